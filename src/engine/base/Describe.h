@@ -1,0 +1,210 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/describe.hpp>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Resolver.h"
+#include "engine/base/Value.h"
+
+// Declares a type's fields, once, for loading, saving, cloning and checking. It goes last in the class:
+//     DESCRIBE(Spinner, (Component), _speed, Axis);
+// The keys are the names without underscore and with a small first letter: "speed", "axis". A public
+// `void Validate() const` is called once the fields are read, and throws `Error` at what is wrong.
+#define DESCRIBE(Type, Bases, ...) BOOST_DESCRIBE_CLASS(Type, Bases, (__VA_ARGS__), (), ())
+
+// Follows an enumeration, in its namespace, and names its values both ways.
+#define DESCRIBE_ENUM(Type, ...) BOOST_DESCRIBE_ENUM(Type, __VA_ARGS__)
+
+// Lets content make a component, an asset or a polymorphic value by its name. It goes in the type's .cpp file.
+#define REGISTER(Type) \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __LINE__) = ::greenhold::Register<Type>()
+
+namespace greenhold {
+
+// Resolves the references in what is being read. Plain data has none; a template's refer to its own objects.
+class Reader {
+public:
+    virtual ~Reader() = default;
+    virtual void* ReadReference(const Value& value, TypeId type);
+    // True when `value` belongs to a loaded content file, and so keeps its address for the whole run.
+    virtual bool ReadsContent() const { return false; }
+};
+
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual Value WriteReference(Scope* target);
+};
+
+// How a T is read and written. Specialise it, or give T `void Read(const Value&, Reader&)` and
+// `Value Write(Writer&) const`, for a type whose text form is not simply its fields.
+template <class T>
+struct Codec;
+
+// Throws `DataError`. What the value does not mention keeps what `into` had.
+template <class T>
+void Read(const Value& value, T& into, Reader& reader) {
+    if (!value.IsNull()) Codec<T>::Read(value, into, reader);
+}
+
+template <class T>
+Value Write(const T& from, Writer& writer) {
+    return Codec<T>::Write(from, writer);
+}
+
+template <class T>
+T FromValue(const Value& value) {
+    T result{};
+    Reader reader;
+    Codec<T>::Read(value, result, reader);
+    return result;
+}
+
+template <class T>
+Value ToValue(const T& from) {
+    Writer writer;
+    return Write(from, writer);
+}
+
+// What is known at run time about a described type.
+struct TypeInfo {
+    struct Field {
+        std::string Key;
+        void* (*Locate)(void* instance);
+        void (*Read)(const Value&, void* field, Reader&);
+        Value (*Write)(const void* field, Writer&);
+    };
+
+    void AddField(std::string_view member, Field field);
+    // `skip` names a key that the caller has dealt with.
+    void Read(const Value& value, void* instance, Reader& reader, std::string_view skip = {}) const;
+    Value Write(const void* instance, Writer& writer) const;
+
+    // A registered type by its name, or by "battle::Enemy" where two share one. Fails at `name` if there is none.
+    static const TypeInfo& Named(std::string_view name, const Value& source);
+    static const TypeInfo* Find(TypeId type);
+    static bool Register(const TypeInfo& info);
+
+    const std::type_info* Type = nullptr;
+    std::vector<Field> Fields;
+    void (*Validate)(const void* instance) = nullptr;
+    void* (*Create)() = nullptr;
+    void (*Inject)(void* instance, Resolver&) = nullptr;
+};
+
+template <class T>
+concept Described = boost::describe::has_describe_members<T>::value;
+
+namespace detail {
+
+template <class F>
+void ReadField(const Value& value, void* field, Reader& reader) {
+    Read(value, *static_cast<F*>(field), reader);
+}
+
+template <class F>
+Value WriteField(const void* field, Writer& writer) {
+    return Write(*static_cast<const F*>(field), writer);
+}
+
+template <class T, class Owner, class F>
+void AddField(TypeInfo& info, const char* name, F Owner::*, void* (*locate)(void*)) {
+    info.AddField(name, {{}, locate, &ReadField<F>, &WriteField<F>});
+}
+
+template <class T, template <class...> class List, class... Members>
+TypeInfo MakeTypeInfo(List<Members...>) {
+    TypeInfo info{.Type = &typeid(T)};
+    (AddField<T>(info, Members::name, Members::pointer,
+                 [](void* instance) -> void* { return &(static_cast<T*>(instance)->*Members::pointer); }),
+     ...);
+    if constexpr (requires(const T& instance) { instance.Validate(); })
+        info.Validate = [](const void* instance) { static_cast<const T*>(instance)->Validate(); };
+    return info;
+}
+
+template <class T, class... Parameters>
+T* OwnerOf(void (T::*)(Parameters...));
+
+// Calls the `Inject` of each described base and then T's own, so that a subclass asks only for what it adds.
+template <class T>
+void InjectChain(T& instance, Resolver& resolver) {
+    if constexpr (boost::describe::has_describe_bases<T>::value) {
+        [&]<template <class...> class List, class... Bases>(List<Bases...>) {
+            (InjectChain<typename Bases::type>(instance, resolver), ...);
+        }(boost::describe::describe_bases<T, boost::describe::mod_any_access>());
+    }
+    if constexpr (requires { requires std::same_as<decltype(OwnerOf(&T::Inject)), T*>; })
+        resolver.Call(instance, &T::Inject);
+}
+
+} // namespace detail
+
+template <class T>
+const TypeInfo& TypeInfoOf() {
+    namespace describe = boost::describe;
+    static const TypeInfo info =
+        detail::MakeTypeInfo<T>(describe::describe_members<T, describe::mod_any_access | describe::mod_inherited>());
+    return info;
+}
+
+template <class T>
+bool Register() {
+    static_assert(Described<T>, "A registered type needs its own DESCRIBE");
+    TypeInfo info = TypeInfoOf<T>();
+    info.Create = []() -> void* { return new T(); };
+    info.Inject = [](void* instance, Resolver& resolver) { detail::InjectChain(*static_cast<T*>(instance), resolver); };
+    return TypeInfo::Register(info);
+}
+
+template <class E>
+struct EnumEntry {
+    std::string_view Name;
+    E Value;
+};
+
+template <class E>
+inline constexpr auto EnumEntries = []<template <class...> class List, class... Entries>(List<Entries...>) {
+    return std::array{EnumEntry<E>{Entries::name, Entries::value}...};
+}(boost::describe::describe_enumerators<E>());
+
+template <class E>
+inline constexpr auto EnumValues = []<template <class...> class List, class... Entries>(List<Entries...>) {
+    return std::array{Entries::value...};
+}(boost::describe::describe_enumerators<E>());
+
+// A value without a name reads as its number.
+template <class E>
+std::string EnumName(E value) {
+    for (const auto& entry : EnumEntries<E>)
+        if (entry.Value == value) return std::string(entry.Name);
+    return std::to_string(static_cast<std::int64_t>(value));
+}
+
+template <class E>
+std::optional<E> ParseEnum(std::string_view name) {
+    for (const auto& entry : EnumEntries<E>)
+        if (entry.Name == name) return entry.Value;
+    return std::nullopt;
+}
+
+} // namespace greenhold
+
+template <class E>
+    requires boost::describe::has_describe_enumerators<E>::value
+struct fmt::formatter<E> : fmt::formatter<std::string> {
+    auto format(E value, fmt::format_context& context) const {
+        return fmt::formatter<std::string>::format(greenhold::EnumName(value), context);
+    }
+};
+
+#include "engine/base/Codecs.h"

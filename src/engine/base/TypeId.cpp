@@ -1,0 +1,67 @@
+#include "engine/base/TypeId.h"
+
+#include <cxxabi.h>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+namespace greenhold {
+namespace {
+
+// The language cannot list a class's bases, but the platform's type records can.
+void CollectBases(const std::type_info& type, std::vector<const std::type_info*>& found) {
+    if (std::ranges::any_of(found, [&](const auto* known) { return *known == type; })) return;
+    found.push_back(&type);
+    if (const auto* single = dynamic_cast<const abi::__si_class_type_info*>(&type)) {
+        CollectBases(*single->__base_type, found);
+    } else if (const auto* several = dynamic_cast<const abi::__vmi_class_type_info*>(&type)) {
+        for (const auto& base : std::span(&several->__base_info[0], several->__base_count))
+            if (base.__is_public_p()) CollectBases(*base.__base_type, found);
+    }
+}
+
+const std::type_info* FindBase(const std::type_info& type, TypeId base) {
+    std::vector<const std::type_info*> all;
+    CollectBases(type, all);
+    const auto found = std::ranges::find_if(all, [&](const auto* each) { return TypeId(*each) == base; });
+    return found == all.end() ? nullptr : *found;
+}
+
+} // namespace
+
+std::string TypeId::QualifiedName() const {
+    if (_mangled.empty()) return {};
+    const std::unique_ptr<char, decltype(&std::free)> plain(
+        abi::__cxa_demangle(_mangled.data(), nullptr, nullptr, nullptr), &std::free);
+    std::string name = plain ? plain.get() : std::string(_mangled);
+    for (const std::string_view noise : {"greenhold::", "(anonymous namespace)::"})
+        for (auto at = name.find(noise); at != std::string::npos; at = name.find(noise)) name.erase(at, noise.size());
+    return name;
+}
+
+std::string TypeId::Name() const {
+    const std::string name = QualifiedName();
+    const auto colons = name.rfind("::", name.find('<'));
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::vector<TypeId> SelfAndBases(const std::type_info& type) {
+    std::vector<const std::type_info*> all;
+    CollectBases(type, all);
+    std::vector<TypeId> ids;
+    for (const auto* each : all) ids.emplace_back(*each);
+    return ids;
+}
+
+bool IsOrDerives(const std::type_info& type, TypeId base) {
+    return FindBase(type, base) != nullptr;
+}
+
+void* Upcast(void* instance, const std::type_info& type, TypeId base) {
+    if (TypeId(type) == base) return instance;
+    const auto* target = static_cast<const abi::__class_type_info*>(FindBase(type, base));
+    return target && type.__do_upcast(target, &instance) ? instance : nullptr;
+}
+
+} // namespace greenhold
