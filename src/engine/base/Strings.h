@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace greenhold {
+
+std::string_view Trim(std::string_view text);
+// Only ASCII letters change, so UTF-8 stays intact.
+std::string ToLower(std::string_view text);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+} // namespace greenhold
