@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace greenhold {
+
+class Texture;
+
+// What a camera does to the picture of the cameras below it before it draws.
+enum class Backdrop { Sky, Solid, Keep };
+
+// A view of the world along its object's forward axis. Enabled cameras are drawn one over the other by `Order`.
+// Screen points are in pixels from the bottom left, viewport points in 0..1; the z of both is the distance in front of
+// the camera. The conversions need no graphics device.
+class Camera : public Component {
+public:
+    // The enabled camera marked `IsMain` that was enabled first, or null.
+    static Camera* Main();
+
+    Vec2 PixelSize() const;
+    float Aspect() const;
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+
+    Vec3 WorldToViewportPoint(Vec3 point) const;
+    Vec3 WorldToScreenPoint(Vec3 point) const;
+    Vec3 ViewportToWorldPoint(Vec3 point) const;
+    Vec3 ScreenToWorldPoint(Vec3 point) const;
+    // Rays start on the near plane.
+    Ray ViewportPointToRay(Vec2 point) const;
+    Ray ScreenPointToRay(Vec2 point) const;
+    bool Sees(const Bounds& box) const;
+
+    bool IsMain = false;
+    bool Orthographic = false;
+    // Vertical, in degrees.
+    float FieldOfView = 40;
+    // Half the height of an orthographic view.
+    float OrthographicSize = 5;
+    float Near = 0.3f;
+    float Far = 300;
+    int Order = 0;
+    LayerMask Layers = LayerMask::All();
+    Backdrop Clear = Backdrop::Sky;
+    Colour Background{0, 0, 0, 0};
+    // The screen when absent.
+    std::shared_ptr<Texture> Target;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace greenhold
