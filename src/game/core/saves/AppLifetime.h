@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/Scope.h"
+
+namespace greenhold {
+
+// Turns the application's pause into the application save: its callbacks in ascending order, then the disk.
+// Reached as `Global<AppLifetime>()`.
+class AppLifetime {
+public:
+    void AddCallback(Scope* owner, int order, std::function<void()> callback);
+    void RemoveCallback(Scope* owner);
+
+    void OnApplicationPause(bool paused);
+
+private:
+    struct Entry {
+        Stamp Owner;
+        int Order;
+        std::function<void()> Callback;
+    };
+
+    std::vector<Entry> _callbacks;
+};
+
+} // namespace greenhold

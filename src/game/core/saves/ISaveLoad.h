@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Describe.h"
+#include "engine/storage/SaveStore.h"
+
+namespace greenhold {
+
+// Each group is one file, so that a whole group can be reset when a location is completed.
+enum class SaveGroup {
+    Default = 0,
+    Spots = 10,
+    Estates = 20,
+    Storages = 30,
+    Construction = 40,
+    Observers = 50,
+    Tasks = 60,
+    Stats = 70,
+    Enemies = 80,
+    Ads = 90,
+    Pets = 100,
+    Tutorials = 110,
+    SpecialCharacters = 120,
+    IAP = 130,
+    DailyPasses = 140,
+    Workers = 150,
+    Rewards = 160,
+};
+DESCRIBE_ENUM(SaveGroup, Default, Spots, Estates, Storages, Construction, Observers, Tasks, Stats, Enemies, Ads, Pets,
+              Tutorials, SpecialCharacters, IAP, DailyPasses, Workers, Rewards);
+
+enum class LoadingResultType { OK, NonFatal, Fatal };
+
+std::string FileNameOf(SaveGroup group);
+SaveFile& FileOf(SaveGroup group);
+
+// The real seconds played, in group `Default`. Between two copies of a game, the one with more of them wins.
+inline constexpr std::string_view ElapsedSecondsKey = "elapsedseconds";
+int SavedPlaytime();
+
+// Typed values under keys, in groups. A value is anything that can be described: numbers, texts, enumerations, dates,
+// containers and records. One that is stored as another type is logged and reads as absent.
+// Values without a group go through `DefaultSaveFile()`.
+class ISaveLoad {
+public:
+    virtual ~ISaveLoad() = default;
+
+    template <class T>
+    void Save(std::string_view key, const T& value, SaveGroup group) {
+        FileOf(group).Save(key, value);
+    }
+    template <class T>
+    T Load(std::string_view key, T fallback, SaveGroup group) {
+        return FileOf(group).Load(key, std::move(fallback));
+    }
+    // Throws when the key is absent; where it may be, `TryLoad` is the safer form.
+    template <class T>
+    T Load(std::string_view key, SaveGroup group) {
+        return FileOf(group).Load<T>(key);
+    }
+    template <class T>
+    std::optional<T> TryLoad(std::string_view key, SaveGroup group) {
+        return FileOf(group).TryLoad<T>(key);
+    }
+    // From the default file.
+    template <class T>
+    void LoadInto(std::string_view key, T& into) {
+        DefaultSaveFile().LoadInto(key, into);
+    }
+    bool HasKey(std::string_view key, SaveGroup group) { return FileOf(group).HasKey(key); }
+    void DeleteKey(std::string_view key, SaveGroup group) { FileOf(group).DeleteKey(key); }
+    void ResetGroup(SaveGroup group) { FileOf(group).Delete(); }
+
+    // Called on every application save for as long as `owner` lasts, group by group.
+    virtual void AddSaveListener(Scope* owner, std::function<void()> callback, SaveGroup group) = 0;
+    // Runs the listeners and commits the cloud copy. The save behaviours are not asked to write.
+    virtual void PushSaves() = 0;
+    virtual void ForceDisableCHEATONLY() = 0;
+};
+
+// A feature's persistent state. Bind it to its interfaces and the dispatcher finds it; `BindSavesExecutionOrder` says
+// at which point of the scene's initialisation it loads.
+class ISaveBehaviour {
+public:
+    virtual ~ISaveBehaviour() = default;
+    virtual LoadingResultType Load() = 0;
+    // Never called before `Load`.
+    virtual void OnAppSave() = 0;
+};
+
+// Prepares a feature's saves for the next location, after everything was saved and before the location's groups go.
+class IPerformLocationComplete {
+public:
+    virtual ~IPerformLocationComplete() = default;
+    virtual void PerformLocationComplete() = 0;
+};
+
+// Runs once the location's groups are gone, and may write fresh values into them.
+class IPerformPostLocationComplete {
+public:
+    virtual ~IPerformPostLocationComplete() = default;
+    virtual void PerformPostLocationComplete() = 0;
+};
+
+} // namespace greenhold
