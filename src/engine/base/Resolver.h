@@ -14,6 +14,11 @@ struct All : std::vector<T*> {
     using std::vector<T*>::vector;
 };
 
+template <class T>
+inline constexpr bool IsAll = false;
+template <class T>
+inline constexpr bool IsAll<All<T>> = true;
+
 // Where injected parameters come from. `T&` must be bound, `T*` may be absent, and `All<T>` lists every binding.
 class Resolver {
 public:

@@ -1,0 +1,216 @@
+#include "engine/assets/Content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Document.h"
+
+namespace greenhold {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Filled before main begins, and constant from then on.
+struct FileTypes {
+    std::map<std::string, TypeId> ByFolder;
+    std::map<std::string, TypeId> ByExtension;
+};
+
+FileTypes& Registered() {
+    static FileTypes types;
+    return types;
+}
+
+class AssetReader : public Reader {
+public:
+    explicit AssetReader(bool isContent) : _isContent(isContent) {}
+    bool ReadsContent() const override { return _isContent; }
+
+private:
+    bool _isContent;
+};
+
+// The keys beside `assets:` are shared by all of the file's assets.
+void ShareCommonKeys(Value& file) {
+    Value* assets = file.Find("assets");
+    if (!assets) return;
+    for (auto& asset : assets->Entries()) {
+        if (asset.Item.Find("like")) continue;
+        for (const auto& [key, common] : file.Entries())
+            if (key != "assets" && !asset.Item.Find(key)) asset.Item.Set(key, common);
+    }
+}
+
+} // namespace
+
+bool Asset::RegisterFolder(const std::type_info& type, std::string_view folder) {
+    return Registered().ByFolder.emplace(std::string(folder) + '/', type).second;
+}
+
+bool Asset::RegisterFiles(const std::type_info& type, std::string_view extension) {
+    return Registered().ByExtension.emplace(extension, type).second;
+}
+
+void Asset::Load(const Value& value, Reader& reader) {
+    TypeInfo::Find(typeid(*this))->Read(value, dynamic_cast<void*>(this), reader, "type");
+}
+
+Asset& detail::ReadAsset(const Value& value, TypeId type, Reader& reader) {
+    Content& content = Global<Content>();
+    return value.IsMap() ? content.MakeInPlace(value, type, reader.ReadsContent()) : content.Load(value, type);
+}
+
+fs::path Content::DefaultFolder() {
+    for (fs::path folder = fs::read_symlink("/proc/self/exe"); folder.has_relative_path();) {
+        folder = folder.parent_path();
+        if (fs::is_directory(folder / "content")) return folder / "content";
+    }
+    return "content";
+}
+
+void Content::AddText(const std::string& path, const std::string& yaml) {
+    _texts[path] = yaml;
+    _files.erase(path);
+}
+
+bool Content::Exists(const std::string& path) { return _assets.contains(path) || Source(path); }
+
+std::vector<std::string> Content::List(const std::string& folder) {
+    std::vector<std::string> paths;
+    if (const Value* file = File(folder); file && file->Find("assets")) AppendAssets(folder, paths);
+    for (const std::string& file : Files(folder)) AppendAssets(file, paths);
+    return paths;
+}
+
+Asset& Content::Load(const Value& reference, TypeId type) {
+    const std::string& path = reference.AsText();
+    Asset* asset = nullptr;
+    if (const auto loaded = _assets.find(path); loaded != _assets.end()) {
+        asset = loaded->second.get();
+    } else {
+        if (!_documents.contains(path)) _documents.emplace(path, ReadDocument(reference));
+        const Value& document = _documents.at(path);
+        asset = &Make(path, TypeOf(path, document), document, true);
+    }
+    if (!IsOrDerives(typeid(*asset), type))
+        reference.Fail("'{}' is a {}, not a {}", path, TypeId(typeid(*asset)).Name(), type.Name());
+    return *asset;
+}
+
+Asset& Content::MakeInPlace(const Value& value, TypeId type, bool isContent) {
+    // Every copy of a template shares the assets written inside it.
+    if (const auto made = _inPlace.find(&value); isContent && made != _inPlace.end()) return *made->second;
+    const std::string path = fmt::format("{}#{}", type.Name(), ++_inPlaceCount);
+    Asset& asset = Make(path, detail::PolymorphicType(value, type), value, isContent);
+    if (isContent) _inPlace.emplace(&value, &asset);
+    return asset;
+}
+
+std::vector<std::string> Content::CheckAll() {
+    std::vector<std::string> faults;
+    const auto check = [&](const std::string& path, const auto& action) {
+        std::string fault;
+        try {
+            return action();
+        } catch (const DataError& error) {
+            fault = error.what();
+        } catch (const std::exception& error) {
+            const Value* source = Source(path);
+            fault = DataError(source ? source->Source : SourceLine(), error.what()).what();
+        }
+        if (std::ranges::find(faults, fault) == faults.end()) faults.push_back(fault);
+    };
+
+    _checking = true;
+    std::vector<std::string> paths;
+    for (const std::string& file : Files("")) check(file, [&] { AppendAssets(file, paths); });
+    for (const std::string& path : paths) check(path, [&] { Load<Asset>(path).CheckContent(); });
+    _checking = false;
+    return faults;
+}
+
+const Value* Content::File(const std::string& path) {
+    if (const auto known = _files.find(path); known != _files.end()) return known->second ? &*known->second : nullptr;
+
+    std::optional<Value> file;
+    const std::string name = (_folder.filename() / path).string();
+    if (const auto text = _texts.find(path); text != _texts.end()) {
+        file = ParseYaml(text->second, name + ".yaml");
+    } else if (std::ifstream stream(_folder / (path + ".yaml")); stream && !_folder.empty()) {
+        file = ParseYaml((std::ostringstream() << stream.rdbuf()).str(), name + ".yaml");
+    }
+    for (const auto& [extension, type] : Registered().ByExtension) {
+        if (file || _folder.empty() || !fs::is_regular_file(_folder / (path + extension))) continue;
+        file = Value::Map();
+        file->Source = {std::make_shared<std::string>(name + extension), 1};
+        file->Set("type", type.QualifiedName());
+        file->Set("file", (_folder / (path + extension)).string());
+    }
+    if (file && !file->IsMap()) file->Fail("expected a map");
+    if (file) ShareCommonKeys(*file);
+    const auto& kept = _files[path] = std::move(file);
+    return kept ? &*kept : nullptr;
+}
+
+const Value* Content::Source(const std::string& path) {
+    if (const Value* file = File(path); file && !file->Find("assets")) return file;
+    const auto slash = path.rfind('/');
+    const Value* file = slash == std::string::npos ? nullptr : File(path.substr(0, slash));
+    const Value* assets = file ? file->Find("assets") : nullptr;
+    return assets ? assets->Find(path.substr(slash + 1)) : nullptr;
+}
+
+Value Content::ReadDocument(const Value& reference) {
+    const Value* source = Source(reference.AsText());
+    if (!source) reference.Fail("there is no '{}'", reference.AsText());
+    return ExpandDocument(*source, [this](const std::string& path) { return Source(path); });
+}
+
+const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) {
+    TypeId byFolder;
+    // In the map's order the deepest folder that matches comes last.
+    for (const auto& [folder, type] : Registered().ByFolder)
+        if (path.starts_with(folder)) byFolder = type;
+    return detail::PolymorphicType(document, document.Find("type") || byFolder == TypeId() ? TypeId::Of<Asset>() : byFolder);
+}
+
+Asset& Content::Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent) {
+    // It is listed before it is read, so that assets may refer to each other.
+    auto* asset = static_cast<Asset*>(Upcast(type.Create(), *type.Type, TypeId::Of<Asset>()));
+    _assets[path].reset(asset);
+    asset->_path = path;
+    try {
+        AssetReader reader(isContent);
+        asset->Load(document, reader);
+    } catch (...) {
+        _broken.push_back(std::move(_assets.extract(path).mapped()));
+        throw;
+    }
+    return *asset;
+}
+
+std::vector<std::string> Content::Files(const std::string& folder) const {
+    std::vector<std::string> paths;
+    for (const auto& [path, text] : _texts)
+        if (folder.empty() || path.starts_with(folder + '/')) paths.push_back(path);
+    if (!_folder.empty() && fs::is_directory(_folder / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(_folder / folder)) {
+            const std::string extension = entry.path().extension();
+            if (extension == ".yaml" || Registered().ByExtension.contains(extension))
+                paths.push_back(entry.path().lexically_relative(_folder).replace_extension());
+        }
+    }
+    std::ranges::sort(paths);
+    paths.erase(std::ranges::unique(paths).begin(), paths.end());
+    return paths;
+}
+
+void Content::AppendAssets(const std::string& file, std::vector<std::string>& paths) {
+    const Value* root = File(file);
+    const Value* assets = root ? root->Find("assets") : nullptr;
+    if (!assets) return paths.push_back(file);
+    for (const auto& asset : assets->Entries()) paths.push_back(file + '/' + asset.Key);
+}
+
+} // namespace greenhold

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/Global.h"
+
+namespace greenhold {
+
+// The content folder: loads each asset when it is first asked for and keeps it. One for the run.
+// An asset's path is its file's without the extension. A file whose root has `assets:` is a folder of several.
+class Content {
+public:
+    // The "content" folder nearest above the running program.
+    static std::filesystem::path DefaultFolder();
+
+    void Open(std::filesystem::path folder) { _folder = std::move(folder); }
+    const std::filesystem::path& Folder() const { return _folder; }
+    // A file that exists only in memory, for tests and tools.
+    void AddText(const std::string& path, const std::string& yaml);
+
+    // Throws `DataError` for an asset that is missing, broken or of another type.
+    template <class T>
+    static T& Load(const std::string& path) {
+        return static_cast<T&>(Global<Content>().Load(Value(path), TypeId::Of<T>()));
+    }
+    // Null if there is no such asset.
+    template <class T>
+    static T* Find(const std::string& path) {
+        return Global<Content>().Exists(path) ? &Load<T>(path) : nullptr;
+    }
+    // Everything in and below a folder, by path.
+    template <class T>
+    static std::vector<T*> LoadFolder(const std::string& folder) {
+        std::vector<T*> all;
+        for (const std::string& path : Global<Content>().List(folder)) all.push_back(&Load<T>(path));
+        return all;
+    }
+
+    bool Exists(const std::string& path);
+    std::vector<std::string> List(const std::string& folder);
+    // `reference` is a path, and is blamed if nothing is there.
+    Asset& Load(const Value& reference, TypeId type);
+    Asset& MakeInPlace(const Value& value, TypeId type, bool isContent);
+
+    // Loads and checks everything. Each fault reads "file:line: what".
+    std::vector<std::string> CheckAll();
+    // True during `CheckAll`, for a `Validate` that would be too costly in play.
+    bool IsChecking() const { return _checking; }
+
+private:
+    const Value* File(const std::string& path);
+    const Value* Source(const std::string& path);
+    Value ReadDocument(const Value& reference);
+    static const TypeInfo& TypeOf(const std::string& path, const Value& document);
+    Asset& Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent);
+    std::vector<std::string> Files(const std::string& folder) const;
+    void AppendAssets(const std::string& file, std::vector<std::string>& paths);
+
+    std::filesystem::path _folder;
+    std::map<std::string, std::optional<Value>> _files;
+    std::map<std::string, std::string> _texts;
+    std::map<std::string, Value> _documents;
+    std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
+    std::unordered_map<const Value*, Asset*> _inPlace;
+    std::vector<std::unique_ptr<Asset>> _broken;
+    int _inPlaceCount = 0;
+    bool _checking = false;
+};
+
+} // namespace greenhold
