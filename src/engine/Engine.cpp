@@ -34,7 +34,9 @@ Engine::Engine(EngineSettings settings) {
     Global<World>();
 }
 
-Engine::~Engine() { Global<World>().UnloadAllNow(); }
+Engine::~Engine() {
+    Global<World>().UnloadAllNow();
+}
 
 void Engine::Step(float seconds) {
     Time& time = Global<Time>();

@@ -6,12 +6,12 @@
 #include "engine/base/Describe.h"
 
 // Says what the files of a content folder are when they do not give a `type`: `REGISTER_FOLDER(Model, "models")`.
-#define REGISTER_FOLDER(Type, folder)                                                  \
+#define REGISTER_FOLDER(Type, folder)                                                      \
     [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFolder, __LINE__) = \
         ::greenhold::Asset::RegisterFolder(typeid(Type), folder)
 
 // Makes each file with that extension an asset, read from `{file: <its full path>}`: `REGISTER_FILES(Sprite, ".svg")`.
-#define REGISTER_FILES(Type, extension)                                               \
+#define REGISTER_FILES(Type, extension)                                                   \
     [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFiles, __LINE__) = \
         ::greenhold::Asset::RegisterFiles(typeid(Type), extension)
 

@@ -45,7 +45,9 @@ Colour FromPalette(const std::string& name, const Value& source) {
 
 } // namespace
 
-Colour Colour::Parse(std::string_view text) { return FromValue<Colour>(Value(std::string(text))); }
+Colour Colour::Parse(std::string_view text) {
+    return FromValue<Colour>(Value(std::string(text)));
+}
 
 void Colour::Read(const Value& value, Reader&) {
     if (value.IsList()) {
@@ -59,7 +61,9 @@ void Colour::Read(const Value& value, Reader&) {
     A *= opacity;
 }
 
-Value Colour::Write(Writer& writer) const { return greenhold::Write(ToVec4(), writer); }
+Value Colour::Write(Writer& writer) const {
+    return greenhold::Write(ToVec4(), writer);
+}
 
 Colour Gradient::Evaluate(float position) const {
     if (_stops.empty()) return Colour::White();
@@ -71,11 +75,15 @@ Colour Gradient::Evaluate(float position) const {
 }
 
 void Gradient::Read(const Value& value, Reader& reader) {
-    if (value.IsList()) greenhold::Read(value, _stops, reader);
-    else _stops = {{0.f, FromValue<Colour>(value)}};
+    if (value.IsList())
+        greenhold::Read(value, _stops, reader);
+    else
+        _stops = {{0.f, FromValue<Colour>(value)}};
     if (!std::ranges::is_sorted(_stops, {}, &std::pair<float, Colour>::first)) value.Fail("the stops must be in order");
 }
 
-Value Gradient::Write(Writer& writer) const { return greenhold::Write(_stops, writer); }
+Value Gradient::Write(Writer& writer) const {
+    return greenhold::Write(_stops, writer);
+}
 
 } // namespace greenhold

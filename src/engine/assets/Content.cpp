@@ -74,7 +74,9 @@ void Content::AddText(const std::string& path, const std::string& yaml) {
     _files.erase(path);
 }
 
-bool Content::Exists(const std::string& path) { return _assets.contains(path) || Source(path); }
+bool Content::Exists(const std::string& path) {
+    return _assets.contains(path) || Source(path);
+}
 
 std::vector<std::string> Content::List(const std::string& folder) {
     std::vector<std::string> paths;
@@ -172,7 +174,8 @@ const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) 
     // In the map's order the deepest folder that matches comes last.
     for (const auto& [folder, type] : Registered().ByFolder)
         if (path.starts_with(folder)) byFolder = type;
-    return detail::PolymorphicType(document, document.Find("type") || byFolder == TypeId() ? TypeId::Of<Asset>() : byFolder);
+    return detail::PolymorphicType(document,
+                                   document.Find("type") || byFolder == TypeId() ? TypeId::Of<Asset>() : byFolder);
 }
 
 Asset& Content::Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent) {

@@ -62,7 +62,8 @@ void Container::MakeNonLazy() {
 
 void Container::EndServices() {
     for (std::size_t i = _made.size(); i-- > 0;)
-        if (void* scope = Upcast(_made[i]->_instance, *_made[i]->_type, TypeId::Of<Scope>())) static_cast<Scope*>(scope)->EndScope();
+        if (void* scope = Upcast(_made[i]->_instance, *_made[i]->_type, TypeId::Of<Scope>()))
+            static_cast<Scope*>(scope)->EndScope();
 }
 
 void* Container::Find(TypeId type, std::string_view id, bool required) {
@@ -96,8 +97,10 @@ std::vector<Binding*> Container::Matches(TypeId type, std::string_view id) const
     std::vector<Binding*> particular;
     for (Binding* binding : found->second) {
         if (binding->_id != id) continue;
-        if (binding->_consumer == TypeId()) general.push_back(binding);
-        else if (!_chain->empty() && IsOrDerives(_chain->back()->Type(), binding->_consumer)) particular.push_back(binding);
+        if (binding->_consumer == TypeId())
+            general.push_back(binding);
+        else if (!_chain->empty() && IsOrDerives(_chain->back()->Type(), binding->_consumer))
+            particular.push_back(binding);
     }
     return particular.empty() ? general : particular;
 }
@@ -134,7 +137,8 @@ void Container::Make(Binding& binding) {
 
 std::string Container::DescribeChain() const {
     std::string text;
-    for (const Binding* binding : *_chain) text += (text.empty() ? "; asked for by " : " > ") + TypeId(binding->Type()).Name();
+    for (const Binding* binding : *_chain)
+        text += (text.empty() ? "; asked for by " : " > ") + TypeId(binding->Type()).Name();
     return text;
 }
 

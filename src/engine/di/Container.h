@@ -85,7 +85,9 @@ public:
         binding._make = [make](Container& container) -> void* { return std::unique_ptr<T>(make(container)).release(); };
         binding._delete = [](void* instance) { delete static_cast<T*>(instance); };
         if constexpr (requires { &T::Inject; })
-            binding._inject = [](void* instance, Resolver& resolver) { resolver.Call(*static_cast<T*>(instance), &T::Inject); };
+            binding._inject = [](void* instance, Resolver& resolver) {
+                resolver.Call(*static_cast<T*>(instance), &T::Inject);
+            };
         return binding;
     }
 
@@ -95,8 +97,10 @@ public:
         static_assert(std::is_class_v<T> && !requires { instance.operator->(); }, "Bind the thing, not a handle to it");
         auto* bound = const_cast<std::remove_const_t<T>*>(&instance);
         Binding& binding = Add(typeid(instance));
-        if constexpr (std::is_polymorphic_v<T>) binding._instance = dynamic_cast<void*>(bound);
-        else binding._instance = bound;
+        if constexpr (std::is_polymorphic_v<T>)
+            binding._instance = dynamic_cast<void*>(bound);
+        else
+            binding._instance = bound;
         return binding;
     }
 
@@ -127,7 +131,8 @@ public:
     template <class T>
     All<T> ResolveOwn() {
         All<T> all;
-        for (Binding* binding : Matches(TypeId::Of<T>(), {})) all.push_back(static_cast<T*>(Get(*binding, TypeId::Of<T>())));
+        for (Binding* binding : Matches(TypeId::Of<T>(), {}))
+            all.push_back(static_cast<T*>(Get(*binding, TypeId::Of<T>())));
         return all;
     }
     template <class T>
@@ -146,16 +151,23 @@ private:
     template <class T>
     struct Dependency {
         template <class U>
-        static constexpr bool IsService = std::is_class_v<U> && !std::same_as<std::remove_const_t<U>, T> && !IsAll<std::remove_const_t<U>>;
+        static constexpr bool IsService =
+            std::is_class_v<U> && !std::same_as<std::remove_const_t<U>, T> && !IsAll<std::remove_const_t<U>>;
 
         template <class U>
             requires IsService<U>
-        operator U&() const { return Source.Resolve<std::remove_const_t<U>>(); }
+        operator U&() const {
+            return Source.Resolve<std::remove_const_t<U>>();
+        }
         template <class U>
             requires IsService<U>
-        operator U*() const { return Source.TryResolve<std::remove_const_t<U>>(); }
+        operator U*() const {
+            return Source.TryResolve<std::remove_const_t<U>>();
+        }
         template <class U>
-        operator All<U>() const { return Source.ResolveAll<U>(); }
+        operator All<U>() const {
+            return Source.ResolveAll<U>();
+        }
 
         Container& Source;
     };
@@ -170,7 +182,8 @@ private:
         } else if constexpr (sizeof...(Args) < MostParameters) {
             return Construct<T>(std::forward<Args>(args)..., Dependency<T>{*this});
         } else {
-            static_assert(sizeof(T) == 0, "T is abstract, or no public constructor takes these arguments and then dependencies");
+            static_assert(sizeof(T) == 0,
+                          "T is abstract, or no public constructor takes these arguments and then dependencies");
         }
     }
 

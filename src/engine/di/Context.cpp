@@ -10,7 +10,8 @@ namespace greenhold {
 namespace {
 
 // Lists the components that a context serves, and the contexts nested in it, which serve their own.
-void Gather(const Object& object, const Context* server, std::vector<Component*>& components, std::vector<Context*>& nested) {
+void Gather(const Object& object, const Context* server, std::vector<Component*>& components,
+            std::vector<Context*>& nested) {
     if (auto* context = object.Get<Context>(); context && context != server) return nested.push_back(context);
     for (const auto& component : object.Components()) components.push_back(component.get());
     for (const Object* child : object.Children()) Gather(*child, server, components, nested);
@@ -110,20 +111,26 @@ void Context::InjectTree(Object& root) {
 }
 
 void Context::InjectComponent(Component& component) {
-    if (Context* server = Of(component.Owner()); server && server->_isResolved) InjectFrom(component, server->GetContainer());
+    if (Context* server = Of(component.Owner()); server && server->_isResolved)
+        InjectFrom(component, server->GetContainer());
 }
 
 void Context::InjectFrom(Component& component, Container& container) {
     try {
         component.InjectOnce(container);
     } catch (const Error& error) {
-        throw Error("{} (injecting {} on '{}')", error.what(), TypeId(typeid(component)).Name(), component.Owner().Path());
+        throw Error("{} (injecting {} on '{}')", error.what(), TypeId(typeid(component)).Name(),
+                    component.Owner().Path());
     }
 }
 
-bool Context::ServesScene() const { return Owner().GetScene().GetContext() == this; }
+bool Context::ServesScene() const {
+    return Owner().GetScene().GetContext() == this;
+}
 
-Object& Context::Served() const { return ServesScene() ? Owner().GetScene().Root() : Owner(); }
+Object& Context::Served() const {
+    return ServesScene() ? Owner().GetScene().Root() : Owner();
+}
 
 void Context::Initialize() {
     if (HasRun() && !std::exchange(_isInitializing, true)) _initializables->Initialize();
@@ -142,7 +149,8 @@ void Context::Dispose() {
 template <class Interface>
 std::vector<Interface*> Context::Ordered() {
     std::vector<Interface*> services = _container->ResolveOwn<Interface>();
-    std::ranges::stable_sort(services, {}, [this](Interface* service) { return _container->Orders().Of(typeid(*service)); });
+    std::ranges::stable_sort(services, {},
+                             [this](Interface* service) { return _container->Orders().Of(typeid(*service)); });
     return services;
 }
 
@@ -150,7 +158,8 @@ template <class Interface>
 void Context::Drive(const std::vector<Interface*>& services, void (Interface::*method)()) {
     if (!_isInitializing) return;
     for (Interface* service : services)
-        if (!_initializables->IsWaitingToInitialize(typeid(*service))) Guarded(typeid(*service), [&] { (service->*method)(); });
+        if (!_initializables->IsWaitingToInitialize(typeid(*service)))
+            Guarded(typeid(*service), [&] { (service->*method)(); });
 }
 
 } // namespace greenhold

@@ -44,9 +44,9 @@ void InitializableManager::Add(IInitializable* initializable, IAsyncInitializabl
 }
 
 bool InitializableManager::IsWaitingToInitialize(TypeId type) const {
-    return !_hasInitialized && !_initedTypes.contains(type) && std::ranges::any_of(_initializables, [&](const auto& item) {
-        return item.Initializable && item.Type == type;
-    });
+    return !_hasInitialized && !_initedTypes.contains(type) &&
+           std::ranges::any_of(_initializables,
+                               [&](const auto& item) { return item.Initializable && item.Type == type; });
 }
 
 Task<> InitializableManager::Run() {

@@ -28,7 +28,8 @@ public:
     // Its work is cancelled just before each `OnDisable`: the place for what `OnEnable` subscribes to.
     Scope* WhileEnabled();
 
-    // Called by the content check alone, on a whole but sleeping tree: the place to check other objects. Throws `Error`.
+    // Called by the content check alone, on a whole but sleeping tree: the place to check other objects. Throws
+    // `Error`.
     virtual void CheckContent() const {}
 
 protected:

@@ -19,13 +19,19 @@ struct LayerList : Asset {
 
 REGISTER(LayerList);
 
-const std::vector<std::string>& Names() { return Content::Load<LayerList>("settings/layers").Names; }
+const std::vector<std::string>& Names() {
+    return Content::Load<LayerList>("settings/layers").Names;
+}
 
 } // namespace
 
-Layer Layer::Named(std::string_view name) { return FromValue<Layer>(Value(std::string(name))); }
+Layer Layer::Named(std::string_view name) {
+    return FromValue<Layer>(Value(std::string(name)));
+}
 
-const std::string& Layer::Name() const { return Names().at(Index); }
+const std::string& Layer::Name() const {
+    return Names().at(Index);
+}
 
 void Layer::Read(const Value& value, Reader&) {
     const auto& names = Names();

@@ -16,7 +16,8 @@ Vec3 DivideOrZero(Vec3 value, Vec3 divisor) {
 
 } // namespace
 
-Object::Object(std::string name, Scene& scene, Object* parent) : _name(std::move(name)), _scene(&scene), _parent(parent) {
+Object::Object(std::string name, Scene& scene, Object* parent)
+    : _name(std::move(name)), _scene(&scene), _parent(parent) {
     if (!parent) return;
     parent->_children.push_back(this);
     _layer = parent->_layer;
@@ -32,10 +33,14 @@ Object& Object::Create(std::string name, Object* parent) {
 Object::~Object() {
     while (!_children.empty()) delete _children.back();
     while (!_components.empty()) _components.pop_back();
-    if (_parent) _parent->_children.erase(std::prev(std::find(_parent->_children.rbegin(), _parent->_children.rend(), this).base()));
+    if (_parent)
+        _parent->_children.erase(
+            std::prev(std::find(_parent->_children.rbegin(), _parent->_children.rend(), this).base()));
 }
 
-std::string Object::Path() const { return Parent() ? Parent()->Path() + '/' + _name : _name; }
+std::string Object::Path() const {
+    return Parent() ? Parent()->Path() + '/' + _name : _name;
+}
 
 void Object::SetLayer(Layer layer) {
     _layer = layer;
@@ -94,7 +99,9 @@ void Object::SetSiblingIndex(int index) {
     _parent->NotifyChildrenChanged();
 }
 
-bool Object::IsWithin(const Object& ancestor) const { return this == &ancestor || (_parent && _parent->IsWithin(ancestor)); }
+bool Object::IsWithin(const Object& ancestor) const {
+    return this == &ancestor || (_parent && _parent->IsWithin(ancestor));
+}
 
 Object* Object::Find(std::string_view pathEnd) const {
     std::vector<Object*> queue = _children;
@@ -109,7 +116,8 @@ Object* Object::Find(std::string_view pathEnd) const {
 bool Object::PathEndsWith(std::string_view pathEnd) const {
     if (!pathEnd.ends_with(_name)) return false;
     pathEnd.remove_suffix(_name.size());
-    return pathEnd.empty() || (pathEnd.ends_with('/') && Parent() && _parent->PathEndsWith(pathEnd.substr(0, pathEnd.size() - 1)));
+    return pathEnd.empty() ||
+           (pathEnd.ends_with('/') && Parent() && _parent->PathEndsWith(pathEnd.substr(0, pathEnd.size() - 1)));
 }
 
 void Object::SetLocalPosition(Vec3 position) {
@@ -124,9 +132,13 @@ void Object::SetLocalScale(Vec3 scale) {
     if (std::exchange(_localScale, scale) != scale) InvalidatePose();
 }
 
-Vec3 Object::WorldScale() const { return Parent() ? _parent->WorldScale() * _localScale : _localScale; }
+Vec3 Object::WorldScale() const {
+    return Parent() ? _parent->WorldScale() * _localScale : _localScale;
+}
 
-void Object::SetPosition(Vec3 position) { SetLocalPosition(Parent() ? _parent->InverseTransformPoint(position) : position); }
+void Object::SetPosition(Vec3 position) {
+    SetLocalPosition(Parent() ? _parent->InverseTransformPoint(position) : position);
+}
 
 void Object::SetRotation(Quat rotation) {
     SetLocalRotation(glm::normalize(Parent() ? glm::conjugate(_parent->Rotation()) * rotation : rotation));
@@ -141,7 +153,8 @@ bool Object::Search(Inactive inactive, const std::function<bool(Object&)>& isFou
     if (isFound(const_cast<Object&>(*this))) return true;
     // By index, because a visitor may add children.
     for (std::size_t i = 0; i < _children.size(); ++i)
-        if ((_children[i]->_active || inactive == Inactive::Include) && _children[i]->Search(inactive, isFound)) return true;
+        if ((_children[i]->_active || inactive == Inactive::Include) && _children[i]->Search(inactive, isFound))
+            return true;
     return false;
 }
 
@@ -195,7 +208,11 @@ void Object::UpdatePose() const {
     ++_poseVersion;
 }
 
-void Destroy(Object& object) { Global<World>().DestroyLater(object); }
-void Destroy(Component& component) { Global<World>().DestroyLater(component); }
+void Destroy(Object& object) {
+    Global<World>().DestroyLater(object);
+}
+void Destroy(Component& component) {
+    Global<World>().DestroyLater(component);
+}
 
 } // namespace greenhold

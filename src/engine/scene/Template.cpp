@@ -7,7 +7,9 @@
 namespace greenhold {
 namespace {
 
-Object& ParentOrSceneRoot(Object* parent) { return parent ? *parent : Global<World>().ActiveScene().Root(); }
+Object& ParentOrSceneRoot(Object* parent) {
+    return parent ? *parent : Global<World>().ActiveScene().Root();
+}
 
 } // namespace
 

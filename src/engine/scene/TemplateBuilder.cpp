@@ -8,9 +8,13 @@ namespace greenhold {
 namespace {
 
 // A map cannot repeat a key, so "Tree#2" is one more "Tree".
-std::string WithoutNumber(const std::string& key) { return key.substr(0, key.find('#')); }
+std::string WithoutNumber(const std::string& key) {
+    return key.substr(0, key.find('#'));
+}
 
-void* Cast(Scope& target, TypeId type) { return Upcast(dynamic_cast<void*>(&target), typeid(target), type); }
+void* Cast(Scope& target, TypeId type) {
+    return Upcast(dynamic_cast<void*>(&target), typeid(target), type);
+}
 
 } // namespace
 
@@ -60,14 +64,22 @@ const TypeInfo* TemplateBuilder::ComponentType(const std::string& key, const Val
 
 void TemplateBuilder::Fill(Object& object, const Value& definition) {
     for (const auto& [key, value] : definition.Entries()) {
-        if (const TypeInfo* type = ComponentType(key, value)) _unread.push_back({&AddComponent(object, *type), type, &value});
-        else if (key == "name") Read(value, object._name, *this);
-        else if (key == "at") Read(value, object._localPosition, *this);
-        else if (key == "turn") Read(value, object._localRotation, *this);
-        else if (key == "scale") Read(value, object._localScale, *this);
-        else if (key == "layer") Read(value, object._layer, *this);
-        else if (key == "active") Read(value, object._active, *this);
-        else if (key != "children") value.Fail("an object has no '{}' (it has: name, at, turn, scale, layer, active, children)", key);
+        if (const TypeInfo* type = ComponentType(key, value))
+            _unread.push_back({&AddComponent(object, *type), type, &value});
+        else if (key == "name")
+            Read(value, object._name, *this);
+        else if (key == "at")
+            Read(value, object._localPosition, *this);
+        else if (key == "turn")
+            Read(value, object._localRotation, *this);
+        else if (key == "scale")
+            Read(value, object._localScale, *this);
+        else if (key == "layer")
+            Read(value, object._layer, *this);
+        else if (key == "active")
+            Read(value, object._active, *this);
+        else if (key != "children")
+            value.Fail("an object has no '{}' (it has: name, at, turn, scale, layer, active, children)", key);
     }
     // Children come last, because they start out on their parent's layer.
     const Value* children = definition.Find("children");
@@ -92,7 +104,8 @@ void TemplateBuilder::CopyInto(Object& copy, const Object& source) {
         if (!type) continue;
         Component& added = AddComponent(copy, *type);
         _copies[&component] = &added;
-        _unread.push_back({&added, type, &_copiedFields.emplace_back(type->Write(dynamic_cast<const void*>(&component), *this))});
+        _unread.push_back(
+            {&added, type, &_copiedFields.emplace_back(type->Write(dynamic_cast<const void*>(&component), *this))});
     }
     for (const Object* child : source._children) CopyInto(*new Object(child->_name, copy.GetScene(), &copy), *child);
 }

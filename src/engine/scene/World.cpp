@@ -16,10 +16,13 @@ Scene::Scene(std::string name, bool awake) : _root(new Object(std::move(name), *
     _root->_activeInHierarchy = awake;
 }
 
-Context* Scene::GetContext() const { return _context.Get(); }
+Context* Scene::GetContext() const {
+    return _context.Get();
+}
 
 World::World()
-    : _prototypes(std::make_unique<Scene>("Prototypes", false)), _persistent(std::make_unique<Scene>("Persistent", true)) {
+    : _prototypes(std::make_unique<Scene>("Prototypes", false)),
+      _persistent(std::make_unique<Scene>("Persistent", true)) {
     Frame::On(Phase::FixedUpdate).Subscribe(this, [this] { Run(Component::FixedCallback, &Component::OnFixedUpdate); });
     Frame::On(Phase::Update).Subscribe(this, [this] { Run(Component::UpdateCallback, &Component::OnUpdate); });
     Frame::On(Phase::LateUpdate).Subscribe(this, [this] { Run(Component::LateCallback, &Component::OnLateUpdate); });
@@ -126,7 +129,8 @@ void World::Run(Component::Callback callback, void (Component::*method)()) {
     auto& list = _callbacks[callback];
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
         Component* component = list[i].Get();
-        if (component && component->_live && component->_started) Guarded(typeid(*component), [&] { (component->*method)(); });
+        if (component && component->_live && component->_started)
+            Guarded(typeid(*component), [&] { (component->*method)(); });
     }
     std::erase_if(list, [callback](const Ref<Component>& component) {
         return !component || !(component->_listed[callback] = component->_live && component->_wants[callback]);
