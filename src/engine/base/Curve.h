@@ -12,6 +12,7 @@ class Curve {
 public:
     Curve() = default;
     Curve(std::initializer_list<Vec2> points, bool smooth = false) : _points(points), _smooth(smooth) {}
+    Curve(std::vector<Vec2> points, bool smooth) : _points(std::move(points)), _smooth(smooth) {}
 
     // A curve without points is 0.
     float Evaluate(float x) const;

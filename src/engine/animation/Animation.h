@@ -1,0 +1,68 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Playback.h"
+#include "engine/base/Event.h"
+#include "engine/scene/Component.h"
+
+namespace greenhold {
+
+class Rig;
+
+// What the clip player and the animator share: layers of clips that advance in the frame's animation step, fire their
+// events whether or not anything is drawn, and move a rig and the objects that their tracks name.
+class Animation : public Component {
+public:
+    // Raised whenever a playing clip passes an event of that name: once for each pass, however long the frame, and
+    // never once the clip has been replaced.
+    Event<>& On(std::string_view event);
+
+    // Plays on another skin from now on. Until this is called it is the first rig on or under the object, if any.
+    void SetRig(Rig* rig);
+    Rig* GetRig();
+
+    Posture Sample(Clip::Target target) const;
+
+    float Speed = 1;
+    // Keeps playing while the game is paused, as a window must.
+    bool UnscaledTime = false;
+
+protected:
+    void OnEnable() override;
+
+    // Shows the present pose at once, rather than at the next step.
+    void Apply();
+
+    virtual void BeforeStep() {}
+    virtual void OnEvent(const std::string&) {}
+    virtual void AfterStep() {}
+
+    std::vector<PlaybackStack> _layers;
+
+private:
+    // An object that a track names, and where it was before any clip had moved it.
+    struct Puppet {
+        Clip::Target Target;
+        Ref<Object> Moved;
+        Vec3 Position, Scale;
+        Quat Rotation;
+        bool Moves = false, Turns = false, Scales = false;
+    };
+
+    void Step();
+    void FireEvents(std::size_t layer);
+    void Bind(const Clip& clip);
+    void ApplyProperties(const Puppet& puppet, const Playback& playback);
+
+    Ref<Rig> _rig;
+    std::vector<const Clip*> _boundClips;
+    std::vector<Puppet> _puppets;
+    std::list<std::pair<std::string, Event<>>> _events;
+
+    DESCRIBE(Animation, (Component), Speed, UnscaledTime);
+};
+
+} // namespace greenhold

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/animation/Clip.h"
+
+namespace greenhold {
+
+// One or several clips running in step, and how far they have come.
+struct Playback {
+    struct Share {
+        const Clip* Source;
+        float Weight;
+    };
+
+    // The clip with the greatest weight, whose events are heard; null for no clips.
+    const Clip* Leader() const;
+    // Seconds for one pass at speed 1; a playback without clips takes one.
+    float Length() const;
+    void Seek(double normalizedTime);
+    // The next event between the last one taken and the present, or null.
+    const std::string* TakeEvent();
+
+    std::vector<Share> Clips;
+    // In lengths since the start; it counts on past 1 even when the clip does not loop.
+    double Progress = 0;
+    float Speed = 1;
+    float FadeSeconds = 0;
+    float Presence = 1;
+
+private:
+    // Events before this are past, and so are this many of those exactly at it.
+    double _heardUntil = 0;
+    int _heardThere = 0;
+};
+
+// What one layer of an animation shows: its latest playback, over those that it is still fading from.
+class PlaybackStack {
+public:
+    Playback& Start(float fadeSeconds);
+    void Clear() { _playbacks.clear(); }
+    void Advance(float seconds);
+
+    // Null before the first start. It is valid until the next one.
+    Playback* Current() { return _playbacks.empty() ? nullptr : &_playbacks.back(); }
+    const Playback* Current() const { return _playbacks.empty() ? nullptr : &_playbacks.back(); }
+    // `below` is what the lower layers made of the target; it shows through wherever the clips say nothing.
+    Posture Sample(Clip::Target target, const Posture& below) const;
+
+private:
+    std::vector<Playback> _playbacks;
+};
+
+} // namespace greenhold

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/Clip.h"
+#include "engine/render/Model.h"
+#include "engine/scene/Component.h"
+
+namespace greenhold {
+
+class Animation;
+class Renderer;
+
+// The bones of the model that its object's `Renderer` shows. The pose is worked out only when it is drawn, and for
+// the bones that have been asked for as objects.
+class Rig : public Component, public Poser {
+public:
+    bool HasBone(std::string_view name);
+    // The bone as an object, made on first use under the objects of its parent bones; null if there is no such bone.
+    // It is posed in every animation step. What is put under it is carried along, and moving it after that step
+    // (in `OnLateUpdate`) bends the model for that frame.
+    Object* Bone(std::string_view name);
+
+    std::span<const Mat4> Skinning() override;
+
+private:
+    friend class Animation;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    const std::vector<Model::RestBone>& Skeleton();
+    Object& BoneObject(int index);
+    Posture PostureOf(int index) const;
+    void PlaceBone(int index);
+    void PlaceBones();
+
+    Ref<Renderer> _renderer;
+    Ref<Animation> _animation;
+    const Model* _model = nullptr;
+    std::vector<Clip::Target> _targets;
+    std::vector<Ref<Object>> _objects;
+    std::vector<Mat4> _skinning;
+
+    DESCRIBE(Rig, (Component));
+};
+
+} // namespace greenhold

@@ -1,0 +1,115 @@
+#include "engine/render/Model.h"
+
+#include <algorithm>
+
+#include "engine/render/Mesher.h"
+
+namespace greenhold {
+namespace {
+
+// Morphs are meshed, not blended on the device: in steps, so that a grove that turns green shares its meshes.
+constexpr int MorphSteps = 32;
+constexpr std::size_t MostMorphedMeshes = 128;
+
+template <class List, class Projection = std::identity>
+int IndexIn(const List& list, std::string_view name, Projection nameOf = {}) {
+    const auto found = std::ranges::find(list, name, nameOf);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+} // namespace
+
+REGISTER(Model);
+REGISTER_FOLDER(Model, "models");
+
+std::string TwinName(std::string_view name) {
+    constexpr std::string_view Right = "Right", Left = "Left";
+    if (name.starts_with(Right)) return std::string(Left).append(name.substr(Right.size()));
+    if (name.starts_with(Left)) return std::string(Right).append(name.substr(Left.size()));
+    return std::string(name);
+}
+
+std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> morphWeights) const {
+    if (std::ranges::none_of(morphWeights, [](float weight) { return weight > 0; })) {
+        auto& mesh = _meshes[static_cast<std::size_t>(detail)];
+        if (!mesh) mesh = std::make_shared<Mesh>(MakeMesh(*this, detail, {}));
+        return mesh;
+    }
+
+    std::vector<int> key;
+    for (float weight : morphWeights) key.push_back(RoundToInt(Clamp01(weight / 100) * MorphSteps));
+    key.push_back(static_cast<int>(detail));
+    if (const auto known = _morphedMeshes.find(key); known != _morphedMeshes.end()) return known->second;
+
+    if (_morphedMeshes.size() == MostMorphedMeshes) _morphedMeshes.clear();
+    std::vector<float> shares(key.begin(), key.end() - 1);
+    for (float& share : shares) share /= MorphSteps;
+    return _morphedMeshes[key] = std::make_shared<Mesh>(MakeMesh(*this, detail, shares));
+}
+
+const Bounds& Model::Box() const {
+    return MeshAt(Detail::Normal)->Box;
+}
+
+int Model::BoneIndex(std::string_view name) const {
+    return IndexIn(_skeleton, name, &RestBone::Name);
+}
+
+int Model::MorphIndex(std::string_view name) const {
+    return IndexIn(_morphs, name);
+}
+
+void Model::CheckContent() const {
+    if (MakeMesh(*this, Detail::Fine, {}).Indices.empty()) throw Error("the model has no shapes");
+}
+
+void Model::Load(const Value& value, Reader& reader) {
+    Value shape = value;
+    shape.Remove("type");
+    shape.Remove("bones");
+    Read(shape, _root, reader);
+    std::vector<Joint> joints;
+    if (const Value* bones = value.Find("bones")) Read(*bones, joints, reader);
+
+    try {
+        for (const Joint& joint : joints) {
+            AddBone(joint);
+            if (!joint.Mirror) continue;
+            AddBone({TwinName(joint.Name), TwinName(joint.Parent), joint.At * Vec3(-1, 1, 1),
+                     joint.Turn * Vec3(1, -1, -1)});
+        }
+        for (RestBone& bone : _skeleton) {
+            const int twin = BoneIndex(TwinName(bone.Name));
+            bone.Twin = twin >= 0 ? twin : BoneIndex(bone.Name);
+        }
+        Survey(_root);
+    } catch (const Error& error) {
+        value.Fail("{}", error.what());
+    }
+}
+
+void Model::AddBone(const Joint& joint) {
+    if (std::ssize(_skeleton) == MostBones) throw Error("a model has at most {} bones", MostBones);
+    if (BoneIndex(joint.Name) >= 0) throw Error("there are two bones named '{}'", joint.Name);
+    const int parent = BoneIndex(joint.Parent);
+    if (parent < 0 && !joint.Parent.empty()) throw Error("'{}' must come before '{}'", joint.Parent, joint.Name);
+
+    const Mat4 rest = Compose(joint.At, Euler(joint.Turn), Vec3(1));
+    const Mat4 local = parent < 0 ? rest : _skeleton[parent].Unbind * rest;
+    _skeleton.push_back({.Name = joint.Name,
+                         .Parent = parent,
+                         .Position = Vec3(local[3]),
+                         .Rotation = glm::quat_cast(local),
+                         .Unbind = glm::inverse(rest)});
+}
+
+void Model::Survey(const Shape& shape) {
+    // Clothes name their bones, yet can be shown by themselves.
+    if (!shape.Bone.empty() && !_skeleton.empty() && BoneIndex(shape.Bone) < 0)
+        throw Error("there is no bone '{}'", shape.Bone);
+    for (const auto& [name, change] : shape.Morph)
+        if (MorphIndex(name) < 0) _morphs.push_back(name);
+    for (const Shape& child : shape.Shapes) Survey(child);
+}
+
+} // namespace greenhold

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Shape.h"
+
+namespace greenhold {
+
+// A joint of a model, as it is at rest in the model's space.
+struct Joint {
+    std::string Name;
+    std::string Parent;
+    Vec3 At{};
+    Vec3 Turn{};
+    // Adds the bone of the other side too.
+    bool Mirror = false;
+
+    DESCRIBE(Joint, (), Name, Parent, At, Turn, Mirror);
+};
+
+// "RightHand" for "LeftHand" and the other way round; a name with no side is its own twin.
+std::string TwinName(std::string_view name);
+
+// Shapes merged into one mesh, optionally on bones. Content, shared by everything that shows it; a mesh is made the
+// first time that it is asked for, so a run that draws nothing makes none.
+class Model : public Asset {
+public:
+    static constexpr int MostBones = 32;
+
+    struct RestBone {
+        std::string Name;
+        // Both are indices. A parent comes before its children; a root has -1.
+        int Parent = -1;
+        int Twin = 0;
+        // In the parent's space.
+        Vec3 Position{};
+        Quat Rotation = NoRotation;
+        // From the model's space to the bone's.
+        Mat4 Unbind{1};
+    };
+
+    // Weights run from 0 to 100, one for each morph; those left out are 0.
+    std::shared_ptr<const Mesh> MeshAt(Detail detail, std::span<const float> morphWeights = {}) const;
+    // Of the rest pose.
+    const Bounds& Box() const;
+    const Shape& Root() const { return _root; }
+
+    const std::vector<RestBone>& Skeleton() const { return _skeleton; }
+    // Both give -1 for an unknown name.
+    int BoneIndex(std::string_view name) const;
+    int MorphIndex(std::string_view name) const;
+    int MorphCount() const { return static_cast<int>(_morphs.size()); }
+
+    void CheckContent() const override;
+
+protected:
+    void Load(const Value& value, Reader& reader) override;
+
+private:
+    void AddBone(const Joint& joint);
+    void Survey(const Shape& shape);
+
+    Shape _root;
+    std::vector<RestBone> _skeleton;
+    std::vector<std::string> _morphs;
+    mutable std::array<std::shared_ptr<const Mesh>, 3> _meshes;
+    mutable std::map<std::vector<int>, std::shared_ptr<const Mesh>> _morphedMeshes;
+
+    DESCRIBE(Model, (Asset));
+};
+
+// Bends a model while it is drawn.
+class Poser {
+public:
+    // For each bone, the move of its vertices from rest to the present pose, in the model's space.
+    virtual std::span<const Mat4> Skinning() = 0;
+
+protected:
+    ~Poser() = default;
+};
+
+} // namespace greenhold
