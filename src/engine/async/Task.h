@@ -162,16 +162,20 @@ public:
     }
 
     struct ResultWait : TaskWait {
-        Task Awaited;
-        T Result() { return Awaited.Result(); }
+        using TaskWait::TaskWait;
+        T Result() const { return Task(static_cast<detail::TaskResult<T>*>(_task)).Result(); }
     };
     struct CompletionWait : TaskWait {
-        Task Awaited;
-        bool Result() { return !Awaited.IsCancelled() && (Awaited.Result(), true); }
+        using TaskWait::TaskWait;
+        bool Result() const {
+            if (_task && _task->IsCancelled()) return false;
+            if (_task) _task->Rethrow();
+            return true;
+        }
     };
-    ResultWait ToWait() const { return {TaskWait(_state), *this}; }
+    ResultWait ToWait() const { return ResultWait(_state); }
     // `if (co_await task.Completes())`: false when the task was cancelled, instead of cancelling the waiter too.
-    CompletionWait Completes() const { return {TaskWait(_state), *this}; }
+    CompletionWait Completes() const { return CompletionWait(_state); }
     // Waits for the task to end, however it does.
     TaskWait Ends() const { return TaskWait(_state); }
 

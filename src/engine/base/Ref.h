@@ -57,6 +57,9 @@ private:
     Stamp _life;
 };
 
+template <class T>
+Ref(T*) -> Ref<T>;
+
 } // namespace greenhold
 
 template <class T>
