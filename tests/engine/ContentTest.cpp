@@ -1,0 +1,100 @@
+#include "engine/assets/Colour.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+using testing::HasSubstr;
+using Contents = EngineTest;
+
+enum class Flavour { Plain, Sweet };
+DESCRIBE_ENUM(Flavour, Plain, Sweet)
+
+struct Recipe : Asset {
+    int Portions = 1;
+    std::map<Flavour, float> Shares;
+    Recipe* Side = nullptr;
+
+    void Validate() const {
+        if (Portions < 1) throw Error("too few portions");
+    }
+    DESCRIBE(Recipe, (Asset), Portions, Shares, Side);
+};
+REGISTER(Recipe);
+
+struct Pot : Component {
+    Ref<Object> Lid;
+    Recipe* Dish = nullptr;
+    Colour Paint;
+
+    DESCRIBE(Pot, (Component), Lid, Dish, Paint);
+};
+REGISTER(Pot);
+
+TEST_F(Contents, NestedTemplatesTakeParametersAndFindTheirOwnObjects) {
+    Global<Content>().AddText("templates/pot", R"(
+        params: {paint: white}
+        Pot: {lid: Lid, paint: $paint, dish: {portions: 3}}
+        children: {Lid: {at: [0, 1, 0]}, Spoon: {}})");
+    const Object& stove = Spawn(R"(
+        children:
+          Pot: {like: templates/pot}
+          Pot#2: {like: templates/pot, with: {paint: white/0.5}, children: {Lid: {scale: 2}, Spoon: ~}})");
+    const Object& second = stove.Child(1);
+    const Pot& pot = second.Require<Pot>();
+    EXPECT_EQ(second.Name(), "Pot");
+    EXPECT_EQ(second.ChildCount(), 1);
+    EXPECT_EQ(pot.Lid, &second.Child(0));
+    EXPECT_EQ(pot.Lid->LocalPosition().y * pot.Lid->LocalScale().y, 2);
+    EXPECT_EQ(pot.Paint.A, 0.5f);
+
+    const Object& clone = Clone(second);
+    EXPECT_EQ(clone.Require<Pot>().Lid, &clone.Child(0));
+    EXPECT_EQ(clone.Require<Pot>().Dish, pot.Dish);
+}
+
+TEST_F(Contents, AssetsAreSharedAndMayReferToEachOther) {
+    Global<Content>().AddText("menu", R"(
+        type: Recipe
+        assets:
+          soup: {side: menu/bread, shares: {Sweet: 0.25}}
+          bread: {side: menu/soup}
+          stew: {like: menu/soup, portions: 4})");
+    const auto all = Content::LoadFolder<Recipe>("menu");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->Side->Side, all[0]);
+    EXPECT_EQ(all[2]->Name(), "stew");
+    EXPECT_EQ(all[2]->Shares.at(Flavour::Sweet), 0.25f);
+}
+
+TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"type: Recipe\nportoins: 2", ":2: Recipe has no 'portoins'"},
+        {"type: Recipe\nportions: many", ":2: expected a whole number, found 'many'"},
+        {"type: Recipe\nportions: 99999999999", ":2: 99999999999 is out of range"},
+        {"type: Recipe\nportions: 0", ":1: Recipe: too few portions"},
+        {"type: Recipe\n\nside: nowhere", ":3: there is no 'nowhere'"},
+        {"type: Recipe\nside: settings/palette", ":2: 'settings/palette' is a Palette, not a Recipe"},
+        {"type: Recipe\nshares: {Sour: 1}", ":2: 'Sour' is no Flavour"},
+        {"type: Recipe\ntype: Recipe", ":2: 'type' is given twice"},
+        {"type: Recipe\nportions: $count", ":2: there is no parameter 'count'"},
+        {"type: Recipe\nportions: [1", "end of sequence"},
+        {"type: Dish", ":1: there is no type 'Dish'"},
+        {"like: broken{}", "contains itself"},
+        {"", ":1: expected a map"},
+    };
+    int index = 0;
+    for (const auto& [yaml, message] : cases) {
+        const std::string path = fmt::format("broken{}", ++index);
+        const bool namesItself = std::string_view(yaml).starts_with("like");
+        Global<Content>().AddText(path, namesItself ? "like: " + path : yaml);
+        EXPECT_THAT([&] { Content::Load<Asset>(path); },
+                    testing::ThrowsMessage<DataError>(testing::AllOf(HasSubstr(path + ".yaml:"), HasSubstr(message))));
+    }
+    const int objects = Global<World>().ObjectCount();
+    EXPECT_THAT([&] { Spawn("\nPot: {lid: Cap}"); }, testing::ThrowsMessage<DataError>(HasSubstr(":2: there is no object 'Cap'")));
+    EXPECT_EQ(Global<World>().ObjectCount(), objects);
+}
+
+} // namespace
+} // namespace greenhold

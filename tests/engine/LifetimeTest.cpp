@@ -1,0 +1,187 @@
+#include "engine/async/Waits.h"
+#include "engine/base/Time.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Lifetimes = EngineTest;
+using Trail = std::vector<std::string>;
+
+struct Worker : Component {
+    explicit Worker(Trail& trail) : Steps(trail) {}
+
+    Task<int> Count(float seconds) {
+        Steps.push_back("began");
+        co_await Delay(seconds);
+        Steps.push_back("ended");
+        co_return 7;
+    }
+    Task<> Await(Task<int> other) { Steps.push_back(co_await other.Completes() ? "completed" : "gave up"); }
+    Task<> CountTwice() { Steps.push_back(std::to_string(co_await Count(1) + co_await Count(1))); }
+    Task<> Stubborn(Scope*) {
+        for (;;) {
+            try {
+                co_await NextFrame();
+            } catch (const Cancelled&) {
+                Steps.push_back("cancelled");
+            }
+        }
+    }
+    Task<> Fail() {
+        co_await NextFrame();
+        throw Error("broke");
+    }
+    void Hear(int number) { Steps.push_back(std::to_string(number)); }
+
+    Trail& Steps;
+};
+
+TEST_F(Lifetimes, TasksStartEagerlyAndFollowScaledTime) {
+    Trail trail;
+    Object::Create("A").Add<Worker>(trail).CountTwice();
+    EXPECT_THAT(trail, ElementsAre("began"));
+    Time::SetScale(0);
+    Play(5);
+    Time::SetScale(1);
+    Step(59);
+    EXPECT_EQ(trail.size(), 1u);
+    Step(61);
+    EXPECT_THAT(trail, ElementsAre("began", "ended", "began", "ended", "14"));
+}
+
+TEST_F(Lifetimes, AnOwnerDestroyedInMidWaitNeverResumesAndItsWaitersHearOfIt) {
+    Trail trail;
+    const Ref<Worker> doomed = Object::Create("A").Add<Worker>(trail);
+    Object::Create("B").Add<Worker>(trail).Await(doomed->Count(1));
+    Destroy(doomed->Owner());
+    EXPECT_TRUE(doomed);
+    Play(2);
+    EXPECT_THAT(trail, ElementsAre("began", "gave up"));
+    EXPECT_THROW(doomed->Owner(), MissingObject);
+}
+
+TEST_F(Lifetimes, AnOwnerDeletedOutrightDropsItsNestedTasks) {
+    Trail trail;
+    std::make_unique<Worker>(trail)->CountTwice();
+    Play(3);
+    EXPECT_THAT(trail, ElementsAre("began"));
+}
+
+TEST_F(Lifetimes, CancellingResumesAtOnceAndATaskThatWaitsOnIsDropped) {
+    Trail trail;
+    Scope token;
+    const Task<> task = Object::Create("A").Add<Worker>(trail).Stubborn(&token);
+    token.CancelWork();
+    EXPECT_THAT(trail, ElementsAre("cancelled"));
+    EXPECT_TRUE(task.IsCancelled());
+}
+
+TEST_F(Lifetimes, ARoutineStopsWithItsOwnHelpersButNotWithAnothersWork) {
+    Trail own;
+    Trail others;
+    Worker& worker = Object::Create("A").Add<Worker>(own);
+    worker.CountTwice().Within(worker.WhileActive());
+    worker.Await(Object::Create("B").Add<Worker>(others).Count(1)).Within(worker.WhileActive());
+    worker.Owner().SetActive(false);
+    Play(3);
+    EXPECT_THAT(own, ElementsAre("began"));
+    EXPECT_THAT(others, ElementsAre("began", "ended"));
+}
+
+TEST_F(Lifetimes, AnErrorNobodyAwaitsIsLoggedWithItsSource) {
+    Trail trail;
+    Object::Create("A").Add<Worker>(trail).Fail();
+    Step();
+    EXPECT_THAT(TakeErrors(), ElementsAre("[Worker] broke"));
+}
+
+TEST_F(Lifetimes, SteppedTasksAdvanceOnlyByHand) {
+    struct Stepped : SteppedScope {
+        Task<> Count(Pending<int> last) {
+            for (; Steps < 2; ++Steps) co_await NextFrame();
+            Steps = co_await last;
+        }
+        int Steps = 0;
+    } stepped;
+    const Pending<int> last;
+    stepped.Count(last);
+    Step(5);
+    EXPECT_EQ(stepped.Steps, 0);
+    for (int i = 0; i < 2; ++i) Step(), stepped.StepTasks();
+    last.Set(9);
+    EXPECT_EQ(stepped.Steps, 9);
+}
+
+TEST_F(Lifetimes, EventsCallASnapshotAndSurviveWhateverListenersDo) {
+    Trail trail;
+    auto event = std::make_unique<Event<int>>();
+    auto doomed = std::make_unique<Worker>(trail);
+    Worker twice(trail);
+    event->Subscribe(&Own, [&] {
+        event->Subscribe(&Own, [&] { trail.push_back("late"); });
+        doomed.reset();
+        event.reset();
+        throw Error("listener broke");
+    });
+    event->Subscribe(doomed.get(), &Worker::Hear);
+    for (int i = 0; i < 3; ++i) event->Subscribe(&twice, &Worker::Hear);
+    event->Unsubscribe(&twice, &Worker::Hear);
+    event->Raise(4);
+    EXPECT_THAT(trail, ElementsAre("4", "4"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("listener broke")));
+}
+
+struct Recorder : Component {
+    explicit Recorder(Trail& trail, bool isShy = false) : Steps(trail), IsShy(isShy) {}
+
+    void OnCreate() override { Steps.push_back("create"); }
+    void OnEnable() override {
+        Steps.push_back("enable");
+        if (IsShy) Owner().SetActive(false);
+    }
+    void OnStart() override { Steps.push_back("start"); }
+    void OnUpdate() override { Steps.push_back("update"); }
+    void OnDisable() override { Steps.push_back("disable"); }
+    void OnDestroy() override { Steps.push_back("destroy"); }
+
+    Trail& Steps;
+    bool IsShy;
+};
+
+TEST_F(Lifetimes, CallbacksComeInOrderOnceTheObjectWakes) {
+    Trail trail;
+    Object& holder = Object::Create("Holder");
+    holder.SetActive(false);
+    Object& object = Object::Create("A", &holder);
+    object.Add<Recorder>(trail);
+    Step();
+    EXPECT_TRUE(trail.empty());
+    object.SetParent(nullptr);
+    Destroy(object);
+    Step(2);
+    EXPECT_THAT(trail, ElementsAre("create", "enable", "start", "update", "disable", "destroy"));
+}
+
+TEST_F(Lifetimes, AnObjectMayDeactivateItselfWhileBeingEnabled) {
+    Trail trail;
+    Object::Create("A").Add<Recorder>(trail, true);
+    Step();
+    EXPECT_THAT(trail, ElementsAre("create", "enable", "disable"));
+}
+
+TEST_F(Lifetimes, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+    Object& parent = Spawn("{at: [10, 0, 0], turn: 90, scale: 2}");
+    Object& child = Spawn("{at: [0, 0, 1]}");
+    child.SetParent(&parent, Keep::LocalPose);
+    EXPECT_LT(Distance(child.Position(), {12, 0, 0}), 1e-4f);
+    child.SetParent(nullptr);
+    EXPECT_LT(Distance(child.Position(), {12, 0, 0}), 1e-4f);
+    EXPECT_LT(Distance(EulerAngles(child.Rotation()), {0, 90, 0}), 1e-2f);
+    EXPECT_LT(Distance(EulerAngles(Euler({45, -122, 10})), {45, 238, 10}), 1e-2f);
+}
+
+} // namespace
+} // namespace greenhold
