@@ -82,7 +82,8 @@ TEST_F(Containers, AMissingBindingNamesTheChain) {
 class Contexts : public EngineTest {
 protected:
     Contexts() {
-        Global<Content>().AddText("scenes/Test", "children: {Context: {Context: {autoRun: false}}, Desk: {Scribe: {}}}");
+        Global<Content>().AddText("scenes/Test",
+                                  "children: {Context: {Context: {autoRun: false}}, Desk: {Scribe: {}}}");
         Loaded = Global<World>().LoadSceneNow("Test");
         Services().BindInstance(Notes);
     }

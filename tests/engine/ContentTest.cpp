@@ -92,7 +92,8 @@ TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
                     testing::ThrowsMessage<DataError>(testing::AllOf(HasSubstr(path + ".yaml:"), HasSubstr(message))));
     }
     const int objects = Global<World>().ObjectCount();
-    EXPECT_THAT([&] { Spawn("\nPot: {lid: Cap}"); }, testing::ThrowsMessage<DataError>(HasSubstr(":2: there is no object 'Cap'")));
+    EXPECT_THAT([&] { Spawn("\nPot: {lid: Cap}"); },
+                testing::ThrowsMessage<DataError>(HasSubstr(":2: there is no object 'Cap'")));
     EXPECT_EQ(Global<World>().ObjectCount(), objects);
 }
 

@@ -167,9 +167,9 @@ TEST_F(Lifetimes, CallbacksComeInOrderOnceTheObjectWakes) {
 
 TEST_F(Lifetimes, AnObjectMayDeactivateItselfWhileBeingEnabled) {
     Trail trail;
-    Object::Create("A").Add<Recorder>(trail, true);
+    Destroy(Object::Create("A").Add<Recorder>(trail, true).Owner());
     Step();
-    EXPECT_THAT(trail, ElementsAre("create", "enable", "disable"));
+    EXPECT_THAT(trail, ElementsAre("create", "enable", "disable", "destroy"));
 }
 
 TEST_F(Lifetimes, ReparentingKeepsTheWorldPoseOrTheLocalOne) {

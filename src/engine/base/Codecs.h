@@ -116,7 +116,7 @@ struct Codec<Quat> {
 template <class T>
 struct Codec<std::optional<T>> {
     static void Read(const Value& value, std::optional<T>& into, Reader& reader) {
-        if (!value.IsNull()) greenhold::Read(value, into.emplace(), reader);
+        if (!value.IsNull()) greenhold::Read(value, into.emplace(T{}), reader);
     }
     static Value Write(const std::optional<T>& from, Writer& writer) {
         return from ? greenhold::Write(*from, writer) : Value();
