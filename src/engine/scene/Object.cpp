@@ -194,6 +194,7 @@ void Object::NotifyChildrenChanged() const {
 // Below a stale pose every pose is stale already.
 void Object::InvalidatePose() {
     if (std::exchange(_poseIsStale, true)) return;
+    PoseInvalidated.Raise();
     for (Object* child : _children) child->InvalidatePose();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -84,6 +85,8 @@ public:
     }
     // Differs from an earlier reading once the world pose or the layer may have changed.
     std::uint32_t PoseVersion() const { return WorldMatrix(), _poseVersion; }
+    // The first change to the world pose since it was last read. A listener may take note, but not read the pose.
+    Event<> PoseInvalidated;
 
     // Injects the new component and, on an active object, wakes it inside the call.
     template <class T, class... Args>

@@ -1,0 +1,72 @@
+#include "engine/audio/AudioSource.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+class AudioTest : public EngineTest {
+protected:
+    const AudioClip& Recipe(const std::string& yaml) {
+        const std::string path = fmt::format("sounds/test-{}", ++_recipes);
+        Global<Content>().AddText(path, yaml);
+        return Content::Load<AudioClip>(path);
+    }
+
+private:
+    int _recipes = 0;
+};
+
+TEST_F(AudioTest, NotesSoundAtTheirPitchForTheirSteps) {
+    const AudioClip& clip =
+        Recipe("{tempo: 120, tracks: [{instrument: {tones: [{fade: 0}]}, notes: 'A4 - | . . Bb3 -', repeat: 2}]}");
+    EXPECT_FLOAT_EQ(clip.Length(), 6);
+
+    const std::vector<int16_t> samples = Synthesize(*clip.Composed());
+    const double pitches[] = {440, 0, 233, 440, 0, 233};
+    for (int second = 0; second < 6; ++second) {
+        int waves = 0;
+        for (int i = second * SampleRate + 1; i < (second + 1) * SampleRate; ++i)
+            waves += samples[i - 1] > 0 && samples[i] <= 0;
+        EXPECT_NEAR(waves, pitches[second], 1) << "second " << second;
+    }
+}
+
+TEST_F(AudioTest, BrokenRecipesAreRefused) {
+    for (const char* yaml : {"reverb: 1", "tones: [{pitch: 440}]", "tones: [{pitch: 440, length: 1, slide: 0}]",
+                             "tracks: [{notes: C4}]", "tracks: [{instrument: sounds/instruments/bell, notes: C4 H4}]"})
+        EXPECT_THROW(Recipe(yaml), DataError) << yaml;
+}
+
+TEST_F(AudioTest, EverySoundOfTheGameIsAudibleUnclippedAndEndsWithoutAClick) {
+    for (const Asset* asset : Content::LoadFolder<Asset>("sounds")) {
+        const auto* clip = dynamic_cast<const AudioClip*>(asset);
+        if (!clip) continue;
+        SCOPED_TRACE(clip->Path());
+        const std::vector<int16_t> samples = Synthesize(*clip->Composed());
+        EXPECT_NEAR(static_cast<double>(samples.size()) / SampleRate, clip->Length(), 0.001);
+        const auto [lowest, highest] = std::ranges::minmax(samples);
+        EXPECT_THAT(std::max<int>(-lowest, highest), testing::AllOf(testing::Gt(3000), testing::Lt(30000)));
+        EXPECT_NEAR(samples.back(), clip->Composed()->LoopLength > 0 ? samples.front() : 0, 600);
+    }
+}
+
+TEST_F(AudioTest, ASourceKeepsTimeWithoutADevice) {
+    auto& source = Spawn("AudioSource: {}").Require<AudioSource>();
+    source.Clip = &Recipe("tones: [{pitch: 440, length: 1}]");
+    source.Pitch = 2;
+    source.Play();
+    Play(0.45f);
+    EXPECT_TRUE(source.IsPlaying());
+    Play(0.1f);
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.Loop = true;
+    source.Play();
+    Play(2);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Owner().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+} // namespace
+} // namespace greenhold
