@@ -23,9 +23,9 @@ Task<> Await(Scope*, Tween tween, std::string* notes) {
 
 TEST_F(TweenTest, EasesMatchTheStandardCurves) {
     const std::tuple<Ease, float, float> cases[] = {
-        {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::OutBack, 0.5f, 1.0877f},   {Ease::InOutBack, 0.25f, -0.0997f}, {Ease::OutBounce, 0.5f, 0.7656f},
-        {Ease::OutElastic, 0.1f, 1.25f},  {Ease::InOutSine, 0.75f, 0.8536f}};
+        {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::OutBack, 0.5f, 1.0877f},  {Ease::InOutBack, 0.25f, -0.0997f}, {Ease::OutBounce, 0.5f, 0.7656f},
+        {Ease::OutElastic, 0.1f, 1.25f}, {Ease::InOutSine, 0.75f, 0.8536f}};
     for (const auto& [ease, t, expected] : cases) EXPECT_NEAR(Eased(ease, t), expected, 1e-3) << EnumName(ease);
 }
 

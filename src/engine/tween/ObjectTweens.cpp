@@ -219,7 +219,8 @@ Tween Tween::Rotate(Scope* scope, Ref<Object> object, Quat to, float seconds) {
 }
 
 Tween Tween::Rotate(Scope* scope, Ref<Object> object, Vec3 degrees, float seconds, Turn turn) {
-    return turn == Turn::Shortest ? Rotate(scope, object, Euler(degrees), seconds) : TurnTo(scope, object, Angles, degrees, seconds, turn);
+    return turn == Turn::Shortest ? Rotate(scope, object, Euler(degrees), seconds)
+                                  : TurnTo(scope, object, Angles, degrees, seconds, turn);
 }
 
 Tween Tween::LocalRotate(Scope* scope, Ref<Object> object, Quat to, float seconds) {
@@ -227,7 +228,8 @@ Tween Tween::LocalRotate(Scope* scope, Ref<Object> object, Quat to, float second
 }
 
 Tween Tween::LocalRotate(Scope* scope, Ref<Object> object, Vec3 degrees, float seconds, Turn turn) {
-    return turn == Turn::Shortest ? LocalRotate(scope, object, Euler(degrees), seconds) : TurnTo(scope, object, LocalAngles, degrees, seconds, turn);
+    return turn == Turn::Shortest ? LocalRotate(scope, object, Euler(degrees), seconds)
+                                  : TurnTo(scope, object, LocalAngles, degrees, seconds, turn);
 }
 
 Tween Tween::Path(Scope* scope, Ref<Object> object, std::vector<Vec3> points, float seconds) {

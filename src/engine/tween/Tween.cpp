@@ -109,8 +109,8 @@ private:
         // Going back, the earliest part must have the last word on a value that several share.
         for (std::size_t i = 0; i < _parts.size() && Clock->IsLive(); ++i) {
             const Part& part = _parts[time < before ? _parts.size() - 1 - i : i];
-            const bool due = time < before ? part.At <= before && part.End > time
-                                           : part.At <= time && !part.Tween->HasReachedEnd();
+            const bool due =
+                time < before ? part.At <= before && part.End > time : part.At <= time && !part.Tween->HasReachedEnd();
             if (due && part.Tween->IsLive()) part.Tween->Seek(time >= part.End ? Infinity : time - part.At);
         }
     }

@@ -64,9 +64,10 @@ public:
     // Tween::To(this, _group, &CanvasGroup::Alpha, 0.f, 0.3f)
     template <class Target, class T>
         requires(!std::is_function_v<T>)
-    static Tween To(Scope* scope, std::type_identity_t<Ref<Target>> target, T Target::*field,
+    static Tween To(Scope* scope, std::type_identity_t<Ref<Target>> target, T Target::* field,
                     std::type_identity_t<T> to, float seconds) {
-        return To<T>(scope, [=] { return (*target).*field; }, [=](T value) { (*target).*field = value; }, to, seconds)
+        return To<T>(
+                   scope, [=] { return (*target).*field; }, [=](T value) { (*target).*field = value; }, to, seconds)
             .Target(target.Get());
     }
     // Tween::To(this, _source, &AudioSource::Volume, &AudioSource::SetVolume, 0.f, 0.3f)
