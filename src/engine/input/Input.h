@@ -25,16 +25,28 @@ struct Touch {
 };
 
 // A key that types a character is that character in lower case: `Key{'c'}`.
-enum class Key : int { Backspace = '\b', Tab = '\t', Enter = '\r', Escape = 27, Space = ' ', Left = 256, Right, Down, Up };
+enum class Key : int {
+    Backspace = '\b',
+    Tab = '\t',
+    Enter = '\r',
+    Escape = 27,
+    Space = ' ',
+    Left = 256,
+    Right,
+    Down,
+    Up
+};
 
 // What the player is doing in this frame. One for the run, behind `Global<Input>()`.
 // The window or a script reports what happens at any time; the game sees it from the start of the next frame.
-class Input {
+class Input : public Service {
 public:
+    Input();
+
     // In the order in which the fingers landed.
     std::span<const Touch> Touches() const { return _touches; }
     // The touches for use inside a physics step. Not every frame has a step, so a phase stays here until one has run.
-    std::span<const Touch> StepTouches() const { return _stepTouches; }
+    std::span<const Touch> StepTouches() const { return _unseenBySteps.empty() ? _touches : _unseenBySteps.front(); }
     // Where the mouse or the last finger was seen.
     Vec2 PointerPosition() const { return _frame.Pointer; }
     // Notches of the mouse wheel, positive away from the player.
@@ -58,16 +70,13 @@ public:
     void ReleaseKey(Key key);
     void Type(std::string_view text);
 
-    void BeginFrame();
-    void BeginStep();
-
 private:
     struct Report {
         int Finger;
         TouchPhase Phase;
         Vec2 Position;
     };
-    struct Frame {
+    struct Controls {
         Vec2 Pointer{};
         float Wheel = 0;
         std::vector<Key> Pressed;
@@ -75,6 +84,8 @@ private:
         std::string Text;
     };
 
+    void BeginFrame();
+    void EndStep();
     // False when the report must wait for the next frame, so that no phase of its finger is skipped.
     bool Apply(const Report& report);
     void KeepForSteps();
@@ -82,9 +93,8 @@ private:
     std::deque<Report> _reports;
     std::vector<Touch> _touches;
     std::deque<std::vector<Touch>> _unseenBySteps;
-    std::vector<Touch> _stepTouches;
-    Frame _frame;
-    Frame _next;
+    Controls _frame;
+    Controls _next;
 };
 
 } // namespace greenhold

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <limits>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
-#include "engine/scene/Object.h"
+#include "engine/base/Ref.h"
 
 namespace greenhold {
+
+class Object;
 
 // Something under a point of the screen.
 struct PointerHit {
     // Colliders of the world lie behind every canvas.
-    static constexpr int WorldOrder = std::numeric_limits<int>::min();
+    static constexpr int WorldOrder = IntMin;
 
     Ref<Object> Target;
     Vec3 WorldPosition{};

@@ -16,6 +16,10 @@ public:
 
     void OnApplicationPause(bool paused);
 
+    // The application closes once this frame is over, saving as it does on a pause.
+    void Quit() { _isQuitting = true; }
+    bool IsQuitting() const { return _isQuitting; }
+
 private:
     struct Entry {
         Stamp Owner;
@@ -24,6 +28,7 @@ private:
     };
 
     std::vector<Entry> _callbacks;
+    bool _isQuitting = false;
 };
 
 } // namespace greenhold

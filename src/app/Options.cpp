@@ -1,0 +1,61 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+namespace greenhold {
+namespace {
+
+constexpr int SmallestSide = 90;
+constexpr int LargestSide = 8192;
+
+glm::ivec2 ParseSize(const std::string& text) {
+    glm::ivec2 size;
+    char separator = 0;
+    std::istringstream stream(text);
+    stream >> size.x >> separator >> size.y;
+    if (!stream || !stream.eof() || separator != 'x' || size != glm::clamp(size, SmallestSide, LargestSide)) {
+        throw CLI::ValidationError("--size", fmt::format("expected a size such as 540x960, with sides from {} to {}",
+                                                         SmallestSide, LargestSide));
+    }
+    return size;
+}
+
+std::optional<int> Parse(CLI::App& program, int argc, const char* const* argv, Options& options) {
+    program.add_option("--data-dir", options.DataDirectory, "Where progress is kept")->option_text("DIR");
+    program.add_option("--content", options.ContentFolder, "The content to play")
+        ->option_text("DIR")
+        ->check(CLI::ExistingDirectory);
+    program
+        .add_option_function<std::string>(
+            "--size", [&](const std::string& text) { options.Size = ParseSize(text); }, "The screen's size in pixels")
+        ->option_text("WxH");
+    program.add_option("--account", options.Account, "Sign in to the local cloud slot")->option_text("NAME");
+    program.add_option("--scene", options.Scene, "Go to that scene after start-up")->option_text("NAME");
+    try {
+        program.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        return program.exit(error) == 0 ? 0 : 2;
+    }
+}
+
+} // namespace
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options) {
+    CLI::App program("Greenhold: lead a settlement of survivors, and turn the wasteland green.");
+    return Parse(program, argc, argv, options);
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestOptions& options) {
+    CLI::App program("Plays Greenhold by a script; see docs/playtest.md.");
+    program.add_option("SCRIPT", options.Script, "The script to play")->required();
+    program.add_option("--seed", options.Seed, "The seed of the game's random numbers")->option_text("N");
+    program.add_flag("--draw", options.Draw, "Draw every frame");
+    program.add_flag("--stats", options.Stats, "End with a line of timings, as JSON");
+    program.add_flag("--quiet", options.Quiet, "Do not print the game's log");
+    return Parse(program, argc, argv, options);
+}
+
+} // namespace greenhold

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/base/Math.h"
+
+namespace greenhold {
+
+// What the command line says about a run. An empty path stands for the program's default.
+struct Options {
+    std::filesystem::path DataDirectory;
+    std::filesystem::path ContentFolder;
+    std::optional<glm::ivec2> Size;
+    std::string Account;
+    std::string Scene;
+};
+
+// What `playtest` takes besides the game's options.
+struct PlaytestOptions : Options {
+    std::filesystem::path Script;
+    std::uint64_t Seed = 1;
+    bool Draw = false;
+    bool Stats = false;
+    // The log is kept, but not printed.
+    bool Quiet = false;
+};
+
+// Each gives an exit code when the program has nothing more to do: 0 after printing the help, 2 after a complaint.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options);
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestOptions& options);
+
+} // namespace greenhold

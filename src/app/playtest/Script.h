@@ -1,0 +1,113 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+// The language of tests/journeys and bench, as docs/playtest.md describes it.
+namespace greenhold::script {
+
+// The end of an object's path, or a text on screen.
+struct Target {
+    std::string Name;
+    bool IsText = false;
+};
+
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+struct InScene {
+    std::string Name;
+};
+struct Visibility {
+    Target Of;
+    bool Visible;
+};
+struct HasText {
+    Target Of;
+    std::string Text;
+};
+struct Logged {
+    std::string Text;
+};
+struct Saved {
+    std::string File;
+    std::string Key;
+    Comparison Is;
+    std::string Value;
+};
+using Condition = std::variant<InScene, Visibility, HasText, Logged, Saved>;
+
+// Points are fractions of the screen, from its bottom left; durations are seconds.
+struct Wait {
+    float Seconds;
+};
+struct Until {
+    Condition Holds;
+    float Seconds;
+};
+struct Expect {
+    Condition Holds;
+};
+struct TapTarget {
+    Target On;
+};
+struct TapPoint {
+    Vec2 At;
+};
+struct Drag {
+    Vec2 From;
+    Vec2 To;
+    float Seconds;
+};
+struct Pinch {
+    float Factor;
+};
+struct Cheat {
+    std::string Name;
+    std::string Value;
+};
+struct MoveClock {
+    std::chrono::seconds By;
+};
+struct Background {};
+struct Restart {
+    bool InOrder;
+};
+struct Monkey {
+    float Seconds;
+};
+struct Allow {
+    std::string Text;
+};
+struct Shot {
+    std::filesystem::path File;
+};
+struct Dump {};
+struct Measure {};
+using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
+                             Restart, Monkey, Allow, Shot, Dump, Measure>;
+
+struct Line {
+    // "file:number", to put before whatever goes wrong on this line.
+    std::string Place;
+    std::string Source;
+    Command Does;
+};
+using Script = std::vector<Line>;
+
+// A script that cannot be read. The message is "file:line: what".
+class ScriptError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+Script ParseScript(std::string_view text, std::string_view fileName);
+Script ReadScript(const std::filesystem::path& file);
+
+} // namespace greenhold::script
