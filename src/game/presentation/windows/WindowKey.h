@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/base/Describe.h"
+
+namespace greenhold {
+
+enum class WindowKey {
+    MainPanel = 1,
+    CraftWindow = 2,
+    Upgrades = 3,
+    TopPanel = 4,
+    WatchTower = 5,
+    MoverWindow = 6,
+    TasksWindow = 7,
+    HeroesShop = 8,
+    TreasureShop = 9,
+    BattleMap = 10,
+    SettingsWindow = 11,
+    TasksAdsPopup = 12,
+    WheelOfFortuneWindow = 13,
+    WheelOfFortuneRewardPopup = 14,
+    OfflineRewardPopup = 15,
+    ShopChestPopup = 16,
+    ChestRewardPopup = 100,
+    AccelerationPopup = 200,
+    PetUnlockPopup = 350,
+    GolemWindow = 360,
+    SpecialResourceProposalRewardPopup = 370,
+    BattleLevelsOverPopup = 380,
+    SawmillWindow = 400,
+    InvestPopup = 420,
+    StorageWindow = 410,
+    PiggyBankPopup = 430,
+    PiggyBankLevelUpPopup = 440,
+    PiggyBankGuidePopup = 450,
+    DailyPassOffersPopup = 460,
+    DailyPassRewardPopup = 470,
+    RadioTower = 431,
+    ShopWindow = 432,
+    OfflineRewardOfferInfoPopup = 433,
+    InvestOfferInfoPopup = 434,
+    WaterChestOfferPopup = 435,
+    RirudedOfferPopup = 436,
+    NoAdsInfoPopup = 437,
+    NewFeatureUnlockedPopup = 438,
+    RateUsPopup = 439,
+    EndGame = 50000,
+};
+DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower, MoverWindow, TasksWindow, HeroesShop, TreasureShop, BattleMap, SettingsWindow, TasksAdsPopup, WheelOfFortuneWindow, WheelOfFortuneRewardPopup, OfflineRewardPopup, ShopChestPopup, ChestRewardPopup, AccelerationPopup, PetUnlockPopup, GolemWindow, SpecialResourceProposalRewardPopup, BattleLevelsOverPopup, SawmillWindow, InvestPopup, StorageWindow, PiggyBankPopup, PiggyBankLevelUpPopup, PiggyBankGuidePopup, DailyPassOffersPopup, DailyPassRewardPopup, RadioTower, ShopWindow, OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup, RirudedOfferPopup, NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
+
+// A layer has at most one current window. It does not decide what is drawn on top, except that a popup comes to the
+// front as it opens.
+enum class WindowLayer { Underlay = -10, Default = 0, ModalWindow = 100, Popup = 1000 };
+DESCRIBE_ENUM(WindowLayer, Underlay, Default, ModalWindow, Popup);
+
+} // namespace greenhold
