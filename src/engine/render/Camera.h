@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/assets/Colour.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layer.h"
 
 namespace greenhold {
 
@@ -10,6 +12,7 @@ class Texture;
 
 // What a camera does to the picture of the cameras below it before it draws.
 enum class Backdrop { Sky, Solid, Keep };
+DESCRIBE_ENUM(Backdrop, Sky, Solid, Keep)
 
 // A view of the world along its object's forward axis. Enabled cameras are drawn one over the other by `Order`.
 // Screen points are in pixels from the bottom left, viewport points in 0..1; the z of both is the distance in front of
@@ -18,6 +21,8 @@ class Camera : public Component {
 public:
     // The enabled camera marked `IsMain` that was enabled first, or null.
     static Camera* Main();
+
+    void Validate() const;
 
     Vec2 PixelSize() const;
     float Aspect() const;
@@ -48,9 +53,14 @@ public:
     // The screen when absent.
     std::shared_ptr<Texture> Target;
 
-protected:
+private:
     void OnEnable() override;
     void OnDisable() override;
+    // Half the width and height of what is seen at that distance.
+    Vec2 HalfExtentAt(float distance) const;
+
+    DESCRIBE(Camera, (Component), IsMain, Orthographic, FieldOfView, OrthographicSize, Near, Far, Order, Layers, Clear,
+             Background);
 };
 
 } // namespace greenhold

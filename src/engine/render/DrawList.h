@@ -3,17 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
-#include "engine/base/Math.h"
+#include "engine/assets/Colour.h"
+#include "engine/base/Describe.h"
 
 namespace greenhold {
 
 class Texture;
 
 enum class BlendMode { Opaque, Alpha, Additive };
+DESCRIBE_ENUM(BlendMode, Opaque, Alpha, Additive)
 
 using PackedColour = std::array<std::uint8_t, 4>;
 PackedColour Pack(Colour colour);
@@ -30,8 +31,6 @@ struct DrawState {
     BlendMode Blend = BlendMode::Alpha;
     // Whether solid things in front hide it.
     bool DepthTest = false;
-    // In pixels of the target, from its bottom left.
-    std::optional<Rect> Clip;
 
     bool operator==(const DrawState&) const = default;
 };

@@ -22,6 +22,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+    DESCRIBE(Drawable, (Component));
 };
 
 } // namespace greenhold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Global.h"
 #include "engine/base/Math.h"
 
 namespace greenhold {

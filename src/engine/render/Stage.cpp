@@ -1,0 +1,113 @@
+#include "engine/render/Stage.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Portrait.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ViewBuilder.h"
+#include "engine/scene/Object.h"
+
+namespace greenhold {
+namespace {
+
+// The shaders' clock starts over after this long, while a float still tells its frames apart.
+constexpr double ShaderClockPeriod = 3600;
+
+} // namespace
+
+REGISTER(Sun);
+REGISTER(GreenPatch);
+
+void Visual::OnEnable() {
+    Global<Stage>()._visuals.push_back(this);
+}
+
+void Visual::OnDisable() {
+    std::erase(Global<Stage>()._visuals, this);
+}
+
+void Drawable::OnEnable() {
+    Global<Stage>()._drawables.push_back(this);
+}
+
+void Drawable::OnDisable() {
+    std::erase(Global<Stage>()._drawables, this);
+}
+
+void Sun::OnEnable() {
+    Global<Stage>()._suns.push_back(this);
+}
+
+void Sun::OnDisable() {
+    std::erase(Global<Stage>()._suns, this);
+}
+
+void GreenPatch::OnEnable() {
+    Global<Stage>()._greenPatches.push_back(this);
+}
+
+void GreenPatch::OnDisable() {
+    std::erase(Global<Stage>()._greenPatches, this);
+}
+
+void Stage::Draw(IGraphics& graphics) {
+    std::vector<Camera*> cameras = _cameras;
+    std::ranges::stable_sort(cameras, {},
+                             [](const Camera* camera) { return std::pair(!camera->Target, camera->Order); });
+    std::vector<View> views;
+    for (const Camera* camera : cameras) views.push_back(MakeView(*camera));
+    views.push_back(MakeOverlay());
+
+    // Making the views may have asked for more of these.
+    for (const Portrait* portrait : std::exchange(_wantedPortraits, {})) {
+        Guarded(typeid(Portrait), [&] { graphics.Draw(portrait->MakeView()); });
+    }
+    for (const View& view : views) graphics.Draw(view);
+}
+
+View Stage::MakeView(const Camera& camera) const {
+    View view{.Target = camera.Target, .HasSky = camera.Clear == Backdrop::Sky, .Globals = Parameters};
+    if (!_suns.empty()) view.Light = *_suns.back();
+    if (camera.Clear != Backdrop::Keep) view.Background = view.HasSky ? view.Light.Haze : camera.Background;
+    view.Seconds = static_cast<float>(std::fmod(Time::PreciseNow(), ShaderClockPeriod));
+    for (const GreenPatch* patch : _greenPatches) {
+        const Mat4 world = patch->Owner().WorldMatrix();
+        const float radius = patch->Radius * glm::length(Vec3(world[0]));
+        if (radius > 0) view.GreenDiscs.emplace_back(world[3].x, world[3].z, radius);
+    }
+
+    const Mat4 worldToEye = camera.ViewMatrix();
+    const auto isSeen = [&](const Component* component) {
+        return camera.Layers.Contains(component->Owner().GetLayer());
+    };
+    ViewBuilder builder(std::move(view), worldToEye, camera.ProjectionMatrix());
+    for (Visual* visual : _visuals) {
+        if (isSeen(visual)) Guarded(typeid(*visual), [&] { visual->Show(builder); });
+    }
+    view = builder.Finish();
+
+    std::vector<Drawable*> drawables;
+    std::ranges::copy_if(_drawables, std::back_inserter(drawables), isSeen);
+    std::ranges::stable_sort(drawables, {}, [&](const Drawable* drawable) {
+        return std::pair(drawable->SortOrder(), -(worldToEye * drawable->Owner().WorldMatrix()[3]).z);
+    });
+    for (Drawable* drawable : drawables) Guarded(typeid(*drawable), [&] { drawable->Draw(camera, view.Flats); });
+    return view;
+}
+
+View Stage::MakeOverlay() const {
+    // Panels that are turned out of the screen's plane reach this far in pixels.
+    constexpr float Depth = 1e5f;
+    const Vec2 size = Global<Screen>().Size;
+    View view{.WorldToClip = glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -Depth, Depth)};
+    std::vector<Drawable*> drawables = _drawables;
+    std::ranges::stable_sort(drawables, {}, &Drawable::SortOrder);
+    for (Drawable* drawable : drawables) Guarded(typeid(*drawable), [&] { drawable->DrawOverlay(view.Flats); });
+    return view;
+}
+
+} // namespace greenhold

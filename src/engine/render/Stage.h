@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Global.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Component.h"
+
+namespace greenhold {
+
+class Camera;
+class Drawable;
+class Portrait;
+class ViewBuilder;
+
+// A component that shows meshes for as long as it is enabled.
+// A subclass that overrides `OnEnable` or `OnDisable` calls this class's too.
+class Visual : public Component {
+public:
+    // Called for each camera that sees the object's layer, and never when nothing is drawn.
+    virtual void Show(ViewBuilder& view) = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    DESCRIBE(Visual, (Component));
+};
+
+// Lights the stage while it is enabled; of several, the one enabled last.
+class Sun : public Component, public Daylight {
+    void OnEnable() override;
+    void OnDisable() override;
+
+    DESCRIBE(Sun, (Component, Daylight));
+};
+
+// Turns the ground green around its object while it is enabled. The object's scale along x multiplies the radius.
+class GreenPatch : public Component {
+public:
+    float Radius = 1;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    DESCRIBE(GreenPatch, (Component), Radius);
+};
+
+// All that can be seen, in the order in which it was enabled. One for the run, behind `Global<Stage>()`; the
+// components enter and leave by themselves.
+class Stage {
+public:
+    // Portraits and cameras with a target come first, so that the screen shows their pictures of this frame.
+    void Draw(IGraphics& graphics);
+    View MakeView(const Camera& camera) const;
+
+    // Read by every material that has no parameter of the name. The ground is also green where "_GreenMap" is opaque:
+    // a picture from above, with its corner at "_PivotPos" and covering 1 / "_CamSize" metres.
+    ShaderParameters Parameters;
+
+private:
+    friend Camera;
+    friend Drawable;
+    friend GreenPatch;
+    friend Portrait;
+    friend Sun;
+    friend Visual;
+
+    View MakeOverlay() const;
+
+    std::vector<Camera*> _cameras;
+    std::vector<Visual*> _visuals;
+    std::vector<Drawable*> _drawables;
+    std::vector<Sun*> _suns;
+    std::vector<GreenPatch*> _greenPatches;
+    std::vector<const Portrait*> _wantedPortraits;
+};
+
+} // namespace greenhold

@@ -1,0 +1,36 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace greenhold {
+namespace {
+
+constexpr std::size_t BytesPerPixel = 4;
+
+} // namespace
+
+Texture::Texture(int width, int height, Sampling sampling) : _width(width), _height(height), _sampling(sampling) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a width and a height");
+    _pixels.resize(BytesPerPixel * width * height);
+}
+
+std::shared_ptr<Texture> Texture::MakeTarget(int width, int height) {
+    auto target = std::make_shared<Texture>(width, height, Sampling::Mipmapped);
+    target->_pixels = std::vector<std::uint8_t>();
+    return target;
+}
+
+void Texture::Write(int x, int y, int width, int height, std::span<const std::uint8_t> pixels) {
+    const std::size_t rowBytes = BytesPerPixel * width;
+    const bool fits = x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= _width && y + height <= _height;
+    if (IsTarget() || !fits || pixels.size() != rowBytes * height) {
+        throw std::invalid_argument("the pixels do not fit the texture");
+    }
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(pixels.data() + rowBytes * row, rowBytes, &_pixels[BytesPerPixel * ((y + row) * _width + x)]);
+    }
+    ++_version;
+}
+
+} // namespace greenhold

@@ -1,0 +1,198 @@
+#include "engine/render/ViewBuilder.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/base/Global.h"
+#include "engine/render/Model.h"
+#include "engine/render/Texture.h"
+
+namespace greenhold {
+namespace {
+
+// Detail follows how many metres fit the height of the view where a thing stands.
+constexpr float FineBelow = 5;
+constexpr float CoarseAbove = 27;
+// More characters in view than this are a crowd: coarse, and with blob shadows.
+constexpr std::size_t CrowdSize = 36;
+// A pose may swing limbs and tools this far out of the model's box, as a share of its height.
+constexpr float PoseReach = 0.5f;
+
+constexpr float ShadowDistance = 95;
+// Shadows are fitted to what lies between these heights.
+constexpr float LowestReceiver = -2;
+constexpr float HighestCaster = 30;
+constexpr Colour BlobColour{0.12f, 0.13f, 0.3f, 0.42f};
+
+// Shared by all views of a run.
+struct Stock {
+    Stock() {
+        constexpr int Size = 32;
+        Blob = std::make_shared<Texture>(Size, Size);
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                const float radius = glm::length((Vec2(x, y) + 0.5f) * (2.f / Size) - 1.f);
+                Blob->Write(x, y, 1, 1, Pack({1, 1, 1, 1 - glm::smoothstep(0.55f, 0.97f, radius)}));
+            }
+        }
+    }
+
+    Material Plain;
+    std::shared_ptr<Texture> Blob;
+};
+
+// The sun's view of everything the camera sees above the ground.
+Mat4 FitShadows(const Mat4& worldToClip, Vec3 lightDirection) {
+    const Mat4 clipToWorld = glm::inverse(worldToClip);
+    const Mat4 worldToSun = glm::mat4_cast(glm::inverse(LookRotation(lightDirection)));
+    const auto unproject = [&](Vec2 corner, float depth) {
+        const Vec4 point = clipToWorld * Vec4(corner, depth, 1);
+        return Vec3(point) / point.w;
+    };
+    Bounds seen;
+    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        const Vec3 near = unproject(corner, -1);
+        const Vec3 far = unproject(corner, 1);
+        const Ray edge{near, Normalized(far - near)};
+        float length = std::min(Distance(near, far), ShadowDistance);
+        if (edge.Direction.y < 0 && near.y > LowestReceiver) {
+            length = std::min(length, (LowestReceiver - near.y) / edge.Direction.y);
+        }
+        // Nothing stands in the nearest stretch of a view from above, and leaving it out sharpens the rest.
+        for (const float share : {0.3f, 1.f}) seen.Include(Vec3(worldToSun * Vec4(edge.At(length * share), 1)));
+    }
+    // The size moves in steps and the place in whole texels, so that shadows keep still while the camera moves.
+    const float widest = std::max({seen.Size().x, seen.Size().y, 1.f}) * 1.08f;
+    const float size = std::exp2(std::ceil(std::log2(widest) * 4) / 4);
+    const float texel = size / View::ShadowMapSize;
+    const Vec2 low = glm::floor(Vec2(seen.Centre()) / texel) * texel - size / 2;
+    return glm::orthoLH_NO(low.x, low.x + size, low.y, low.y + size, seen.Min.z - HighestCaster, seen.Max.z + 1) *
+           worldToSun;
+}
+
+float OpacityOf(const Showing& showing) {
+    return static_cast<float>(showing.Placing.Tint[3]) / 255;
+}
+
+} // namespace
+
+ViewBuilder::ViewBuilder(View view, const Mat4& worldToEye, const Mat4& projection)
+    : _view(std::move(view)), _frustum(projection * worldToEye), _spread(1 / projection[1][1]) {
+    _view.WorldToClip = projection * worldToEye;
+    _view.Eye = glm::inverse(worldToEye)[3];
+    _view.Light.Direction = Normalized(_view.Light.Direction);
+    _view.WorldToShadow = FitShadows(_view.WorldToClip, _view.Light.Direction);
+}
+
+bool ViewBuilder::Reaches(const Bounds& box, ShadowKind shadow) const {
+    return _frustum.Touches(box) || (shadow == ShadowKind::Cast && ShadowShows(box));
+}
+
+bool ViewBuilder::ShadowShows(const Bounds& box) const {
+    if (box.IsEmpty()) return false;
+    const Vec3 light = _view.Light.Direction;
+    const Vec3 fall = light * (std::max(box.Max.y, box.Size().y) / std::max(-light.y, 0.2f));
+    Bounds swept = box;
+    swept.Include(Bounds{box.Min + Vec3(fall.x, 0, fall.z), box.Max + Vec3(fall.x, 0, fall.z)});
+    swept.Min.y = std::min(swept.Min.y, 0.f);
+    return _frustum.Touches(swept);
+}
+
+Detail ViewBuilder::DetailAt(Vec3 point) const {
+    if (_forcedDetail) return *_forcedDetail;
+    const float viewHeight = 2 * _spread * (_view.WorldToClip * Vec4(point, 1)).w;
+    if (viewHeight > CoarseAbove) return Detail::Coarse;
+    return viewHeight > 0 && viewHeight < FineBelow ? Detail::Fine : Detail::Normal;
+}
+
+float ViewBuilder::GreenDepth(Vec3 point) const {
+    float depth = -FloatMax;
+    for (const Vec3& disc : _view.GreenDiscs) {
+        depth = std::max(depth, disc.z - glm::distance(Vec2(disc), Vec2(point.x, point.z)));
+    }
+    return depth;
+}
+
+void ViewBuilder::Add(const Model& model, const Showing& showing) {
+    Bounds box = model.Box().Transformed(showing.Placing.World);
+    if (showing.Pose && !box.IsEmpty()) {
+        box = Bounds::Around(box.Centre(), box.Size() + 2 * PoseReach * box.Size().y);
+    }
+    if (!Reaches(box, showing.Shadow)) return;
+    // Their detail has to wait until it is known how many they are.
+    if (showing.Pose && !showing.ForcedDetail) return _characters.push_back({&model, showing, box});
+    Place(model.MeshAt(showing.ForcedDetail.value_or(DetailAt(box.Centre())), showing.MorphWeights), showing, box);
+}
+
+void ViewBuilder::Add(const std::shared_ptr<const Mesh>& mesh, const Showing& showing) {
+    const Bounds box = mesh->Box.Transformed(showing.Placing.World);
+    if (Reaches(box, showing.Shadow)) Place(mesh, showing, box);
+}
+
+void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box) {
+    if (mesh->Indices.empty() || OpacityOf(showing) == 0) return;
+    Instance instance = showing.Placing;
+    MeshBatch kind{.Shape = mesh, .Surface = showing.Surface ? showing.Surface : &Global<Stock>().Plain};
+    kind.Blend = kind.Surface->EffectiveBlend();
+    if (kind.Blend == BlendMode::Opaque && OpacityOf(showing) < 1) kind.Blend = BlendMode::Alpha;
+    kind.Cut = instance.CutHeight < box.Max.y || kind.Surface->Parameters.GetFloat(parameter::Cutout) > 0;
+    kind.Mirrored = glm::determinant(glm::mat3(instance.World)) < 0;
+    if (showing.Pose) {
+        const std::span<const Mat4> pose = showing.Pose->Skinning();
+        kind.Posed = !pose.empty();
+        instance.FirstBone = _view.Bones.size();
+        _view.Bones.insert(_view.Bones.end(), pose.begin(), pose.end());
+    }
+
+    if (showing.Shadow == ShadowKind::Cast && kind.Blend == BlendMode::Opaque) {
+        Gather(_view.ShadowCasters, _casters, kind, instance);
+    }
+    if (!_frustum.Touches(box)) return;
+    if (showing.Shadow == ShadowKind::Blob) {
+        AddBlobShadow(mesh->Box.Transformed(instance.World), instance.World[3].y, OpacityOf(showing));
+    }
+    if (kind.Blend == BlendMode::Opaque) return Gather(_view.Solids, _solids, kind, instance);
+    _translucents.push_back({std::move(kind), instance, Distance(_view.Eye, box.Centre())});
+}
+
+void ViewBuilder::Gather(std::vector<MeshBatch>& batches, BatchIndex& index, const MeshBatch& kind,
+                         const Instance& instance) {
+    const auto [entry, isNew] =
+        index.try_emplace({kind.Shape.get(), kind.Surface, kind.Posed, kind.Cut, kind.Mirrored}, batches.size());
+    if (isNew) batches.push_back(kind);
+    batches[entry->second].Instances.push_back(instance);
+}
+
+void ViewBuilder::AddBlobShadow(const Bounds& box, float groundHeight, float opacity) {
+    constexpr float Lift = 0.03f;
+    const float radius = (box.Size().x + box.Size().z) * 0.3f;
+    Vec3 centre = box.Centre() + _view.Light.Direction * (radius * 0.6f);
+    centre.y = groundHeight + Lift;
+    const PackedColour colour = Pack(BlobColour.WithAlpha(BlobColour.A * opacity));
+    const auto corner = [&](float u, float v) {
+        return FlatVertex{centre + Vec3(2 * u - 1, 0, 2 * v - 1) * radius, {u, v}, colour};
+    };
+    _view.BlobShadows.AddQuad({.Image = Global<Stock>().Blob, .DepthTest = true},
+                              {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+}
+
+View ViewBuilder::Finish() {
+    const bool crowded = _characters.size() > CrowdSize;
+    for (auto& [model, showing, box] : _characters) {
+        if (crowded && showing.Shadow == ShadowKind::Cast) showing.Shadow = ShadowKind::Blob;
+        Place(model->MeshAt(crowded ? Detail::Coarse : DetailAt(box.Centre()), showing.MorphWeights), showing, box);
+    }
+    // The ground's pixels are the dearest, so it is drawn once all that hides it is there.
+    std::ranges::stable_partition(_view.Solids,
+                                  [](const MeshBatch& batch) { return batch.Surface->Shader != Shading::Ground; });
+
+    std::ranges::stable_sort(_translucents, std::greater(), &Translucent::Distance);
+    BatchIndex latest;
+    for (const auto& [kind, instance, distance] : _translucents) {
+        // Only neighbours in the order may share a draw.
+        Gather(_view.Translucents, latest, kind, instance);
+        std::erase_if(latest, [&](const auto& entry) { return entry.second + 1 < _view.Translucents.size(); });
+    }
+    return std::move(_view);
+}
+
+} // namespace greenhold

@@ -1,0 +1,333 @@
+#include "platform/gl/GlGraphics.h"
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <bit>
+#include <cstddef>
+
+#include "engine/render/Noise.h"
+#include "engine/render/Texture.h"
+#include "platform/gl/Shaders.h"
+
+namespace greenhold {
+namespace {
+
+constexpr int Samples = 4;
+constexpr std::size_t BonesPerRow = 128;
+
+enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16 };
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY"};
+
+// The shaders' `Frame` block.
+struct alignas(16) FrameBlock {
+    Mat4 WorldToClip;
+    Mat4 ClipToWorld;
+    Mat4 WorldToShadow;
+    Vec4 Eye;
+    Vec4 ToSun;
+    Colour Sunlight;
+    Colour SkyFill;
+    Colour GroundFill;
+    Colour Zenith;
+    Colour Haze;
+    std::array<Vec4, View::MaxGreenDiscs> GreenDiscs;
+    float HazeStart;
+    float HazeEnd;
+    float Seconds;
+    float ShadowTexelSize;
+    std::int32_t GreenDiscCount;
+};
+
+bool IsSoftwareRenderer() {
+    const std::string_view name = std::bit_cast<const char*>(glGetString(GL_RENDERER));
+    return name.starts_with("llvmpipe") || name.starts_with("softpipe");
+}
+
+std::shared_ptr<Texture> MakeWhite() {
+    auto white = std::make_shared<Texture>(1, 1);
+    white->Write(0, 0, 1, 1, PackedColour{255, 255, 255, 255});
+    return white;
+}
+
+void Switch(GLenum capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+}
+
+void SetBlend(BlendMode blend) {
+    Switch(GL_BLEND, blend != BlendMode::Opaque);
+    if (blend == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+template <class T>
+void Stream(GLenum target, GLuint buffer, std::span<const T> data) {
+    glBindBuffer(target, buffer);
+    glBufferData(target, data.size_bytes(), data.data(), GL_STREAM_DRAW);
+}
+
+std::string_view SourceOf(Shading shading) {
+    switch (shading) {
+        case Shading::Ground: return shaders::Ground;
+        case Shading::Water: return shaders::Water;
+        default: return shaders::Model;
+    }
+}
+
+} // namespace
+
+GlGraphics::GlGraphics() : _thrifty(IsSoftwareRenderer()), _white(MakeWhite()), _noise(MakeNoiseTexture()) {
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, View::ShadowMapSize, View::ShadowMapSize);
+    SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+
+    glBindTexture(GL_TEXTURE_2D, _bones);
+    SetSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+
+    glBindVertexArray(_flatLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+    SetAttribute(attribute::Position, 3, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, Position));
+    SetAttribute(attribute::Uv, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, Uv));
+    SetAttribute(attribute::Rgba, 4, GL_UNSIGNED_BYTE, true, sizeof(FlatVertex), offsetof(FlatVertex, Rgba));
+
+    glDepthFunc(GL_LEQUAL);
+}
+
+void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
+    _stats = {};
+    if (!_screen || _screen->Size() != screenSize) {
+        _screen.emplace(screenSize, Samples);
+        _screenPicture = std::make_shared<Texture>(screenSize.x, screenSize.y);
+    }
+    _screen->Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+DrawStats GlGraphics::EndFrame() {
+    _meshes.DropUnused();
+    _textures.DropUnused();
+    _screen->ResolveInto(Bind(unit::Image, _screenPicture).Name());
+    return _stats;
+}
+
+void GlGraphics::Present(glm::ivec4 area) const {
+    const glm::ivec2 size = _screen->Size();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0.07f, 0.08f, 0.11f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, size.y, size.x, 0, area.x, area.y, area.x + area.z, area.y + area.w, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+std::shared_ptr<Texture> GlGraphics::Capture() const {
+    if (!_screen) throw std::logic_error("nothing has been drawn yet");
+    const glm::ivec2 size = _screen->Size();
+    std::vector<std::uint8_t> pixels(std::size_t{4} * size.x * size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 255;
+    auto picture = std::make_shared<Texture>(size.x, size.y);
+    picture->Write(0, 0, size.x, size.y, pixels);
+    return picture;
+}
+
+void GlGraphics::Draw(const View& view) {
+    UploadFrame(view);
+    UploadBones(view);
+    Bind(unit::Noise, _noise);
+    if (!view.Solids.empty() || !view.Translucents.empty()) DrawShadowMap(view);
+    if (!view.Target) return DrawScene(view, *_screen);
+
+    const glm::ivec2 size(view.Target->Width(), view.Target->Height());
+    if (!_targetCanvas || _targetCanvas->Size() != size) _targetCanvas.emplace(size, Samples);
+    DrawScene(view, *_targetCanvas);
+    _targetCanvas->ResolveInto(Bind(unit::Image, view.Target).Name());
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlGraphics::UploadFrame(const View& view) {
+    const Mat4 topRowFirst = glm::scale(Mat4(1), {1, -1, 1}) * view.WorldToClip;
+    const Daylight& light = view.Light;
+    const float shadowWidth = 2 / glm::length(Vec3(glm::transpose(view.WorldToShadow)[0]));
+    FrameBlock block{.WorldToClip = topRowFirst,
+                     .ClipToWorld = glm::inverse(topRowFirst),
+                     .WorldToShadow = view.WorldToShadow,
+                     .Eye = Vec4(view.Eye, 1),
+                     .ToSun = Vec4(-glm::normalize(light.Direction), 0),
+                     .Sunlight = light.Sunlight,
+                     .SkyFill = light.SkyFill,
+                     .GroundFill = light.GroundFill,
+                     .Zenith = light.Zenith,
+                     .Haze = light.Haze,
+                     .GreenDiscs = {},
+                     .HazeStart = light.HazeStart,
+                     .HazeEnd = light.HazeEnd,
+                     .Seconds = view.Seconds,
+                     .ShadowTexelSize = shadowWidth / View::ShadowMapSize,
+                     .GreenDiscCount = static_cast<int>(std::min(view.GreenDiscs.size(), View::MaxGreenDiscs))};
+    for (int i = 0; i < block.GreenDiscCount; ++i) block.GreenDiscs[i] = Vec4(view.GreenDiscs[i], 0);
+    Stream(GL_UNIFORM_BUFFER, _frame, std::span<const FrameBlock>(&block, 1));
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frame);
+}
+
+void GlGraphics::UploadBones(const View& view) {
+    if (view.Bones.empty()) return;
+    const std::size_t rows = (view.Bones.size() + BonesPerRow - 1) / BonesPerRow;
+    std::vector<glm::mat3x4> texels(rows * BonesPerRow);
+    std::ranges::transform(view.Bones, texels.begin(), [](const Mat4& bone) { return glm::mat3x4(transpose(bone)); });
+    glActiveTexture(GL_TEXTURE0 + unit::Bones);
+    glBindTexture(GL_TEXTURE_2D, _bones);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, BonesPerRow * 3, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
+                 texels.data());
+}
+
+void GlGraphics::DrawShadowMap(const View& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, View::ShadowMapSize, View::ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (const MeshBatch& batch : view.ShadowCasters) DrawBatch(view, batch, Pass::Shadow);
+    glActiveTexture(GL_TEXTURE0 + unit::ShadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+}
+
+void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
+    canvas.Bind();
+    GLbitfield cleared = GL_DEPTH_BUFFER_BIT;
+    // Targets share one canvas, so there is nothing of theirs to keep.
+    if (view.Background || view.Target) {
+        const Colour background = view.Background.value_or(Colour::Clear());
+        glClearColor(background.R * background.A, background.G * background.A, background.B * background.A,
+                     background.A);
+        cleared |= GL_COLOR_BUFFER_BIT;
+    }
+    glDepthMask(GL_TRUE);
+    glClear(cleared);
+
+    for (const MeshBatch& batch : view.Solids) DrawBatch(view, batch, Pass::Colour);
+    if (view.HasSky) DrawSky();
+    DrawFlats(view.BlobShadows);
+    for (const MeshBatch& batch : view.Translucents) DrawBatch(view, batch, Pass::Colour);
+    DrawFlats(view.Flats);
+}
+
+void GlGraphics::DrawSky() {
+    UseProgram(shaders::Sky);
+    SetBlend(BlendMode::Opaque);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_noLayout);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Count(1);
+}
+
+void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) {
+    const Material& material = *batch.Surface;
+    unsigned variant = (batch.Posed ? Posed : 0u) | (batch.Cut ? Cut : 0u);
+    if (pass == Pass::Shadow) {
+        variant |= DepthOnly;
+    } else {
+        if (material.Shader == Shading::Unlit) variant |= Unlit;
+        if (material.Parameters.FindTexture(parameter::BaseMap)) variant |= Textured;
+    }
+    const std::string_view source = pass == Pass::Shadow ? shaders::Model : SourceOf(material.Shader);
+    SetParameters(UseProgram(source, variant), material.Parameters, view.Globals);
+
+    SetBlend(batch.Blend);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(batch.Blend == BlendMode::Opaque);
+    Switch(GL_CULL_FACE, !batch.Cut || batch.Blend != BlendMode::Opaque);
+    glFrontFace((pass == Pass::Shadow) != batch.Mirrored ? GL_CW : GL_CCW);
+
+    glBindVertexArray(_meshes.Of(batch.Shape).Layout);
+    SetInstances(batch.Instances);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.Shape->Indices.size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.Instances.size()));
+    Count(batch.Shape->TriangleCount() * batch.Instances.size());
+}
+
+void GlGraphics::DrawFlats(const DrawList& list) {
+    if (list.Runs().empty()) return;
+    UseProgram(shaders::Flat);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_flatLayout);
+    Stream(GL_ARRAY_BUFFER, _flatVertices, list.Vertices());
+    Stream(GL_ELEMENT_ARRAY_BUFFER, _flatIndices, list.Indices());
+    for (const DrawList::Run& run : list.Runs()) {
+        Bind(unit::Image, run.State.Image);
+        SetBlend(run.State.Blend);
+        Switch(GL_DEPTH_TEST, run.State.DepthTest);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
+                       std::bit_cast<const void*>(run.FirstIndex * sizeof(std::uint32_t)));
+        Count(run.IndexCount / 3);
+    }
+}
+
+const GlProgram& GlGraphics::UseProgram(std::string_view source, unsigned variant) {
+    auto found = _programs.find({source.data(), variant});
+    if (found == _programs.end()) {
+        std::string text = fmt::format(
+            "#define MAX_GREEN_DISCS {}\n#define SHADOW_MAP_SIZE {}\n#define BONES_PER_ROW {}\n#define MAP_RANGE "
+            "{:f}\n",
+            View::MaxGreenDiscs, View::ShadowMapSize, BonesPerRow, parameter::MapRange);
+        if (_thrifty) text += "#define THRIFTY\n";
+        for (std::size_t bit = 0; bit < VariantNames.size(); ++bit) {
+            if (variant >> bit & 1) text += fmt::format("#define {}\n", VariantNames[bit]);
+        }
+        found = _programs.try_emplace({source.data(), variant}, text.append(shaders::Common).append(source)).first;
+    }
+    found->second.Use();
+    return found->second;
+}
+
+void GlGraphics::SetParameters(const GlProgram& program, const ShaderParameters& own, const ShaderParameters& globals) {
+    GLuint nextUnit = unit::FirstParameter;
+    for (const auto& [name, location, isTexture] : program.Parameters()) {
+        if (isTexture) {
+            const auto texture = own.FindTexture(name);
+            Bind(nextUnit, texture ? texture : globals.FindTexture(name));
+            glUniform1i(location, static_cast<GLint>(nextUnit++));
+        } else {
+            const Vec4 value = (own.Has(name) ? own : globals).GetVector(name);
+            glUniform4fv(location, 1, &value.x);
+        }
+    }
+}
+
+void GlGraphics::SetInstances(std::span<const Instance> instances) {
+    Stream(GL_ARRAY_BUFFER, _instances, instances);
+    const auto feed = [](GLuint location, int count, GLenum type, std::size_t offset) {
+        SetAttribute(location, count, type, type == GL_UNSIGNED_BYTE, sizeof(Instance), offset);
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        feed(attribute::World + column, 4, GL_FLOAT, offsetof(Instance, World) + column * sizeof(Vec4));
+    }
+    feed(attribute::Tint, 4, GL_UNSIGNED_BYTE, offsetof(Instance, Tint));
+    feed(attribute::Emission, 4, GL_UNSIGNED_BYTE, offsetof(Instance, Emission));
+    feed(attribute::Flash, 4, GL_UNSIGNED_BYTE, offsetof(Instance, Flash));
+    feed(attribute::CutHeight, 1, GL_FLOAT, offsetof(Instance, CutHeight));
+    feed(attribute::FirstBone, 1, GL_UNSIGNED_INT, offsetof(Instance, FirstBone));
+}
+
+GlTexture& GlGraphics::Bind(GLuint unit, const std::shared_ptr<const Texture>& texture) {
+    const auto& shown = texture ? texture : _white;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GlTexture& copy = _textures.Of(shown);
+    copy.Bind(*shown);
+    return copy;
+}
+
+void GlGraphics::Count(std::size_t triangles) {
+    ++_stats.DrawCalls;
+    _stats.Triangles += static_cast<int>(triangles);
+}
+
+} // namespace greenhold

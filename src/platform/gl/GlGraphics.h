@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "engine/render/Graphics.h"
+#include "platform/gl/GlResources.h"
+
+namespace greenhold {
+
+// Draws views with OpenGL ES 3.0. Owned by the display, whose context outlives it.
+// Every picture, the screen's too, is drawn top row first, as textures are laid out; `Present` turns it over.
+class GlGraphics : public IGraphics {
+public:
+    GlGraphics();
+
+    void BeginFrame(glm::ivec2 screenSize);
+    void Draw(const View& view) override;
+    DrawStats EndFrame();
+
+    // Both take the frame that ended last. `area` is a corner and a size in the window.
+    void Present(glm::ivec4 area) const;
+    std::shared_ptr<Texture> Capture() const;
+
+private:
+    enum class Pass { Shadow, Colour };
+
+    void UploadFrame(const View& view);
+    void UploadBones(const View& view);
+    void DrawShadowMap(const View& view);
+    void DrawScene(const View& view, const GlCanvas& canvas);
+    void DrawSky();
+    void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
+    void DrawFlats(const DrawList& list);
+
+    const GlProgram& UseProgram(std::string_view source, unsigned variant = 0);
+    void SetParameters(const GlProgram& program, const ShaderParameters& own, const ShaderParameters& globals);
+    void SetInstances(std::span<const Instance> instances);
+    // Binds white when there is no texture.
+    GlTexture& Bind(GLuint unit, const std::shared_ptr<const Texture>& texture);
+    void Count(std::size_t triangles);
+
+    // On a software renderer, where every sample costs.
+    bool _thrifty;
+    std::map<std::pair<const char*, unsigned>, GlProgram> _programs;
+    GlCache<Mesh, GlMesh> _meshes;
+    GlCache<Texture, GlTexture> _textures;
+    std::shared_ptr<const Texture> _white;
+    std::shared_ptr<const Texture> _noise;
+
+    GlBuffer _frame;
+    GlBuffer _instances;
+    GlBuffer _flatVertices;
+    GlBuffer _flatIndices;
+    GlVertexArray _flatLayout;
+    GlVertexArray _noLayout;
+    GlImage _bones;
+    GlImage _shadowMap;
+    GlFramebuffer _shadowFramebuffer;
+
+    std::optional<GlCanvas> _screen;
+    std::optional<GlCanvas> _targetCanvas;
+    std::shared_ptr<const Texture> _screenPicture;
+    DrawStats _stats;
+};
+
+} // namespace greenhold

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace greenhold {
+
+class Texture;
+struct Mesh;
+
+// Owns one OpenGL object. The context must outlive it.
+template <auto Generate, auto Delete>
+class GlName {
+public:
+    GlName() { Generate(1, &_name); }
+    GlName(GlName&& other) noexcept : _name(std::exchange(other._name, 0)) {}
+    ~GlName() { Delete(1, &_name); }
+
+    operator GLuint() const { return _name; }
+
+private:
+    GLuint _name = 0;
+};
+
+using GlBuffer = GlName<glGenBuffers, glDeleteBuffers>;
+using GlFramebuffer = GlName<glGenFramebuffers, glDeleteFramebuffers>;
+using GlImage = GlName<glGenTextures, glDeleteTextures>;
+using GlRenderbuffer = GlName<glGenRenderbuffers, glDeleteRenderbuffers>;
+using GlVertexArray = GlName<glGenVertexArrays, glDeleteVertexArrays>;
+
+// The attribute locations and texture units that all shaders agree on.
+namespace attribute {
+enum : GLuint {
+    Position,
+    Normal,
+    Rgba,
+    BoneAndGlow,
+    Uv,
+    World,
+    Tint = World + 4,
+    Emission,
+    Flash,
+    CutHeight,
+    FirstBone
+};
+}
+namespace unit {
+enum : GLuint { Image, ShadowMap, Noise, Bones, FirstParameter };
+}
+
+// Feeds an attribute from the bound buffer. Bytes read as 0..1 when `normalised`.
+void SetAttribute(GLuint location, int count, GLenum type, bool normalised, std::size_t stride, std::size_t offset);
+// Sets how the bound texture is sampled.
+void SetSampling(GLint minify, GLint magnify, GLint wrap);
+
+// A linked shader, and the material parameters that it reads.
+class GlProgram {
+public:
+    struct Parameter {
+        std::string Name;
+        GLint Location;
+        bool IsTexture;
+    };
+
+    // Throws with the compiler's log.
+    explicit GlProgram(std::string_view source);
+    GlProgram(const GlProgram&) = delete;
+    ~GlProgram();
+
+    void Use() const;
+    const std::vector<Parameter>& Parameters() const { return _parameters; }
+
+private:
+    void Attach(GLenum stage, std::string_view source);
+    void FindUniforms();
+
+    GLuint _name;
+    std::vector<Parameter> _parameters;
+};
+
+// The device's copy of a mesh.
+struct GlMesh {
+    explicit GlMesh(const Mesh& mesh);
+
+    GlVertexArray Layout;
+    GlBuffer Vertices;
+    GlBuffer Indices;
+};
+
+// The device's copy of a texture, with its colours multiplied by alpha so that filtering leaves no fringes.
+class GlTexture {
+public:
+    explicit GlTexture(const Texture& texture);
+
+    // Brings the copy up to date and leaves it bound to the active unit.
+    void Bind(const Texture& texture);
+    GLuint Name() const { return _image; }
+
+private:
+    GlImage _image;
+    int _version = -1;
+};
+
+// Colour and depth to draw into, with several samples a pixel.
+class GlCanvas {
+public:
+    GlCanvas(glm::ivec2 size, int samples);
+
+    glm::ivec2 Size() const { return _size; }
+    void Bind() const;
+    // Leaves the texture attached to the bound read framebuffer.
+    void ResolveInto(GLuint texture) const;
+
+private:
+    glm::ivec2 _size;
+    GlRenderbuffer _colour;
+    GlRenderbuffer _depth;
+    GlFramebuffer _sampled;
+    GlFramebuffer _resolved;
+};
+
+// Keeps the device's copy of each shared source for as long as the source lives.
+template <class Source, class Copy>
+class GlCache {
+public:
+    Copy& Of(const std::shared_ptr<const Source>& source) {
+        auto found = _entries.find(source.get());
+        // A new source may have taken the address of a dead one.
+        if (found != _entries.end() && found->second.Original.expired()) {
+            _entries.erase(found);
+            found = _entries.end();
+        }
+        if (found == _entries.end()) found = _entries.emplace(source.get(), Entry{source, Copy(*source)}).first;
+        return found->second.OnDevice;
+    }
+
+    void DropUnused() {
+        std::erase_if(_entries, [](const auto& entry) { return entry.second.Original.expired(); });
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Source> Original;
+        Copy OnDevice;
+    };
+
+    std::unordered_map<const Source*, Entry> _entries;
+};
+
+} // namespace greenhold
