@@ -45,22 +45,23 @@ protected:
 private:
     // An object that a track names, and where it was before any clip had moved it.
     struct Puppet {
-        Clip::Target Target;
+        std::string Path;
         Ref<Object> Moved;
-        Vec3 Position, Scale;
-        Quat Rotation;
-        bool Moves = false, Turns = false, Scales = false;
+        Placement Rest;
+        Posture Shown;
     };
+    using NamedEvent = std::pair<std::string, Event<>>;
 
     void Step();
     void FireEvents(std::size_t layer);
     void Bind(const Clip& clip);
-    void ApplyProperties(const Puppet& puppet, const Playback& playback);
+    void Pose(Puppet& puppet);
 
     Ref<Rig> _rig;
     std::vector<const Clip*> _boundClips;
-    std::vector<Puppet> _puppets;
-    std::list<std::pair<std::string, Event<>>> _events;
+    // Lists, because a listener or an object that is switched on may add to them while they are in use.
+    std::list<Puppet> _puppets;
+    std::list<NamedEvent> _events;
 
     DESCRIBE(Animation, (Component), Speed, UnscaledTime);
 };

@@ -11,6 +11,8 @@
 
 namespace greenhold {
 
+class Object;
+
 // How far a bone or an object is from its rest.
 struct Posture {
     Vec3 Move{};
@@ -18,6 +20,26 @@ struct Posture {
     Vec3 Scale{1};
 
     Posture Towards(const Posture& other, float share) const;
+};
+
+// Where a bone or an object is in its parent's space.
+struct Placement {
+    Vec3 Position{};
+    Quat Rotation = NoRotation;
+    Vec3 Scale{1};
+
+    Placement In(const Posture& posture) const;
+    void ApplyTo(Object& object) const;
+};
+
+// A number of a component, written "CanvasGroup.alpha".
+struct FieldName {
+    const TypeInfo* Owner = nullptr;
+    const TypeInfo::Field* Field = nullptr;
+
+    bool operator==(const FieldName&) const = default;
+    void Read(const Value& value, Reader& reader);
+    Value Write(Writer& writer) const;
 };
 
 // A smooth path through `[time, x, y, z]` rows, with time from 0 to 1. Unless there is a row at 1, it comes round to
@@ -46,10 +68,11 @@ struct Track {
     std::optional<float> Mirror;
 
     // For objects only. These follow the latest clip, without cross-fading.
-    std::optional<Curve> Alpha, Active;
+    std::optional<Curve> Active;
+    OrderedMap<FieldName, Curve> Fields;
     OrderedMap<std::string, Curve> Morphs;
 
-    DESCRIBE(Track, (), Move, Turn, Scale, Mirror, Alpha, Active, Morphs);
+    DESCRIBE(Track, (), Move, Turn, Scale, Mirror, Active, Fields, Morphs);
 };
 
 // A piece of motion, and the events that happen during it. Content, shared by all who play it.

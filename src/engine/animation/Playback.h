@@ -18,7 +18,8 @@ struct Playback {
     // Seconds for one pass at speed 1; a playback without clips takes one.
     float Length() const;
     void Seek(double normalizedTime);
-    // The next event between the last one taken and the present, or null.
+    // The next event between the last one taken and the present, or null. After a start or a seek there is none
+    // until time has moved, so a listener that restarts its own clip cannot keep a frame going for ever.
     const std::string* TakeEvent();
 
     std::vector<Share> Clips;
@@ -32,6 +33,7 @@ private:
     // Events before this are past, and so are this many of those exactly at it.
     double _heardUntil = 0;
     int _heardThere = 0;
+    double _startedAt = 0;
 };
 
 // What one layer of an animation shows: its latest playback, over those that it is still fading from.

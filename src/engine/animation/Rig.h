@@ -23,6 +23,7 @@ public:
     Object* Bone(std::string_view name);
 
     std::span<const Mat4> Skinning() override;
+    void CheckContent() const override;
 
 private:
     friend class Animation;
@@ -31,9 +32,8 @@ private:
     void OnDestroy() override;
 
     const std::vector<Model::RestBone>& Skeleton();
-    Object& BoneObject(int index);
-    Posture PostureOf(int index) const;
-    void PlaceBone(int index);
+    Object& BoneObject(std::size_t index);
+    Placement PlacementOf(std::size_t index) const;
     void PlaceBones();
 
     Ref<Renderer> _renderer;
@@ -42,6 +42,7 @@ private:
     std::vector<Clip::Target> _targets;
     std::vector<Ref<Object>> _objects;
     std::vector<Mat4> _skinning;
+    bool _hasObjects = false;
 
     DESCRIBE(Rig, (Component));
 };

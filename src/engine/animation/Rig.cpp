@@ -1,0 +1,93 @@
+#include "engine/animation/Rig.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+
+namespace greenhold {
+
+REGISTER(Rig);
+
+bool Rig::HasBone(std::string_view name) {
+    return !Skeleton().empty() && _model->BoneIndex(name) >= 0;
+}
+
+Object* Rig::Bone(std::string_view name) {
+    return HasBone(name) ? &BoneObject(_model->BoneIndex(name)) : nullptr;
+}
+
+std::span<const Mat4> Rig::Skinning() {
+    const auto& skeleton = Skeleton();
+    _skinning.resize(skeleton.size());
+    for (std::size_t i = 0; i < skeleton.size(); ++i) {
+        const Object* object = _objects[i].Get();
+        const Placement local =
+            object ? Placement{object->LocalPosition(), object->LocalRotation(), object->LocalScale()} : PlacementOf(i);
+        _skinning[i] = Compose(local.Position, local.Rotation, local.Scale);
+        if (skeleton[i].Parent >= 0) _skinning[i] = _skinning[skeleton[i].Parent] * _skinning[i];
+    }
+    for (std::size_t i = 0; i < skeleton.size(); ++i) _skinning[i] *= skeleton[i].Unbind;
+    return _skinning;
+}
+
+void Rig::CheckContent() const {
+    const Model* model = Owner().Require<Renderer>().Model;
+    if (model && model->Skeleton().empty()) throw Error("'{}' has no bones for a Rig to move", model->Path());
+}
+
+void Rig::OnCreate() {
+    _renderer = Owner().Require<Renderer>();
+    _renderer->SetPoser(this);
+}
+
+void Rig::OnDestroy() {
+    if (_renderer) _renderer->SetPoser(nullptr);
+}
+
+// The renderer's model may be swapped at any time; bones of the same name keep their objects and what those carry.
+const std::vector<Model::RestBone>& Rig::Skeleton() {
+    static const std::vector<Model::RestBone> none;
+    if (!_renderer) _renderer = Owner().Get<Renderer>();
+    const Model* model = _renderer ? _renderer->Model : nullptr;
+    if (!model) return none;
+    if (model == _model) return model->Skeleton();
+
+    std::vector<Ref<Object>> objects;
+    _targets.clear();
+    for (const Model::RestBone& bone : model->Skeleton()) {
+        const int former = _model ? _model->BoneIndex(bone.Name) : -1;
+        objects.push_back(former >= 0 ? _objects[former] : nullptr);
+        _targets.push_back(Clip::TargetOf(bone.Name));
+    }
+    _objects = std::move(objects);
+    _model = model;
+    return model->Skeleton();
+}
+
+Object& Rig::BoneObject(std::size_t index) {
+    if (_objects[index]) return *_objects[index];
+    const Model::RestBone& bone = _model->Skeleton()[index];
+    Object& parent = bone.Parent >= 0 ? BoneObject(bone.Parent) : Owner();
+    // A clone of a character comes with the objects of its bones.
+    const auto made = std::ranges::find(parent.Children(), bone.Name, &Object::Name);
+    Object& object = made != parent.Children().end() ? **made : Object::Create(bone.Name, &parent);
+    object.SetLayer(Owner().GetLayer());
+    _objects[index] = object;
+    _hasObjects = true;
+    PlacementOf(index).ApplyTo(object);
+    return object;
+}
+
+Placement Rig::PlacementOf(std::size_t index) const {
+    const Model::RestBone& bone = _model->Skeleton()[index];
+    const Placement rest{bone.Position, bone.Rotation};
+    return _animation ? rest.In(_animation->Sample(_targets[index])) : rest;
+}
+
+void Rig::PlaceBones() {
+    if (!_hasObjects) return;
+    for (std::size_t i = 0, count = Skeleton().size(); i < count; ++i)
+        if (Object* object = _objects[i].Get()) PlacementOf(i).ApplyTo(*object);
+}
+
+} // namespace greenhold

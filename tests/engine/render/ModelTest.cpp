@@ -1,0 +1,86 @@
+#include "engine/render/Model.h"
+
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+class ModelTest : public EngineTest {
+protected:
+    const Model& Make(const std::string& yaml) {
+        const std::string path = fmt::format("models/test{}", ++_made);
+        Global<Content>().AddText(path, yaml);
+        return Content::Load<Model>(path);
+    }
+
+private:
+    int _made = 0;
+};
+
+// Taken about a far point, so that a hole or a face that looks inwards spoils it.
+float Volume(const Mesh& mesh) {
+    float volume = 0;
+    const auto corner = [&](std::size_t i) { return mesh.Vertices[mesh.Indices[i]].Position - Vec3(5, 7, 9); };
+    for (std::size_t i = 0; i < mesh.Indices.size(); i += 3)
+        volume += glm::dot(corner(i), glm::cross(corner(i + 1), corner(i + 2))) / 6;
+    return volume;
+}
+
+void ExpectBox(const Bounds& box, Vec3 min, Vec3 max) {
+    EXPECT_LT(Distance(box.Min, min), 0.001f);
+    EXPECT_LT(Distance(box.Max, max), 0.001f);
+}
+
+TEST_F(ModelTest, EverySolidIsClosedAndFacesOutwards) {
+    const std::pair<const char*, float> cases[] = {
+        {"box: [1, 2, 3]", 6},
+        {"box: [1, 1], from: [0, 2, 0], to: [0, 0, 0]", 2},
+        {"box: [1, 1, 1], at: [2, 0, 0], mirror: xz", 4},
+        {"cylinder: [1, 2]", 2 * Pi},
+        {"cylinder: [1, 2], arc: 180", Pi},
+        {"cone: [1, 3]", Pi},
+        {"capsule: [1, 4]", 2 * Pi + 4 * Pi / 3},
+        {"sphere: 1", 4 * Pi / 3},
+        {"dome: 1", 2 * Pi / 3},
+        {"roof: [2, 1, 3]", 3},
+        {"wedge: [2, 1, 3]", 3},
+        {"torus: [2, 0.5], arc: 180", Pi * Pi / 2},
+        {"lathe: [[1, 0], [2, 0], [2, 1], [1, 1], [1, 0]]", 3 * Pi},
+        {"outline: [[0, 0], [0, 2], [1, 2], [1, 1], [2, 1], [2, 0]], depth: 1", 3},
+    };
+    for (const auto& [shape, volume] : cases)
+        EXPECT_NEAR(Volume(*Make(fmt::format("{{{}}}", shape)).MeshAt(Detail::Fine)), volume, volume * 0.05f) << shape;
+}
+
+TEST_F(ModelTest, ARowFillsItsLengthAndStandsOnItsPoint) {
+    ExpectBox(Make("{box: [1, 2, 1], on: [10, 1, 0], repeat: {length: 3.3, step: [1, 0, 0]}}").Box(), {8.35f, 1, -0.5f},
+              {11.65f, 3, 0.5f});
+}
+
+TEST_F(ModelTest, AMorphMovesOnlyItsShapeAndSharesItsMeshes) {
+    const Model& model = Make("shapes: [{box: [1, 1, 1]}, {box: [1, 1, 1], morph: {Lift: {move: [0, 2, 0]}}}]");
+    const auto lifted = model.MeshAt(Detail::Normal, std::array{50.f});
+    ExpectBox(lifted->Box, Vec3(-0.5f), {0.5f, 1.5f, 0.5f});
+    EXPECT_EQ(model.MeshAt(Detail::Normal, std::array{50.2f}), lifted);
+}
+
+TEST_F(ModelTest, CrowdsAndGrovesFitTheDrawingBudget) {
+    for (const char* folder : {"models/people", "models/enemies", "models/nature"}) {
+        for (const Model* model : Content::LoadFolder<Model>(folder)) {
+            const std::size_t triangles = model->MeshAt(Detail::Coarse)->TriangleCount();
+            EXPECT_LE(triangles, 360) << model->Path();
+            EXPECT_TRUE(triangles > 0 || model->Path().find("/wear/") != std::string::npos) << model->Path();
+        }
+    }
+}
+
+TEST_F(ModelTest, RefusesWhatCannotBeMeshed) {
+    for (const char* yaml :
+         {"{box: [1, 1]}", "{box: [1, 1, 1], sphere: 1}", "{cone: [1], from: [0, 0, 0]}", "{lathe: [[1, 0]]}",
+          "{sphere: 1, sides: 2}", "{sphere: 1, repeat: {length: 2}}", "{sphere: 1, mirror: w}",
+          "{sphere: 1, bone: Tail, bones: [{name: Head}]}", "{sphere: 1, bones: [{name: Head, parent: Neck}]}"})
+        EXPECT_THROW(Make(yaml), DataError) << yaml;
+}
+
+} // namespace
+} // namespace greenhold
