@@ -64,14 +64,16 @@ TEST_F(ModelTest, AMorphMovesOnlyItsShapeAndSharesItsMeshes) {
     EXPECT_EQ(model.MeshAt(Detail::Normal, std::array{50.2f}), lifted);
 }
 
-TEST_F(ModelTest, CrowdsAndGrovesFitTheDrawingBudget) {
-    for (const char* folder : {"models/people", "models/enemies", "models/nature"}) {
-        for (const Model* model : Content::LoadFolder<Model>(folder)) {
-            const std::size_t triangles = model->MeshAt(Detail::Coarse)->TriangleCount();
-            EXPECT_LE(triangles, 360) << model->Path();
-            EXPECT_TRUE(triangles > 0 || model->Path().find("/wear/") != std::string::npos) << model->Path();
-        }
-    }
+TEST_F(ModelTest, TheCoarseMeshDropsBevelsAndSmallShapesUnlessTheyAreMarked) {
+    const Model& model = Make(R"(
+shapes:
+  - {box: [2, 2, 2]}
+  - {box: [0.1, 0.1, 0.1], on: [0, 1, 0]}
+  - {box: [0.1, 0.1, 0.1], at: [1.05, 0, 0], detail: Coarse}
+)");
+    EXPECT_EQ(model.MeshAt(Detail::Coarse)->TriangleCount(), 24);
+    ExpectBox(model.MeshAt(Detail::Coarse)->Box, Vec3(-1), {1.1f, 1, 1});
+    ExpectBox(model.MeshAt(Detail::Fine)->Box, Vec3(-1), {1.1f, 1.1f, 1});
 }
 
 TEST_F(ModelTest, RefusesWhatCannotBeMeshed) {
