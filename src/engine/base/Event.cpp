@@ -32,6 +32,12 @@ void EventBase::Dispatch(const void* arguments) const {
         if (listener->Owner.IsCurrent()) Guarded(*listener->OwnerType, [&] { listener->Function(arguments); });
 }
 
+void EventBase::DispatchUnguarded(const void* arguments) const {
+    const std::shared_ptr<const List> snapshot = _listeners;
+    for (const auto& listener : *snapshot)
+        if (listener->Owner.IsCurrent()) listener->Function(arguments);
+}
+
 EventBase::List& EventBase::Edit() {
     if (!_listeners) _listeners = std::make_shared<List>();
     if (_listeners.use_count() > 1) _listeners = std::make_shared<List>(*_listeners);

@@ -43,6 +43,7 @@ protected:
     }
     void Add(Scope& owner, MethodKey method, Call call);
     void Dispatch(const void* arguments) const;
+    void DispatchUnguarded(const void* arguments) const;
     bool IsEmpty() const { return !_listeners; }
 
 private:
@@ -79,6 +80,13 @@ public:
         if (IsEmpty()) return;
         const Arguments arguments(args...);
         Dispatch(&arguments);
+    }
+
+    // Stops at a listener that throws, and leaves the error to the caller.
+    void RaiseUnguarded(Args... args) const {
+        if (IsEmpty()) return;
+        const Arguments arguments(args...);
+        DispatchUnguarded(&arguments);
     }
 
 private:

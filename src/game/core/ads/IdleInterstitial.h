@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/Scope.h"
+#include "engine/di/Lifecycle.h"
+
+namespace greenhold {
+
+class Ads;
+
+// Tells whether the player has left the screen alone for a while. Owned by the settlement's context.
+class PlayerIdleTracker : public Service, public IInitializable, public ITickable {
+public:
+    static constexpr float TimeToIdle = 90;
+
+    void Initialize() override;
+    void Tick() override;
+    bool IsIdle() const;
+
+private:
+    bool _hasTouch = false;
+    float _lastTouchTime = 0;
+};
+
+// Asks for an interstitial in every frame that the player idles in the settlement; the gates of `Ads` keep them rare.
+// Owned by the settlement's context.
+class IdleInterstitial : public Service, public ITickable {
+public:
+    IdleInterstitial(PlayerIdleTracker& idleTracker, Ads& ads) : _idleTracker(idleTracker), _ads(ads) {}
+    void Tick() override;
+
+private:
+    PlayerIdleTracker& _idleTracker;
+    Ads& _ads;
+};
+
+} // namespace greenhold
