@@ -8,7 +8,10 @@ namespace {
 // Consumes a text from the front, counting the lines it passes.
 class CsvReader {
 public:
-    CsvReader(std::string_view text, const std::string& file) : _rest(text), _at{std::make_shared<std::string>(file), 1} { Skip("\xEF\xBB\xBF"); }
+    CsvReader(std::string_view text, const std::string& file)
+        : _rest(text), _at{std::make_shared<std::string>(file), 1} {
+        Skip("\xEF\xBB\xBF");
+    }
 
     std::vector<CsvRecord> ReadAll() {
         std::vector<CsvRecord> records;

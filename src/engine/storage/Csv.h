@@ -14,8 +14,8 @@ struct CsvRecord {
     std::vector<std::string> Cells;
 };
 
-// A cell in double quotes may hold commas, line breaks and doubled quotes. Blank lines and a byte order mark are skipped.
-// Throws `DataError`, naming `file`, at a quote that is never closed or at text after a closing one.
+// A cell in double quotes may hold commas, line breaks and doubled quotes. Blank lines and a byte order mark are
+// skipped. Throws `DataError`, naming `file`, at a quote that is never closed or at text after a closing one.
 std::vector<CsvRecord> ParseCsv(std::string_view text, const std::string& file);
 
 } // namespace greenhold

@@ -30,7 +30,8 @@ struct AdsAccessConfig : Asset {
     TimeData DelayTime;
     AdsTokenGroup TokenGroup = AdsTokenGroup::None;
 
-    DESCRIBE(AdsAccessConfig, (Asset), AdType, AdPlacement, Observer, FirstTimeFree, OverrideDelay, DelayTime, TokenGroup);
+    DESCRIBE(AdsAccessConfig, (Asset), AdType, AdPlacement, Observer, FirstTimeFree, OverrideDelay, DelayTime,
+             TokenGroup);
 };
 
 // The cooldown of every use of one type that sets none of its own.

@@ -81,7 +81,8 @@ void MediatorConsent::RunProcess() {
     }
     Log::Info("[Consent] Requesting consent");
     const IAdMediator& mediator = Outside<IAdMediator>();
-    manager.RequestInfoUpdate({.AppKey = _mediatorKey, .MediatorName = mediator.Name(), .MediatorVersion = mediator.Version()});
+    manager.RequestInfoUpdate(
+        {.AppKey = _mediatorKey, .MediatorName = mediator.Name(), .MediatorVersion = mediator.Version()});
 }
 
 bool AppTrackingTransparency::IsLoaded() {

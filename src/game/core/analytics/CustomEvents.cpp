@@ -111,8 +111,9 @@ void IAPPurchaseStarted(const std::string& productId) {
 
 void IAPPurchaseSuccess(const std::string& productId, const std::string& currency, float price) {
     Log::Info("IAPPurchaseSuccess {}", productId);
-    SendToGameAnalytics("iap_purchase_success",
-                        EventParameters{{"product_id", productId}, {"currency", currency}, {"price", PriceText(price)}});
+    SendToGameAnalytics(
+        "iap_purchase_success",
+        EventParameters{{"product_id", productId}, {"currency", currency}, {"price", PriceText(price)}});
 }
 
 void IAPPurchaseFail(const std::string& productId, const std::string& reason) {

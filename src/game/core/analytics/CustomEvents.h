@@ -27,7 +27,8 @@ struct AdRevenue {
     std::string Currency;
     std::string RevenuePrecision;
 
-    DESCRIBE(AdRevenue, (), AdType, NetworkName, AdUnitName, DemandSource, Placement, Revenue, Currency, RevenuePrecision);
+    DESCRIBE(AdRevenue, (), AdType, NetworkName, AdUnitName, DemandSource, Placement, Revenue, Currency,
+             RevenuePrecision);
 };
 
 struct PurchaseRecord {

@@ -1,5 +1,6 @@
 #include "game/core/formulas/Calculator.h"
 
+#include "engine/base/Global.h"
 #include "engine/base/Log.h"
 #include "engine/di/Context.h"
 #include "engine/input/Input.h"

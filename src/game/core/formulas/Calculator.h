@@ -39,8 +39,8 @@ private:
     FormulaFunctions _funcProviders;
 };
 
-// Marks a goal count as one that the balance sheet provides under `Key`: `static constexpr BindCsvKey GoalKey{"Counter"}`.
-// Only the sheet's tooling reads these marks.
+// Marks a goal count as one that the balance sheet provides under `Key`: `static constexpr BindCsvKey
+// GoalKey{"Counter"}`. Only the sheet's tooling reads these marks.
 struct BindCsvKey {
     std::string_view Key;
 };

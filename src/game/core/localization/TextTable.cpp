@@ -10,7 +10,8 @@ void TextTable::Add(const std::vector<CsvRecord>& file) {
     const std::size_t keyColumn = KeyColumn(file.front());
     for (auto record = file.begin() + 1; record != file.end(); ++record) {
         if (record->Cells.size() != header.size()) {
-            throw DataError(record->Source, fmt::format("{} cells under {} headers", record->Cells.size(), header.size()));
+            throw DataError(record->Source,
+                            fmt::format("{} cells under {} headers", record->Cells.size(), header.size()));
         }
         for (std::size_t column = FirstLanguageColumn; column < header.size(); ++column) {
             const auto [texts, isNew] = _texts.try_emplace(std::string(Trim(header[column])));
@@ -55,7 +56,8 @@ std::string DefaultLanguageFor(const DeviceLocale& locale, const TextTable& tabl
     if (code == "es-419" || (spoken == "es" && identifier != "es_ES")) return "Spanish (Latin Americas)";
     if (spoken == "pt") return identifier == "pt_BR" ? "Portuguese (Brazil)" : "Portuguese (Portugal)";
     if (spoken == "zh") {
-        const bool traditional = code == "zh-hant" || identifier == "zh_TW" || identifier == "zh_HK" || identifier == "zh_MO";
+        const bool traditional =
+            code == "zh-hant" || identifier == "zh_TW" || identifier == "zh_HK" || identifier == "zh_MO";
         return traditional ? "Chinese (Traditional)" : "Chinese (Simplified)";
     }
     if (spoken == "ja") return "Japanese";

@@ -40,7 +40,9 @@ public:
     void RemoveKey(const T& key) { Remove(key, (*this)[key]); }
     void RemoveKey(const V& value) { Remove((*this)[value], value); }
 
-    std::optional<V> TryGet(const T& key) const { return ContainsKey(key) ? std::optional((*this)[key]) : std::nullopt; }
+    std::optional<V> TryGet(const T& key) const {
+        return ContainsKey(key) ? std::optional((*this)[key]) : std::nullopt;
+    }
     std::optional<T> TryGet(const V& value) const {
         return ContainsKey(value) ? std::optional((*this)[value]) : std::nullopt;
     }

@@ -67,7 +67,7 @@ OrientedBox RotateCalipers(Polygon hull, Vec3 origin, Vec3 direction) {
     const Vec3 across{direction.z, 0, -direction.x};
     Vec2 least{0};
     Vec2 most{0};
-    for (const Vec3 vertex : hull) {
+    for (const Vec3& vertex : hull) {
         const Vec2 along{DotXZ(vertex - origin, direction), DotXZ(vertex - origin, across)};
         least = glm::min(least, along);
         most = glm::max(most, along);
@@ -86,7 +86,7 @@ bool PointInPolygon(Vec3 point, Polygon polygon) {
     bool inside = false;
     bool below = StartsBelow(point, polygon);
     Vec3 start = relative(polygon.back());
-    for (const Vec3 vertex : polygon) {
+    for (const Vec3& vertex : polygon) {
         const Vec3 end = relative(vertex);
         const Vec3 edge = end - start;
         const bool withinEdge = std::max(SqrLength(start), SqrLength(end)) <= SqrLength(edge);
@@ -199,7 +199,8 @@ Approach ClosestPolygonApproach(Polygon a, Polygon b, float bias) {
         for (std::size_t j = 0; j < b.size(); ++j) {
             const auto [startA, endA] = EdgeOf(a, i);
             const auto [startB, endB] = EdgeOf(b, j);
-            const Approach approach = ClosestPointsOnTwoLineSegments(startA, endA - startA, startB, endB - startB, bias);
+            const Approach approach =
+                ClosestPointsOnTwoLineSegments(startA, endA - startA, startB, endB - startB, bias);
             const float distance = Distance(approach.OnA, approach.OnB) - (approach.Parallel ? 0 : bias);
             if (distance >= least) continue;
             closest = approach;
@@ -222,7 +223,7 @@ bool PolygonsWithinSqRange(Polygon a, Polygon b, float maxSquaredDistance) {
 Vec3 PointOnOppositeSideOfPolygon(Polygon polygon, Vec3 point) {
     if (polygon.size() < 3) return Vec3{0};
     Vec3 centre{0};
-    for (const Vec3 vertex : polygon) centre += vertex;
+    for (const Vec3& vertex : polygon) centre += vertex;
     centre /= static_cast<float>(polygon.size());
     const Vec3 normal = glm::cross(polygon[1] - polygon[0], polygon[2] - polygon[0]);
     const Vec3 ray = ProjectPointOnPlane(normal, Vec3{0}, point - centre) * -100.f;
@@ -242,8 +243,8 @@ Vec3 ProjectPointOnPlane(Vec3 planeNormal, Vec3 planePoint, Vec3 point) {
 
 bool ConvexHull2D(std::span<const Vec3> points, std::vector<Vec3>& hull) {
     if (points.size() < 3) return false;
-    const auto leftmost =
-        std::ranges::min_element(points, [](Vec3 a, Vec3 b) { return MathUtility::Approximately(a.x, b.x) ? a.z < b.z : a.x < b.x; });
+    const auto leftmost = std::ranges::min_element(
+        points, [](Vec3 a, Vec3 b) { return MathUtility::Approximately(a.x, b.x) ? a.z < b.z : a.x < b.x; });
     const auto start = static_cast<std::size_t>(leftmost - points.begin());
 
     std::vector<bool> taken(points.size());

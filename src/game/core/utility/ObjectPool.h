@@ -40,8 +40,8 @@ private:
     DESCRIBE(PoolItem, (Component));
 };
 
-// A weak handle to one use of a pooled item. Unlike a `Ref` it tests false once the item is pushed, and stays false when
-// the same object is handed out again as another enemy or shot.
+// A weak handle to one use of a pooled item. Unlike a `Ref` it tests false once the item is pushed, and stays false
+// when the same object is handed out again as another enemy or shot.
 template <class T>
 class Pooled {
 public:

@@ -11,8 +11,8 @@
 namespace greenhold {
 
 // What the observable lists share: listeners hear of each change after it is made, and a new one is first told of every
-// item that is already there. With `Shielded`, a listener's error is logged instead of reaching whoever made the change;
-// either way the listeners after it miss that item. The list must not change while it is walked.
+// item that is already there. With `Shielded`, a listener's error is logged instead of reaching whoever made the
+// change; either way the listeners after it miss that item. The list must not change while it is walked.
 template <class Storage, bool Shielded>
 class ReactCollection {
 public:
