@@ -1,5 +1,7 @@
 #include "Studio.h"
 
+#include "engine/animation/Animation.h"
+#include "engine/animation/Rig.h"
 #include "engine/assets/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
@@ -45,7 +47,7 @@ bool IsAnyOf(const Component& component) {
 
 // The rest of a template's components belong to the game, whose services do not run here.
 bool IsForTheEye(const Component& component) {
-    return IsAnyOf<Visual, Drawable, Sun, GreenPatch>(component);
+    return IsAnyOf<Visual, Drawable, Sun, GreenPatch, Rig, Animation>(component);
 }
 
 Object& BuildLooks(Engine& engine, const Template& source) {

@@ -1,5 +1,6 @@
 #include "engine/terrain/Terrain.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ViewBuilder.h"
 #include "engine/scene/Object.h"
@@ -9,6 +10,11 @@ namespace {
 
 constexpr float SquareSize = 24;
 constexpr float LongestSide = 1200;
+constexpr float FloorThickness = 2;
+constexpr float RimThickness = 2.5f;
+constexpr float RiverWallHeight = 1;
+// A river is searched for crossings in steps of this length.
+constexpr float CrossingStep = 0.5f;
 
 } // namespace
 
@@ -27,7 +33,38 @@ const Landform& Terrain::Land() {
     return *_land;
 }
 
-void Terrain::OnCreate() {}
+void Terrain::OnCreate() {
+    Object& floor = Object::Create("Floor", &Owner());
+    const Vec2 centre = (_from + _to) / 2.f;
+    floor.SetPosition({centre.x, -FloorThickness / 2, centre.y});
+    floor.Add<BoxCollider>().SetSize({_to.x - _from.x, FloorThickness, _to.y - _from.y});
+
+    const std::vector<Vec2>& rim = Land().Rim();
+    for (std::size_t i = 1; i < rim.size(); ++i) AddWall("Rim", rim[i - 1], rim[i], {RimThickness, _plateauHeight});
+    for (const Course& river : Land().Rivers()) BarRiver(river);
+}
+
+void Terrain::BarRiver(const Course& river) {
+    for (std::size_t i = 1; i < river.Points.size(); ++i) {
+        const int steps = CeilToInt(glm::distance(river.Points[i - 1], river.Points[i]) / CrossingStep);
+        const auto at = [&](float step) { return Lerp(river.Points[i - 1], river.Points[i], step / steps); };
+        int start = 0;
+        for (int step = 0; step <= steps; ++step) {
+            if (step < steps && Land().FromPath(at(step + 0.5f)) > CrossingStep) continue;
+            if (step > start) AddWall("River", at(start), at(step), {river.Width, RiverWallHeight});
+            start = step + 1;
+        }
+    }
+}
+
+// `section` is the wall's width and height.
+void Terrain::AddWall(std::string name, Vec2 from, Vec2 to, Vec2 section) {
+    Object& wall = Object::Create(std::move(name), &Owner());
+    const Vec2 centre = (from + to) / 2.f;
+    wall.SetPosition({centre.x, section.y / 2, centre.y});
+    wall.SetRotation(LookRotation({to.x - from.x, 0, to.y - from.y}));
+    wall.Add<BoxCollider>().SetSize({section, glm::distance(from, to)});
+}
 
 void Terrain::Show(ViewBuilder& view) {
     const glm::ivec2 count = glm::ceil((_to - _from) / SquareSize);

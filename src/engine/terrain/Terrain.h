@@ -9,7 +9,8 @@
 namespace greenhold {
 
 // The ground of a scene with its rivers and paths. It is laid out in world space, wherever its object is, and meshed
-// square by square as it comes into view. It gives its object the colliders of the floor, the rivers and the rim.
+// square by square as it comes into view. It makes the colliders of the floor, the rim and the rivers, which are left
+// open where a path crosses them.
 class Terrain : public Visual {
 public:
     struct Palette {
@@ -28,7 +29,8 @@ private:
     };
 
     void OnCreate() override;
-    void AddWall(Vec2 from, Vec2 to, float width);
+    void BarRiver(const Course& river);
+    void AddWall(std::string name, Vec2 from, Vec2 to, Vec2 section);
     void Paint();
 
     // The corners, as x and z.

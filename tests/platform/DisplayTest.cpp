@@ -1,0 +1,136 @@
+#include "platform/Display.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Portrait.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+constexpr int Size = 64;
+
+// Shows a picture over the whole screen.
+struct Poster : Drawable {
+    void Draw(const Camera&, DrawList&) override {}
+    void DrawOverlay(DrawList& list) override {
+        const auto corner = [](float u, float v) { return FlatVertex{{u * Size, (1 - v) * Size, 0}, {u, v}}; };
+        list.AddQuad({.Image = Image}, {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+    }
+
+    std::shared_ptr<const Texture> Image;
+};
+
+class DisplayTest : public EngineTest {
+protected:
+    DisplayTest() {
+        Global<Screen>().Size = Output.ScreenSize();
+        Global<Content>().AddText("models/flag", R"(
+            shapes:
+              - {box: [2, 1, 1], at: [0, 0.5, 0], colour: "#FF0000", glow: 1, shade: 0}
+              - {box: [2, 1, 1], at: [0, -0.5, 0], colour: "#00FF00", glow: 1, shade: 0})");
+    }
+
+    // Sees two metres each way from the origin.
+    Camera& AddCamera() {
+        return Spawn(
+                   "{at: [0, 0, -9], Camera: {orthographic: true, orthographicSize: 2, clear: Solid, "
+                   "background: '#0000FF'}}")
+            .Require<Camera>();
+    }
+
+    Vec3 ColourAt(Vec2 viewport) {
+        Output.Draw();
+        const auto picture = Output.Capture();
+        const auto pixel =
+            picture->Pixels().subspan(4 * (FloorToInt((1 - viewport.y) * Size) * Size + FloorToInt(viewport.x * Size)));
+        return Vec3(pixel[0], pixel[1], pixel[2]) / 255.f;
+    }
+
+    // The strong channels, from the top of the screen's middle column to its foot.
+    std::string Column() {
+        std::string seen;
+        for (const float height : {0.98f, 0.6f, 0.4f, 0.02f}) {
+            const Vec3 colour = ColourAt({0.5f, height});
+            for (int channel = 0; channel < 3; ++channel) {
+                if (colour[channel] > 0.4f) seen += "RGB"[channel];
+            }
+            seen += ' ';
+        }
+        return seen;
+    }
+
+    Display Output{Display::Mode::Offscreen, glm::ivec2(Size)};
+};
+
+TEST_F(DisplayTest, ARenderersOwnSettingsShowInThePicture) {
+    AddCamera();
+    Renderer& flag = Spawn("Renderer: {model: models/flag}").Require<Renderer>();
+    EXPECT_EQ(Column(), "B R G B ");
+    flag.CutHeight = -0.01f;
+    EXPECT_EQ(Column(), "B B G B ");
+    flag.CutHeight.reset();
+    flag.Flash = Colour::White();
+    EXPECT_EQ(Column(), "B RGB RGB B ");
+    flag.Flash.A = 0;
+    flag.Tint.A = 0.5f;
+    EXPECT_EQ(Column(), "B RB GB B ");
+    flag.OwnMaterial().Parameters.SetFloat(parameter::Cutout, 1);
+    EXPECT_EQ(Column(), "B B B B ");
+}
+
+TEST_F(DisplayTest, AHigherCameraDrawsItsLayersOverTheLowerOnes) {
+    Camera& upper = AddCamera();
+    upper.Order = 1;
+    upper.Clear = Backdrop::Keep;
+    upper.Layers = LayerMask::Of({"UI"});
+    AddCamera().Layers = ~upper.Layers;
+    Spawn("Renderer: {model: models/flag}");
+    Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    EXPECT_EQ(Column(), "R G G B ");
+}
+
+TEST_F(DisplayTest, TargetsAndPortraitsAreUprightAndReadyInTheFirstFrame) {
+    AddCamera().Layers = {};
+    Poster& poster = Spawn("{}").Add<Poster>();
+    Global<Content>().AddText("portraits/flag", "{model: models/flag, yaw: 0, pitch: 0, zoom: 0.7}");
+    poster.Image = Content::Load<Portrait>("portraits/flag").Image();
+    EXPECT_GT(ColourAt({0.5f, 0.6f}).r, 0.9f);
+    EXPECT_EQ(Column(), "B R G B ");
+
+    Camera& filming = AddCamera();
+    filming.Order = 1;
+    poster.Image = filming.Target = Texture::MakeTarget(32, 32);
+    Spawn("{at: [0, 1, 0], Renderer: {model: models/flag}}");
+    EXPECT_GT(ColourAt({0.5f, 0.6f}).g, 0.9f);
+    EXPECT_EQ(Column(), "R G B B ");
+}
+
+TEST_F(DisplayTest, TheGroundTurnsGreenAndLiesInBluishShadow) {
+    Spawn("{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10}}");
+    Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
+    const Vec2 middle(0.5f);
+    const Vec3 sand = ColourAt(middle);
+    EXPECT_GT(sand.r, sand.g);
+
+    Object& roof = Spawn("{at: [-5, 5, 0], scale: 2, Renderer: {model: models/flag}}");
+    const Vec3 kept = ColourAt(middle) / sand;
+    EXPECT_LT(kept.r, 0.8f);
+    EXPECT_GT(kept.b, kept.r);
+    roof.SetActive(false);
+
+    Spawn("{scale: 5, GreenPatch: {radius: 1}}");
+    EXPECT_GT(ColourAt(middle).g, ColourAt(middle).r);
+    EXPECT_GT(ColourAt({0.05f, 0.05f}).r, ColourAt({0.05f, 0.05f}).g);
+}
+
+TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {
+    Output.Draw();
+    EXPECT_THROW(Output.SavePng("/no-such-folder/shot.png"), std::runtime_error);
+}
+
+} // namespace
+} // namespace greenhold
