@@ -1,0 +1,55 @@
+#include "game/core/cheats/DeveloperMode.h"
+
+#include <filesystem>
+
+#include "engine/assets/Content.h"
+#include "engine/scene/Object.h"
+#include "engine/storage/SaveStore.h"
+
+namespace greenhold {
+namespace {
+
+constexpr auto SwitchAsset = "EnableCheats";
+constexpr auto MarkerDirectory = "/razed ederuvar";
+
+} // namespace
+
+// Holds a developer context from its start to its destruction.
+class SetDevContextViaSceneObject : public Component {
+private:
+    void OnStart() override { DevContext::AddContext(_context); }
+    void OnDestroy() override { DevContext::RemoveContext(_context); }
+
+    std::string _context;
+
+    DESCRIBE(SetDevContextViaSceneObject, (Component), _context);
+};
+REGISTER(SetDevContextViaSceneObject);
+
+// Its object exists only in developer mode.
+class CheatObject : public Component {
+private:
+    void OnEnable() override { Owner().SetActive(IsCheats::Enabled()); }
+
+    DESCRIBE(CheatObject, (Component));
+};
+REGISTER(CheatObject);
+
+void IsCheats::Check() {
+    namespace fs = std::filesystem;
+    Content& content = Global<Content>();
+    std::error_code unreadable;
+    Global<IsCheats>()._enabled =
+        content.Exists(SwitchAsset) || fs::exists(content.Folder() / SwitchAsset, unreadable) ||
+        fs::is_directory(Global<SaveStore>().Directory().string() + MarkerDirectory, unreadable);
+}
+
+void DevContext::AddContext(const std::string& name) {
+    if (Global<DevContext>()._contexts.insert(name).second) Changed().Raise();
+}
+
+void DevContext::RemoveContext(const std::string& name) {
+    if (Global<DevContext>()._contexts.erase(name) > 0) Changed().Raise();
+}
+
+} // namespace greenhold

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+
+#include "engine/base/Event.h"
+#include "engine/di/Lifecycle.h"
+#include "game/core/saves/ISaveLoad.h"
+
+namespace greenhold {
+
+class ICloudSaveService;
+
+// A scene's save service. It ends each application save, and the scene, with the cloud commit.
+// Owned by the scene's context.
+class FileSaveLoad : public Service, public ISaveLoad, public ILateDisposable {
+public:
+    // A context without a cloud, such as a test's, only keeps local saves.
+    explicit FileSaveLoad(ICloudSaveService* cloud);
+
+    void AddSaveListener(Scope* owner, std::function<void()> callback, SaveGroup group) override;
+    void PushSaves() override;
+    void ForceDisableCHEATONLY() override { _isForcedDisable = true; }
+    void LateDispose() override;
+
+private:
+    ICloudSaveService* _cloud;
+    std::map<SaveGroup, Event<>> _listeners;
+    bool _isForcedDisable = false;
+};
+
+} // namespace greenhold

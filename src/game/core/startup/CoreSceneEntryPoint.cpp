@@ -1,0 +1,75 @@
+#include "engine/async/Waits.h"
+#include "engine/di/Context.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "game/core/cheats/DeveloperMode.h"
+#include "game/core/player/Player.h"
+#include "game/core/saves/LocationCompleter.h"
+#include "game/core/startup/GameState.h"
+#include "game/core/startup/ILoadingModificator.h"
+
+namespace greenhold {
+
+// Starts a settlement scene: builds its canvases, whose installers go before the scene's own, and runs its context.
+// It sits beside that context, on the one object that is awake until then.
+class CoreSceneEntryPoint : public Component {
+private:
+    static constexpr auto DeveloperContext = "main";
+
+    void OnStart() override { Enter(); }
+    void OnDestroy() override { DevContext::RemoveContext(DeveloperContext); }
+
+    Task<> Enter() {
+        DevContext::AddContext(DeveloperContext);
+        co_await While([this] { return _devSaves && !_devSaves->IsReady(); });
+
+        auto& context = Owner().Require<Context>();
+        for (const Template* canvas : _canvases) {
+            const Object& made = Instantiate(*canvas, &Owner().GetScene().Root());
+            context.InstallFirst(made.GetAllInChildren<Installer>(Inactive::Include));
+        }
+        context.Run();
+    }
+
+    Ref<ILoadingModificator> _devSaves;
+    std::vector<Template*> _canvases;
+
+    DESCRIBE(CoreSceneEntryPoint, (Component), _devSaves, _canvases);
+};
+REGISTER(CoreSceneEntryPoint);
+
+class CoreGameInstaller : public Installer {
+public:
+    void Install(Container& container) override {
+        container.BindInstance(*_playerSettings);
+        container.Bind<Player>().NonLazy();
+        container.Bind<GameState>();
+        container.Bind<LocationCompleter>().NonLazy();
+        container.Bind<LoadingScreenDeactivator>().WithOrder(LoadingScreenDeactivator::Order);
+    }
+
+    void Validate() const {
+        if (!_playerSettings) throw Error("'playerSettings' is missing");
+    }
+
+private:
+    PlayerSettings* _playerSettings = nullptr;
+
+    DESCRIBE(CoreGameInstaller, (Installer), _playerSettings);
+};
+REGISTER(CoreGameInstaller);
+
+// Gives its object a copy of each template as it wakes.
+class EditableInTemplateOnly : public Component {
+private:
+    void OnCreate() override {
+        for (const Template* each : _templates) Instantiate(*each, &Owner());
+    }
+
+    std::vector<Template*> _templates;
+
+    DESCRIBE(EditableInTemplateOnly, (Component), _templates);
+};
+REGISTER(EditableInTemplateOnly);
+
+} // namespace greenhold

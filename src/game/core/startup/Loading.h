@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/di/Lifecycle.h"
+
+namespace greenhold {
+
+// Decides on developer mode, runs the project context and opens the loading scene, which takes it from there.
+// The application calls it once, when the stores are open and the outside services are made.
+void StartGame();
+
+// What the command line asks of the start-up. Reached as `Global<StartupOptions>()`.
+struct StartupOptions {
+    // Empty leaves the choice to the game.
+    std::string FirstScene;
+};
+
+// Knows how far the story has come, and so where the game begins. Without one it begins in the settlement.
+class ILoadingSceneFinder {
+public:
+    virtual ~ILoadingSceneFinder() = default;
+    virtual std::string Find() const = 0;
+};
+
+// The window that the settlement opens when the player comes back to it, which a new start forgets.
+class IMainEntryPlace {
+public:
+    virtual ~IMainEntryPlace() = default;
+    virtual void Clear() = 0;
+};
+
+// Sends the game to its first scene once the start-up steps are over. Owned by the loading context.
+class Loading : public Service, public IInitializable {
+public:
+    Loading(ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace);
+
+    void Initialize() override;
+
+private:
+    Task<> LoadFirstScene();
+    std::string FirstScene() const;
+
+    ILoadingSceneFinder* _sceneFinder;
+    IMainEntryPlace* _entryPlace;
+};
+
+// Remembers the UTC date on which the game was first started.
+class ApproximateDayHolder {
+public:
+    static void Initialize();
+    // Whole days since then; 0 on the first.
+    static int Get();
+
+private:
+    std::optional<std::chrono::sys_days> _startGameDate;
+};
+
+} // namespace greenhold

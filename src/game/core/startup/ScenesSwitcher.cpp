@@ -1,0 +1,120 @@
+#include "game/core/startup/ScenesSwitcher.h"
+
+#include "engine/storage/SaveStore.h"
+
+namespace greenhold {
+namespace {
+
+constexpr std::string_view CompletedLevelsKey = "completed_levels";
+
+std::string ActiveSceneName() {
+    return Global<World>().ActiveScene().Name();
+}
+
+} // namespace
+
+void ScenesSwitcher::Switch(std::string target) {
+    const bool deactivateOnLoad = CanDeactivateOnLoad(target);
+    Begin({{}, std::move(target), deactivateOnLoad}, false);
+}
+
+void ScenesSwitcher::SwitchWithTransitionScreen(ScenesTransitionInfo transition) {
+    Begin(std::move(transition), true);
+}
+
+void ScenesSwitcher::Begin(ScenesTransitionInfo transition, bool behindScreen) {
+    if (IsSwitching()) return;
+    ScenesSwitcher& self = Get();
+    self._running.Cancel();
+    self._loadingOperation.reset();
+    self._transition = transition;
+    self._running = self.Run(std::move(transition), behindScreen);
+}
+
+// A scene wakes inside its load, and is free to move on from there.
+bool ScenesSwitcher::IsSwitching() {
+    const ScenesSwitcher& self = Get();
+    const bool hasArrived = self._loadingOperation && self._transition && Global<World>().FindScene(self._transition->To);
+    return !self._running.IsDone() && !hasArrived;
+}
+
+Task<> ScenesSwitcher::Run(ScenesTransitionInfo transition, bool behindScreen) {
+    World& world = Global<World>();
+    if (behindScreen) {
+        if (std::exchange(_activeLoadingScene, SceneNames::TransitionScreen).empty())
+            co_await world.LoadScene(SceneNames::TransitionScreen);
+        if (Scene* previous = world.FindScene(transition.From)) co_await world.UnloadScene(previous);
+    }
+    _loadingOperation = world.LoadScene(transition.To);
+    const Ref<Scene> target = co_await *_loadingOperation;
+
+    if (world.Scenes().size() == 1) co_return;
+    if (transition.DeactivateOnLoad)
+        Hide();
+    else
+        world.SetActiveScene(*target);
+    _loadingOperation.reset();
+}
+
+void ScenesSwitcher::Hide() {
+    World& world = Global<World>();
+    std::string& screen = Get()._activeLoadingScene;
+    if (screen.empty() || world.Scenes().size() <= 1 || IsSwitching()) return;
+    world.UnloadScene(world.FindScene(std::exchange(screen, {})));
+}
+
+void ScenesSwitcher::FromBattleToMain() {
+    SwitchWithTransitionScreen({ActiveSceneName(), GetActualMainGameplayScene()});
+}
+
+void ScenesSwitcher::FromMainToBattle() {
+    SwitchWithTransitionScreen({GetActualMainGameplayScene(), SceneNames::Battle});
+}
+
+void ScenesSwitcher::FromCurrentToBattle() {
+    SwitchWithTransitionScreen({ActiveSceneName(), SceneNames::Battle});
+}
+
+void ScenesSwitcher::FromPrevToNextMainGameplayLevel() {
+    // The cheat can complete the second location too, and whichever one is left must be unloaded.
+    const bool leavesSecond = Global<World>().FindScene(SceneNames::Level2) != nullptr;
+    SwitchWithTransitionScreen({leavesSecond ? SceneNames::Level2 : SceneNames::Main, GetActualMainGameplayScene()});
+}
+
+void ScenesSwitcher::NextBattleLevel() {
+    SwitchWithTransitionScreen({SceneNames::Battle, SceneNames::Battle});
+}
+
+void ScenesSwitcher::FromBattleToBattle() {
+    SwitchWithTransitionScreen({SceneNames::Battle, SceneNames::Battle, true});
+}
+
+void ScenesSwitcher::FromBattleToIntroMap() {
+    SwitchWithTransitionScreen({SceneNames::Battle, SceneNames::IntroMap, true});
+}
+
+void ScenesSwitcher::FromCrowdRunToIntroMap() {
+    SwitchWithTransitionScreen({SceneNames::Crowd, SceneNames::IntroMap, true});
+}
+
+void ScenesSwitcher::FromCrowdRunToCrowdRun() {
+    FromCrowdRunToIntroMap();
+}
+
+int ScenesSwitcher::CompletedLevels() {
+    return DefaultSaveFile().Load(CompletedLevelsKey, 0);
+}
+
+void ScenesSwitcher::SetCompletedLevels(int count) {
+    DefaultSaveFile().Save(CompletedLevelsKey, count);
+}
+
+std::string ScenesSwitcher::GetActualMainGameplayScene() {
+    return CompletedLevels() == 1 ? SceneNames::Level2 : SceneNames::Main;
+}
+
+bool ScenesSwitcher::CanDeactivateOnLoad(std::string_view target) {
+    return target == SceneNames::IntroMap || target == SceneNames::Comics;
+}
+
+} // namespace greenhold
