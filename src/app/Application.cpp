@@ -1,14 +1,14 @@
 #include "app/Application.h"
 
 #include "engine/assets/Content.h"
-#include "engine/di/Context.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/AppLifetime.h"
+#include "game/core/startup/Loading.h"
 #include "platform/LocalGamesService.h"
 
 namespace greenhold {
@@ -47,6 +47,7 @@ Application::Application(const Options& options, Surroundings surroundings)
     _disk = &Globals::Make<FileSystem, Disk>();
     Global<SaveStore>().Open(_data.Root() / "saves");
     Global<Preferences>().Open(_data.Root() / "preferences.json");
+    IsCheats::Check();
     Globals::Make<IGamesService, LocalGamesService>(_data.Root() / "cloud", options.Account);
 }
 
@@ -57,10 +58,8 @@ Application::~Application() {
 void Application::Start(const std::string& scene) {
     if (!scene.empty() && !Global<Content>().Exists("scenes/" + scene)) throw Error("There is no scene '{}'", scene);
 
-    auto& project = Instantiate(Content::Load<Template>("templates/ProjectContext")).Require<Context>();
-    project.ServeProject();
-    project.Run();
-    Global<World>().LoadSceneNow("EntryPoint");
+    Global<StartupOptions>().FirstScene = scene;
+    StartGame();
 }
 
 void Application::SetPaused(bool paused) {

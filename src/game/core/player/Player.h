@@ -4,7 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Event.h"
-#include "game/core/formulas/Providers.h"
+#include "game/core/formulas/Calculator.h"
 
 namespace greenhold {
 

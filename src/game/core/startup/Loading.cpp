@@ -7,7 +7,6 @@
 #include "engine/di/Context.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/SaveStore.h"
-#include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/CloudSaves.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
@@ -72,7 +71,6 @@ private:
 REGISTER(LoadingSceneInstaller);
 
 void StartGame() {
-    IsCheats::Check();
     auto& project = Instantiate(Content::Load<Template>("templates/ProjectContext")).Require<Context>();
     project.ServeProject();
     project.Run();

@@ -9,7 +9,7 @@
 
 namespace greenhold {
 
-// Decides on developer mode, runs the project context and opens the loading scene, which takes it from there.
+// Runs the project context and opens the loading scene, which takes it from there.
 // The application calls it once, when the stores are open and the outside services are made.
 void StartGame();
 

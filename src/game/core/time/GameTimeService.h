@@ -5,7 +5,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Time.h"
 #include "engine/di/Lifecycle.h"
-#include "game/core/formulas/Providers.h"
+#include "game/core/formulas/Calculator.h"
 
 namespace greenhold {
 
