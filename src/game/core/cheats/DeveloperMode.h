@@ -9,8 +9,8 @@
 
 namespace greenhold {
 
-// The switch of developer mode, which is decided at start-up and holds for the run. It is on when the content has a file
-// "EnableCheats", or the save directory a marker directory "razed ederuvar".
+// The switch of developer mode, which is decided at start-up and holds for the run. It is on when the content has a
+// file "EnableCheats", or the save directory a marker directory "razed ederuvar".
 class IsCheats {
 public:
     static void Check();

@@ -34,7 +34,8 @@ void ScenesSwitcher::Begin(ScenesTransitionInfo transition, bool behindScreen) {
 // A scene wakes inside its load, and is free to move on from there.
 bool ScenesSwitcher::IsSwitching() {
     const ScenesSwitcher& self = Get();
-    const bool hasArrived = self._loadingOperation && self._transition && Global<World>().FindScene(self._transition->To);
+    const bool hasArrived =
+        self._loadingOperation && self._transition && Global<World>().FindScene(self._transition->To);
     return !self._running.IsDone() && !hasArrived;
 }
 

@@ -67,7 +67,8 @@ public:
     UpdateTime GetUpdateTime() const { return _updateTime; }
 
     // Listeners are called after the updates of the frame in which it fires, by ascending order, each when the task of
-    // the one before has ended. Adding a method twice keeps its first order; one added after the firing is never called.
+    // the one before has ended. Adding a method twice keeps its first order; one added after the firing is never
+    // called.
     template <class Owner, class Callback>
     void AddListener(Owner* owner, Callback callback, int order = 0) {
         Add({owner, std::move(callback)}, order);
