@@ -10,6 +10,7 @@
 #include "game/core/saves/AppLifetime.h"
 #include "game/core/startup/Loading.h"
 #include "platform/LocalGamesService.h"
+#include "platform/LocalServices.h"
 
 namespace greenhold {
 
@@ -43,6 +44,7 @@ Application::Application(const Options& options, Surroundings surroundings)
     Global<Log>().Written.Subscribe(&_logging, std::move(surroundings.OnLog));
     Global<Screen>().Size = surroundings.ScreenSize;
     Global<Input>();
+    ProvideLocalServices(std::move(surroundings.Locale));
 
     _disk = &Globals::Make<FileSystem, Disk>();
     Global<SaveStore>().Open(_data.Root() / "saves");

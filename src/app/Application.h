@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
+#include "game/core/utility/Device.h"
 #include "platform/DataDirectory.h"
 
 namespace greenhold {
@@ -17,6 +18,7 @@ struct Surroundings {
     WallClock Clock;
     std::uint64_t Seed = 0;
     Vec2 ScreenSize{1080, 1920};
+    DeviceLocale Locale{"en", "en_US"};
     std::function<void(LogLevel, const std::string&)> OnLog = &Log::Print;
 };
 

@@ -97,6 +97,8 @@ private:
     std::shared_ptr<WindowContent> _content;
     std::vector<IWindowResourceLoader*> _resourceLoaders;
     bool _isCloseLocked = false;
+    // The scope of its opens and closes, and of their animations.
+    Scope _transition{this};
     // Counts opens and closes, so that one can tell when its own hook has started the next.
     int _transitions = 0;
 

@@ -64,7 +64,7 @@ private:
     Task<> RunOpen(Ref<Window> window, std::shared_ptr<WindowContent> content);
     Task<> RunClose(Ref<Window> window);
     void StopOperation(Window& window);
-    void EndOperation(const Scope& operation);
+    void EndOperation(Ref<Window> window, int operation, const Event<WindowKey>& ended);
 
     bool IsMainPanelShowing() const;
     void OnClosed(WindowKey key);
@@ -73,8 +73,9 @@ private:
     void OpenNextScheduled();
 
     Windows _instances;
-    // Each scope lives in the task that runs its operation.
-    OrderedMap<Ref<Window>, Scope*> _runningOperations;
+    // Operations are numbered, so that one which ends late cannot take its successor's entry along.
+    OrderedMap<Ref<Window>, int> _runningOperations;
+    int _lastOperation = 0;
     OrderedMap<WindowLayer, Ref<Window>> _topWindowOnLayer;
     std::vector<ScheduledItem> _scheduledList;
     Scope _scheduleWait{this};

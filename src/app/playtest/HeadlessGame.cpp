@@ -1,0 +1,170 @@
+#include "app/playtest/HeadlessGame.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "platform/Display.h"
+
+namespace greenhold::script {
+namespace {
+
+using namespace std::chrono;
+
+constexpr DateTime FirstLaunch = sys_days(2025y / June / 2) + 9h;
+constexpr glm::ivec2 DefaultSize{540, 960};
+constexpr float TapSeconds = 0.05f;
+constexpr float PinchSeconds = 0.5f;
+// The distance of a pinch's fingers where they are closest, as a share of the screen's width.
+constexpr float PinchGap = 0.3f;
+
+int FramesIn(float seconds) {
+    return RoundToInt(seconds / HeadlessGame::FrameSeconds);
+}
+
+template <class Action>
+double Milliseconds(Action action) {
+    const auto start = steady_clock::now();
+    action();
+    return duration<double, std::milli>(steady_clock::now() - start).count();
+}
+
+} // namespace
+
+HeadlessGame::HeadlessGame(PlaytestOptions options) : _options(std::move(options)) {
+    if (_options.DataDirectory.empty()) _options.DataDirectory = _scratch.emplace().Path();
+    if (!_options.Size) _options.Size = DefaultSize;
+}
+
+HeadlessGame::~HeadlessGame() {
+    Kill();
+}
+
+void HeadlessGame::Launch() {
+    const Surroundings phone{
+        .Clock = {.UtcNow = [this] { return FirstLaunch + round<milliseconds>(_elapsed); }},
+        .Seed = _options.Seed + _launches++,
+        .ScreenSize = ScreenSize(),
+        .OnLog = [this](LogLevel level, const std::string& text) { OnLog(level, text); },
+    };
+    _stats.AddLaunch(Milliseconds([&] {
+        _application = std::make_unique<Application>(_options, phone);
+        _application->Start(_options.Scene);
+    }));
+}
+
+void HeadlessGame::Close() {
+    if (_application) _application->Close();
+    _application.reset();
+    ThrowIfFailed();
+}
+
+void HeadlessGame::Kill() {
+    _isBeingKilled = true;
+    _application.reset();
+    _isBeingKilled = false;
+}
+
+bool HeadlessGame::IsLoading() const {
+    const World& world = Global<World>();
+    return world.FindScene("EntryPoint") || world.FindScene("TransitionScreen");
+}
+
+void HeadlessGame::Step() {
+    Application& game = Running();
+    _elapsed += duration<double>(1) / FramesIn(1);
+    const double simulation = Milliseconds([&] { game.Step(FrameSeconds); });
+    std::optional<Stats::Drawing> drawing;
+    if (_options.Draw) {
+        Display& display = GetDisplay();
+        DrawStats drawn;
+        const double took = Milliseconds([&] { drawn = display.Draw(); });
+        drawing = {took, drawn.DrawCalls, drawn.Triangles};
+    }
+    _stats.AddFrame(simulation, drawing, IsLoading());
+    if (game.WantsToQuit()) Close();
+    ThrowIfFailed();
+}
+
+void HeadlessGame::Wait(float seconds) {
+    for (int frame = FramesIn(seconds); frame > 0; --frame) Step();
+}
+
+void HeadlessGame::Background() {
+    Running().SetPaused(true);
+    Running().SetPaused(false);
+    Step();
+}
+
+void HeadlessGame::Tap(Vec2 point) {
+    Drag(point, point, TapSeconds);
+}
+
+void HeadlessGame::Drag(Vec2 from, Vec2 to, float seconds) {
+    Global<Input>().Press(0, from);
+    Step();
+    const int frames = std::max(FramesIn(seconds), 1);
+    for (int frame = 1; frame <= frames; ++frame) {
+        Global<Input>().Move(0, Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+        Step();
+    }
+    Global<Input>().Release(0, to);
+    Step();
+}
+
+void HeadlessGame::Pinch(float factor) {
+    Input& input = Global<Input>();
+    const Vec2 centre = ScreenSize() / 2.f;
+    const Vec2 first(PinchGap * centre.x / std::min(factor, 1.f), 0);
+    const Vec2 last = first * factor;
+    const auto place = [&](void (Input::*report)(int, Vec2), Vec2 reach) {
+        (input.*report)(0, centre - reach);
+        (input.*report)(1, centre + reach);
+        Step();
+    };
+
+    place(&Input::Press, first);
+    // The fingers rest for the second half, as a hand does while the view settles.
+    const int frames = FramesIn(PinchSeconds);
+    for (int frame = 1; frame <= frames; ++frame) {
+        place(&Input::Move, Lerp(first, last, 2.f * static_cast<float>(frame) / static_cast<float>(frames)));
+    }
+    place(&Input::Release, last);
+}
+
+void HeadlessGame::SaveShot(const std::filesystem::path& file) {
+    GetDisplay().Draw();
+    GetDisplay().SavePng(file);
+}
+
+Vec2 HeadlessGame::ScreenSize() const {
+    return *_options.Size;
+}
+
+bool HeadlessGame::HasLogged(std::string_view text) const {
+    return std::ranges::any_of(_log, [text](const std::string& line) { return line.find(text) != line.npos; });
+}
+
+void HeadlessGame::ThrowIfFailed() {
+    if (_firstError) throw Error("the game logged an error: {}", *std::exchange(_firstError, std::nullopt));
+}
+
+void HeadlessGame::OnLog(LogLevel level, const std::string& text) {
+    if (_isBeingKilled) return;
+    if (!_options.Quiet) Log::Print(level, text);
+    _log.push_back(text);
+    const auto isInText = [&](const std::string& allowed) { return text.find(allowed) != text.npos; };
+    if (level == LogLevel::Error && !_firstError && std::ranges::none_of(_allowed, isInText)) _firstError = text;
+}
+
+Application& HeadlessGame::Running() const {
+    if (!_application) throw Error("the game has quit");
+    return *_application;
+}
+
+Display& HeadlessGame::GetDisplay() {
+    if (!_display) _display = std::make_unique<Display>(Display::Mode::Offscreen, _options.Size);
+    return *_display;
+}
+
+} // namespace greenhold::script

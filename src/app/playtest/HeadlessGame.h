@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/playtest/Stats.h"
+
+namespace greenhold {
+class Display;
+}
+
+namespace greenhold::script {
+
+// The real game on a pretend phone: a calendar that follows the frames, fingers, and a screen that is drawn only when
+// asked. It can be closed and launched again on the same data. Owned by a playtest.
+// Whatever lets time pass throws `Error` once the game has logged an error that was not allowed.
+class HeadlessGame {
+public:
+    static constexpr float FrameSeconds = 1.f / 60;
+
+    explicit HeadlessGame(PlaytestOptions options);
+    ~HeadlessGame();
+
+    void Launch();
+    void Close();
+    void Kill();
+    // False also after the game has quit by itself.
+    bool IsRunning() const { return _application != nullptr; }
+    // True while the entry scene or the transition screen is up.
+    bool IsLoading() const;
+
+    void Step();
+    void Wait(float seconds);
+    void Background();
+    void MoveClock(std::chrono::seconds by) { _elapsed += by; }
+    // On the wall clock, since the first launch.
+    std::chrono::duration<double> Elapsed() const { return _elapsed; }
+
+    // Points are screen pixels.
+    void Tap(Vec2 point);
+    void Drag(Vec2 from, Vec2 to, float seconds);
+    void Pinch(float factor);
+
+    void SaveShot(const std::filesystem::path& file);
+    Vec2 ScreenSize() const;
+    const std::filesystem::path& DataDirectory() const { return _options.DataDirectory; }
+    Stats& Figures() { return _stats; }
+
+    void Allow(std::string error) { _allowed.push_back(std::move(error)); }
+    bool HasLogged(std::string_view text) const;
+    void ThrowIfFailed();
+    const std::vector<std::string>& LogLines() const { return _log; }
+
+private:
+    void OnLog(LogLevel level, const std::string& text);
+    Application& Running() const;
+    Display& GetDisplay();
+
+    PlaytestOptions _options;
+    std::optional<TemporaryDirectory> _scratch;
+    std::chrono::duration<double> _elapsed{};
+    std::vector<std::string> _log;
+    std::vector<std::string> _allowed;
+    std::optional<std::string> _firstError;
+    Stats _stats;
+    int _launches = 0;
+    bool _isBeingKilled = false;
+    std::unique_ptr<Display> _display;
+    std::unique_ptr<Application> _application;
+};
+
+} // namespace greenhold::script

@@ -1,0 +1,198 @@
+#include "app/playtest/Playtest.h"
+
+#include <compare>
+
+#include "app/playtest/Sight.h"
+#include "engine/base/Strings.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/SaveStore.h"
+#include "game/core/cheats/Cheats.h"
+
+namespace greenhold::script {
+namespace {
+
+// A stored value and a script's word compare as numbers where both are, and otherwise as texts.
+std::partial_ordering Compare(const Value& stored, const std::string& text, const std::string& word) {
+    const Value expected = Value::Word(word);
+    if (stored.IsNumber() && expected.IsNumber()) return stored.AsNumber() <=> expected.AsNumber();
+    return text <=> word;
+}
+
+bool Satisfies(std::partial_ordering order, Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Equal: return order == 0;
+        case Comparison::NotEqual: return order != 0;
+        case Comparison::Less: return order < 0;
+        case Comparison::LessOrEqual: return order <= 0;
+        case Comparison::Greater: return order > 0;
+        case Comparison::GreaterOrEqual: return order >= 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void Playtest::Play(const Script& script) {
+    for (const Line& line : script) {
+        _lastPlace = line.Place;
+        try {
+            std::visit([this](const auto& command) { Do(command); }, line.Does);
+            _game.ThrowIfFailed();
+        } catch (const std::exception& error) {
+            throw Error("{}: {}: {}", line.Place, line.Source, error.what());
+        }
+    }
+}
+
+void Playtest::Finish() {
+    try {
+        Game().Close();
+    } catch (const std::exception& error) {
+        throw Error("{}: closing the game: {}", _lastPlace, error.what());
+    }
+}
+
+HeadlessGame& Playtest::Game() {
+    if (!std::exchange(_launched, true)) _game.Launch();
+    return _game;
+}
+
+HeadlessGame& Playtest::Running() {
+    if (!Game().IsRunning()) throw Error("the game has quit");
+    return _game;
+}
+
+void Playtest::Do(const Wait& wait) {
+    Running().Wait(wait.Seconds);
+}
+
+void Playtest::Do(const Until& until) {
+    for (int frames = RoundToInt(until.Seconds / HeadlessGame::FrameSeconds);; --frames) {
+        const Objection objection = Test(until.Holds);
+        if (!objection) return;
+        if (frames <= 0) throw Error("after {} s {}", until.Seconds, *objection);
+        Running().Step();
+    }
+}
+
+void Playtest::Do(const Expect& expect) {
+    if (const Objection objection = Test(expect.Holds)) throw Error("{}", *objection);
+}
+
+void Playtest::Do(const TapTarget& tap) {
+    HeadlessGame& game = Running();
+    game.Tap(AimAt(tap.On));
+}
+
+void Playtest::Do(const TapPoint& tap) {
+    Running().Tap(tap.At * _game.ScreenSize());
+}
+
+void Playtest::Do(const Drag& drag) {
+    Running().Drag(drag.From * _game.ScreenSize(), drag.To * _game.ScreenSize(), drag.Seconds);
+}
+
+void Playtest::Do(const Pinch& pinch) {
+    Running().Pinch(pinch.Factor);
+}
+
+void Playtest::Do(const Cheat& cheat) {
+    HeadlessGame& game = Running();
+    Global<Cheats>().Run(cheat.Name, cheat.Value);
+    game.Step();
+}
+
+void Playtest::Do(const MoveClock& move) {
+    _game.MoveClock(move.By);
+}
+
+void Playtest::Do(const Background&) {
+    Running().Background();
+}
+
+void Playtest::Do(const Restart& restart) {
+    if (restart.InOrder) {
+        Game().Close();
+    } else {
+        Game().Kill();
+    }
+    _game.Launch();
+}
+
+void Playtest::Do(const Monkey& monkey) {
+    const auto anywhere = [this] { return Vec2{_whims.Value(), _whims.Value()} * _game.ScreenSize(); };
+    for (const auto end = Running().Elapsed() + std::chrono::duration<double>(monkey.Seconds); _game.Elapsed() < end;) {
+        // Blind taps seldom find a button, so half of the moves look for one.
+        const float whim = _whims.Value();
+        const std::vector<Vec2> buttons = whim < 0.5f ? ReachableButtons() : std::vector<Vec2>();
+        if (!buttons.empty()) {
+            _game.Tap(buttons[_whims.Range(0, static_cast<int>(buttons.size()))]);
+        } else if (whim < 0.8f) {
+            _game.Tap(anywhere());
+        } else if (whim < 0.97f) {
+            const Vec2 from = anywhere();
+            const Vec2 to = anywhere();
+            _game.Drag(from, to, _whims.Range(0.05f, 0.8f));
+        } else {
+            _game.Pinch(_whims.Range(0.5f, 2.f));
+        }
+        if (!_game.IsRunning()) _game.Launch();
+        _game.Wait(_whims.Range(0.f, 0.5f));
+    }
+}
+
+void Playtest::Do(const Allow& allow) {
+    _game.Allow(allow.Text);
+}
+
+void Playtest::Do(const Shot& shot) {
+    Running().SaveShot(shot.File);
+}
+
+void Playtest::Do(const Dump&) {
+    Running();
+    fmt::print("scene {}\n{}", Global<World>().ActiveScene().Name(), DescribeScreen());
+    std::fflush(stdout);
+}
+
+void Playtest::Do(const Measure&) {
+    _game.Figures().Restart();
+}
+
+Playtest::Objection Playtest::Test(const Condition& condition) {
+    if (!std::holds_alternative<Logged>(condition)) Running();
+    return std::visit([this](const auto& each) { return Test(each); }, condition);
+}
+
+Playtest::Objection Playtest::Test(const InScene& scene) {
+    const std::string& active = Global<World>().ActiveScene().Name();
+    if (active != scene.Name) return fmt::format("the scene is {}", active);
+    if (active != "EntryPoint" && _game.IsLoading()) return "a loading screen is up";
+    return std::nullopt;
+}
+
+Playtest::Objection Playtest::Test(const Visibility& visibility) {
+    if (IsVisible(visibility.Of) == visibility.Visible) return std::nullopt;
+    return visibility.Visible ? "it is not visible" : "it is visible";
+}
+
+Playtest::Objection Playtest::Test(const HasText& text) {
+    const std::vector<std::string> shown = TextsOf(text.Of);
+    if (std::ranges::count(shown, text.Text) > 0) return std::nullopt;
+    return shown.empty() ? "it shows no text" : fmt::format("it shows \"{}\"", fmt::join(shown, "\", \""));
+}
+
+Playtest::Objection Playtest::Test(const Logged& logged) {
+    return Game().HasLogged(logged.Text) ? Objection() : "that has not been logged";
+}
+
+Playtest::Objection Playtest::Test(const Saved& saved) {
+    const Value* stored = Global<SaveStore>().File(saved.File + std::string(SaveStore::Extension)).Find(saved.Key);
+    if (!stored) return "there is no such key";
+    const std::string text = stored->IsText() ? stored->AsText() : std::string(Trim(ToJson(*stored)));
+    if (Satisfies(Compare(*stored, text, saved.Value), saved.Is)) return std::nullopt;
+    return fmt::format("it is {}", text);
+}
+
+} // namespace greenhold::script

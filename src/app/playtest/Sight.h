@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/playtest/Script.h"
+
+// What a player would see of the running game, worked out without drawing it. Points are screen pixels.
+namespace greenhold::script {
+
+bool IsVisible(const Target& target);
+// The visible texts on and inside the target.
+std::vector<std::string> TextsOf(const Target& target);
+// A point at which a touch hits the target. Throws `Error`, saying what is in the way, if there is none.
+Vec2 AimAt(const Target& target);
+std::vector<Vec2> ReachableButtons();
+// A line for each visible button and text.
+std::string DescribeScreen();
+
+} // namespace greenhold::script

@@ -1,0 +1,26 @@
+#include "support/GameTest.h"
+
+namespace greenhold {
+
+void GameTest::Play(std::string_view lines) {
+    GetPlaytest().Play(script::ParseScript(lines, "line"));
+}
+
+void GameTest::Enter(const std::string& scene) {
+    Settings.Scene = scene;
+    Play("until scene " + scene);
+}
+
+void GameTest::TearDown() {
+    if (!_playtest) return;
+    EXPECT_NO_THROW(_playtest->Finish());
+    if (!HasFailure()) return;
+    for (const std::string& line : Game().LogLines()) fmt::print("{}\n", line);
+}
+
+script::Playtest& GameTest::GetPlaytest() {
+    Settings.Quiet = true;
+    return _playtest ? *_playtest : _playtest.emplace(Settings);
+}
+
+} // namespace greenhold

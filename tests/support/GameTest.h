@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string_view>
+
+#include "app/playtest/Playtest.h"
+#include "engine/di/Context.h"
+#include "engine/scene/World.h"
+
+namespace greenhold {
+
+// The whole game, headless, on a temporary data directory. It launches at the first call that needs it.
+//     Enter("Main");
+//     Get<Storages>().Of(SupplyType::Wood).PutImmediately(20);
+//     Play("tap MainPanel/CraftButton\n until visible CraftWindow");
+// A line that fails, or an error that is logged and not allowed, ends the test; the game's log is then printed.
+class GameTest : public testing::Test {
+protected:
+    // Plays lines of docs/playtest.md.
+    void Play(std::string_view lines);
+    // Launches straight into a scene, and plays until it has come up.
+    void Enter(const std::string& scene);
+    script::HeadlessGame& Game() { return GetPlaytest().Game(); }
+
+    // A service of the active scene or of the project. It is gone after a restart or a change of scene.
+    template <class T>
+    T& Get() {
+        return Context::Of(Global<World>().ActiveScene().Root())->GetContainer().Resolve<T>();
+    }
+
+    void TearDown() override;
+
+    // May be changed before the launch.
+    PlaytestOptions Settings;
+
+private:
+    script::Playtest& GetPlaytest();
+
+    std::optional<script::Playtest> _playtest;
+};
+
+} // namespace greenhold

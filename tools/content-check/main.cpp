@@ -1,0 +1,27 @@
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/assets/Content.h"
+#include "engine/base/Log.h"
+
+using namespace greenhold;
+
+int main(int argc, char** argv) {
+    const std::filesystem::path folder = argc > 1 ? argv[1] : Content::DefaultFolder();
+    if (argc > 2 || !std::filesystem::is_directory(folder)) {
+        fmt::print(stderr, "usage: content-check [DIR]\nLoads and cross-checks all content in that folder.\n");
+        return 2;
+    }
+
+    std::vector<std::string> faults;
+    Scope logging;
+    Engine engine({.ContentFolder = std::filesystem::canonical(folder)});
+    Global<Log>().Written.Subscribe(&logging, [&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) faults.push_back(text);
+    });
+    for (std::string& fault : Global<Content>().CheckAll()) faults.push_back(std::move(fault));
+
+    for (const std::string& fault : faults) fmt::print("{}\n", fault);
+    if (faults.empty()) fmt::print("{} assets, no faults\n", Global<Content>().List("").size());
+    return faults.empty() ? 0 : 1;
+}
