@@ -2,6 +2,7 @@
 
 #include "engine/base/Describe.h"
 #include "engine/base/Event.h"
+#include "engine/di/Lifecycle.h"
 
 namespace greenhold {
 
@@ -27,12 +28,13 @@ struct HapticMotor {
 };
 
 // Plays vibrations and keeps the player's switch for them, which lasts the whole run. Owned by a scene's context.
-class VibrationsController : public Service {
+class VibrationsController : public Service, public IInitializable {
 public:
     // False until the saved switch has been loaded.
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
 
+    void Initialize() override {}
     virtual void Play(HapticPresetType preset) = 0;
     virtual void SwitchHaptic() = 0;
 };
