@@ -1,0 +1,221 @@
+#include "engine/ui/Canvas.h"
+
+#include <ranges>
+
+#include "engine/base/Frame.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Painter.h"
+#include "engine/ui/PointerSystem.h"
+#include "engine/ui/Text.h"
+
+namespace greenhold {
+
+REGISTER(Canvas);
+
+namespace {
+
+// For touches, a canvas's order counts within its camera's, and overlays are in front of every camera.
+constexpr int OrdersPerCamera = 100'000;
+constexpr int OverlayCamera = 10'000;
+constexpr float FaintestVisible = 0.05f;
+
+// The canvases that have been enabled. One per run, behind `Global`.
+struct CanvasList : Scope {
+    CanvasList() {
+        Global<PointerRaycaster>().Raycasting.Subscribe(this, [](Vec2 point, std::vector<PointerHit>& hits) {
+            Rect::RebuildLayout();
+            // Of two with one order, the later is drawn over the earlier.
+            const std::vector<Canvas*> all = Canvas::All();
+            for (const Canvas* canvas : all | std::views::reverse) canvas->Raycast(point, hits);
+        });
+        Global<PointerSystem>();
+    }
+
+    std::vector<Ref<Canvas>> Enabled;
+};
+
+void ForEachWidget(const Object& object, const auto& visit) {
+    for (const auto& component : object.Components())
+        if (auto* widget = dynamic_cast<Widget*>(component.get()); widget && widget->IsEnabled()) visit(*widget);
+}
+
+bool Clips(const Object& object) {
+    bool clips = false;
+    ForEachWidget(object, [&](const Widget& widget) { clips |= widget.Clips(); });
+    return clips;
+}
+
+Area ScreenAreaOf(const Canvas& canvas, const Rect& rect) {
+    Area area{Vec2(Infinity), Vec2(-Infinity)};
+    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+        const Vec3 world = rect.Owner().TransformPoint(Vec3(rect.LocalArea().At(corner), 0));
+        if (const Camera* camera = canvas.GetCamera(); camera && camera->WorldToScreenPoint(world).z <= 0) return {};
+        area = {glm::min(area.Min, canvas.WorldToScreen(world)), glm::max(area.Max, canvas.WorldToScreen(world))};
+    }
+    return area;
+}
+
+} // namespace
+
+Canvas* Canvas::RootOf(const Object& object) {
+    Canvas* outer = object.Parent() ? RootOf(*object.Parent()) : nullptr;
+    return outer ? outer : object.Get<Canvas>();
+}
+
+std::vector<Canvas*> Canvas::All() {
+    std::vector<Canvas*> all;
+    for (const Ref<Canvas>& canvas : Global<CanvasList>().Enabled)
+        if (canvas && canvas->IsActiveAndEnabled()) all.push_back(canvas.Get());
+    return all;
+}
+
+float Canvas::ScaleFactor() {
+    const Vec2 scales = Global<Screen>().Size / ReferenceSize;
+    return std::min(scales.x, scales.y);
+}
+
+Camera* Canvas::GetCamera() const {
+    if (IsOverlay()) return nullptr;
+    return Root()._camera ? Root()._camera.Get() : Camera::Main();
+}
+
+Vec2 Canvas::WorldToScreen(Vec3 point) const {
+    const Camera* camera = GetCamera();
+    return Vec2(camera ? camera->WorldToScreenPoint(point) : point);
+}
+
+std::optional<Vec2> Canvas::ScreenToLocal(const Object& object, Vec2 point) const {
+    const Camera* camera = GetCamera();
+    const Ray ray = camera ? camera->ScreenPointToRay(point) : Ray{Vec3(point, 0)};
+    const Mat4& pose = object.WorldMatrix();
+    const glm::mat3 axes(Vec3{pose[0]}, Vec3{pose[1]}, -ray.Direction);
+    if (glm::determinant(axes) == 0) return std::nullopt;
+    const Vec3 solved = glm::inverse(axes) * (ray.Origin - Vec3(pose[3]));
+    if (camera && solved.z < 0) return std::nullopt;
+    return Vec2(solved);
+}
+
+void Canvas::Raycast(Vec2 point, std::vector<PointerHit>& hits) const {
+    const Camera* camera = GetCamera();
+    if (!Touchable || (!camera && !IsOverlay())) return;
+    const PointerHit model{.Order = (camera ? camera->Order : OverlayCamera) * OrdersPerCamera + Order,
+                           .Distance = camera ? Distance(camera->Owner().Position(), Owner().Position()) : 0};
+    RaycastTree(Owner(), point, model, hits);
+}
+
+void Canvas::Draw(const Camera& camera, DrawList& list) {
+    const CanvasMode mode = Root()._mode;
+    if (mode == CanvasMode::World || (mode == CanvasMode::Camera && &camera == GetCamera())) Paint(list, &camera);
+}
+
+void Canvas::DrawOverlay(DrawList& list) {
+    if (IsOverlay()) Paint(list, nullptr);
+}
+
+void Canvas::OnEnable() {
+    Drawable::OnEnable();
+    auto& enabled = Global<CanvasList>().Enabled;
+    std::erase_if(enabled, [this](const Ref<Canvas>& each) { return !each || each == this; });
+    enabled.emplace_back(this);
+
+    Rect::Of(Owner());
+    if (_mode == CanvasMode::World) return;
+    FitScreen();
+    Frame::On(Phase::CamerasPlaced).Subscribe(WhileEnabled(), [this] { FitScreen(); });
+}
+
+void Canvas::FitScreen() {
+    if (&Root() != this || ScaleFactor() <= 0) return;
+    const Vec2 screen = Global<Screen>().Size;
+    Rect& rect = Rect::Of(Owner());
+    const Vec2 size = screen / ScaleFactor();
+    if (rect.Size() != size) rect.SetSize(size);
+
+    if (_mode == CanvasMode::Overlay) {
+        Owner().SetLocalPosition(Vec3(screen / 2.f, 0));
+        Owner().SetLocalScale(ScaleFactor());
+    } else if (const Camera* camera = GetCamera()) {
+        const Vec3 centre = camera->ViewportToWorldPoint({0.5f, 0.5f, _distance});
+        Owner().SetPosition(centre);
+        Owner().SetRotation(camera->Owner().Rotation());
+        Owner().SetLocalScale(2 * Distance(centre, camera->ViewportToWorldPoint({0.5f, 1, _distance})) / size.y);
+    }
+}
+
+void Canvas::Paint(DrawList& list, const Camera* camera) {
+    const Canvas& root = Root();
+    Painter painter(list, camera, root._depthTest || root._mode == CanvasMode::Camera, ScaleFactor());
+    painter.Now.Matrix = Owner().WorldMatrix();
+    if (Owner().Parent()) painter.Now.Alpha = CanvasGroup::AlphaOf(*Owner().Parent());
+    PaintTree(Owner(), painter);
+}
+
+bool Canvas::Holds(const Object& child) {
+    return child.IsActive() && !child.Get<Canvas>();
+}
+
+void Canvas::PaintTree(Object& object, Painter& painter) const {
+    bool clips = false;
+    ForEachWidget(object, [&](const Widget& widget) {
+        widget.Affect(painter);
+        clips |= widget.Clips();
+    });
+    ForEachWidget(object, [&](Widget& widget) { widget.Paint(painter); });
+    if (clips) painter.ClipTo(object.Require<Rect>().LocalArea());
+
+    for (Object* child : object.Children()) {
+        if (!Holds(*child)) continue;
+        const Painter::Saved saved(painter);
+        painter.Now.Matrix *= Compose(child->LocalPosition(), child->LocalRotation(), child->LocalScale());
+        PaintTree(*child, painter);
+    }
+}
+
+void Canvas::RaycastTree(Object& object, Vec2 point, const PointerHit& model, std::vector<PointerHit>& hits) const {
+    if (Clips(object)) {
+        const std::optional<Vec2> local = ScreenToLocal(object, point);
+        if (!local || !object.Require<Rect>().LocalArea().Contains(*local)) return;
+    }
+    for (Object* child : object.Children() | std::views::reverse)
+        if (Holds(*child)) RaycastTree(*child, point, model, hits);
+
+    std::optional<Vec2> touched;
+    ForEachWidget(object, [&](const Widget& widget) {
+        const std::optional<Area> area = widget.TouchArea();
+        const std::optional<Vec2> local = area ? ScreenToLocal(object, point) : std::nullopt;
+        if (local && area->Contains(*local)) touched = local;
+    });
+    if (touched && CanvasGroup::AllowsTouches(object))
+        hits.push_back({object, object.TransformPoint(Vec3(*touched, 0)), model.Order, model.Distance});
+}
+
+std::optional<Area> VisibleArea(const Object& object) {
+    Rect::RebuildLayout();
+    const Canvas* canvas = object.GetInParents<Canvas>();
+    const Rect* rect = object.Get<Rect>();
+    if (!canvas || !canvas->IsActiveAndEnabled() || !rect || !object.IsActiveInHierarchy()) return std::nullopt;
+    if ((!canvas->IsOverlay() && !canvas->GetCamera()) || CanvasGroup::AlphaOf(object) < FaintestVisible) return std::nullopt;
+
+    Area area = ScreenAreaOf(*canvas, *rect).Overlap({{}, Global<Screen>().Size});
+    for (const Object* each = &object; each != canvas->Owner().Parent(); each = each->Parent())
+        if (Clips(*each)) area = area.Overlap(ScreenAreaOf(*canvas, each->Require<Rect>()));
+    return area.IsEmpty() ? std::nullopt : std::optional(area);
+}
+
+std::vector<VisibleElement> VisibleElements() {
+    std::vector<VisibleElement> elements;
+    for (const Canvas* canvas : Canvas::All()) {
+        if (Canvas::RootOf(canvas->Owner()) != canvas) continue;
+        canvas->Owner().Search(Inactive::Skip, [&](Object& object) {
+            VisibleElement element{.Source = &object, .IsPressable = object.Get<IPressHandler>() != nullptr};
+            const Text* text = object.Get<Text>();
+            if (text && text->IsEnabled() && text->Alpha() >= FaintestVisible) element.Text = text->PlainText();
+            const auto area = element.IsPressable || !element.Text.empty() ? VisibleArea(object) : std::nullopt;
+            if (area) elements.emplace_back(std::move(element)).ScreenArea = *area;
+            return false;
+        });
+    }
+    return elements;
+}
+
+} // namespace greenhold
