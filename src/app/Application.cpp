@@ -11,6 +11,7 @@
 #include "game/core/startup/Loading.h"
 #include "platform/LocalGamesService.h"
 #include "platform/LocalServices.h"
+#include "platform/SvgRasteriser.h"
 
 namespace greenhold {
 
@@ -50,6 +51,7 @@ Application::Application(const Options& options, Surroundings surroundings)
     Global<SaveStore>().Open(_data.Root() / "saves");
     Global<Preferences>().Open(_data.Root() / "preferences.json");
     IsCheats::Check();
+    Globals::Make<ISvgRasteriser, SvgRasteriser>();
     Globals::Make<IGamesService, LocalGamesService>(_data.Root() / "cloud", options.Account);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
+#include "platform/SvgRasteriser.h"
 
 using namespace greenhold;
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     Scope logging;
     Engine engine({.ContentFolder = std::filesystem::canonical(folder)});
+    Globals::Make<ISvgRasteriser, SvgRasteriser>();
     Global<Log>().Written.Subscribe(&logging, [&](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) faults.push_back(text);
     });

@@ -12,6 +12,9 @@
 #include "engine/scene/TemplateBuilder.h"
 #include "engine/scene/World.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "platform/SvgRasteriser.h"
 
 namespace greenhold {
 namespace {
@@ -22,24 +25,6 @@ constexpr float Border = 1.14f;
 constexpr float SettlementYaw = -122;
 constexpr float SettlementPitch = 45;
 
-// Fills the screen with a portrait.
-class PortraitView : public Drawable {
-public:
-    explicit PortraitView(const Portrait& portrait) : _portrait(portrait) {}
-
-    void Draw(const Camera&, DrawList&) override {}
-    void DrawOverlay(DrawList& list) override {
-        const Vec2 screen = Global<Screen>().Size;
-        const auto corner = [&](float u, float v) {
-            return FlatVertex{{screen / 2.f + Vec2(u - 0.5f, 0.5f - v) * std::min(screen.x, screen.y), 0}, {u, v}};
-        };
-        list.AddQuad({.Image = _portrait.Image()}, {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
-    }
-
-private:
-    const Portrait& _portrait;
-};
-
 template <class... Kinds>
 bool IsAnyOf(const Component& component) {
     return (dynamic_cast<const Kinds*>(&component) || ...);
@@ -47,7 +32,11 @@ bool IsAnyOf(const Component& component) {
 
 // The rest of a template's components belong to the game, whose services do not run here.
 bool IsForTheEye(const Component& component) {
-    return IsAnyOf<Visual, Drawable, Sun, GreenPatch, Rig, Animation>(component);
+    return IsAnyOf<Rect, Widget, Visual, Drawable, Sun, GreenPatch, Rig, Animation>(component);
+}
+
+Object& MakeCanvas() {
+    return Object::Create("Canvas").Add<Canvas>().Owner();
 }
 
 Object& BuildLooks(Engine& engine, const Template& source) {
@@ -56,6 +45,7 @@ Object& BuildLooks(Engine& engine, const Template& source) {
         if (!IsForTheEye(*component)) Destroy(*component);
     }
     engine.Step(0);
+    if (root.GetInChildren<Widget>() && !root.GetInChildren<Canvas>()) root.SetParent(&MakeCanvas(), Keep::LocalPose);
     TemplateBuilder::Wake(root).SetActive(true);
     return root;
 }
@@ -67,6 +57,7 @@ Studio::Studio(EngineSettings settings, glm::ivec2 size, StudioOptions options)
 
 std::shared_ptr<Texture> Studio::Photograph(const std::string& path) {
     Engine engine(_settings);
+    Globals::Make<ISvgRasteriser, SvgRasteriser>();
     Global<Screen>().Size = _display.ScreenSize();
     const Object& subject = SetUp(engine, path);
     if (_options.Coarse) {
@@ -87,9 +78,11 @@ Object& Studio::SetUp(Engine& engine, const std::string& path) const {
         renderer.Model = model;
         renderer.ForcedDetail = Detail::Normal;
     } else if (const auto* portrait = dynamic_cast<Portrait*>(&asset)) {
-        subject.Add<PortraitView>(*portrait);
+        MakeCanvas().Add<Image>().SetTexture(portrait->Image());
+    } else if (auto* sprite = dynamic_cast<Sprite*>(&asset)) {
+        MakeCanvas().Add<Image>().SetSprite(sprite);
     } else {
-        throw Error("'{}' is no model, template, window or portrait", path);
+        throw Error("'{}' is no model, template, window, sprite or portrait", path);
     }
     return subject;
 }

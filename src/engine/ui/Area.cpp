@@ -17,8 +17,8 @@ Value Insets::Write(Writer&) const {
 
 void Alignment::Read(const Value& value, Reader&) {
     if (!value.IsText()) return void(Point = FromValue<Vec2>(value));
-    constexpr std::array Names{"bottom-left", "bottom", "bottom-right", "left",     "centre",
-                               "right",       "top-left", "top",        "top-right"};
+    constexpr std::array Names{"bottom-left", "bottom",   "bottom-right", "left",     "centre",
+                               "right",       "top-left", "top",          "top-right"};
     const auto index = std::ranges::find(Names, value.AsText()) - Names.begin();
     if (index == std::ssize(Names)) value.Fail("'{}' is no side or corner, nor 'centre'", value.AsText());
     Point = Vec2(index % 3, index / 3) / 2.f;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Global.h"
 #include "engine/base/Math.h"
 
 namespace greenhold {

@@ -34,7 +34,8 @@ void Button::Affect(Painter& painter) const {
     Control::Affect(painter);
     const auto since = static_cast<float>(Time::PreciseUnscaledNow() - _heldChangedAt);
     if (!_held && since > 1) return;
-    const float depth = _held ? 1 - std::exp(-3 * Damping * since) : std::exp(-Damping * since) * std::cos(Swing * since);
+    const float depth =
+        _held ? 1 - std::exp(-3 * Damping * since) : std::exp(-Damping * since) * std::cos(Swing * since);
     const float scale = LerpUnclamped(1.f, _pressedScale, depth);
     painter.Now.Matrix *= Compose(Vec3(GetRect().LocalArea().Centre() * (1 - scale), 0), NoRotation, Vec3(scale));
 }

@@ -47,7 +47,7 @@ bool Clips(const Object& object) {
 
 Area ScreenAreaOf(const Canvas& canvas, const Rect& rect) {
     Area area{Vec2(Infinity), Vec2(-Infinity)};
-    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
         const Vec3 world = rect.Owner().TransformPoint(Vec3(rect.LocalArea().At(corner), 0));
         if (const Camera* camera = canvas.GetCamera(); camera && camera->WorldToScreenPoint(world).z <= 0) return {};
         area = {glm::min(area.Min, canvas.WorldToScreen(world)), glm::max(area.Max, canvas.WorldToScreen(world))};
@@ -194,7 +194,8 @@ std::optional<Area> VisibleArea(const Object& object) {
     const Canvas* canvas = object.GetInParents<Canvas>();
     const Rect* rect = object.Get<Rect>();
     if (!canvas || !canvas->IsActiveAndEnabled() || !rect || !object.IsActiveInHierarchy()) return std::nullopt;
-    if ((!canvas->IsOverlay() && !canvas->GetCamera()) || CanvasGroup::AlphaOf(object) < FaintestVisible) return std::nullopt;
+    if ((!canvas->IsOverlay() && !canvas->GetCamera()) || CanvasGroup::AlphaOf(object) < FaintestVisible)
+        return std::nullopt;
 
     Area area = ScreenAreaOf(*canvas, *rect).Overlap({{}, Global<Screen>().Size});
     for (const Object* each = &object; each != canvas->Owner().Parent(); each = each->Parent())

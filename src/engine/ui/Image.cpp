@@ -44,7 +44,8 @@ struct RoundedBox {
     RoundedBox Inset(float by) const { return {Box.Grown(-by), std::max(0.f, Radius - by)}; }
 
     // A rim is `band` wide. With `hollow`, the part between the four corners is left out.
-    void Paint(Painter& painter, const Shade& shade, Style style = Style::Solid, float band = 0, bool hollow = false) const {
+    void Paint(Painter& painter, const Shade& shade, Style style = Style::Solid, float band = 0,
+               bool hollow = false) const {
         if (Box.IsEmpty()) return;
         const float radius = std::min({std::max(Radius, band), Box.Size().x / 2, Box.Size().y / 2});
         Atlas& atlas = Global<Atlas>();
@@ -55,7 +56,8 @@ struct RoundedBox {
         // In quarters of a pixel; the variants below zero are the other styles.
         const int variant = style == Style::Rim ? RoundToInt(band / unit * 4) : -1 - static_cast<int>(style);
         const Picture& disc = atlas.Find({nullptr, pixels, variant}, [&] {
-            return Disc(pixels, style == Style::Soft ? pixels * 0.5f : 1, style == Style::Rim ? variant / 4.f : FloatMax);
+            return Disc(pixels, style == Style::Soft ? pixels * 0.5f : 1,
+                        style == Style::Rim ? variant / 4.f : FloatMax);
         });
         painter.Sliced(Box.Grown(unit), disc, shade, Vec2(radius + unit), (pixels + 1.f) / disc.PixelSize, hollow);
     }

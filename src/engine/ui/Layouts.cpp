@@ -90,7 +90,7 @@ Vec2 LineLayout::Total(const std::vector<Vec2>& sizes) const {
 void Grid::Arrange(const Area& area) {
     const int columns = ColumnsIn(area.Size().x);
     const Vec2 first = Block(area, Total(columns)).At({0, 1}) - Vec2(0, _cell.y);
-    for (int index = 0; Rect* item : Items()) {
+    for (int index = 0; Rect * item : Items()) {
         item->SetSlot(Area{{}, _cell}.Moved(first + Vec2(index % columns, -(index / columns)) * (_cell + Spacing())));
         ++index;
     }

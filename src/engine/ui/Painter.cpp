@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Object.h"
 
 namespace greenhold {
 namespace {
@@ -51,7 +52,7 @@ void Painter::Cut(Vec2 point, Vec2 inwards) {
 }
 
 void Painter::ClipTo(const Area& area) {
-    for (const Vec2 axis : {Vec2(1, 0), Vec2(0, 1)}) {
+    for (const Vec2& axis : {Vec2(1, 0), Vec2(0, 1)}) {
         Cut(area.Min, axis);
         Cut(area.Max, -axis);
     }
@@ -61,8 +62,9 @@ void Painter::Quad(const Area& area, const Picture& picture, const Shade& shade,
     if (area.IsEmpty()) return;
     const std::array tints{Finished(shade.Foot), Finished(shade.Top)};
     _polygon.clear();
-    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
-        _polygon.push_back({Vec3(Now.Matrix * Vec4(area.At(corner), 0, 1)), picture.Uv(part.At(corner)), tints[corner.y > 0]});
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
+        _polygon.push_back(
+            {Vec3(Now.Matrix * Vec4(area.At(corner), 0, 1)), picture.Uv(part.At(corner)), tints[corner.y > 0]});
     for (const Vec4& plane : _cuts) Trim(plane);
 
     if (_drawState.Image != picture.Page) _drawState.Image = picture.Page;

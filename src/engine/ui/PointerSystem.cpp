@@ -1,5 +1,6 @@
 #include "engine/ui/PointerSystem.h"
 
+#include "engine/base/Global.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Canvas.h"
 
@@ -59,7 +60,8 @@ void PointerSystem::Update() {
             if (Enabled) Begin(touch);
             continue;
         }
-        const auto pointer = std::ranges::find(_pointers, touch.Id, [](const Pointer& each) { return each.State.Finger; });
+        const auto pointer =
+            std::ranges::find(_pointers, touch.Id, [](const Pointer& each) { return each.State.Finger; });
         if (pointer == _pointers.end()) continue;
         pointer->State.Position = touch.Position;
         pointer->State.Delta = touch.Delta;
@@ -89,7 +91,8 @@ void PointerSystem::Begin(const Touch& touch) {
 
 void PointerSystem::Move(Pointer& pointer) {
     const PointerEvent& event = pointer.State;
-    if (!pointer.HasTravelled && glm::distance(event.Position, event.PressPosition) > DragThreshold * Canvas::ScaleFactor())
+    if (!pointer.HasTravelled &&
+        glm::distance(event.Position, event.PressPosition) > DragThreshold * Canvas::ScaleFactor())
         BeginDrag(pointer);
     if (IDragHandler* dragged = pointer.Dragged.Get(); dragged && IsListening(dragged))
         Guarded(typeid(*dragged), [&] { dragged->OnDrag(event); });

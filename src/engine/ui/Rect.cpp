@@ -125,7 +125,8 @@ Vec2 Rect::SizeIn(Vec2 room) const {
     for (int axis : {0, 1}) {
         const Length& length = _size[axis];
         size[axis] = length.Units + length.Share * room[axis];
-        if (length.Fits && content) size[axis] = axis == 0 ? content->PreferredWidth() : content->PreferredHeight(size.x);
+        if (length.Fits && content)
+            size[axis] = axis == 0 ? content->PreferredWidth() : content->PreferredHeight(size.x);
         size[axis] = Clamp(size[axis], _min[axis], _max[axis]);
     }
     return size;
@@ -142,8 +143,7 @@ void Rect::InvalidateLayout() {
 }
 
 void Rect::CheckContent() const {
-    if (Fits() && !Owner().Get<IMeasured>())
-        throw Error("'{}' has no text or layout to fit", Owner().Path());
+    if (Fits() && !Owner().Get<IMeasured>()) throw Error("'{}' has no text or layout to fit", Owner().Path());
 }
 
 void Rect::OnCreate() {

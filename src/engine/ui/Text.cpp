@@ -77,7 +77,8 @@ void Text::PaintCharacter(Painter& painter, const RichCharacter& character, Vec2
     const float side = size * TextLayout::PictureSide;
     const Sprite* sprite = FindSprite(character.Sprite);
     if (const auto picture = sprite ? sprite->PictureAt(side * density, painter.Now.Grey) : std::nullopt)
-        painter.Quad(Area::Around(pen + Vec2(side / 2, size * TextLayout::Waist), Vec2(side)), *picture, Colour::White());
+        painter.Quad(Area::Around(pen + Vec2(side / 2, size * TextLayout::Waist), Vec2(side)), *picture,
+                     Colour::White());
 }
 
 void Text::PaintGlyph(Painter& painter, const RichCharacter& character, Vec2 pen, float density, float outline,
