@@ -1,6 +1,6 @@
 #include "Studio.h"
 
-#include "engine/animation/Animation.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Rig.h"
 #include "engine/assets/Content.h"
 #include "engine/render/Camera.h"
@@ -50,6 +50,28 @@ Object& BuildLooks(Engine& engine, const Template& source) {
     return root;
 }
 
+Renderer& AddModel(Object& object, Model& model) {
+    Renderer& renderer = object.Add<Renderer>();
+    renderer.Model = &model;
+    renderer.ForcedDetail = Detail::Normal;
+    return renderer;
+}
+
+// A row of figures, each held at a later moment of the clip.
+void AddFilmStrip(Object& strip, Clip& clip, const StudioOptions& options) {
+    constexpr int Moments = 7;
+    Model& actor = Content::Load<Model>(options.Actor);
+    const Vec3 step = Euler({0, 180 + options.Yaw, 0}) * Axis::Right * actor.Box().Size().y;
+    for (int i = 0; i < Moments; ++i) {
+        Object& figure = Object::Create("Figure", &strip);
+        figure.SetPosition(step * (i - Moments / 2.f));
+        AddModel(figure, actor);
+        Object* hand = figure.Add<Rig>().Bone("RightHand");
+        if (hand && !options.Tool.empty()) AddModel(Object::Create("Tool", hand), Content::Load<Model>(options.Tool));
+        figure.Add<ClipPlayer>().Play({.Clip = &clip, .Speed = 0}).SetNormalizedTime(1.f * i / Moments);
+    }
+}
+
 } // namespace
 
 Studio::Studio(EngineSettings settings, glm::ivec2 size, StudioOptions options)
@@ -60,8 +82,9 @@ std::shared_ptr<Texture> Studio::Photograph(const std::string& path) {
     Globals::Make<ISvgRasteriser, SvgRasteriser>();
     Global<Screen>().Size = _display.ScreenSize();
     const Object& subject = SetUp(engine, path);
-    if (_options.Coarse) {
-        for (Renderer* renderer : subject.GetAllInChildren<Renderer>()) renderer->ForcedDetail = Detail::Coarse;
+    if (_options.Coarse || _options.Fine) {
+        for (Renderer* renderer : subject.GetAllInChildren<Renderer>()) 
+            renderer->ForcedDetail = _options.Fine ? Detail::Fine : Detail::Coarse;
     }
     AimCamera(subject);
     for (int frame = 0; frame <= RoundToInt(_options.Seconds / FrameSeconds); ++frame) engine.Step(FrameSeconds);
@@ -74,15 +97,17 @@ Object& Studio::SetUp(Engine& engine, const std::string& path) const {
     if (const auto* source = dynamic_cast<Template*>(&asset)) return BuildLooks(engine, *source);
     Object& subject = Object::Create(asset.Name());
     if (auto* model = dynamic_cast<Model*>(&asset)) {
-        Renderer& renderer = subject.Add<Renderer>();
-        renderer.Model = model;
-        renderer.ForcedDetail = Detail::Normal;
+        AddModel(subject, *model);
+        // A part that hangs from its origin is lifted out of the ground.
+        if (model->Box().Centre().y < model->Box().Size().y / 3) subject.SetPosition({0, -model->Box().Min.y, 0});
+    } else if (auto* clip = dynamic_cast<Clip*>(&asset)) {
+        AddFilmStrip(subject, *clip, _options);
     } else if (const auto* portrait = dynamic_cast<Portrait*>(&asset)) {
         MakeCanvas().Add<Image>().SetTexture(portrait->Image());
     } else if (auto* sprite = dynamic_cast<Sprite*>(&asset)) {
         MakeCanvas().Add<Image>().SetSprite(sprite);
     } else {
-        throw Error("'{}' is no model, template, window, sprite or portrait", path);
+        throw Error("'{}' is no model, clip, template, window, sprite or portrait", path);
     }
     return subject;
 }
@@ -109,8 +134,8 @@ void Studio::AimCamera(const Object& subject) const {
     }
     const float facing = 180 + _options.Yaw;
     static_cast<Daylight&>(stand.Add<Sun>()) = StudioLight(facing);
-    camera.FieldOfView = StudioFieldOfView;
-    const float spread = std::tan(glm::radians(StudioFieldOfView) / 2) * _options.Zoom / Border;
+    camera.FieldOfView = StudioFieldOfView / std::max(1.f, camera.Aspect());
+    const float spread = std::tan(glm::radians(camera.FieldOfView) / 2) * _options.Zoom / Border;
     stand.SetRotation(Euler({_options.Pitch, facing, 0}));
     stand.SetPosition(FramingPosition(points, stand.Rotation(), Vec2(camera.Aspect(), 1) * spread));
 }

@@ -19,6 +19,10 @@ struct StudioOptions {
     // How long the subject is left to move before its picture is taken.
     float Seconds = 0.1f;
     bool Coarse = false;
+    bool Fine = false;
+    // Who acts out a clip, and what they hold.
+    std::string Actor = "models/people/mechanic";
+    std::string Tool;
     // Looks at this ground point from `Height`, as the settlement's camera does, and frames nothing.
     std::optional<Vec2> LookAt;
     float Height = 35;
@@ -29,7 +33,7 @@ class Studio {
 public:
     Studio(EngineSettings settings, glm::ivec2 size, StudioOptions options);
 
-    // Of a model, a template, a scene, a window or a portrait. Throws when the asset is broken or of another kind.
+    // Of a model, a clip, a template, a scene, a window or a portrait. Throws when the asset is broken or of another kind.
     std::shared_ptr<Texture> Photograph(const std::string& path);
     const DrawStats& LastStats() const { return _stats; }
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr glm::ivec2 PortraitCell{540, 960};
 constexpr int SheetWidth = 1600;
+constexpr glm::ivec2 FilmStripCell{SheetWidth, 320};
 constexpr int LargestCell = 800;
 
 // Takes a file, a folder or an asset's path, with or without the content folder before it.
@@ -48,6 +49,9 @@ int Run(int argc, char** argv) {
     app.add_option("--zoom", options.Zoom, "Above 1 goes closer")->check(CLI::PositiveNumber);
     app.add_option("--time", options.Seconds, "Seconds to play first")->check(CLI::Range(0, 600));
     app.add_flag("--coarse", options.Coarse, "Show the models as crowds and far things are drawn");
+    app.add_flag("--fine", options.Fine, "Show the models as portraits are drawn");
+    app.add_option("--actor", options.Actor, "The model that acts out clips");
+    app.add_option("--tool", options.Tool, "The model in the actor's right hand");
     app.add_option("--at", lookAt, "X,Z to look at from the settlement's angle")->delimiter(',')->expected(2);
     app.add_option("--height", options.Height, "The camera's height for --at")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
@@ -60,6 +64,10 @@ int Run(int argc, char** argv) {
     if (options.LookAt || std::ranges::any_of(paths, IsWholeScreen)) {
         columns = std::min(count, 4);
         cell = PortraitCell;
+    }
+    if (paths.front().starts_with("animations/")) {
+        columns = 1;
+        cell = FilmStripCell;
     }
     if (!size.empty()) cell = {size[0], size[1]};
 

@@ -38,6 +38,8 @@ void Rig::CheckContent() const {
 void Rig::OnCreate() {
     _renderer = Owner().Require<Renderer>();
     _renderer->SetPoser(this);
+    for (std::size_t i = 0; i < Skeleton().size(); ++i)
+        if (Unclaimed(i)) BoneObject(i);
 }
 
 void Rig::OnDestroy() {
@@ -64,13 +66,24 @@ const std::vector<Model::RestBone>& Rig::Skeleton() {
     return model->Skeleton();
 }
 
+// A template has it directly under the rig; a clone has it under its parent bone already.
+Object* Rig::Unclaimed(std::size_t index) const {
+    const Model::RestBone& bone = _model->Skeleton()[index];
+    for (const Object* holder : {&Owner(), bone.Parent >= 0 ? _objects[bone.Parent].Get() : nullptr}) {
+        if (!holder) continue;
+        const auto child = std::ranges::find(holder->Children(), bone.Name, &Object::Name);
+        if (child != holder->Children().end()) return *child;
+    }
+    return nullptr;
+}
+
 Object& Rig::BoneObject(std::size_t index) {
     if (_objects[index]) return *_objects[index];
     const Model::RestBone& bone = _model->Skeleton()[index];
     Object& parent = bone.Parent >= 0 ? BoneObject(bone.Parent) : Owner();
-    // A clone of a character comes with the objects of its bones.
-    const auto made = std::ranges::find(parent.Children(), bone.Name, &Object::Name);
-    Object& object = made != parent.Children().end() ? **made : Object::Create(bone.Name, &parent);
+    Object* given = Unclaimed(index);
+    Object& object = given ? *given : Object::Create(bone.Name, &parent);
+    if (object.Parent() != &parent) object.SetParent(&parent, Keep::LocalPose);
     object.SetLayer(Owner().GetLayer());
     _objects[index] = object;
     _hasObjects = true;

@@ -13,7 +13,7 @@ class Animation;
 class Renderer;
 
 // The bones of the model that its object's `Renderer` shows. The pose is worked out only when it is drawn, and for
-// the bones that have been asked for as objects.
+// the bones that have been asked for as objects. A child that is named after a bone becomes that bone's object.
 class Rig : public Component, public Poser {
 public:
     bool HasBone(std::string_view name);
@@ -32,6 +32,7 @@ private:
     void OnDestroy() override;
 
     const std::vector<Model::RestBone>& Skeleton();
+    Object* Unclaimed(std::size_t index) const;
     Object& BoneObject(std::size_t index);
     Placement PlacementOf(std::size_t index) const;
     void PlaceBones();

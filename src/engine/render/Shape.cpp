@@ -45,7 +45,7 @@ Solid MakeBall(const Shape& shape, const Cut& cut) {
     const int sides = SidesFor(std::max(radii.x, radii.z), cut);
     std::vector<Vec2> profile;
     if (shape.Sphere)
-        AddArc(profile, {}, Vec2(1), -90, 90, std::max(3, (sides + 1) / 2));
+        AddArc(profile, {}, Vec2(1), -90, 90, std::max(3, sides < 10 ? (sides + 1) / 2 : sides / 2 + 1));
     else
         AddArc(profile, {}, Vec2(1), 0, 90, std::max(2, (sides + 2) / 4));
 

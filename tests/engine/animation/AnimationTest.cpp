@@ -108,6 +108,20 @@ TEST_F(AnimationTest, BonesCrossFadeAndCanBeBentAfterThePose) {
     EXPECT_NEAR(Bones->Skinning()[1][3].x, 0, 0.01f);
 }
 
+TEST_F(AnimationTest, WhatATemplatePutsOnABoneFollowsItInClonesToo) {
+    Object& crane = Spawn(R"(
+ClipPlayer: {autoPlay: animations/test/blow}
+Renderer: {model: models/crane}
+Rig: {}
+children: {RightArm: {children: {Hook: {at: [0, 0, 4]}}}}
+)");
+    Object& clone = Clone(crane);
+    clone.Require<ClipPlayer>().Play(Transition("work"));
+    Step();
+    EXPECT_LT(Distance(crane.Find("Hook")->Position(), {1, 5, 4}), 0.01f);
+    EXPECT_LT(Distance(clone.Find("Hook")->Position(), {1, 3, 4}), 0.01f);
+}
+
 TEST_F(AnimationTest, AClipDrivesNamedObjectsFromWhereTheyRest) {
     Object& chest =
         Spawn("{ClipPlayer: {autoPlay: animations/test/open}, children: {Lid: {at: [3, 1, 0], Renderer: {}}}}");
