@@ -83,7 +83,7 @@ std::shared_ptr<Texture> Studio::Photograph(const std::string& path) {
     Global<Screen>().Size = _display.ScreenSize();
     const Object& subject = SetUp(engine, path);
     if (_options.Coarse || _options.Fine) {
-        for (Renderer* renderer : subject.GetAllInChildren<Renderer>()) 
+        for (Renderer* renderer : subject.GetAllInChildren<Renderer>())
             renderer->ForcedDetail = _options.Fine ? Detail::Fine : Detail::Coarse;
     }
     AimCamera(subject);

@@ -33,7 +33,8 @@ class Studio {
 public:
     Studio(EngineSettings settings, glm::ivec2 size, StudioOptions options);
 
-    // Of a model, a clip, a template, a scene, a window or a portrait. Throws when the asset is broken or of another kind.
+    // Of a model, a clip, a template, a scene, a window or a portrait. Throws when the asset is broken or of another
+    // kind.
     std::shared_ptr<Texture> Photograph(const std::string& path);
     const DrawStats& LastStats() const { return _stats; }
 

@@ -93,7 +93,8 @@ Solid MakeTorus(const Shape& shape, const Cut& cut) {
 Solid MakeLathe(const Shape& shape, const Cut& cut) {
     const bool ring = shape.Lathe.front() == shape.Lathe.back();
     const float radius = std::ranges::max(shape.Lathe, {}, [](Vec2 point) { return point.x; }).x;
-    return Solid::Lathe(std::span(shape.Lathe).first(shape.Lathe.size() - ring), SidesFor(radius, cut), shape.Arc, ring);
+    return Solid::Lathe(std::span(shape.Lathe).first(shape.Lathe.size() - ring), SidesFor(radius, cut), shape.Arc,
+                        ring);
 }
 
 // A roof's ridge, and a wedge's, runs along x; a wedge falls towards +z.
@@ -130,7 +131,8 @@ void ValidateSolid(const Shape& shape) {
         if (size->size() != wanted) throw Error("the size needs {} numbers here", wanted);
         if (std::ranges::min(*size) <= 0) throw Error("sizes must be above 0");
     }
-    if (shape.From && solids == 0) throw Error("only a box, cylinder, cone or capsule runs 'from' a point 'to' another");
+    if (shape.From && solids == 0)
+        throw Error("only a box, cylinder, cone or capsule runs 'from' a point 'to' another");
     for (const auto& size : {shape.Sphere, shape.Dome, shape.Wedge, shape.Roof}) {
         solids += size.has_value();
         if (size && std::min({size->x, size->y, size->z}) <= 0) throw Error("sizes must be above 0");

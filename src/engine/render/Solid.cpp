@@ -57,7 +57,8 @@ std::vector<Vec2> Inset(std::span<const Vec2> outline, float distance) {
     std::vector<Vec2> inset;
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 before = inwards((i + count - 1) % count), after = inwards(i);
-        inset.push_back(outline[i] + (before + after) * distance / std::max(1 + glm::dot(before, after), ShortestMitre));
+        inset.push_back(outline[i] +
+                        (before + after) * distance / std::max(1 + glm::dot(before, after), ShortestMitre));
     }
     return inset;
 }
