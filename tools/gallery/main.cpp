@@ -47,7 +47,7 @@ int Run(int argc, char** argv) {
     app.add_option("--yaw", options.Yaw, "Degrees round from the front");
     app.add_option("--pitch", options.Pitch, "Degrees above the ground");
     app.add_option("--zoom", options.Zoom, "Above 1 goes closer")->check(CLI::PositiveNumber);
-    app.add_option("--time", options.Seconds, "Seconds to play first")->check(CLI::Range(0, 600));
+    app.add_option("--time", options.Seconds, "Seconds to play first")->check(CLI::Range(0.0, 600.0));
     app.add_flag("--coarse", options.Coarse, "Show the models as crowds and far things are drawn");
     app.add_flag("--fine", options.Fine, "Show the models as portraits are drawn");
     app.add_option("--actor", options.Actor, "The model that acts out clips");

@@ -108,11 +108,11 @@ void Animation::Pose(Puppet& puppet) {
     Object* object = puppet.Moved.Get();
     if (!object) return;
 
-    // Only what the clips change is written, which leaves the rest to tweens and layouts.
+    // Only what the clips change is written, and a move is added to wherever a layout has put the object since.
     const Posture posture = Sample(Clip::TargetOf(puppet.Path));
     const Posture shown = std::exchange(puppet.Shown, posture);
     const Placement placement = puppet.Rest.In(posture);
-    if (posture.Move != shown.Move) object->SetLocalPosition(placement.Position);
+    if (posture.Move != shown.Move) object->SetLocalPosition(object->LocalPosition() + posture.Move - shown.Move);
     if (posture.Turn != shown.Turn) object->SetLocalRotation(placement.Rotation);
     if (posture.Scale != shown.Scale) object->SetLocalScale(placement.Scale);
 

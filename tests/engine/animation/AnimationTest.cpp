@@ -1,7 +1,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Rig.h"
+#include "engine/base/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Widget.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -131,6 +134,23 @@ TEST_F(AnimationTest, AClipDrivesNamedObjectsFromWhereTheyRest) {
     EXPECT_TRUE(lid.IsActive());
     EXPECT_LT(Distance(lid.LocalPosition(), {3, 2.5f, 0}), 0.01f);
     EXPECT_EQ(lid.Require<Renderer>().CutHeight, 7);
+}
+
+TEST_F(AnimationTest, AWindowsClipPlaysInAPauseAndKeepsItsLayout) {
+    Time::SetScale(0);
+    Object& window = Spawn(R"(
+Rect: {size: [400, 400]}
+ClipPlayer:
+  unscaledTime: true
+  autoPlay: {clip: {tracks: {Title: {move: [[0, 0, 90], [1]], fields: {CanvasGroup.alpha: [[0, 0], [1, 1]]}}}}}
+children: {Title: {Rect: {anchor: top-left, size: [100, 100]}, CanvasGroup: {}}}
+)");
+    Object& title = *window.Find("Title");
+    Play(0.5f);
+    EXPECT_NEAR(title.Require<CanvasGroup>().Alpha, 0.5f, 0.01f);
+    window.Require<Rect>().SetWidth(600);
+    Play(1);
+    EXPECT_LT(Distance(title.LocalPosition(), {-250, 150, 0}), 0.01f);
 }
 
 TEST_F(AnimationTest, AControllerBlendsAndOneTriggerMovesEveryLayer) {
