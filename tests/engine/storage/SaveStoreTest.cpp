@@ -1,0 +1,214 @@
+#include "engine/storage/SaveStore.h"
+
+#include "engine/base/Time.h"
+#include "engine/storage/Preferences.h"
+#include "platform/DataDirectory.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// Works for a number of steps and then fails for good, as a full disk or a dying process does.
+class FailingDisk : public FileSystem {
+public:
+    void Write(const Path& file, std::string_view bytes, Durability durability) override {
+        FileSystem::Write(file, StepsLeft == 0 ? bytes.substr(0, bytes.size() / 2) : bytes, durability);
+        Spend();
+    }
+    void Rename(const Path& from, const Path& to) override { Spend(), FileSystem::Rename(from, to); }
+    void Remove(const Path& file) override { Spend(), FileSystem::Remove(file); }
+    void SyncDirectory(const Path&) override { Spend(); }
+
+    int StepsLeft = IntMax;
+
+private:
+    void Spend() {
+        if (StepsLeft == 0) throw StorageError("No space left on device");
+        --StepsLeft;
+    }
+};
+
+enum class Ore { Iron, Gold };
+DESCRIBE_ENUM(Ore, Iron, Gold);
+
+struct Prize {
+    virtual ~Prize() = default;
+    DESCRIBE(Prize, ());
+};
+struct CoinPrize : Prize {
+    int Coins = 0;
+    DESCRIBE(CoinPrize, (Prize), Coins);
+};
+REGISTER(CoinPrize);
+
+struct Ledger {
+    std::int64_t Big = 0;
+    float Share = 0;
+    DateTime Date;
+    Vec3 Place;
+    std::set<int> Ids;
+    std::map<Ore, int> Stock;
+    std::string Name;
+
+    bool operator==(const Ledger&) const = default;
+    DESCRIBE(Ledger, (), Big, Share, Date, Place, Ids, Stock, Name);
+};
+
+class SaveStoreTest : public EngineTest {
+protected:
+    SaveStoreTest() { Restart(); }
+
+    void Restart() { Store.Open(Folder.Path()); }
+    int Stored(std::string_view file) { return Store.File(file).Load("n", -1); }
+    void Put(const std::string& file, std::string_view bytes) { FileSystem().Replace(Folder.Path() / file, bytes); }
+    std::optional<std::string> OnDisk(const std::string& file) { return Disk.Read(Folder.Path() / file); }
+
+    TemporaryDirectory Folder;
+    FailingDisk& Disk = Globals::Make<FileSystem, FailingDisk>();
+    SaveStore& Store = Global<SaveStore>();
+};
+
+TEST_F(SaveStoreTest, ValuesReachTheDiskAtTheEndOfTheFrameAndComeBackAsTheyWere) {
+    const Ledger ledger{
+        (std::int64_t{1} << 62) + 1, 0.1f, Time::UtcNow(), {1.5f, -2, 3}, {3, 1}, {{Ore::Gold, 7}}, "007 \"ñ\"\n"};
+    const auto coins = std::make_shared<CoinPrize>();
+    coins->Coins = 5;
+    Store.File("A.es3").Save("ledger", ledger);
+    Store.File("A.es3").Save("prizes", std::vector<std::shared_ptr<Prize>>{coins});
+    EXPECT_FALSE(OnDisk("A.es3"));
+
+    Step();
+    Restart();
+    EXPECT_EQ(Store.File("A.es3").Load<Ledger>("ledger"), ledger);
+    const auto prizes = Store.File("A.es3").Load<std::vector<std::shared_ptr<Prize>>>("prizes");
+    EXPECT_EQ(dynamic_cast<CoinPrize&>(*prizes.at(0)).Coins, 5);
+    EXPECT_THROW(Store.File("A.es3").Load<int>("absent"), Error);
+}
+
+TEST_F(SaveStoreTest, AFailureAtAnyStepLeavesEachFileOldOrNew) {
+    int steps = 0;
+    for (bool saved = false; !saved; ++steps) {
+        SCOPED_TRACE(steps);
+        for (const auto* name : {"A.es3", "B.es3", "C.es3"}) Store.File(name).Save("n", 1);
+        ASSERT_TRUE(Store.Flush());
+        Store.File("A.es3").Save("n", 2);
+        Store.File("B.es3").Save("n", 2);
+        Store.File("C.es3").Delete();
+        Disk.StepsLeft = steps;
+        saved = Store.Flush();
+        EXPECT_EQ(TakeErrors().size(), saved ? 0u : 1u);
+
+        Disk.StepsLeft = IntMax;
+        Restart();
+        const std::vector found{Stored("A.es3"), Stored("B.es3"), Stored("C.es3")};
+        using testing::AnyOf;
+        EXPECT_THAT(found, ElementsAre(AnyOf(1, 2), AnyOf(1, 2), AnyOf(1, -1)));
+        const bool ranOutOfRoom = steps < 2;
+        if (ranOutOfRoom) EXPECT_THAT(found, ElementsAre(1, 1, 1));
+        if (saved) EXPECT_THAT(found, ElementsAre(2, 2, -1));
+    }
+    EXPECT_GT(steps, 7);
+    EXPECT_THAT(Logged, testing::Not(testing::Contains(HasSubstr("damaged"))));
+}
+
+TEST_F(SaveStoreTest, AFailedWriteIsLoggedOnceAndTriedAgain) {
+    Disk.StepsLeft = 0;
+    Store.File("A.es3").Save("n", 1);
+    Play(3);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No space")));
+
+    Disk.StepsLeft = IntMax;
+    Play(1.1f);
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), 1);
+}
+
+TEST_F(SaveStoreTest, ADamagedFileIsSetAsideAndItsLastGoodCopyUsed) {
+    Store.File("A.es3").Save("n", 4);
+    Store.Flush();
+    const std::vector<std::string> damage{"{\"n\": 4", "", "\xff\xfe garbage", "[1]", std::string(100000, '[')};
+    for (std::size_t i = 0; i < damage.size(); ++i) {
+        Put("A.es3", damage[i]);
+        Restart();
+        EXPECT_EQ(Stored("A.es3"), 4);
+        Store.Flush();
+        EXPECT_EQ(OnDisk(i == 0 ? "A.es3.damaged" : fmt::format("A.es3.damaged-{}", i + 1)), damage[i]);
+        EXPECT_THAT(OnDisk("A.es3").value(), HasSubstr("4"));
+    }
+}
+
+TEST_F(SaveStoreTest, AFailureWhileRecoveringLosesNeitherTheDamagedFileNorTheGoodCopy) {
+    Store.File("A.es3").Save("n", 4);
+    Store.Flush();
+    Put("A.es3", "junk");
+    for (int steps = 0; steps < 10; ++steps) {
+        Restart();
+        EXPECT_EQ(Stored("A.es3"), 4) << steps;
+        Disk.StepsLeft = steps;
+        Store.Flush();
+        EXPECT_TRUE(OnDisk("A.es3") == "junk" || OnDisk("A.es3.damaged") == "junk") << steps;
+    }
+    TakeErrors();
+}
+
+TEST_F(SaveStoreTest, AFileDeletedByHandIsNotBroughtBackFromItsCopy) {
+    Store.File("A.es3").Save("n", 4);
+    Store.Flush();
+    Disk.Remove(Folder.Path() / "A.es3");
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), -1);
+}
+
+TEST_F(SaveStoreTest, AValueOfTheWrongTypeIsLoggedAndReadsAsAbsent) {
+    Put("A.es3", R"({"n": "four", "ledger": {"big": 9, "ids": 3}, "fine": 1})");
+    SaveFile& file = Store.File("A.es3");
+    EXPECT_EQ(Stored("A.es3"), -1);
+    EXPECT_FALSE(file.HasKey("n"));
+    Ledger ledger;
+    file.LoadInto("ledger", ledger);
+    EXPECT_EQ(ledger.Big, 0);
+    EXPECT_EQ(file.Load<int>("fine"), 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'n'"), HasSubstr("'ledger'")));
+
+    file.Save("n", 5);
+    EXPECT_EQ(Stored("A.es3"), 5);
+}
+
+TEST_F(SaveStoreTest, PreferencesSurviveARestart) {
+    Preferences& preferences = Global<Preferences>();
+    preferences.Open(Folder.Path() / "preferences.json");
+    preferences.SetString("Language", "Spanish");
+    Step();
+    preferences.Open(Folder.Path() / "preferences.json");
+    EXPECT_EQ(preferences.GetString("Language"), "Spanish");
+    EXPECT_THAT(Store.FileNames(), testing::IsEmpty());
+}
+
+TEST(ZipTest, ReadsBackWhatWasPackedUnderBareNames) {
+    const std::string big(100000, 'x');
+    const std::vector<NamedBytes> files{{"B.es3", big}, {"../../A.es3", ""}, {"dir\\C.es3", "c"}, {"..", "up"}};
+    EXPECT_THAT(ReadZip(PackZip(files)),
+                ElementsAre(NamedBytes{"B.es3", big}, NamedBytes{"A.es3", ""}, NamedBytes{"C.es3", "c"}));
+    EXPECT_THAT(ReadZip(PackZip({})), testing::IsEmpty());
+}
+
+TEST(ZipTest, ADamagedArchiveThrowsRatherThanYieldWrongBytes) {
+    const std::vector<NamedBytes> files{{"A.es3", "{\"wood\": 1234567}"}};
+    const std::string archive = PackZip(files);
+    for (std::size_t at = 0; at < archive.size(); ++at) {
+        EXPECT_THROW(ReadZip(archive.substr(0, at)), StorageError) << at;
+        std::string flipped = archive;
+        flipped[at] ^= 0x55;
+        try {
+            EXPECT_EQ(ReadZip(flipped), files) << at;
+        } catch (const StorageError&) {
+            // Noticing the damage is the other good outcome.
+        }
+    }
+}
+
+} // namespace
+} // namespace greenhold

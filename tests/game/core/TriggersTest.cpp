@@ -1,0 +1,129 @@
+#include "engine/assets/Document.h"
+#include "engine/async/Waits.h"
+#include "game/core/saves/LocationCompleter.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "support/SettlementTest.h"
+
+namespace greenhold {
+namespace {
+
+using testing::ElementsAre;
+
+class CountingObserver : public GameObserver {
+public:
+    void Inject(GameObserversUpdater&) { ++Injections; }
+    void Tick() override { ++Ticks; }
+    using GameObserver::Shoot;
+
+    int Ticks = 0;
+    int Injections = 0;
+
+    DESCRIBE(CountingObserver, (GameObserver));
+};
+REGISTER(CountingObserver);
+
+struct Listener : Scope {
+    Task<> Slow(GameObserver& trigger) {
+        Heard += "slow " + trigger.Name();
+        co_await Delay(1);
+    }
+    void Quick() { Heard += ", quick"; }
+
+    std::string Heard;
+};
+
+class TriggersTest : public SettlementTest {
+protected:
+    TriggersTest() {
+        Global<Content>().AddText("test/triggers", R"(
+type: CountingObserver
+assets:
+  A: {id: 1, updateTime: EveryQuarter}
+  B: {id: 2, updateTime: EverySecond, perLevel: false}
+  Once: {id: 3}
+  First: {id: 4, context: Main, perLevel: false}
+  Second: {id: 5, context: Level_2, updateTime: EveryFrame}
+)");
+    }
+
+    static CountingObserver& Trigger(const std::string& name) {
+        return Content::Load<CountingObserver>("test/triggers/" + name);
+    }
+    static std::set<int> Saved() { return FileOf(SaveGroup::Observers).Load("Happened", std::set<int>()); }
+};
+
+TEST_F(TriggersTest, UnfiredTriggersOfTheSceneTickAtTheirRateAndOnceAtTheStart) {
+    Enter();
+    Play(1.1f);
+    EXPECT_EQ(Trigger("A").Ticks, 1 + 4);
+    EXPECT_EQ(Trigger("B").Ticks, 1 + 1);
+    EXPECT_EQ(Trigger("Once").Ticks, 1);
+    EXPECT_EQ(Trigger("Second").Ticks, 0);
+
+    Trigger("A").Shoot();
+    Trigger("A").Shoot();
+    Play(1);
+    EXPECT_EQ(Trigger("A").Ticks, 5);
+    EXPECT_THAT(TakeErrors(), ElementsAre("Found repeated shoot for observer A"));
+}
+
+TEST_F(TriggersTest, ListenersRunByOrderOneAfterAnotherPastThoseThatFailOrAreGone) {
+    Enter();
+    Listener listener;
+    auto doomed = std::make_unique<Listener>();
+    Trigger("A").AddListener(&listener, &Listener::Quick, 5);
+    Trigger("A").AddListener(&listener, &Listener::Quick, IntMin);
+    Trigger("A").AddListener(doomed.get(), &Listener::Quick, 1);
+    Trigger("A").AddListener(&Own, [] { throw Error("oops"); }, 2);
+    Trigger("B").AddListener(&Own, [&] { listener.Heard += ", last"; }, 5);
+    Trigger("B").AddListener(&listener, &Listener::Slow, IntMin);
+    Trigger("A").Shoot();
+    Trigger("B").Shoot();
+    EXPECT_EQ(listener.Heard, "");
+
+    Play(0.5f);
+    EXPECT_EQ(listener.Heard, "slow B");
+    doomed.reset();
+    Play(0.6f);
+    EXPECT_EQ(listener.Heard, "slow B, quick, last");
+    EXPECT_THAT(TakeErrors(), ElementsAre("Catch exception: oops"));
+}
+
+TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
+    Enter();
+    Trigger("A").Shoot();
+    EXPECT_THAT(Saved(), ElementsAre(1));
+    Leave();
+    EXPECT_FALSE(GameObserversUpdater::IsInitialized());
+
+    const int ticks = Trigger("A").Ticks;
+    Enter();
+    EXPECT_EQ(Trigger("A").Ticks, ticks);
+    EXPECT_EQ(Trigger("A").Injections, 1);
+    EXPECT_EQ(Trigger("B").Injections, 2);
+    Listener late;
+    FromValue<GameObserverSubscription>("test/triggers/A").AddListener(&late, &Listener::Slow);
+    EXPECT_EQ(late.Heard, "slow A");
+}
+
+TEST_F(TriggersTest, ANewLocationRearmsPerLevelTriggersAndSkipsTheOldOnesOneTimeTriggers) {
+    Enter();
+    Trigger("A").Shoot();
+    Trigger("B").Shoot();
+    Get<LocationCompleter>().CompleteLevel();
+    Trigger("Once").Shoot();
+    Play(0.5f);
+    EXPECT_THAT(Saved(), ElementsAre(2));
+    EXPECT_FALSE(Trigger("A").Happened());
+    EXPECT_TRUE(Trigger("B").Happened());
+    EXPECT_TRUE(Trigger("First").Happened());
+    EXPECT_GT(Trigger("Second").Ticks, 1);
+}
+
+TEST_F(TriggersTest, TheContentCheckRefusesTwoTriggersWithOneId) {
+    Trigger("B").Id = 1;
+    EXPECT_THROW(FromValue<GameObserversList*>(ParseYaml("folder: test/triggers", "list"))->CheckContent(), Error);
+}
+
+} // namespace
+} // namespace greenhold
