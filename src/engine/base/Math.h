@@ -77,6 +77,16 @@ float DeltaAngle(float from, float to);
 float MoveTowards(float from, float to, float maxStep);
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 
+// One step of a critically damped spring, which trails a moving target by `smoothTime`.
+template <class T>
+T SmoothDamp(const T& from, const T& to, T& velocity, float smoothTime, float seconds) {
+    const float stiffness = 2 / (smoothTime > 1e-4f ? smoothTime : 1e-4f);
+    const float decay = glm::exp(-stiffness * seconds);
+    const T push = (velocity + (from - to) * stiffness) * seconds;
+    velocity = (velocity - push * stiffness) * decay;
+    return to + (from - to + push) * decay;
+}
+
 inline float SqrLength(Vec3 v) {
     return glm::dot(v, v);
 }
