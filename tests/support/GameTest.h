@@ -13,7 +13,7 @@ namespace greenhold {
 
 // The whole game, headless, on a temporary data directory. It launches at the first call that needs it.
 //     Enter("Main");
-//     Get<Storages>().Of(SupplyType::Wood).PutImmediately(20);
+//     Get<Storages>()[SupplyType::Wood].SetCapacity(20);
 //     Play("tap MainPanel/CraftButton\n until visible CraftWindow");
 // A line that fails, or an error that is logged and not allowed, ends the test; the game's log is then printed.
 class GameTest : public testing::Test {

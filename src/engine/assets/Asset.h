@@ -21,6 +21,8 @@ namespace greenhold {
 // A field `Estate* _estate` is written in content as the asset's path, or as a map for one made in place.
 class Asset : public Scope {
 public:
+    Asset() = default;
+
     // "balance/estates/HOUSE_1_1"
     const std::string& Path() const { return _path; }
     // "HOUSE_1_1"
@@ -34,6 +36,9 @@ public:
     static bool RegisterFiles(const std::type_info& type, std::string_view extension);
 
 protected:
+    // For one that is made at run time, and owned by its maker.
+    explicit Asset(std::string path) : _path(std::move(path)) {}
+
     // Reads the described fields. An asset with a format of its own overrides it.
     virtual void Load(const Value& value, Reader& reader);
 
