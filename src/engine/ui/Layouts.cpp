@@ -66,6 +66,7 @@ std::vector<Vec2> LineLayout::Measure(const std::vector<Rect*>& items, Vec2 size
     std::vector<Vec2> sizes(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!fills(items[i])) sizes[i] = measure(*items[i]);
+    if (_axis == 0 && room.x > 0) Squeeze(items, room, sizes);
     const auto fillers = std::ranges::count_if(items, fills);
     if (fillers == 0) return sizes;
 
@@ -76,6 +77,17 @@ std::vector<Vec2> LineLayout::Measure(const std::vector<Rect*>& items, Vec2 size
         sizes[i][_axis] = std::max(sizes[i][_axis], room[_axis]);
     }
     return sizes;
+}
+
+void LineLayout::Squeeze(const std::vector<Rect*>& items, Vec2 room, std::vector<Vec2>& sizes) const {
+    const float excess = Total(sizes).x - room.x;
+    float fitted = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) fitted += items[i]->GetLengths().X.Fits ? sizes[i].x : 0;
+    if (excess <= 0 || fitted <= excess) return;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->GetLengths().X.Fits)
+            sizes[i] = items[i]->SizeIn({sizes[i].x * (1 - excess / fitted), room.y}) + items[i]->Inset().Total();
+    }
 }
 
 Vec2 LineLayout::Total(const std::vector<Vec2>& sizes) const {

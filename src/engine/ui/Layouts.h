@@ -46,6 +46,8 @@ protected:
 private:
     // What each item takes up, with its insets, when the layout has that size.
     std::vector<Vec2> Measure(const std::vector<Rect*>& items, Vec2 size) const;
+    // Takes what a row is too short by from the items that fit their content.
+    void Squeeze(const std::vector<Rect*>& items, Vec2 room, std::vector<Vec2>& sizes) const;
     Vec2 Total(const std::vector<Vec2>& sizes) const;
 
     int _axis;

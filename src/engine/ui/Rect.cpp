@@ -127,6 +127,8 @@ Vec2 Rect::SizeIn(Vec2 room) const {
         size[axis] = length.Units + length.Share * room[axis];
         if (length.Fits && content)
             size[axis] = axis == 0 ? content->PreferredWidth() : content->PreferredHeight(size.x);
+        // Text that is too long for its place in a layout wraps or shrinks instead of pushing its neighbours out.
+        if (axis == 0 && length.Fits && room.x > 0 && IsInLayout()) size.x = std::min(size.x, room.x);
         size[axis] = Clamp(size[axis], _min[axis], _max[axis]);
     }
     return size;
