@@ -13,6 +13,7 @@ constexpr std::size_t BytesPerPixel = 4;
 Texture::Texture(int width, int height, Sampling sampling) : _width(width), _height(height), _sampling(sampling) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a width and a height");
     _pixels.resize(BytesPerPixel * width * height);
+    _rowVersions.resize(height);
 }
 
 std::shared_ptr<Texture> Texture::MakeTarget(int width, int height) {
@@ -30,7 +31,15 @@ void Texture::Write(int x, int y, int width, int height, std::span<const std::ui
     for (int row = 0; row < height; ++row) {
         std::copy_n(pixels.data() + rowBytes * row, rowBytes, &_pixels[BytesPerPixel * ((y + row) * _width + x)]);
     }
-    ++_version;
+    std::fill_n(_rowVersions.begin() + y, height, ++_version);
+}
+
+std::pair<int, int> Texture::RowsChangedSince(int version) const {
+    int first = 0;
+    int end = _height;
+    while (first < end && _rowVersions[first] <= version) ++first;
+    while (first < end && _rowVersions[end - 1] <= version) --end;
+    return {first, end - first};
 }
 
 } // namespace greenhold

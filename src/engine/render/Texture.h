@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace greenhold {
@@ -29,12 +30,15 @@ public:
     // Replaces a rectangle, whose corner is counted from the top left.
     void Write(int x, int y, int width, int height, std::span<const std::uint8_t> pixels);
     int Version() const { return _version; }
+    // The first of the rows written after that version, and how many there are from it to the last of them.
+    std::pair<int, int> RowsChangedSince(int version) const;
 
 private:
     int _width;
     int _height;
     Sampling _sampling;
     std::vector<std::uint8_t> _pixels;
+    std::vector<int> _rowVersions;
     int _version = 0;
 };
 

@@ -9,7 +9,6 @@ REGISTER(Panel);
 
 namespace {
 
-constexpr float LipShade = 0.68f;
 constexpr float ShadowOpacity = 0.42f;
 // A blur is smooth at any density.
 constexpr int SoftRadius = 16;
@@ -17,6 +16,13 @@ constexpr int SoftRadius = 16;
 struct Theme {
     Colour Ink = Colour::Parse("ink");
 };
+
+// Darker and also richer, because gold that is only darkened looks like mud.
+Colour Deepened(Colour colour) {
+    const float strongest = std::max({colour.R, colour.G, colour.B, 0.01f});
+    const Colour richer = colour * colour.Shaded(1 / strongest);
+    return Lerp(colour, richer, 0.8f).Shaded(0.78f);
+}
 
 // A white disc inside a clear border of one pixel. Its edge fades over `softness` pixels; `band` makes it a ring.
 Bitmap Disc(int radius, float softness, float band) {
@@ -102,7 +108,7 @@ void Panel::PaintInto(Painter& painter, const Area& area) {
     if (Lip > 0) {
         RoundedBox lip = face;
         lip.Box.Max.y = std::min(lip.Box.Max.y, lip.Box.Min.y + Lip + Outline + 2 * face.Radius);
-        lip.Paint(painter, Gradient.value_or(colour).Shaded(LipShade));
+        lip.Paint(painter, Deepened(Gradient.value_or(colour)));
         face.Box.Min.y += Lip + Outline / 2;
     }
     if (!Hollow) face.Paint(painter, {Gradient.value_or(colour), Lerp(colour, Colour::White(), Sheen)});

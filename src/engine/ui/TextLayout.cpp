@@ -7,6 +7,8 @@ namespace greenhold {
 namespace {
 
 constexpr float LineHeight = 1.2f;
+// Wider than the font's own, which outlines would close.
+constexpr float WordGap = 0.31f;
 constexpr float ShrinkStep = 0.95f;
 constexpr float SmallestScale = 0.2f;
 // A frame that was sized to its text must hold it despite rounding.
@@ -22,7 +24,7 @@ struct Line {
 float Advance(const RichCharacter& character, FontWeight weight, Fonts& fonts) {
     if (character.Code == U'\n') return 0;
     if (character.Code == RichCharacter::Picture) return character.Size * TextLayout::PictureSide;
-    return character.Size * fonts.Find(character.Code, weight).Advance;
+    return character.Size * (character.Code == U' ' ? WordGap : fonts.Find(character.Code, weight).Advance);
 }
 
 // A word longer than the line is cut only when `cutWords` is set; otherwise it sticks out.

@@ -123,12 +123,14 @@ GlTexture::GlTexture(const Texture& texture) {
 
 void GlTexture::Bind(const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, _image);
-    if (std::exchange(_version, texture.Version()) == texture.Version()) return;
-    std::vector<std::uint8_t> pixels = Premultiplied(texture.Pixels());
+    if (_version == texture.Version()) return;
+    const auto [first, rows] = texture.RowsChangedSince(std::exchange(_version, texture.Version()));
+    const std::size_t rowBytes = std::size_t{4} * texture.Width();
     // A target is transparent until something is drawn into it.
-    pixels.resize(std::size_t{4} * texture.Width() * texture.Height());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels.data());
+    const std::vector<std::uint8_t> pixels =
+        texture.IsTarget() ? std::vector<std::uint8_t>(rows * rowBytes)
+                           : Premultiplied(texture.Pixels().subspan(first * rowBytes, rows * rowBytes));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, texture.Width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     if (texture.SamplingMode() == Texture::Sampling::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
