@@ -12,6 +12,10 @@
 namespace greenhold::script {
 namespace {
 
+// In a frame, as a share of the screen's width.
+constexpr float SettledStep = 0.005f;
+constexpr int MostSettlingFrames = 45;
+
 // A stored value and a script's word compare as numbers where both are, and otherwise as texts.
 std::partial_ordering Compare(const Value& stored, const std::string& text, const std::string& word) {
     const Value expected = Value::Word(word);
@@ -82,6 +86,13 @@ void Playtest::Do(const Expect& expect) {
 
 void Playtest::Do(const TapTarget& tap) {
     HeadlessGame& game = Running();
+    // Like a player, the finger lets a window finish sliding in rather than miss its button.
+    std::optional<Vec2> place = Locate(tap.On);
+    for (int frame = 0; place && frame < MostSettlingFrames; ++frame) {
+        game.Step();
+        const Vec2 before = *std::exchange(place, Locate(tap.On));
+        if (place && glm::distance(before, *place) < SettledStep * game.ScreenSize().x) break;
+    }
     game.Tap(AimAt(tap.On));
 }
 
@@ -173,7 +184,7 @@ Playtest::Objection Playtest::Test(const InScene& scene) {
 }
 
 Playtest::Objection Playtest::Test(const Visibility& visibility) {
-    if (IsVisible(visibility.Of) == visibility.Visible) return std::nullopt;
+    if (Locate(visibility.Of).has_value() == visibility.Visible) return std::nullopt;
     return visibility.Visible ? "it is not visible" : "it is visible";
 }
 

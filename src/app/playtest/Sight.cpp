@@ -1,42 +1,121 @@
 #include "app/playtest/Sight.h"
 
-#include "engine/input/PointerRaycaster.h"
-#include "engine/render/Camera.h"
+#include <algorithm>
+
+#include "engine/base/Strings.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerSystem.h"
 
 namespace greenhold::script {
 namespace {
 
-std::optional<Vec2> PlaceOnScreen(const Target& target) {
-    const Object* object = Global<World>().FindObject(target.Name);
-    if (!object || !Camera::Main()) return std::nullopt;
-    const Vec3 point = Camera::Main()->WorldToScreenPoint(object->Position());
-    if (point.z <= 0 || Vec2(point) != glm::clamp(Vec2(point), Vec2(0), Global<Screen>().Size)) return std::nullopt;
-    return point;
+// An object on screen. One in the world is a single point.
+struct Sighting {
+    Object* Seen;
+    Area Covers;
+    bool IsInterface;
+};
+
+std::optional<Sighting> Look(Object& object) {
+    if (object.Get<Rect>()) {
+        const std::optional<Area> area = VisibleArea(object);
+        return area ? std::optional(Sighting{&object, *area, true}) : std::nullopt;
+    }
+    if (!object.IsActiveInHierarchy() || !Camera::Main()) return std::nullopt;
+    const auto* collider = object.GetInChildren<Collider>();
+    const Vec3 point =
+        Camera::Main()->WorldToScreenPoint(collider ? collider->WorldBounds().Centre() : object.Position());
+    if (point.z <= 0 || !Area{{}, Global<Screen>().Size}.Contains(point)) return std::nullopt;
+    return Sighting{&object, {point, point}, false};
+}
+
+std::vector<Sighting> FindAll(const Target& target) {
+    std::vector<Sighting> found;
+    if (target.IsText) {
+        for (const VisibleElement& element : VisibleElements())
+            if (element.Text == target.Name) found.push_back({element.Source, element.ScreenArea, true});
+        return found;
+    }
+    // Looking lays the interface out, which must not happen in the middle of a search.
+    std::vector<Object*> named;
+    Global<World>().Search(Inactive::Skip, [&](Object& object) {
+        if (object.PathEndsWith(target.Name)) named.push_back(&object);
+        return false;
+    });
+    for (Object* object : named)
+        if (const auto sighting = Look(*object)) found.push_back(*sighting);
+    return found;
+}
+
+// What keeps a touch at that point from the object; nothing if it gets through.
+std::optional<std::string> Obstacle(const Sighting& target, Vec2 point) {
+    const std::vector<PointerHit> hits = Global<PointerRaycaster>().RaycastAll(point);
+    if (hits.empty()) return "nothing";
+    const Object& seen = *target.Seen;
+    const auto isPartOfTarget = [&](const PointerHit& hit) {
+        return hit.Target->IsWithin(seen) || seen.IsWithin(*hit.Target);
+    };
+    // In the world a tap goes by layer rather than by depth, so any hit may be the one that gets it.
+    const PointerHit& front = hits.front();
+    if (!target.IsInterface && !front.IsInterface() && std::ranges::any_of(hits, isPartOfTarget)) return std::nullopt;
+    const Object* pressed = PointerSystem::PressTarget(front.Target.Get());
+    if (isPartOfTarget(front) || (pressed && seen.IsWithin(*pressed))) return std::nullopt;
+    return front.Target->Path();
 }
 
 } // namespace
 
-bool IsVisible(const Target& target) {
-    return PlaceOnScreen(target).has_value();
+std::optional<Vec2> Locate(const Target& target) {
+    const std::vector<Sighting> found = FindAll(target);
+    return found.empty() ? std::nullopt : std::optional(found.front().Covers.Centre());
 }
 
-std::vector<std::string> TextsOf(const Target&) {
-    return {};
+std::vector<std::string> TextsOf(const Target& target) {
+    const std::vector<Sighting> found = FindAll(target);
+    std::vector<std::string> texts;
+    for (const VisibleElement& element : VisibleElements()) {
+        const auto holdsIt = [&](const Sighting& each) { return element.Source->IsWithin(*each.Seen); };
+        if (!element.Text.empty() && std::ranges::any_of(found, holdsIt)) texts.push_back(element.Text);
+    }
+    return texts;
 }
 
 Vec2 AimAt(const Target& target) {
-    if (const auto point = PlaceOnScreen(target)) return *point;
-    throw Error("it is not visible");
+    std::optional<std::string> obstacle;
+    for (const Sighting& sighting : FindAll(target)) {
+        // The middle of a large thing, such as the dimming behind a window, may well be covered.
+        for (const Vec2& fraction : {Vec2(0.5f), Vec2(0.5f, 0.9f), Vec2(0.5f, 0.1f), Vec2(0.02f, 0.5f)}) {
+            const Vec2 point = sighting.Covers.At(fraction);
+            const std::optional<std::string> inTheWay = Obstacle(sighting, point);
+            if (!inTheWay) return point;
+            if (!obstacle) obstacle = inTheWay;
+        }
+    }
+    throw obstacle ? Error("a touch there hits {}", *obstacle) : Error("it is not visible");
 }
 
 std::vector<Vec2> ReachableButtons() {
-    return {};
+    std::vector<Vec2> points;
+    for (const VisibleElement& element : VisibleElements()) {
+        const Vec2 centre = element.ScreenArea.Centre();
+        if (element.IsPressable && !Obstacle({element.Source, element.ScreenArea, true}, centre))
+            points.push_back(centre);
+    }
+    return points;
 }
 
 std::string DescribeScreen() {
-    return {};
+    std::string lines;
+    for (const VisibleElement& element : VisibleElements()) {
+        const Vec2 at = element.ScreenArea.Centre() / Global<Screen>().Size;
+        lines += fmt::format("{} {:.3f} {:.3f} {}", element.IsPressable ? "button" : "text  ", at.x, at.y,
+                             element.Source->Path());
+        lines += element.Text.empty() ? "\n" : fmt::format(" \"{}\"\n", ReplaceAll(element.Text, "\n", "\\n"));
+    }
+    return lines;
 }
 
 } // namespace greenhold::script

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 // What a player would see of the running game, worked out without drawing it. Points are screen pixels.
 namespace greenhold::script {
 
-bool IsVisible(const Target& target);
+// Nothing when it is not visible.
+std::optional<Vec2> Locate(const Target& target);
 // The visible texts on and inside the target.
 std::vector<std::string> TextsOf(const Target& target);
 // A point at which a touch hits the target. Throws `Error`, saying what is in the way, if there is none.

@@ -10,7 +10,6 @@
 
 namespace greenhold {
 
-class AnimationEffect;
 class CanvasGroup;
 
 enum class WindowState {
@@ -39,18 +38,19 @@ public:
     virtual void UnloadResources() = 0;
 };
 
-// The base of every window, on the root of its template. It is opened and closed through the `WindowsManager`, and a
-// subclass fills itself in from the hooks. It is injected at the scene's start but asleep until it is first shown.
+// The base of every window, on the root of its template beside a `CanvasGroup` and, optionally, the `AnimationEffect`
+// that brings it in and out. It is opened and closed through the `WindowsManager`, and a subclass fills itself in from
+// the hooks. It is injected at the scene's start but asleep until it is first shown.
 class Window : public Component {
 public:
     WindowKey Key() const { return _key; }
     WindowLayer Layer() const { return _layer; }
     WindowState State() const { return _state; }
-    CanvasGroup& Group() const { return *_canvasGroup; }
+    CanvasGroup& Group() const;
     bool IsClosing() const { return _state == WindowState::BeginClosing; }
     bool IsOpenInProcess() const;
 
-    // What a close button is wired to. Does nothing while closing is locked.
+    // Asks the manager to close it. Does nothing while closing is locked.
     void TryClose();
     void LockClose(bool locked) { _isCloseLocked = locked; }
     bool IsCloseLocked() const { return _isCloseLocked; }
@@ -90,8 +90,6 @@ private:
     Task<> Close(Scope* operation);
 
     WindowLayer _layer = WindowLayer::Default;
-    Ref<AnimationEffect> _animationEffect;
-    Ref<CanvasGroup> _canvasGroup;
     WindowKey _key{};
     WindowState _state = WindowState::Closed;
     std::shared_ptr<WindowContent> _content;
@@ -102,12 +100,19 @@ private:
     // Counts opens and closes, so that one can tell when its own hook has started the next.
     int _transitions = 0;
 
-    DESCRIBE(Window, (Component), _layer, _animationEffect, _canvasGroup);
+    DESCRIBE(Window, (Component), _layer);
 };
 
 // A window with no behaviour of its own.
 class SimpleWindow : public Window {
     DESCRIBE(SimpleWindow, (Window));
+};
+
+// Makes the button on its object ask the window around it to close.
+class CloseWindowButton : public Component {
+    void OnCreate() override;
+
+    DESCRIBE(CloseWindowButton, (Component));
 };
 
 } // namespace greenhold

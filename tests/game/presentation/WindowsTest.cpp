@@ -1,0 +1,249 @@
+#include "engine/ui/Button.h"
+#include "game/presentation/windows/AnimationEffects.h"
+#include "game/presentation/windows/WindowsInstallers.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "support/EngineTest.h"
+
+namespace greenhold {
+namespace {
+
+using enum WindowKey;
+using testing::ElementsAre;
+
+// Notes its hooks, and lets a test act from inside one.
+class ProbeWindow : public Window {
+public:
+    std::vector<std::string> Hooks;
+    std::function<void(const std::string&)> OnHook = [](const std::string&) {};
+
+private:
+    void Note(const std::string& hook) {
+        Hooks.push_back(hook);
+        OnHook(hook);
+    }
+    void BeforeLoadResources() override { Note("load"); }
+    void BeforeSetActive() override { Note("activate"); }
+    void BeforeAnimationPlay() override { Note("animate"); }
+    void AfterAnimationPlay() override { Note("shown"); }
+    void BeforeClosing() override { Note("close"); }
+    void UnloadResources() override { Note("unload"); }
+
+    DESCRIBE(ProbeWindow, (Window));
+};
+REGISTER(ProbeWindow);
+
+struct SlowLoader : Scope, IWindowResourceLoader {
+    Task<> LoadResources() override { co_await Delay(1); }
+    void UnloadResources() override {}
+};
+
+struct Number : WindowContent {
+    explicit Number(int value) : Value(value) {}
+    int Value;
+};
+
+// The main panel takes 0.4 s to come and go, the modal windows 0.2 s, and the popups and the top panel no time.
+class WindowsTest : public EngineTest {
+protected:
+    WindowsTest() {
+        Content& content = Global<Content>();
+        const auto add = [&](const char* name, const char* layer, float seconds) {
+            const auto fade = fmt::format("FadeAnimation: {{canvasGroup: ., settings: {{duration: {}}}}}", seconds);
+            content.AddText(fmt::format("windows/test/{}", name), fmt::format(R"(
+                CanvasGroup: {{}}
+                ProbeWindow: {{layer: {}}}
+                {})",
+                                                                              layer, seconds > 0 ? fade : ""));
+        };
+        add("Main", "ModalWindow", 0.4f);
+        add("Top", "Default", 0);
+        add("Modal", "ModalWindow", 0.2f);
+        add("Popup", "Popup", 0);
+        content.AddText("scenes/WindowsTest", R"(
+            children:
+              Canvas:
+                Context: {}
+                UIToggler: {}
+                BasicUIInstaller: {windowsBg: Background}
+                WindowsLoaderAndInstaller:
+                  parent: Windows
+                  windowsList:
+                    list: {MainPanel: windows/test/Main, TopPanel: windows/test/Top, CraftWindow: windows/test/Modal,
+                           ShopWindow: windows/test/Modal, InvestPopup: windows/test/Popup,
+                           RateUsPopup: windows/test/Popup, PiggyBankPopup: windows/test/Popup}
+                children:
+                  Background: {active: false, CanvasGroup: {}, Button: {}}
+                  Windows: {})");
+        Scene& scene = Global<World>().LoadSceneNow("WindowsTest");
+        Windows = &scene.GetContext()->GetContainer().Resolve<WindowsManager>();
+        Background = scene.Root().Find("Background");
+        Play(1);
+
+        const auto note = [this](const char* what) {
+            return [this, what](auto which) { Events.push_back(fmt::format("{} {}", what, which)); };
+        };
+        Windows->LayerChanged.Subscribe(&Own, note("layer"));
+        Windows->Opened.Subscribe(&Own, note("opened"));
+        Windows->Closed.Subscribe(&Own, note("closed"));
+    }
+
+    ProbeWindow& Get(WindowKey key) { return static_cast<ProbeWindow&>(Windows->GetWindow(key)); }
+
+    void ExpectShown(WindowKey key, bool shown) {
+        Window& window = Get(key);
+        SCOPED_TRACE(EnumName(key));
+        EXPECT_EQ(window.State(), shown ? WindowState::Opened : WindowState::Closed);
+        EXPECT_EQ(window.Owner().IsActive(), shown);
+        EXPECT_EQ(Windows->GetTopWindowOnLayer(window.Layer()) == &window, shown);
+        if (shown) EXPECT_TRUE(window.Group().Interactable && window.Group().Alpha == 1);
+    }
+
+    WindowsManager* Windows;
+    Object* Background;
+    std::vector<std::string> Events;
+};
+
+TEST_F(WindowsTest, AModalWindowTakesTheMainPanelsPlaceUntilItsBackgroundIsTapped) {
+    ExpectShown(MainPanel, true);
+    EXPECT_FALSE(Background->IsActive());
+
+    Windows->Open(CraftWindow);
+    Play(1);
+    EXPECT_THAT(std::exchange(Events, {}), ElementsAre("layer ModalWindow", "opened CraftWindow", "closed MainPanel"));
+    EXPECT_TRUE(Background->IsActive());
+    ExpectShown(TopPanel, true);
+
+    Background->Require<Button>().Clicked.Raise();
+    EXPECT_FALSE(Background->IsActive());
+    Background->Require<Button>().Clicked.Raise();
+    Play(1);
+    ExpectShown(MainPanel, true);
+    ExpectShown(CraftWindow, false);
+    EXPECT_THAT(Get(CraftWindow).Hooks, ElementsAre("load", "activate", "animate", "shown", "close", "unload"));
+}
+
+TEST_F(WindowsTest, TheNewestRequestDecidesAndHooksStayPaired) {
+    // Open, close, or wait a few frames.
+    for (const std::string_view requests : {"oc", "o.c", "o.c.o", "o.o", "o......o", "oco", "o.c.c", "o.c.o.c.o.c"}) {
+        SCOPED_TRACE(requests);
+        ProbeWindow& window = Get(CraftWindow);
+        window.Hooks.clear();
+        int opens = 0;
+        for (const char request : requests) {
+            if (request == 'o') Windows->Open(CraftWindow, std::make_shared<Number>(++opens));
+            if (request == 'c') window.TryClose();
+            if (request == '.') Step(4);
+        }
+        Play(1);
+        const bool open = requests.ends_with('o');
+        ExpectShown(CraftWindow, open);
+        ExpectShown(MainPanel, !open);
+        EXPECT_EQ(Background->IsActive(), open);
+        EXPECT_EQ(window.Content<Number>()->Value, opens);
+
+        if (open) window.TryClose();
+        Play(1);
+        EXPECT_EQ(std::ranges::count(window.Hooks, "shown"), opens);
+        EXPECT_EQ(std::ranges::count(window.Hooks, "unload"), opens);
+    }
+}
+
+TEST_F(WindowsTest, AWindowMayCloseOrReplaceItselfFromAnyOpeningHook) {
+    for (const std::string hook : {"load", "activate", "animate", "shown"}) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(hook);
+            Get(CraftWindow).OnHook = [&](const std::string& called) {
+                if (called == hook) replace ? void(Windows->Open(ShopWindow)) : Get(CraftWindow).TryClose();
+            };
+            Windows->Open(CraftWindow);
+            Play(1);
+            ExpectShown(CraftWindow, false);
+            ExpectShown(replace ? ShopWindow : MainPanel, true);
+        }
+    }
+}
+
+TEST_F(WindowsTest, ClosingTheDefaultWindowBringsItBack) {
+    Get(MainPanel).TryClose();
+    Play(1);
+    ExpectShown(MainPanel, true);
+}
+
+TEST_F(WindowsTest, ScheduledPopupsWaitForTheMainPanelAndOpenOneAtATimeByPriority) {
+    Windows->Open(CraftWindow);
+    Play(1);
+    Windows->ScheduleOpen(InvestPopup, nullptr, 10);
+    Windows->ScheduleOpen(RateUsPopup, nullptr, 100);
+    Windows->ScheduleOpen(PiggyBankPopup, nullptr, 10);
+    Play(1);
+    EXPECT_FALSE(Windows->IsAnyWindowOpened(WindowLayer::Popup));
+
+    Get(CraftWindow).TryClose();
+    Play(1);
+    ExpectShown(RateUsPopup, true);
+    EXPECT_EQ(Get(RateUsPopup).Owner().SiblingIndex(), Get(RateUsPopup).Owner().Parent()->ChildCount() - 1);
+
+    Get(RateUsPopup).TryClose();
+    Play(1);
+    EXPECT_FALSE(Windows->IsAnyWindowOpened(WindowLayer::Popup));
+
+    Windows->ScheduleOpen(RateUsPopup, nullptr, 10);
+    ExpectShown(InvestPopup, true);
+    EXPECT_TRUE(Windows->IsWindowScheduled(PiggyBankPopup));
+}
+
+TEST_F(WindowsTest, AMainPanelThatIsStillLoadingIsNotDimmedAndCanBeReplaced) {
+    SlowLoader loader;
+    Windows->Open(CraftWindow);
+    Play(1);
+    Get(MainPanel).AddLoadResourcesHandler(loader);
+    Get(CraftWindow).TryClose();
+    EXPECT_EQ(Get(MainPanel).State(), WindowState::BeforeLoadResources);
+    EXPECT_FALSE(Windows->IsWindowOpenedOrOpening(MainPanel));
+    EXPECT_FALSE(Background->IsActive());
+
+    Windows->Open(ShopWindow);
+    Play(2);
+    ExpectShown(MainPanel, false);
+    ExpectShown(ShopWindow, true);
+}
+
+TEST_F(WindowsTest, AFailedOpenIsLoggedAndALockedWindowStays) {
+    Get(InvestPopup).OnHook = [](const std::string&) { throw Error("No money"); };
+    Windows->Open(InvestPopup);
+    EXPECT_THAT(TakeErrors(), ElementsAre("No money"));
+    EXPECT_THAT(Events, ElementsAre("layer Popup", "opened InvestPopup"));
+
+    Get(TopPanel).LockClose(true);
+    Get(TopPanel).TryClose();
+    EXPECT_EQ(Logged.back(), "Close requested for Top, but it is locked.");
+    EXPECT_THAT(Get(TopPanel).Hooks, testing::Not(testing::Contains("close")));
+}
+
+TEST_F(WindowsTest, TheSceneMayEndInMidAnimation) {
+    Windows->Open(CraftWindow);
+    Step(3);
+    Events.clear();
+    Global<World>().UnloadScene(Global<World>().ActiveScene());
+    Play(1);
+    EXPECT_THAT(Events, ElementsAre());
+}
+
+TEST_F(WindowsTest, ASlideStartsALengthAwayAndSkipsNestedEffectsThatAreOff) {
+    Object& bars = Spawn(R"(
+        MainPanelSlideAnimation: {nestedEffects: [Bar, Hidden]}
+        children:
+          Bar: {Rect: {at: [40, 0], size: [300, 100]}, SlideAnimation: {direction: Left, settings: {duration: 0.2}}}
+          Hidden: {active: false, Rect: {}, SlideAnimation: {settings: {duration: 9}}})");
+    const Rect& bar = bars.Find("Bar")->Require<Rect>();
+    EXPECT_EQ(bar.AnchoredPosition().x, -260);
+
+    Time::SetScale(0);
+    const Task<> slide = bars.Require<AnimationEffect>().PlayForward(&Own);
+    Play(0.3f);
+    EXPECT_TRUE(slide.IsDone());
+    EXPECT_EQ(bar.AnchoredPosition().x, 40);
+}
+
+} // namespace
+} // namespace greenhold
