@@ -1,0 +1,175 @@
+#include "InterfaceTest.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ScrollView.h"
+
+namespace greenhold {
+namespace {
+
+using testing::ElementsAre;
+
+class PointerTest : public InterfaceTest {
+protected:
+    Object& ShowButtons(const std::string& yaml) {
+        Object& shown = Show(yaml);
+        for (Button* button : shown.GetAllInChildren<Button>())
+            button->Clicked.Subscribe(&Own, [this, button] { Clicks += button->Owner().Name(); });
+        return shown;
+    }
+
+    std::string Clicks;
+};
+
+TEST_F(PointerTest, ATapGoesToWhatIsInFront) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A: {Button: }, B: {Button: }", "B"},
+        {"A: {Button: , Canvas: {order: 1}}, B: {Button: }", "A"},
+        {"A: {Button: , children: {Face: {Panel: }}}", "A"},
+        {"A: {Button: }, Cover: {Panel: }", ""},
+        {"A: {Button: }, Words: {Text: {text: hi}}", "A"},
+        {"A: {Button: }, B: {Button: {interactable: false}}", ""},
+        {"A: {Button: }, G: {CanvasGroup: {interactable: false}, children: {B: {Button: }}}", ""},
+        {"A: {Button: }, G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: }}}", "A"},
+        {"G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: , CanvasGroup: {ignoreParentGroups: true}}}}", "B"},
+        {"A: {Button: }, M: {Rect: {size: 50, at: [99, 0]}, Mask: , children: {B: {Rect: {size: 500}, Button: }}}", "A"},
+        {"A: {Button: }, B: {Button: , scale: 0}", "A"},
+        {"B: {Button: , turn: [0, 0, 90], Rect: {size: [400, 20], at: [0, 150]}}", "B"},
+    };
+    for (const auto& [children, clicked] : cases) {
+        Object& shown = ShowButtons(fmt::format("children: {{{}}}", children));
+        Tap(Middle);
+        EXPECT_EQ(std::exchange(Clicks, {}), clicked) << children;
+        shown.SetActive(false);
+    }
+}
+
+TEST_F(PointerTest, OnlyAFingerLiftedOnTheButtonClicksAndOnlyOnce) {
+    Object& button = ShowButtons("{name: A, Rect: {size: 200}, Button: }");
+    Press(Middle);
+    Release({10, 10});
+    Press(Middle);
+    Global<Input>().Cancel();
+    Step();
+    EXPECT_EQ(Clicks, "");
+
+    Press(Middle, 0);
+    Press(Middle, 1);
+    Release(Middle, 1);
+    Release(Middle, 0);
+    EXPECT_EQ(Clicks, "A");
+
+    Press(Middle);
+    Destroy(button);
+    Step();
+    Release(Middle);
+    EXPECT_EQ(Clicks, "A");
+}
+
+TEST_F(PointerTest, FindsAButtonThatStandsInTheWorld) {
+    Spawn("{at: [0, 0, -10], Camera: {isMain: true}}");
+    Object& sign = Spawn("{at: [1, 1, 0], scale: 0.01, Canvas: {mode: World}, Rect: {size: 100}, Button: }");
+    sign.Require<Button>().Clicked.Subscribe(&Own, [this] { Clicks += "!"; });
+    Tap(Middle);
+    Tap(Vec2(Camera::Main()->WorldToScreenPoint({1.4f, 1, 0})));
+    EXPECT_EQ(Clicks, "!");
+    EXPECT_TRUE(VisibleArea(sign));
+    sign.SetPosition({0, 0, -20});
+    EXPECT_FALSE(VisibleArea(sign));
+}
+
+TEST_F(PointerTest, DraggingAListScrollsItInsteadOfClickingAndItComesToRestInRange) {
+    ScrollView& view = ShowButtons(R"(
+        Rect: {size: 600}
+        ScrollView: {content: A}
+        children: {A: {Rect: {anchor: top, size: [fill, 1000]}, Button: }})").Require<ScrollView>();
+    Press(Middle);
+    for (const float rise : {30, 80, 130}) Move(Middle + Vec2(0, rise));
+    EXPECT_FLOAT_EQ(view.Offset(), 100);
+    Release(Middle + Vec2(0, 200));
+    Play(3);
+    EXPECT_EQ(view.Offset(), 400);
+    EXPECT_EQ(Clicks, "");
+
+    Global<Input>().TurnWheel(10);
+    Play(1);
+    EXPECT_EQ(view.Offset(), 0);
+}
+
+TEST_F(PointerTest, ARecyclingListKeepsOnlyTheCellsInSight) {
+    Global<Content>().AddText("templates/Cell", "{Rect: {size: [fill, 90]}, Text: }");
+    RecyclingList& list = Show(R"(
+        Rect: {size: 450}
+        ScrollView: {content: Content}
+        RecyclingList: {cell: templates/Cell, spacing: 10}
+        children: {Content: {Rect: {anchor: top}}})").Require<RecyclingList>();
+    list.Filling.Subscribe(&Own, [](Object& cell, int index) { cell.Require<Text>().SetText("{0}", index); });
+    list.Reload(1000);
+    list.JumpTo(500, 0.5f);
+    Play(1);
+    ASSERT_TRUE(list.CellAt(500));
+    EXPECT_EQ(list.CellAt(500)->Require<Text>().GetText(), "500");
+    EXPECT_NEAR(list.CellAt(500)->Require<Rect>().WorldArea().Max.y, 960 + 225, 0.1f);
+    EXPECT_FALSE(list.CellAt(0));
+    EXPECT_LE(Root.Find("Content")->ChildCount(), 6);
+
+    list.Reload(2);
+    std::vector<std::string> shown;
+    for (const VisibleElement& element : VisibleElements()) shown.push_back(element.Text);
+    EXPECT_THAT(shown, testing::UnorderedElementsAre("0", "1"));
+}
+
+TEST_F(PointerTest, OneTabIsOnAtATime) {
+    Show("{Row: , children: {A: {Toggle: {exclusive: true, isOn: true}}, B: {Toggle: {exclusive: true}}}}");
+    Tap("B");
+    Tap("B");
+    EXPECT_FALSE(The<Toggle>("A").IsOn());
+    EXPECT_TRUE(The<Toggle>("B").IsOn());
+}
+
+TEST_F(PointerTest, ASliderAndAJoystickFollowTheFingerWithinTheirLimits) {
+    Slider& slider = Show("{Rect: {size: [400, 50]}, Slider: {max: 8, wholeNumbers: true}}").Require<Slider>();
+    Press(Middle + Vec2(110, 0));
+    EXPECT_EQ(slider.GetValue(), 6);
+    Release({1080, 0});
+    EXPECT_EQ(slider.GetValue(), 8);
+
+    Joystick& stick = Show("{Rect: {size: 300}, Joystick: }").Require<Joystick>();
+    Press(Middle + Vec2(50, 0));
+    EXPECT_EQ(stick.Direction(), Vec2(0.5f, 0));
+    Move(Middle + Vec2(0, 800));
+    EXPECT_EQ(stick.Direction(), Vec2(0, 1));
+    Release(Middle);
+    EXPECT_EQ(stick.Direction(), Vec2(0));
+}
+
+TEST_F(PointerTest, ADropdownReportsAPickAndFoldsAtATouchElsewhere) {
+    Dropdown& menu = Show("{like: templates/ui/dropdown, with: {options: [One, Two]}}").Require<Dropdown>();
+    std::vector<int> picks;
+    menu.Changed.Subscribe(&Own, [&](int index) { picks.push_back(index); });
+    Tap(Middle);
+    Tap(Vec2(10, 10));
+    EXPECT_FALSE(Root.Find("List")->IsActive());
+    Tap(Middle);
+    Tap(Root.Find("List")->Child(1).Require<Rect>().WorldArea().Centre());
+    EXPECT_THAT(picks, ElementsAre(1));
+    EXPECT_EQ(The<Text>("Label").GetText(), "Two");
+}
+
+TEST_F(PointerTest, ATextFieldTakesKeysOnlyWhileItIsEdited) {
+    TextField& field = Show("{like: templates/ui/text-field, TextField: {maxLength: 3}}").Require<TextField>();
+    const auto type = [&](const char* text, Key key) {
+        Global<Input>().Type(text);
+        Global<Input>().PressKey(key);
+        Step();
+    };
+    type("no", Key::Space);
+    Tap(Middle);
+    type("aoñx", Key::Space);
+    type("", Key::Backspace);
+    type("!", Key::Enter);
+    type("", Key::Backspace);
+    EXPECT_EQ(field.GetText(), "ao!");
+    EXPECT_EQ(The<Text>("Label").GetText(), "ao!");
+}
+
+} // namespace
+} // namespace greenhold
