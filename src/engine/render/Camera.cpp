@@ -18,6 +18,15 @@ Camera* Camera::Main() {
     return found == cameras.end() ? nullptr : *found;
 }
 
+Camera* Camera::Showing(Layer layer) {
+    Camera* lowest = nullptr;
+    for (Camera* camera : Global<Stage>()._cameras) {
+        if (camera->Target || !camera->Layers.Contains(layer)) continue;
+        if (!lowest || camera->Order < lowest->Order) lowest = camera;
+    }
+    return lowest;
+}
+
 void Camera::Validate() const {
     if (!(Near < Far)) throw Error("the near plane must lie before the far one");
     const bool hasExtent = Orthographic ? OrthographicSize > 0 : Near > 0 && FieldOfView > 0 && FieldOfView < 180;

@@ -21,6 +21,8 @@ class Camera : public Component {
 public:
     // The enabled camera marked `IsMain` that was enabled first, or null.
     static Camera* Main();
+    // The lowest of the enabled cameras that draw the layer on screen, or null.
+    static Camera* Showing(Layer layer);
 
     void Validate() const;
 

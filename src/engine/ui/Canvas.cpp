@@ -75,8 +75,9 @@ float Canvas::ScaleFactor() {
 }
 
 Camera* Canvas::GetCamera() const {
-    if (IsOverlay()) return nullptr;
-    return Root()._camera ? Root()._camera.Get() : Camera::Main();
+    const Canvas& root = Root();
+    if (root._mode == CanvasMode::Overlay) return nullptr;
+    return root._camera ? root._camera.Get() : Camera::Showing(root.Owner().GetLayer());
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 point) const {
@@ -119,6 +120,8 @@ void Canvas::OnEnable() {
     enabled.emplace_back(this);
 
     Rect::Of(Owner());
+    // A canvas inside another is drawn by the same cameras.
+    Owner().SetLayer(Root().Owner().GetLayer());
     if (_mode == CanvasMode::World) return;
     FitScreen();
     Frame::On(Phase::CamerasPlaced).Subscribe(WhileEnabled(), [this] { FitScreen(); });

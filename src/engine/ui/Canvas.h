@@ -38,7 +38,7 @@ public:
     bool IsOverlay() const { return Root()._mode == CanvasMode::Overlay; }
     // Screen pixels to a unit, for one that fills the screen.
     static float ScaleFactor();
-    // Null for an overlay. Otherwise the one it was given, or the main one.
+    // Null for an overlay. Otherwise the one it was given, or the one that shows its layer.
     Camera* GetCamera() const;
     void SetCamera(Camera* camera) { _camera = camera; }
 

@@ -68,8 +68,8 @@ private:
     mutable std::optional<TextFrame> _laidOutIn;
     mutable TextLayout _layout;
 
-    DESCRIBE(Text, (Graphic), _text, _size, _weight, _align, _padding, _lineSpacing, _wrap, _shrink, _sprites, VisibleCharacters, Outline,
-             OutlineColour);
+    DESCRIBE(Text, (Graphic), _text, _size, _weight, _align, _padding, _lineSpacing, _wrap, _shrink, _sprites,
+             VisibleCharacters, Outline, OutlineColour);
 };
 
 } // namespace greenhold

@@ -23,7 +23,8 @@ protected:
         float covered = 0;
         for (std::size_t i = 0; i < list.Indices().size(); i += 3) {
             const auto corner = [&](int k) { return list.Vertices()[list.Indices()[i + k]]; };
-            const Vec3 doubled = glm::cross(corner(1).Position - corner(0).Position, corner(2).Position - corner(0).Position);
+            const Vec3 doubled =
+                glm::cross(corner(1).Position - corner(0).Position, corner(2).Position - corner(0).Position);
             covered += glm::length(doubled) / 2 * corner(0).Rgba[3] / 255;
         }
         return covered;
@@ -44,7 +45,8 @@ TEST_F(PaintTest, MasksFillsAndGroupsLeaveTheirShareOfAPanel) {
 }
 
 TEST_F(PaintTest, DrawsOnlyTheVisibleCharacters) {
-    EXPECT_EQ(Draw("Text: {text: <color=danger>a b</color>cd, outline: 0, visibleCharacters: 3}").Vertices().size(), 8u);
+    EXPECT_EQ(Draw("Text: {text: <color=danger>a b</color>cd, outline: 0, visibleCharacters: 3}").Vertices().size(),
+              8u);
 }
 
 TEST_F(PaintTest, AWindowOfPanelsIconsAndTextIsOneDraw) {

@@ -29,8 +29,11 @@ TEST_F(PointerTest, ATapGoesToWhatIsInFront) {
         {"A: {Button: }, B: {Button: {interactable: false}}", ""},
         {"A: {Button: }, G: {CanvasGroup: {interactable: false}, children: {B: {Button: }}}", ""},
         {"A: {Button: }, G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: }}}", "A"},
-        {"G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: , CanvasGroup: {ignoreParentGroups: true}}}}", "B"},
-        {"A: {Button: }, M: {Rect: {size: 50, at: [99, 0]}, Mask: , children: {B: {Rect: {size: 500}, Button: }}}", "A"},
+        {"G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: , CanvasGroup: {ignoreParentGroups: "
+         "true}}}}",
+         "B"},
+        {"A: {Button: }, M: {Rect: {size: 50, at: [99, 0]}, Mask: , children: {B: {Rect: {size: 500}, Button: }}}",
+         "A"},
         {"A: {Button: }, B: {Button: , scale: 0}", "A"},
         {"B: {Button: , turn: [0, 0, 90], Rect: {size: [400, 20], at: [0, 150]}}", "B"},
     };
@@ -76,11 +79,24 @@ TEST_F(PointerTest, FindsAButtonThatStandsInTheWorld) {
     EXPECT_FALSE(VisibleArea(sign));
 }
 
+TEST_F(PointerTest, ACameraCanvasFillsTheViewOfTheCameraThatShowsItsLayer) {
+    Spawn("{Camera: {isMain: true, layers: Default}}");
+    Spawn("{at: [0, -200, 0], Camera: {order: 2, layers: UI}}");
+    Object& canvas =
+        Spawn("{layer: UI, Canvas: {mode: Camera}, children: {A: {Rect: {anchor: top-left, size: 100}, Button: }}}");
+    canvas.Find("A")->Require<Button>().Clicked.Subscribe(&Own, [this] { Clicks += "!"; });
+    Tap(Vec2(105, 1825));
+    Tap(Vec2(95, 1825));
+    EXPECT_EQ(Clicks, "!");
+    EXPECT_NEAR(canvas.Position().y, -200, 0.01f);
+}
+
 TEST_F(PointerTest, DraggingAListScrollsItInsteadOfClickingAndItComesToRestInRange) {
     ScrollView& view = ShowButtons(R"(
         Rect: {size: 600}
         ScrollView: {content: A}
-        children: {A: {Rect: {anchor: top, size: [fill, 1000]}, Button: }})").Require<ScrollView>();
+        children: {A: {Rect: {anchor: top, size: [fill, 1000]}, Button: }})")
+                           .Require<ScrollView>();
     Press(Middle);
     for (const float rise : {30, 80, 130}) Move(Middle + Vec2(0, rise));
     EXPECT_FLOAT_EQ(view.Offset(), 100);
@@ -100,7 +116,8 @@ TEST_F(PointerTest, ARecyclingListKeepsOnlyTheCellsInSight) {
         Rect: {size: 450}
         ScrollView: {content: Content}
         RecyclingList: {cell: templates/Cell, spacing: 10}
-        children: {Content: {Rect: {anchor: top}}})").Require<RecyclingList>();
+        children: {Content: {Rect: {anchor: top}}})")
+                              .Require<RecyclingList>();
     list.Filling.Subscribe(&Own, [](Object& cell, int index) { cell.Require<Text>().SetText("{0}", index); });
     list.Reload(1000);
     list.JumpTo(500, 0.5f);
