@@ -2,6 +2,7 @@
 #include "engine/di/Context.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/cheats/DeveloperMode.h"
 #include "game/core/player/Player.h"
 #include "game/core/saves/LocationCompleter.h"
@@ -9,6 +10,14 @@
 #include "game/core/startup/ILoadingModificator.h"
 
 namespace greenhold {
+
+struct SceneCanvas {
+    TemplateOf<Canvas> Template;
+    // None for an overlay.
+    Ref<greenhold::Camera> Camera;
+
+    DESCRIBE(SceneCanvas, (), Template, Camera);
+};
 
 // Starts a settlement scene: builds its canvases, whose installers go before the scene's own, and runs its context.
 // It sits beside that context, on the one object that is awake until then.
@@ -24,15 +33,16 @@ private:
         co_await While([this] { return _devSaves && !_devSaves->IsReady(); });
 
         auto& context = Owner().Require<Context>();
-        for (const Template* canvas : _canvases) {
-            const Object& made = Instantiate(*canvas, &Owner().GetScene().Root());
-            context.InstallFirst(made.GetAllInChildren<Installer>(Inactive::Include));
+        for (const auto& [source, camera] : _canvases) {
+            Canvas& canvas = Instantiate(source, &Owner().GetScene().Root());
+            canvas.SetCamera(camera.Get());
+            context.InstallFirst(canvas.Owner().GetAllInChildren<Installer>(Inactive::Include));
         }
         context.Run();
     }
 
     Ref<ILoadingModificator> _devSaves;
-    std::vector<Template*> _canvases;
+    std::vector<SceneCanvas> _canvases;
 
     DESCRIBE(CoreSceneEntryPoint, (Component), _devSaves, _canvases);
 };

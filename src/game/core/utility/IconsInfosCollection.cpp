@@ -1,0 +1,7 @@
+#include "game/core/utility/IconsInfosCollection.h"
+
+namespace greenhold {
+
+REGISTER(IconsInfosCollection);
+
+} // namespace greenhold
