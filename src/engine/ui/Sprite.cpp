@@ -25,11 +25,26 @@ std::optional<Picture> Sprite::PictureAt(float pixels, bool grey) const {
     if (_portrait) return Picture::Whole(_portrait->Image());
     ISvgRasteriser* rasteriser = Globals::Find<ISvgRasteriser>();
     if (!rasteriser) return std::nullopt;
+    if (pixels > Atlas::LargestPicture && !grey) return LargePictureAt(pixels, *rasteriser);
     const int size = Atlas::SizeFor(pixels);
     return Global<Atlas>().Find({this, size, grey}, [&] {
         Bitmap bitmap = rasteriser->Rasterise(_file, size);
         return grey ? Greyed(std::move(bitmap)) : bitmap;
     });
+}
+
+// It would crowd everything else out of the atlas. It only ever grows, in steps, as drawing it anew takes a while.
+Picture Sprite::LargePictureAt(float pixels, ISvgRasteriser& rasteriser) const {
+    constexpr int Step = 192;
+    constexpr float Largest = 2400;
+    const int size = CeilToInt(std::min(pixels, Largest) / Step) * Step;
+    if (size > _largeSize) {
+        const Bitmap bitmap = rasteriser.Rasterise(_file, size);
+        _large = std::make_shared<Texture>(bitmap.Width, bitmap.Height);
+        _large->Write(0, 0, bitmap.Width, bitmap.Height, bitmap.Pixels);
+        _largeSize = size;
+    }
+    return Picture::Whole(_large);
 }
 
 void Sprite::CheckContent() const {

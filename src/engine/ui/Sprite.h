@@ -30,8 +30,11 @@ public:
 
 private:
     void Load(const Value& value, Reader& reader) override;
+    Picture LargePictureAt(float pixels, ISvgRasteriser& rasteriser) const;
 
     std::string _file;
+    mutable std::shared_ptr<Texture> _large;
+    mutable int _largeSize = 0;
     // Kept, because a template written inside them is read from here.
     Value _portraitFields;
     Portrait* _portrait = nullptr;
