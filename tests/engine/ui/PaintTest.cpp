@@ -61,7 +61,8 @@ TEST_F(PaintTest, AFullAtlasStartsANewPageAndRasterisesAgain) {
     const Sprite& star = Content::Load<Sprite>("icons/star");
     const Picture first = *star.PictureAt(100, false);
     EXPECT_GE(first.PixelSize.x, 100);
-    for (const Sprite* supply : Content::LoadFolder<Sprite>("icons/supplies")) supply->PictureAt(5000, false);
+    for (const Sprite* supply : Content::LoadFolder<Sprite>("icons/supplies"))
+        supply->PictureAt(Atlas::LargestPicture, false);
     EXPECT_NE(star.PictureAt(100, false)->Page, first.Page);
 }
 
