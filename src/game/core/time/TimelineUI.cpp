@@ -40,17 +40,16 @@ void TimelineUI::Inject(OccasionsTimeline& timeline, GameTimeService& clock) {
         .OnReturn = [](const Ref<Image>& icon) { icon->Owner().SetActive(false); }});
 }
 
+// The scene may be uncovered before the first update.
+void TimelineUI::OnEnable() {
+    UpdateDaysCounter();
+    UpdateScroll();
+    UpdateFrontTimelineClock(WhileEnabled());
+}
+
 void TimelineUI::OnUpdate() {
     UpdateDaysCounter();
-    const float progress = _clock->DayProgress();
-    if (std::exchange(_prevDayProgress, progress) > progress) _leadDay = 1 - _leadDay;
-    // After a leap in time the tile whose turn it is may not have gone round yet.
-    Rect& lead = *_dayMarkers[_leadDay];
-    const bool isLeadBehind = lead.AnchoredPosition().x < _dayMarkers[1 - _leadDay]->AnchoredPosition().x;
-    if (isLeadBehind && progress < 0.5f) _leadDay = 1 - _leadDay;
-
-    _scroll->SetAnchoredPosition({-Now(), 0});
-    RecycleTile();
+    UpdateScroll();
     UpdateOccasions();
 }
 
@@ -61,10 +60,17 @@ void TimelineUI::UpdateDaysCounter() {
     for (std::size_t i = 0; i < _daysCounter.size(); ++i) _daysCounter[i]->SetText(digits.substr(i, 1));
 }
 
-void TimelineUI::RecycleTile() {
-    Rect& trailing = *_dayMarkers[1 - _leadDay];
-    if (trailing.WorldArea().Max.x < _frame->WorldArea().Min.x)
-        trailing.SetAnchoredPosition(trailing.AnchoredPosition() + Vec2(2 * DayLength(), 0));
+void TimelineUI::UpdateScroll() {
+    const float progress = _clock->DayProgress();
+    if (std::exchange(_prevDayProgress, progress) > progress) _leadDay = 1 - _leadDay;
+    _scroll->SetAnchoredPosition({-Now(), 0});
+
+    // The other tile stays behind until the frame's left edge has passed it, and then goes ahead. Placing it anew each
+    // time also holds after a leap in time.
+    const float length = DayLength();
+    const bool showsThisMorning = progress * length < length / 2 + _frame->Width() * _scroll->Anchor().x;
+    const Vec2 lead = _dayMarkers[_leadDay]->AnchoredPosition();
+    _dayMarkers[1 - _leadDay]->SetAnchoredPosition(lead + Vec2(showsThisMorning ? -length : length, 0));
 }
 
 void TimelineUI::UpdateOccasions() {

@@ -43,11 +43,11 @@ public:
     void Inject(OccasionsTimeline& timeline, GameTimeService& clock);
 
 private:
-    void OnEnable() override { UpdateFrontTimelineClock(WhileEnabled()); }
+    void OnEnable() override;
     void OnUpdate() override;
 
     void UpdateDaysCounter();
-    void RecycleTile();
+    void UpdateScroll();
     void UpdateOccasions();
     Rect& IconOf(const OccasionsTimeline::Entry& entry);
     void OnOccasionRemoved(const OccasionsTimeline::Entry& entry);

@@ -5,19 +5,24 @@
 
 #include "engine/di/Lifecycle.h"
 #include "game/core/formulas/Calculator.h"
-#include "game/core/saves/ISaveLoad.h"
+#include "game/core/saves/LocationCompleter.h"
 #include "game/economy/estates/Estate.h"
 
 namespace greenhold {
 
 // The location's catalogue: which estates are obtained, and each group's level and next row.
 // Owned by the scene's context. Asking for the rows of a group that has none throws, unless said otherwise.
-class LevelEstates : public Service, public IInitializable, public ILateDisposable, public IFunctionsProvider {
+class LevelEstates : public Service,
+                     public IInitializable,
+                     public ILateDisposable,
+                     public IFunctionsProvider,
+                     public ITransportProgress {
 public:
     explicit LevelEstates(const EstatesTable& table) : _table(table) {}
 
     // That of the highest obtained row. An absent group is warned of and gives 0.
     int GetGroupLevel(EstateGroup group) const;
+    int TransportPartLevel() const override { return GetGroupLevel(EstateGroup::TRANSPORT_PART); }
     // The row after the highest obtained one, or the last.
     EstateRecord& GetLeadRecord(EstateGroup group) const;
     // The last of the unbroken run of obtained rows; null if the first is not obtained.

@@ -1,0 +1,92 @@
+#include "engine/assets/Content.h"
+#include "engine/storage/SaveStore.h"
+#include "game/core/saves/LocationCompleter.h"
+#include "game/core/time/GameTimeService.h"
+#include "game/core/time/TimelineUI.h"
+#include "game/core/triggers/GameObserver.h"
+#include "support/GameTest.h"
+
+namespace greenhold {
+namespace {
+
+using WholeGameSavesTest = GameTest;
+
+Object& Find(std::string_view path) {
+    return *Ref(Global<World>().FindObject(path));
+}
+
+TEST_F(WholeGameSavesTest, TheCloudBringsBackAGameWhoseFilesWereLost) {
+    Settings.Account = "ann";
+    Play(R"(until scene Main
+            wait 5
+            background
+            expect log "Commit in process")");
+    std::filesystem::remove_all(Global<SaveStore>().Directory());
+    Play(R"x(kill
+             until scene Main
+             expect log "Applying cloud (5s) ≥ local (0s)")x");
+    EXPECT_EQ(Get<GameTimeService>().ElapsedSeconds, 5);
+}
+
+TEST_F(WholeGameSavesTest, TravellingShowsTheBattlePictureAndFiresPerLevelTriggersAgain) {
+    Play("until scene Main");
+    int fired = 0;
+    Scope listening;
+    Get<LocationCompleter>().CompleteLevel();
+    Play("until visible LoadingScreen/Picture");
+    EXPECT_EQ(Find("LoadingScreen/Picture").Require<Image>().GetSprite()->Name(), "battle");
+    Global<World>().SceneLoaded.Subscribe(&listening, [&] {
+        Content::Load<GameObserver>("balance/triggers/core/LocationStarted").AddListener(&listening, [&] {
+            fired += 1;
+        });
+        Content::Load<GameObserver>("balance/triggers/core/GameStarted").AddListener(&listening, [&] { fired += 10; });
+    });
+    Play("until scene Level_2\n wait 1");
+    EXPECT_EQ(fired, 1);
+}
+
+using DayStripTest = GameTest;
+
+TEST_F(DayStripTest, AnIconDriftsToThePresentAndGoesWhenItsOccasionHasRun) {
+    Play("until scene Main");
+    VisibleOccasionData look;
+    look.Icon = &Content::Load<Sprite>("icons/skull");
+    Get<OccasionsTimeline>().AddOccasionSpecificTime(std::make_shared<EmptyOccasion>(look), 120)->Visible = true;
+    Play("wait 0.1");
+    const Object& icon = *Find("Scroll/Events").Children().back();
+    const auto ahead = [&] { return (icon.Position().x - Find("Frame/Now").Position().x) / icon.WorldScale().x; };
+    EXPECT_NEAR(ahead(), 80, 1);
+
+    GameTimeService& clock = Get<GameTimeService>();
+    clock.GameTimeElapsedSeconds = 119;
+    Play("wait 0.1");
+    EXPECT_NEAR(ahead(), 0, 2);
+    Play("wait 1");
+    EXPECT_FALSE(icon.IsActive());
+
+    clock.GameTimeElapsedSeconds = 180;
+    Play("wait 0.6");
+    EXPECT_NEAR(EulerAngles(Find("Dial/Hand").LocalRotation()).z, 270, 1);
+}
+
+TEST_F(DayStripTest, ItsTwoTilesCoverTheFrameDayAfterDayAndAfterALeap) {
+    Play("until scene Main");
+    for (const int step : {50, 50 + 720, 650, 50}) {
+        for (int i = 0; i < 30; ++i) {
+            Get<OccasionsTimeline>().RemoveAllOccasionsInNextSeconds(FloatMax);
+            Get<GameTimeService>().GameTimeElapsedSeconds += step;
+            Play("wait 0.05");
+            const Area frame = Find("Track/Frame").Require<Rect>().WorldArea();
+            const Area one = Find("Scroll/Today").Require<Rect>().WorldArea();
+            const Area other = Find("Scroll/Tomorrow").Require<Rect>().WorldArea();
+            ASSERT_LE(std::min(one.Min.x, other.Min.x), frame.Min.x) << step << ' ' << i;
+            ASSERT_GE(std::max(one.Max.x, other.Max.x), frame.Max.x) << step << ' ' << i;
+        }
+    }
+    Get<GameTimeService>().GameTimeElapsedSeconds = 9 * 720;
+    Play(R"(until text Tens/Digit "1"
+            expect text Ones/Digit "0")");
+}
+
+} // namespace
+} // namespace greenhold
