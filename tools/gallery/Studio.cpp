@@ -24,6 +24,8 @@ constexpr float StudioFieldOfView = 22;
 constexpr float Border = 1.14f;
 constexpr float SettlementYaw = -122;
 constexpr float SettlementPitch = 45;
+// Above this the picture is a map, which haze would hide.
+constexpr float HighestInPlay = 60;
 
 template <class... Kinds>
 bool IsAnyOf(const Component& component) {
@@ -120,7 +122,10 @@ void Studio::AimCamera(const Object& subject) const {
         stand.SetRotation(Euler({SettlementPitch, SettlementYaw, 0}));
         const Vec3 forward = stand.Forward();
         stand.SetPosition(Vec3(_options.LookAt->x, 0, _options.LookAt->y) + forward * (_options.Height / forward.y));
-        camera.Far = std::max(camera.Far, _options.Height * 4);
+        if (_options.Height > HighestInPlay) {
+            camera.Far = _options.Height * 4;
+            static_cast<Daylight&>(stand.Add<Sun>()) = StudioLight(SettlementYaw);
+        }
         return;
     }
 

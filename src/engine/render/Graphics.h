@@ -58,7 +58,7 @@ struct MeshBatch {
 struct View {
     static constexpr std::size_t MaxGreenDiscs = 16;
     // Texels on a side of the shadow map; its matrix moves by whole texels so that edges do not crawl.
-    static constexpr int ShadowMapSize = 1024;
+    static constexpr int ShadowMapSize = 2048;
 
     // The screen when absent.
     std::shared_ptr<Texture> Target;

@@ -64,7 +64,7 @@ std::shared_ptr<Texture> MakeNoiseTexture() {
             pixels.insert(pixels.end(), texel.begin(), texel.end());
         }
     }
-    auto texture = std::make_shared<Texture>(Size, Size, Texture::Sampling::Tiled);
+    auto texture = std::make_shared<Texture>(Size, Size, Texture::Sampling::Field);
     texture->Write(0, 0, Size, Size, pixels);
     return texture;
 }

@@ -13,8 +13,9 @@ namespace greenhold {
 // again whenever the version has moved on.
 class Texture {
 public:
-    // Sampled between texels in every case. `Mipmapped` suits pictures that are shown much smaller than they are.
-    enum class Sampling { Clamped, Mipmapped, Tiled };
+    // Sampled between texels in every case. `Mipmapped` suits pictures that are shown much smaller than they are. A
+    // `Field` holds numbers for a shader: it tiles, and is blended finely enough for contours to stay smooth.
+    enum class Sampling { Clamped, Mipmapped, Field };
 
     // Transparent until written.
     Texture(int width, int height, Sampling sampling = Sampling::Clamped);

@@ -167,7 +167,7 @@ std::shared_ptr<Texture> Landform::MakeMap(Vec2 corner, Vec2 size) const {
     for (const Course& path : _paths) paint(0, path.Points, path.Width / 2);
     for (const Course& river : _rivers) paint(1, river.Points, river.Width / 2);
     paint(2, _rim, 1.5f);
-    auto map = std::make_shared<Texture>(texels.x, texels.y);
+    auto map = std::make_shared<Texture>(texels.x, texels.y, Texture::Sampling::Field);
     map->Write(0, 0, texels.x, texels.y, pixels);
     return map;
 }

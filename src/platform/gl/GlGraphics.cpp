@@ -39,11 +39,6 @@ struct alignas(16) FrameBlock {
     std::int32_t GreenDiscCount;
 };
 
-bool IsSoftwareRenderer() {
-    const std::string_view name = std::bit_cast<const char*>(glGetString(GL_RENDERER));
-    return name.starts_with("llvmpipe") || name.starts_with("softpipe");
-}
-
 std::shared_ptr<Texture> MakeWhite() {
     auto white = std::make_shared<Texture>(1, 1);
     white->Write(0, 0, 1, 1, PackedColour{255, 255, 255, 255});
@@ -79,7 +74,7 @@ std::string_view SourceOf(Shading shading) {
 
 } // namespace
 
-GlGraphics::GlGraphics() : _thrifty(IsSoftwareRenderer()), _white(MakeWhite()), _noise(MakeNoiseTexture()) {
+GlGraphics::GlGraphics() : _white(MakeWhite()), _noise(MakeNoiseTexture()) {
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, View::ShadowMapSize, View::ShadowMapSize);
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
@@ -138,10 +133,12 @@ std::shared_ptr<Texture> GlGraphics::Capture() const {
 }
 
 void GlGraphics::Draw(const View& view) {
+    const bool hasMeshes = !view.Solids.empty() || !view.Translucents.empty();
+    if (!hasMeshes && view.Flats.Runs().empty() && !view.Background && !view.Target) return;
     UploadFrame(view);
     UploadBones(view);
     Bind(unit::Noise, _noise);
-    if (!view.Solids.empty() || !view.Translucents.empty()) DrawShadowMap(view);
+    if (hasMeshes) DrawShadowMap(view);
     if (!view.Target) return DrawScene(view, *_screen);
 
     const glm::ivec2 size(view.Target->Width(), view.Target->Height());
@@ -277,7 +274,6 @@ const GlProgram& GlGraphics::UseProgram(std::string_view source, unsigned varian
             "#define MAX_GREEN_DISCS {}\n#define SHADOW_MAP_SIZE {}\n#define BONES_PER_ROW {}\n#define MAP_RANGE "
             "{:f}\n",
             View::MaxGreenDiscs, View::ShadowMapSize, BonesPerRow, parameter::MapRange);
-        if (_thrifty) text += "#define THRIFTY\n";
         for (std::size_t bit = 0; bit < VariantNames.size(); ++bit) {
             if (variant >> bit & 1) text += fmt::format("#define {}\n", VariantNames[bit]);
         }

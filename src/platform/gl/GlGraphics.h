@@ -40,8 +40,6 @@ private:
     GlTexture& Bind(GLuint unit, const std::shared_ptr<const Texture>& texture);
     void Count(std::size_t triangles);
 
-    // On a software renderer, where every sample costs.
-    bool _thrifty;
     std::map<std::pair<const char*, unsigned>, GlProgram> _programs;
     GlCache<Mesh, GlMesh> _meshes;
     GlCache<Texture, GlTexture> _textures;

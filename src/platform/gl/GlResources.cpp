@@ -25,6 +25,17 @@ std::vector<std::uint8_t> Premultiplied(std::span<const std::uint8_t> pixels) {
     return result;
 }
 
+// Ten bits a colour: devices round what they blend from eight-bit texels back to eight bits.
+std::vector<std::uint32_t> Widened(std::span<const std::uint8_t> pixels) {
+    std::vector<std::uint32_t> result(pixels.size() / 4, 3u << 30);
+    for (std::size_t pixel = 0; pixel < result.size(); ++pixel) {
+        for (int channel = 0; channel < 3; ++channel) {
+            result[pixel] |= pixels[4 * pixel + channel] * 1023u / 255 << 10 * channel;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 void SetAttribute(GLuint location, int count, GLenum type, bool normalised, std::size_t stride, std::size_t offset) {
@@ -113,12 +124,13 @@ GlMesh::GlMesh(const Mesh& mesh) {
 
 GlTexture::GlTexture(const Texture& texture) {
     const bool mipmapped = texture.SamplingMode() == Texture::Sampling::Mipmapped;
+    const bool isField = texture.SamplingMode() == Texture::Sampling::Field;
     const auto longestSide = static_cast<unsigned>(std::max(texture.Width(), texture.Height()));
     glBindTexture(GL_TEXTURE_2D, _image);
-    glTexStorage2D(GL_TEXTURE_2D, mipmapped ? std::bit_width(longestSide) : 1, GL_RGBA8, texture.Width(),
+    glTexStorage2D(GL_TEXTURE_2D, mipmapped ? std::bit_width(longestSide) : 1, isField ? GL_RGB10_A2 : GL_RGBA8, texture.Width(),
                    texture.Height());
     SetSampling(mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR,
-                texture.SamplingMode() == Texture::Sampling::Tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+                isField ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
 void GlTexture::Bind(const Texture& texture) {
@@ -126,6 +138,10 @@ void GlTexture::Bind(const Texture& texture) {
     if (_version == texture.Version()) return;
     const auto [first, rows] = texture.RowsChangedSince(std::exchange(_version, texture.Version()));
     const std::size_t rowBytes = std::size_t{4} * texture.Width();
+    if (texture.SamplingMode() == Texture::Sampling::Field) {
+        return glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                               GL_UNSIGNED_INT_2_10_10_10_REV, Widened(texture.Pixels()).data());
+    }
     // A target is transparent until something is drawn into it.
     const std::vector<std::uint8_t> pixels =
         texture.IsTarget() ? std::vector<std::uint8_t>(rows * rowBytes)

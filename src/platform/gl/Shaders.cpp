@@ -58,7 +58,7 @@ vec3 SunLight(vec3 facing) {
 
 // Lifted off the surface, so that the surface does not shade itself.
 vec3 ShadowPoint(vec3 point, vec3 facing) {
-    vec3 lifted = point + (facing * 1.8 + toSun.xyz) * shadowTexelSize;
+    vec3 lifted = point + (facing * 2.6 + toSun.xyz * 1.5) * shadowTexelSize;
     return (worldToShadow * vec4(lifted, 1.0)).xyz * 0.5 + 0.5;
 }
 #else
@@ -69,16 +69,13 @@ uniform sampler2DShadow shadowMap;
 uniform sampler2D noise;
 
 float Sunniness(vec3 point) {
-    const vec2 reach = vec2(0.55, -0.55) / float(SHADOW_MAP_SIZE);
-    float lit = texture(shadowMap, vec3(point.xy + reach.xx, point.z)) +
-                texture(shadowMap, vec3(point.xy + reach.yy, point.z));
-#ifndef THRIFTY
-    lit += texture(shadowMap, vec3(point.xy + reach.xy, point.z)) +
-           texture(shadowMap, vec3(point.xy + reach.yx, point.z));
-    lit *= 0.5;
-#endif
+    const vec4 reach = vec4(1.1, 0.45, -1.1, -0.45) / float(SHADOW_MAP_SIZE);
+    float lit = texture(shadowMap, vec3(point.xy + reach.xy, point.z)) +
+                texture(shadowMap, vec3(point.xy + reach.wx, point.z)) +
+                texture(shadowMap, vec3(point.xy + reach.zw, point.z)) +
+                texture(shadowMap, vec3(point.xy + reach.yz, point.z));
     vec2 offCentre = abs(point.xy - 0.5);
-    return max(lit * 0.5, smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
+    return max(lit * 0.25, smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
 }
 #endif
 )glsl";
@@ -233,11 +230,11 @@ void main() {
     vec3 paint = mix(dry, lawn, Inside(green, 0.05));
 
     paint *= 1.0 - 0.09 * Inside(0.14 - fromPath, 0.06);
-    vec3 path = _Path.rgb * (0.95 + 0.05 * Inside(-0.55 - fromPath, 0.1) + 0.06 * ragged);
+    vec3 path = _Path.rgb * mix(vec3(0.98, 0.955, 0.92), vec3(1.0), Inside(-0.55 - fromPath - ragged, 0.1));
     paint = mix(paint, path, Inside(-fromPath, 0.05));
     paint = mix(paint, _Dust.rgb * 0.93, Inside(0.9 - fromWater, 0.06));
     paint = mix(paint, _Rock.rgb, Inside(greenSteepHazy.y - 0.22, 0.1));
-    paint *= mix(vec3(0.7, 0.68, 0.76), vec3(1.0), map.b);
+    paint *= mix(vec3(0.76, 0.68, 0.76), vec3(1.0), map.b);
 
     result = vec4(mix(paint * (fill + sun * Sunniness(shadowPoint)), haze.rgb, greenSteepHazy.z), 1.0);
 }
@@ -272,12 +269,12 @@ void main() {
     float chop = texture(noise, (place.yx + vec2(0.3, -0.25) * seconds) / 11.0).g;
     float waves = swell + chop - 1.0;
 
-    vec3 paint = mix(_Color.rgb * 1.1 + 0.12, _Color.rgb * vec3(0.72, 0.86, 0.98),
+    vec3 paint = mix(_Color.rgb + vec3(0.16, 0.13, 0.05), _Color.rgb * vec3(0.72, 0.86, 0.98),
                      smoothstep(0.2, 2.8, fromBank + waves));
-    paint += 0.045 * smoothstep(0.0, 0.02, waves) + 0.35 * _Smoothness.x * smoothstep(0.29, 0.31, waves);
+    paint += 0.045 * smoothstep(0.0, 0.02, waves) + vec3(0.4, 0.2, 0.14) * _Smoothness.x * smoothstep(0.24, 0.26, waves);
     float lap = fromBank + waves * 0.5 + 0.08 * sin(seconds * 1.7 + swell * 9.0);
-    paint = mix(vec3(0.95, 0.99, 1.0), paint, smoothstep(0.38, 0.45, lap));
-    paint *= mix(skyFill.rgb * 1.15, skyFill.rgb + sunlight.rgb, Sunniness(shadowPoint));
+    paint = mix(vec3(0.95, 0.99, 1.0), paint, smoothstep(0.28, 0.34, lap));
+    paint *= mix(vec3(0.74, 0.8, 0.88), skyFill.rgb + sunlight.rgb, Sunniness(shadowPoint));
     result = vec4(mix(paint, haze.rgb, hazy), 1.0) * _Opacity.x;
 }
 #endif
