@@ -4,6 +4,7 @@
 
 #include "engine/render/Model.h"
 #include "engine/render/Noise.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/terrain/Terrain.h"
 
@@ -17,7 +18,11 @@ constexpr float BankWidth = 1.3f;
 constexpr float PlateauStart = 7;
 // A thing grows to its full size over this much depth of its own kind of land.
 constexpr float GrowthDepth = 1.5f;
-constexpr float MostTries = 1e5f;
+constexpr float LeastSpacing = 0.5f;
+constexpr float GreatestReach = 600;
+constexpr int LatticeWidth = 1 << 13;
+// How far a thing or its shadow may reach out of its cluster.
+constexpr float Overhang = 12;
 
 enum Purpose { OffsetX, OffsetZ, Kind, Turn, Size, Shade };
 
@@ -27,23 +32,25 @@ REGISTER(Scatter);
 
 void Scatter::Validate() const {
     if (_models.empty() || std::ranges::count(_models, nullptr) > 0) throw Error("there must be models to scatter");
-    const float across = 2 * _within.y / _spacing;
-    if (!(_spacing >= 0.1f && across * across < MostTries)) throw Error("the spacing is too small for the area");
+    if (!(_spacing >= LeastSpacing)) throw Error("the spacing must be at least {}", LeastSpacing);
+    if (!(_within.y <= GreatestReach)) throw Error("a scatter reaches at most {}", GreatestReach);
 }
 
 void Scatter::CheckContent() const {
-    Land();
+    Ground();
 }
 
-const Landform& Scatter::Land() const {
+Terrain& Scatter::Ground() const {
     Terrain* terrain = Owner().GetInParents<Terrain>();
     if (!terrain) throw Error("'{}' has no terrain to scatter over", Owner().Path());
-    return terrain->Land();
+    return *terrain;
 }
 
 void Scatter::Show(ViewBuilder& view) {
-    if (!std::exchange(_isLaidOut, true)) {
-        _zone == ScatterZone::Rim ? LineRim(Land()) : Strew(Land());
+    if (_zone != ScatterZone::Rim) {
+        StrewWhatComesIntoView(view);
+    } else if (_clusters.empty()) {
+        LineRim();
     }
     for (const auto& [key, cluster] : _clusters) {
         if (!view.Reaches(cluster.Box, _shadow)) continue;
@@ -60,18 +67,38 @@ void Scatter::Show(ViewBuilder& view) {
     }
 }
 
-void Scatter::Strew(const Landform& land) {
+void Scatter::StrewWhatComesIntoView(const ViewBuilder& view) {
+    const Vec3 centre = Owner().Position();
+    const glm::ivec3 first = glm::floor((centre - _within.y) / ClusterSize);
+    const glm::ivec3 last = glm::floor((centre + _within.y) / ClusterSize);
+    for (int z = first.z; z <= last.z; ++z) {
+        for (int x = first.x; x <= last.x; ++x) {
+            const Vec3 corner = Vec3(x, 0, z) * ClusterSize;
+            const Vec3 overhang(Overhang, 0, Overhang);
+            if (!view.Reaches({corner - overhang, corner + ClusterSize + overhang}, ShadowKind::None)) continue;
+            if (const auto [entry, isNew] = _clusters.try_emplace({x, z}); isNew) Strew(entry->second, {x, z});
+        }
+    }
+}
+
+void Scatter::Strew(Cluster& cluster, glm::ivec2 key) const {
+    const Landform& land = Ground().Land();
+    const std::vector<Renderer*> props = Ground().Owner().GetAllInChildren<Renderer>();
     const Vec2 centre(Owner().Position().x, Owner().Position().z);
-    const int reach = CeilToInt(_within.y / _spacing);
-    int number = 0;
-    for (int row = -reach; row < reach; ++row) {
-        for (int column = -reach; column < reach; ++column, ++number) {
+    // Each square of the lattice belongs to the cluster that holds its corner.
+    const glm::ivec2 first = glm::ceil(Vec2(key) * ClusterSize / _spacing);
+    const glm::ivec2 end = glm::ceil(Vec2(key + 1) * ClusterSize / _spacing);
+    for (int row = first.y; row < end.y; ++row) {
+        for (int column = first.x; column < end.x; ++column) {
+            const int number = row * LatticeWidth + column;
             const Vec2 jitter(Chance(number, OffsetX), Chance(number, OffsetZ));
-            const Vec2 offset = (Vec2(column, row) + 0.1f + jitter * 0.8f) * _spacing;
-            const float distance = glm::length(offset);
-            const Vec2 place = centre + offset;
+            const Vec2 place = (Vec2(column, row) + 0.1f + jitter * 0.8f) * _spacing;
+            const float distance = glm::distance(place, centre);
             if (distance < _within.x || distance > _within.y || !Suits(land, place)) continue;
-            Put(number, {place.x, land.HeightAt(place), place.y});
+            const Vec3 position(place.x, land.HeightAt(place), place.y);
+            const Bounds room = Bounds::Around(position, Vec3(2 * _margin));
+            const auto isInTheWay = [&](const Renderer* prop) { return prop->WorldBox().Intersects(room); };
+            if (std::ranges::none_of(props, isInTheWay)) Put(cluster, number, position);
         }
     }
 }
@@ -85,8 +112,8 @@ bool Scatter::Suits(const Landform& land, Vec2 place) const {
     return rightlyWet && land.FromFloor(place) < -_margin && land.FromPath(place) > _margin;
 }
 
-void Scatter::LineRim(const Landform& land) {
-    const std::vector<Vec2>& rim = land.Rim();
+void Scatter::LineRim() {
+    const std::vector<Vec2>& rim = Ground().Land().Rim();
     float along = 0;
     int number = 0;
     for (std::size_t i = 1; i < rim.size(); ++i) {
@@ -95,19 +122,20 @@ void Scatter::LineRim(const Landform& land) {
         for (; along < length; along += _spacing, ++number) {
             const float outwards = _margin + Chance(number, OffsetX) - 0.5f;
             const Vec2 place = rim[i - 1] + way * along + Vec2(way.y, -way.x) * outwards;
-            if (SmoothNoise(_seed, place / PatchSize) <= _cover) Put(number, {place.x, 0, place.y});
+            if (SmoothNoise(_seed, place / PatchSize) > _cover) continue;
+            Cluster& cluster = _clusters[{FloorToInt(place.x / ClusterSize), FloorToInt(place.y / ClusterSize)}];
+            Put(cluster, number, {place.x, 0, place.y});
         }
         along -= length;
     }
 }
 
-void Scatter::Put(int number, Vec3 position) {
+void Scatter::Put(Cluster& cluster, int number, Vec3 position) const {
     const Model* model = _models[FloorToInt(Chance(number, Kind) * static_cast<float>(_models.size()))];
     const Vec3 scale = _stretch * Lerp(_size.x, _size.y, Chance(number, Size));
     const float shade = Lerp(0.92f, 1.f, Chance(number, Shade));
     const Instance placing{.World = Compose(position, AngleAxis(360 * Chance(number, Turn), Axis::Up), scale),
                            .Tint = Pack(_tint.Shaded(shade))};
-    Cluster& cluster = _clusters[{FloorToInt(position.x / ClusterSize), FloorToInt(position.z / ClusterSize)}];
     cluster.Box.Include(model->Box().Transformed(placing.World));
     cluster.Items.push_back({model, placing});
 }

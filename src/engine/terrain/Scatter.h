@@ -6,6 +6,7 @@
 namespace greenhold {
 
 class Landform;
+class Terrain;
 
 enum class ScatterZone { Floor, Bank, Plateau, Rim };
 DESCRIBE_ENUM(ScatterZone, Floor, Bank, Plateau, Rim)
@@ -14,7 +15,7 @@ DESCRIBE_ENUM(ScatterZone, Floor, Bank, Plateau, Rim)
 enum class Soil { Any, Dry, Green };
 DESCRIBE_ENUM(Soil, Any, Dry, Green)
 
-// Strews models over the terrain above it in the tree, clear of paths and water. They are decoration: no objects, no
+// Strews models over the terrain above it in the tree, clear of its paths, water and props. They are decoration: no objects, no
 // colliders, and the same in every run.
 class Scatter : public Visual {
 public:
@@ -34,11 +35,12 @@ private:
         std::vector<Item> Items;
     };
 
-    const Landform& Land() const;
-    void Strew(const Landform& land);
-    void LineRim(const Landform& land);
+    Terrain& Ground() const;
+    void StrewWhatComesIntoView(const ViewBuilder& view);
+    void Strew(Cluster& cluster, glm::ivec2 key) const;
+    void LineRim();
     bool Suits(const Landform& land, Vec2 place) const;
-    void Put(int number, Vec3 position);
+    void Put(Cluster& cluster, int number, Vec3 position) const;
     float Chance(int number, int purpose) const;
 
     std::vector<Model*> _models;
@@ -50,7 +52,7 @@ private:
     float _cover = 1;
     // The least and greatest distance from the object.
     Vec2 _within{0, 10};
-    // How far they keep from paths, water and the rim; along the rim, how far outside it they stand.
+    // How far they keep from paths, water, props and the rim; along the rim, how far outside it they stand.
     float _margin = 0.5f;
     Vec2 _size{0.85f, 1.2f};
     // Multiplies the size along each axis.
@@ -59,7 +61,6 @@ private:
     ShadowKind _shadow = ShadowKind::Cast;
     int _seed = 0;
 
-    bool _isLaidOut = false;
     std::map<std::pair<int, int>, Cluster> _clusters;
 
     DESCRIBE(Scatter, (Visual), _models, _zone, _soil, _spacing, _cover, _within, _margin, _size, _stretch, _tint,

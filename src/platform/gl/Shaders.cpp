@@ -224,6 +224,7 @@ void main() {
 
     float green = greenSteepHazy.x + ragged * 2.0 + (broad.g - 0.5) * 3.0;
     vec3 lawn = mix(_Grass.rgb, _Leaf.rgb, 0.17 * Inside(patches - 0.5, 0.008) + 0.22 * fine.r);
+    lawn *= 1.0 + vec3(0.15, 0.06, 0.0) * Inside(0.4 - fine.g * 0.6 - broad.g * 0.4, 0.01);
     lawn = mix(lawn * vec3(1.16, 1.07, 0.95), lawn, Inside(green - 0.55, 0.06));
     // A dark lip under the turf's edge makes it lie on the sand.
     dry *= 1.0 - 0.14 * Inside(green + 0.16, 0.08);
