@@ -15,8 +15,8 @@ DESCRIBE_ENUM(ScatterZone, Floor, Bank, Plateau, Rim)
 enum class Soil { Any, Dry, Green };
 DESCRIBE_ENUM(Soil, Any, Dry, Green)
 
-// Strews models over the terrain above it in the tree, clear of its paths, water and props. They are decoration: no objects, no
-// colliders, and the same in every run.
+// Strews models over the terrain above it in the tree, clear of its paths, water and props. They are decoration: no
+// objects, no colliders, and the same in every run.
 class Scatter : public Visual {
 public:
     void Validate() const;

@@ -127,10 +127,9 @@ GlTexture::GlTexture(const Texture& texture) {
     const bool isField = texture.SamplingMode() == Texture::Sampling::Field;
     const auto longestSide = static_cast<unsigned>(std::max(texture.Width(), texture.Height()));
     glBindTexture(GL_TEXTURE_2D, _image);
-    glTexStorage2D(GL_TEXTURE_2D, mipmapped ? std::bit_width(longestSide) : 1, isField ? GL_RGB10_A2 : GL_RGBA8, texture.Width(),
-                   texture.Height());
-    SetSampling(mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR,
-                isField ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexStorage2D(GL_TEXTURE_2D, mipmapped ? std::bit_width(longestSide) : 1, isField ? GL_RGB10_A2 : GL_RGBA8,
+                   texture.Width(), texture.Height());
+    SetSampling(mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR, isField ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
 void GlTexture::Bind(const Texture& texture) {
