@@ -5,6 +5,7 @@
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "game/presentation/feedback/FeedbackSaves.h"
 #include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace greenhold {
 namespace {
@@ -127,6 +128,18 @@ TEST_F(FeedbacksTest, BattleMusicLoopsUntilStoppedOldestFirst) {
 
     sounds.Stop(AudioFeedbackType::BattleMusic);
     EXPECT_THAT(Playing(), ElementsAre(newer));
+}
+
+using FeedbacksInGameTest = GameTest;
+
+TEST_F(FeedbacksInGameTest, MusicThatWasSwitchedOffIsStillOffAfterARestart) {
+    Enter("Main");
+    EXPECT_TRUE(Global<World>().FindObject("Music")->Require<AudioSource>().IsPlaying());
+    Get<Feedbacks>().SwitchMusic();
+
+    Play("restart\n until scene Main");
+    EXPECT_TRUE(Get<Feedbacks>().IsMusicMuted());
+    EXPECT_FALSE(Get<Feedbacks>().IsSoundMuted());
 }
 
 } // namespace
