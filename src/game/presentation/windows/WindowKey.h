@@ -46,7 +46,13 @@ enum class WindowKey {
     RateUsPopup = 439,
     EndGame = 50000,
 };
-DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower, MoverWindow, TasksWindow, HeroesShop, TreasureShop, BattleMap, SettingsWindow, TasksAdsPopup, WheelOfFortuneWindow, WheelOfFortuneRewardPopup, OfflineRewardPopup, ShopChestPopup, ChestRewardPopup, AccelerationPopup, PetUnlockPopup, GolemWindow, SpecialResourceProposalRewardPopup, BattleLevelsOverPopup, SawmillWindow, InvestPopup, StorageWindow, PiggyBankPopup, PiggyBankLevelUpPopup, PiggyBankGuidePopup, DailyPassOffersPopup, DailyPassRewardPopup, RadioTower, ShopWindow, OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup, RirudedOfferPopup, NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
+DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower, MoverWindow, TasksWindow, HeroesShop,
+              TreasureShop, BattleMap, SettingsWindow, TasksAdsPopup, WheelOfFortuneWindow, WheelOfFortuneRewardPopup,
+              OfflineRewardPopup, ShopChestPopup, ChestRewardPopup, AccelerationPopup, PetUnlockPopup, GolemWindow,
+              SpecialResourceProposalRewardPopup, BattleLevelsOverPopup, SawmillWindow, InvestPopup, StorageWindow,
+              PiggyBankPopup, PiggyBankLevelUpPopup, PiggyBankGuidePopup, DailyPassOffersPopup, DailyPassRewardPopup,
+              RadioTower, ShopWindow, OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup,
+              RirudedOfferPopup, NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
 
 // A layer has at most one current window. It does not decide what is drawn on top, except that a popup comes to the
 // front as it opens.
