@@ -64,6 +64,16 @@ void Stream(GLenum target, GLuint buffer, std::span<const T> data) {
     glBufferData(target, data.size_bytes(), data.data(), GL_STREAM_DRAW);
 }
 
+bool HasMeshes(const View& view) {
+    return !view.Solids.empty() || !view.Translucents.empty();
+}
+
+// The interface seldom does, and clearing depth is dear on a software renderer.
+bool TestsDepth(const View& view) {
+    return HasMeshes(view) || view.HasSky ||
+           std::ranges::any_of(view.Flats.Runs(), [](const DrawList::Run& run) { return run.State.DepthTest; });
+}
+
 std::string_view SourceOf(Shading shading) {
     switch (shading) {
         case Shading::Ground: return shaders::Ground;
@@ -133,12 +143,11 @@ std::shared_ptr<Texture> GlGraphics::Capture() const {
 }
 
 void GlGraphics::Draw(const View& view) {
-    const bool hasMeshes = !view.Solids.empty() || !view.Translucents.empty();
-    if (!hasMeshes && view.Flats.Runs().empty() && !view.Background && !view.Target) return;
+    if (!HasMeshes(view) && view.Flats.Runs().empty() && !view.Background && !view.Target) return;
     UploadFrame(view);
     UploadBones(view);
     Bind(unit::Noise, _noise);
-    if (hasMeshes) DrawShadowMap(view);
+    if (HasMeshes(view)) DrawShadowMap(view);
     if (!view.Target) return DrawScene(view, *_screen);
 
     const glm::ivec2 size(view.Target->Width(), view.Target->Height());
@@ -196,7 +205,7 @@ void GlGraphics::DrawShadowMap(const View& view) {
 
 void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
     canvas.Bind();
-    GLbitfield cleared = GL_DEPTH_BUFFER_BIT;
+    GLbitfield cleared = TestsDepth(view) ? GL_DEPTH_BUFFER_BIT : 0;
     // Targets share one canvas, so there is nothing of theirs to keep.
     if (view.Background || view.Target) {
         const Colour background = view.Background.value_or(Colour::Clear());
