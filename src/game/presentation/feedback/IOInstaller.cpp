@@ -1,6 +1,10 @@
 #include "engine/di/Context.h"
+#include "engine/scene/World.h"
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/core/utility/ObjectPool.h"
+#include "game/presentation/camera/CameraComponents.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/TapTap.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "game/presentation/feedback/ButtonFeedback.h"
 #include "game/presentation/feedback/FeedbackSaves.h"
@@ -12,12 +16,16 @@ namespace greenhold {
 class IOInstaller : public Installer {
 public:
     void Install(Container& container) override {
+        container.Bind<TapTap>();
+        container.Bind<PanGestureInput>();
+        if (auto* camera = Owner().GetScene().Root().GetInChildren<CameraController>()) container.BindInstance(*camera);
         container.Bind<AndroidVibrations>().WithOrder(VibrationsOrder);
         container.Bind<Feedbacks>(std::cref(*_feedbacksList));
         container.Bind<ObjectPool>();
         container.Bind<AudioFeedbacks>(std::cref(*_audioSettings));
         container.Bind<ButtonFeedback>();
         container.BindInstance(*_events);
+        container.Bind<CameraCenter>();
         if (!_saves) return;
         container.Bind<FeedbackSaves>();
         BindSavesExecutionOrder<FeedbackSaves>(container, SavesOrder);

@@ -1,0 +1,91 @@
+#include "game/presentation/camera/TapTap.h"
+
+#include "engine/base/Time.h"
+
+namespace greenhold {
+
+TapTap::TapTap()
+    : _layerPriorities{Layer::Named("Enemy"), Layer::Named("Collectables"), Layer::Named("TapTap"),
+                       Layer::Named("Player")} {
+    _tapGesture.StateUpdated.Subscribe(this, &TapTap::OnTapGesture);
+    _longPressGesture.StateUpdated.Subscribe(this, &TapTap::OnLongPressGesture);
+}
+
+void TapTap::Dispose() {
+    Switch(false);
+    Tap.Clear();
+    LongPressBegan.Clear();
+    LongPressExecuting.Clear();
+    LongPressEnded.Clear();
+}
+
+void TapTap::Switch(bool isEnabled) {
+    _tapGesture.SetEnabled(isEnabled);
+    _longPressGesture.SetEnabled(isEnabled);
+}
+
+void TapTap::OnTapGesture(const GestureRecognizer& gesture) {
+    if (gesture.State() != GestureState::Ended) return;
+    Perform(gesture.Focus(), [this](Object& target, Vec3 position) { Tap.Raise(target, position); });
+}
+
+void TapTap::OnLongPressGesture(const GestureRecognizer& gesture) {
+    switch (gesture.State()) {
+        case GestureState::Began:
+            _longPressStartTime = Time::Now();
+            Perform(gesture.Focus(), std::bind_front(&TapTap::OnLongPressBegan, this));
+            break;
+        case GestureState::Executing:
+            if (_longPressTarget)
+                LongPressExecuting.Raise(*_longPressTarget, _longPressPosition, Time::Now() - _longPressStartTime);
+            break;
+        case GestureState::Ended: Perform(gesture.Focus(), [this](Object&, Vec3) { OnLongPressEnded(); }); break;
+        case GestureState::Possible: break;
+    }
+}
+
+void TapTap::OnLongPressBegan(Object& target, Vec3 position) {
+    _longPressTarget = target;
+    _longPressPosition = position;
+    LongPressBegan.Raise(target, position);
+    LongPressExecuting.Raise(target, position, 0);
+}
+
+void TapTap::OnLongPressEnded() {
+    if (const Ref<Object> target = std::exchange(_longPressTarget, nullptr))
+        LongPressEnded.Raise(*target, std::exchange(_longPressPosition, {}));
+}
+
+void TapTap::Perform(Vec2 screenPoint, const Callback& callback) {
+    Global<PointerRaycaster>().RaycastAll(screenPoint, _raycastBuffer);
+    if (_raycastBuffer.empty() || _raycastBuffer.front().IsInterface()) return;
+
+    for (const Layer layer : _layerPriorities)
+        for (const PointerHit& hit : _raycastBuffer)
+            if (hit.Target->GetLayer() == layer) return callback(*hit.Target, hit.WorldPosition);
+
+    const Layer ignored = Layer::Named("Ignore Raycast");
+    for (const PointerHit& hit : _raycastBuffer)
+        if (hit.Target->GetLayer() != ignored) callback(*hit.Target, hit.WorldPosition);
+}
+
+PanGestureInput::PanGestureInput() {
+    _pan.StateUpdated.Subscribe(this, &PanGestureInput::PanUpdated);
+}
+
+void PanGestureInput::AddListener(Scope* owner, Listener listener, int priorityKey) {
+    Entry& entry = _callbacks[priorityKey];
+    if (entry.Owner.IsCurrent()) throw Error("A pan listener with the key {} already exists", priorityKey);
+    entry = {owner->WorkStamp(), std::move(listener)};
+}
+
+void PanGestureInput::PanUpdated(const GestureRecognizer& gesture) {
+    for (auto next = _callbacks.begin(); next != _callbacks.end();) {
+        // A copy, since a listener may remove itself.
+        const auto [key, entry] = *next;
+        if (entry.Owner.IsCurrent() && entry.Call(gesture)) return;
+        next = _callbacks.upper_bound(key);
+    }
+}
+
+} // namespace greenhold
