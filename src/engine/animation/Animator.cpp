@@ -37,8 +37,9 @@ void Animator::Play(std::string_view state, std::size_t layer, float normalizedT
     if (Playback* playback = Enter(layer, state, 0)) playback->Seek(normalizedTime);
 }
 
-void Animator::CrossFade(std::string_view state, float share, std::size_t layer) {
-    if (Running(layer)) Enter(layer, state, share * StateLength(layer));
+void Animator::CrossFade(std::string_view state, float share, std::size_t layer, float normalizedTime) {
+    if (!Running(layer)) return;
+    if (Playback* playback = Enter(layer, state, share * StateLength(layer))) playback->Seek(normalizedTime);
 }
 
 std::string_view Animator::StateName(std::size_t layer) {

@@ -25,7 +25,7 @@ public:
 
     void Play(std::string_view state, std::size_t layer = 0, float normalizedTime = 0);
     // The fade lasts that share of the present state's length.
-    void CrossFade(std::string_view state, float share, std::size_t layer = 0);
+    void CrossFade(std::string_view state, float share, std::size_t layer = 0, float normalizedTime = 0);
 
     // Of the state that the layer is in, or is fading to.
     std::string_view StateName(std::size_t layer = 0);

@@ -3,14 +3,15 @@
 #include "engine/async/Task.h"
 #include "engine/base/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace greenhold {
 
 class Ads;
 class AdsAccessor;
-class Area;
 class Button;
 class Image;
+class Rect;
 class Sprite;
 class Text;
 struct AdsAccessConfig;
@@ -20,6 +21,8 @@ struct AdsAccessConfig;
 class AdsButton : public Component {
 public:
     void Inject(Ads& ads);
+
+    void CheckContent() const override;
 
     void SetAccessConfig(AdsAccessConfig* config);
     void RefreshAvailable();
@@ -51,19 +54,18 @@ private:
     float _showAdDelay = 0;
     AdsAccessConfig* _accessConfig = nullptr;
     Ref<Image> _mainIcon;
-    Ref<Image> _buttonImage;
     Ref<Button> _button;
     Sprite* _tokenAdsIcon = nullptr;
     Sprite* _defaultAdsIcon = nullptr;
     Ref<Text> _normalText;
     Ref<Object> _normalIcon;
-    Sprite* _normalButtonSprite = nullptr;
+    Ref<Object> _normalLook;
     Ref<Text> _lockText;
     Ref<Object> _lockIcon;
-    Sprite* _lockButtonSprite = nullptr;
+    Ref<Object> _lockLook;
     Ref<Object> _tokenRoot;
     Ref<Text> _tokenCountText;
-    Ref<Area> _notAvailableAdsPanel;
+    Ref<Rect> _notAvailableAdsPanel;
     Vec2 _notAvailableAdsDefPos{};
     Vec2 _notAvailableAdsEndPos{};
     Ref<Object> _loadingOverlay;
@@ -74,10 +76,10 @@ private:
     Scope _spinning{this};
     Task<> _countdown;
     Task<> _adWait;
-    bool _panelMoving = false;
+    Tween _panelMove;
 
-    DESCRIBE(AdsButton, (Component), _showAdDelay, _accessConfig, _mainIcon, _buttonImage, _button, _tokenAdsIcon,
-             _defaultAdsIcon, _normalText, _normalIcon, _normalButtonSprite, _lockText, _lockIcon, _lockButtonSprite,
+    DESCRIBE(AdsButton, (Component), _showAdDelay, _accessConfig, _mainIcon, _button, _tokenAdsIcon,
+             _defaultAdsIcon, _normalText, _normalIcon, _normalLook, _lockText, _lockIcon, _lockLook,
              _tokenRoot, _tokenCountText, _notAvailableAdsPanel, _notAvailableAdsDefPos, _notAvailableAdsEndPos,
              _loadingOverlay);
 };

@@ -1,0 +1,32 @@
+#include "engine/di/Context.h"
+#include "game/core/ads/Ads.h"
+#include "game/core/ads/AdsCounter.h"
+#include "game/core/ads/AdsSave.h"
+#include "game/core/saves/SavesDispatcher.h"
+
+namespace greenhold {
+
+// For every scene that shows ads: "templates/ads/installer".
+class AdsInstaller : public Installer {
+public:
+    void Install(Container& container) override {
+        container.Bind<Ads>(std::cref(*_adsSettings));
+        container.Bind<AdsTokenGroupService>();
+        container.Bind<AdsSave>().NonLazy();
+        BindSavesExecutionOrder<AdsSave>(container, -10000);
+        container.Bind<AdsCounter>();
+    }
+
+    void Validate() const {
+        if (!_adsSettings) throw Error("'adsSettings' is missing");
+    }
+
+private:
+    AdsSettings* _adsSettings = nullptr;
+
+    DESCRIBE(AdsInstaller, (Installer), _adsSettings);
+};
+
+REGISTER(AdsInstaller);
+
+} // namespace greenhold
