@@ -11,6 +11,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/ads/AdServices.h"
 #include "game/core/analytics/CustomEvents.h"
+#include "platform/LocalAdMediator.h"
 
 namespace greenhold {
 namespace {
@@ -121,6 +122,7 @@ void ProvideLocalServices(DeviceLocale locale) {
     // First, so that it outlasts everything that writes to it.
     Global<AnalyticsRecord>();
     Globals::Make<IDevice, LocalDevice>(std::move(locale));
+    Globals::Make<IAdMediator, LocalAdMediator>();
     Globals::Make<IConsentManager, LocalConsentManager>();
     Globals::Make<IGameAnalytics, LocalGameAnalytics>();
     Globals::Make<IMediatorEventLog, LocalEventLog>();

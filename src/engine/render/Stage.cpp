@@ -58,7 +58,7 @@ void Stage::Draw(IGraphics& graphics) {
     std::vector<Camera*> cameras = _cameras;
     std::ranges::stable_sort(cameras, {},
                              [](const Camera* camera) { return std::pair(!camera->Target, camera->Order); });
-    std::vector<View> views;
+    std::vector<View> views = std::exchange(_wantedViews, {});
     for (const Camera* camera : cameras) views.push_back(MakeView(*camera));
     views.push_back(MakeOverlay());
 
@@ -67,6 +67,12 @@ void Stage::Draw(IGraphics& graphics) {
         Guarded(typeid(Portrait), [&] { graphics.Draw(portrait->MakeView()); });
     }
     for (const View& view : views) graphics.Draw(view);
+}
+
+void Stage::DrawOnce(const Camera& camera) {
+    // While nothing is drawn, pictures that nobody holds any more would pile up.
+    std::erase_if(_wantedViews, [](const View& view) { return view.Target.use_count() == 1; });
+    _wantedViews.push_back(MakeView(camera));
 }
 
 View Stage::MakeView(const Camera& camera) const {

@@ -55,6 +55,8 @@ public:
     // Portraits and cameras with a target come first, so that the screen shows their pictures of this frame.
     void Draw(IGraphics& graphics);
     View MakeView(const Camera& camera) const;
+    // Takes what a camera with a target sees now; the picture arrives with the next draw.
+    void DrawOnce(const Camera& camera);
 
     // Read by every material that has no parameter of the name. The ground is also green where "_GreenMap" is opaque:
     // a picture from above, with its corner at "_PivotPos" and covering 1 / "_CamSize" metres.
@@ -76,6 +78,7 @@ private:
     std::vector<Sun*> _suns;
     std::vector<GreenPatch*> _greenPatches;
     std::vector<const Portrait*> _wantedPortraits;
+    std::vector<View> _wantedViews;
 };
 
 } // namespace greenhold

@@ -1,0 +1,30 @@
+#include "game/core/ads/AdsCounter.h"
+#include "game/core/triggers/GameObserver.h"
+
+namespace greenhold {
+
+// Fires once so many ads have been watched: in this location, or with `useZeroOffset: false` in the whole game.
+class AdsWatchedObserver : public GameObserver {
+public:
+    void Inject(AdsCounter& counter) {
+        _counter = &counter;
+        counter.Changed.Subscribe(this, &AdsWatchedObserver::Tick);
+    }
+
+    void Tick() override {
+        const int goal = _useZeroOffset ? _counter->RawCountToCountWithZeroOffset(_watchedCount) : _watchedCount;
+        if (!Happened() && _counter->Count() >= goal) Shoot();
+    }
+
+private:
+    int _watchedCount = 1;
+    bool _useZeroOffset = true;
+
+    AdsCounter* _counter = nullptr;
+
+    DESCRIBE(AdsWatchedObserver, (GameObserver), _watchedCount, _useZeroOffset);
+};
+
+REGISTER(AdsWatchedObserver);
+
+} // namespace greenhold
