@@ -63,7 +63,8 @@ private:
 
     bool _isClosed = false;
 
-    DESCRIBE(AdBreak, (Component), _rewarded, _interstitial, _closeButton, _status, _progress, _doneMark, _rays, _picture);
+    DESCRIBE(AdBreak, (Component), _rewarded, _interstitial, _closeButton, _status, _progress, _doneMark, _rays,
+             _picture);
 };
 
 REGISTER(AdBreak);

@@ -78,10 +78,9 @@ private:
     Task<> _adWait;
     Tween _panelMove;
 
-    DESCRIBE(AdsButton, (Component), _showAdDelay, _accessConfig, _mainIcon, _button, _tokenAdsIcon,
-             _defaultAdsIcon, _normalText, _normalIcon, _normalLook, _lockText, _lockIcon, _lockLook,
-             _tokenRoot, _tokenCountText, _notAvailableAdsPanel, _notAvailableAdsDefPos, _notAvailableAdsEndPos,
-             _loadingOverlay);
+    DESCRIBE(AdsButton, (Component), _showAdDelay, _accessConfig, _mainIcon, _button, _tokenAdsIcon, _defaultAdsIcon,
+             _normalText, _normalIcon, _normalLook, _lockText, _lockIcon, _lockLook, _tokenRoot, _tokenCountText,
+             _notAvailableAdsPanel, _notAvailableAdsDefPos, _notAvailableAdsEndPos, _loadingOverlay);
 };
 
 } // namespace greenhold

@@ -30,7 +30,8 @@ LoadingResultType AdsSave::Load() {
     for (const auto& state : _saveLoad.Load(AdsStateKey, std::vector<AdsAccessorSaveData>(), SaveGroup::Ads))
         if (AdsAccessor* accessor = _ads.GetAccessorByID(state.Id)) accessor->LoadSaveData(state);
 
-    _counter.Restore(_saveLoad.Load(WatchedCountKey, 0, SaveGroup::Ads), _saveLoad.Load(ZeroOffsetKey, 0, SaveGroup::Ads));
+    _counter.Restore(_saveLoad.Load(WatchedCountKey, 0, SaveGroup::Ads),
+                     _saveLoad.Load(ZeroOffsetKey, 0, SaveGroup::Ads));
     _counter.Changed.Subscribe(this, &AdsSave::SaveCount);
     return LoadingResultType::OK;
 }

@@ -120,7 +120,8 @@ bool MediatorInterstitial::IsDisabled() const {
 }
 
 bool MediatorInterstitial::IsUnlocked() const {
-    return std::ranges::any_of(_settings.UnlockInterstitialObservers, [](auto& trigger) { return trigger->Happened(); });
+    return std::ranges::any_of(_settings.UnlockInterstitialObservers,
+                               [](auto& trigger) { return trigger->Happened(); });
 }
 
 bool MediatorInterstitial::Show(const std::string& placement, std::function<void(bool seen)> closed) {

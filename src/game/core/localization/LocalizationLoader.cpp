@@ -14,7 +14,8 @@ Task<std::optional<std::string>> LocalizationLoader::DownloadFile(IFetcher& fetc
     Log::Info("{}", address);
     const IFetcher::Response response = co_await fetcher.Get(address);
     if (response.Result == IFetcher::Outcome::Success) co_return response.Text;
-    Log::Error("{}: {}Error: {}", request, response.Result == IFetcher::Outcome::HttpError ? "HTTP " : "", response.Text);
+    Log::Error("{}: {}Error: {}", request, response.Result == IFetcher::Outcome::HttpError ? "HTTP " : "",
+               response.Text);
     co_return std::nullopt;
 }
 

@@ -8,8 +8,12 @@
 // Short forms for rectangles and click handlers. A handler ends with its owner, and an empty one is not added.
 namespace greenhold {
 
-inline void SetAnchoredX(Rect& rect, float x) { rect.SetAnchoredPosition({x, rect.AnchoredPosition().y}); }
-inline void SetAnchoredY(Rect& rect, float y) { rect.SetAnchoredPosition({rect.AnchoredPosition().x, y}); }
+inline void SetAnchoredX(Rect& rect, float x) {
+    rect.SetAnchoredPosition({x, rect.AnchoredPosition().y});
+}
+inline void SetAnchoredY(Rect& rect, float y) {
+    rect.SetAnchoredPosition({rect.AnchoredPosition().x, y});
+}
 
 // In the canvas's own space.
 inline Vec2 WorldToCanvasPosition(const Camera& camera, const Rect& canvas, Vec3 position) {
