@@ -2,6 +2,7 @@
 #include "game/core/ads/Ads.h"
 #include "game/core/ads/AdsCounter.h"
 #include "game/core/ads/AdsSave.h"
+#include "game/core/ads/IdleInterstitial.h"
 #include "game/core/saves/SavesDispatcher.h"
 
 namespace greenhold {
@@ -27,6 +28,18 @@ private:
     DESCRIBE(AdsInstaller, (Installer), _adsSettings);
 };
 
+// For the settlement alone, beside its `AdsInstaller`.
+class IdleInterstitialInstaller : public Installer {
+public:
+    void Install(Container& container) override {
+        container.Bind<PlayerIdleTracker>();
+        container.Bind<IdleInterstitial>();
+    }
+
+    DESCRIBE(IdleInterstitialInstaller, (Installer));
+};
+
 REGISTER(AdsInstaller);
+REGISTER(IdleInterstitialInstaller);
 
 } // namespace greenhold

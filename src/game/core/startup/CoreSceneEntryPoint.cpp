@@ -8,6 +8,7 @@
 #include "game/core/saves/LocationCompleter.h"
 #include "game/core/startup/GameState.h"
 #include "game/core/startup/ILoadingModificator.h"
+#include "game/core/utility/ObjectDestroyer.h"
 
 namespace greenhold {
 
@@ -54,6 +55,7 @@ public:
         container.BindInstance(*_playerSettings);
         container.Bind<Player>().NonLazy();
         container.Bind<GameState>();
+        container.Bind<ObjectDestroyer>();
         container.Bind<LocationCompleter>().NonLazy();
         container.Bind<LoadingScreenDeactivator>().WithOrder(LoadingScreenDeactivator::Order);
     }
