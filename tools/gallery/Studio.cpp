@@ -14,6 +14,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/core/localization/LocalizedLabel.h"
 #include "platform/SvgRasteriser.h"
 
 namespace greenhold {
@@ -34,7 +35,7 @@ bool IsAnyOf(const Component& component) {
 
 // The rest of a template's components belong to the game, whose services do not run here.
 bool IsForTheEye(const Component& component) {
-    return IsAnyOf<Rect, Widget, Visual, Drawable, Sun, GreenPatch, Rig, Animation>(component);
+    return IsAnyOf<Rect, Widget, Visual, Drawable, Sun, GreenPatch, Rig, Animation, LocalizedLabel>(component);
 }
 
 Object& MakeCanvas() {

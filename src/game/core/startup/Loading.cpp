@@ -7,6 +7,7 @@
 #include "engine/di/Context.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/ads/Consent.h"
 #include "game/core/saves/CloudSaves.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
@@ -87,6 +88,7 @@ void Loading::Initialize() {
 
 Task<> Loading::LoadFirstScene() {
     co_await NextFrame();
+    co_await Until(&MediatorConsent::IsFinished);
     if (_entryPlace) _entryPlace->Clear();
     ScenesSwitcher::Switch(FirstScene());
 }
