@@ -28,19 +28,23 @@ class Texts : public EngineTest {};
 
 TEST_F(Texts, LookupsFallBackAndTheDeviceChoosesTheFirstLanguage) {
     TextTable table;
-    table.Add(ParseCsv("Key,a,b,c,English, French ,Draft\n"
-                       "Language_button,,,,x,x,\nLang_Code,,,,en,fr,de\n"
-                       "yes,,,,Yes,Non,\n yes ,,,,Yes, Oui ,\nno,,,,No,,\nblank,,,,,,\n",
-                       "t.csv"));
+    table.Add(
+        ParseCsv("Key,a,b,c,English, French ,Draft\n"
+                 "Language_button,,,,x,x,\nLang_Code,,,,en,fr,de\n"
+                 "yes,,,,Yes,Non,\n yes ,,,,Yes, Oui ,\nno,,,,No,,\nblank,,,,,,\n",
+                 "t.csv"));
     table.DropUnfinishedLanguages();
     EXPECT_THAT(table.Languages(), ElementsAre("English", "French"));
     for (const auto& [key, text] : {std::pair{"yes", "Oui"}, {"no", "No"}, {"blank", "blank"}, {"absent", "absent"}})
         EXPECT_EQ(table.Lookup(key, "French"), text);
 
     const std::pair<DeviceLocale, const char*> devices[] = {
-        {{"FR", "fr_CA"}, "French"},  {{"de", "de_DE"}, "English"},
-        {{"es", "es_MX"}, Spanish},   {{"es", "es_ES"}, "English"},
-        {{"", ""}, "English"},        {{"pt", "pt_BR"}, "Portuguese (Brazil)"},
+        {{"FR", "fr_CA"}, "French"},
+        {{"de", "de_DE"}, "English"},
+        {{"es", "es_MX"}, Spanish},
+        {{"es", "es_ES"}, "English"},
+        {{"", ""}, "English"},
+        {{"pt", "pt_BR"}, "Portuguese (Brazil)"},
         {{"zh", "zh_TW"}, "Chinese (Traditional)"},
     };
     for (const auto& [locale, language] : devices) EXPECT_EQ(DefaultLanguageFor(locale, table), language);
@@ -49,8 +53,8 @@ TEST_F(Texts, LookupsFallBackAndTheDeviceChoosesTheFirstLanguage) {
 TEST_F(Texts, LabelsFollowTheChosenLanguageWhileEnabledAndTheChoiceIsKept) {
     Global<Preferences>().SetString("CurrentLanguage", "english");
     ProvideLocalServices({"es", "es_ES"});
-    Object& label =
-        Spawn("{Text: {}, LocalizedLabel: {localizationKey: ads_break_reward_in, colorStr: 5, additionalMultiplier: x2}}");
+    Object& label = Spawn(
+        "{Text: {}, LocalizedLabel: {localizationKey: ads_break_reward_in, colorStr: 5, additionalMultiplier: x2}}");
     Object& hidden = Spawn("{Text: {}, LocalizedLabel3D: {localizationKey: ads_break_reward_in}}");
     hidden.SetActive(false);
     EXPECT_EQ(label.Require<Text>().GetText(), "Reward in 5s x2");
@@ -67,7 +71,8 @@ TEST_F(Texts, LabelsFollowTheChosenLanguageWhileEnabledAndTheChoiceIsKept) {
 
 TEST_F(Texts, APaintedTextReleasesItsEarlierPicture) {
     Global<Content>().AddText("sign", "type: Material");
-    Global<Content>().AddText("templates/bubble", "{Canvas: {mode: World}, Text: {}, LocalizationBubbleTemplate: {label: .}}");
+    Global<Content>().AddText("templates/bubble",
+                              "{Canvas: {mode: World}, Text: {}, LocalizationBubbleTemplate: {label: .}}");
     Object& sign = Spawn(R"(
 LocalizedMaterial: {localizationBubbleTemplate: templates/bubble, layerMask: UI, localizationKey: ads_watch,
                     material: sign, textCamera: Eye}
@@ -95,13 +100,15 @@ TEST_F(Texts, TheContentCheckNamesUnknownKeysAndMissingTranslations) {
 TEST_F(Texts, ASheetThatFailsToDownloadKeepsItsEarlierFile) {
     struct Fetcher : IFetcher, Scope {
         Task<Response> Get(std::string address) override {
-            co_return address.ends_with("gid=1") ? Response{Outcome::Success, "new"} : Response{Outcome::HttpError, "404"};
+            co_return address.ends_with("gid=1") ? Response{Outcome::Success, "new"}
+                                                 : Response{Outcome::HttpError, "404"};
         }
     } fetcher;
     const TemporaryDirectory folder;
     Global<FileSystem>().Replace(folder.Path() / "2.csv", "old");
     Global<Content>().AddText("sheets", "{type: LocalizationLoader, sheets: [1, 2]}");
-    EXPECT_FALSE(Content::Load<LocalizationLoader>("sheets").DownloadAndSaveAllSheetsAsync(fetcher, folder.Path()).Result());
+    EXPECT_FALSE(
+        Content::Load<LocalizationLoader>("sheets").DownloadAndSaveAllSheetsAsync(fetcher, folder.Path()).Result());
     EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "1.csv"), "new");
     EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "2.csv"), "old");
     EXPECT_THAT(TakeErrors(), ElementsAre("export?format=csv&gid=2: HTTP Error: 404"));
@@ -155,7 +162,9 @@ TEST_F(Analytics, AConsentFailureStillLetsTheGameGoOn) {
 
 TEST(Calculator, ReadsCurrentValuesFromTheLaterProvider) {
     struct Provider : IVariablesProvider {
-        FormulaVariables AddVariables() override { return {{"x", [this] { return X; }}}; }
+        FormulaVariables AddVariables() override {
+            return {{"x", [this] { return X; }}};
+        }
         float X = 1;
     } earlier, later;
     Calculator calculator;
