@@ -1,8 +1,8 @@
 #include "game/presentation/camera/CameraUtils.h"
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "game/core/utility/GeometryUtils.h"
+#include "game/core/utility/ObjectDestroyer.h"
 
 namespace greenhold {
 namespace CameraUtils {
@@ -37,9 +37,7 @@ std::vector<Vec3> FrustumCornersAndCenter(const Camera& camera) {
 }
 
 bool IsObjectInCameraFrustum(const Camera& camera, const Object& object) {
-    Bounds box;
-    for (const Renderer* renderer : object.GetAllInChildren<Renderer>()) box.Include(renderer->WorldBox());
-    return !box.IsEmpty() && camera.Sees(box);
+    return IsInView(camera, object);
 }
 
 } // namespace CameraUtils
