@@ -52,7 +52,8 @@ private:
 
 namespace detail {
 Asset& ReadAsset(const Value& value, TypeId type, Reader& reader);
-}
+bool IsCheckingContent();
+} // namespace detail
 
 template <class T>
 struct Codec<T*> {
@@ -61,6 +62,28 @@ struct Codec<T*> {
         into = static_cast<T*>(&detail::ReadAsset(value, TypeId::Of<T>(), reader));
     }
     static Value Write(const T* from, Writer&) { return from ? Value(from->Path()) : Value(); }
+};
+
+// The path of an asset that is loaded only when it is first used, for long lists of large ones such as levels.
+template <class T>
+class Deferred {
+public:
+    explicit operator bool() const { return !_path.IsNull(); }
+    T& operator*() const {
+        if (!_asset) _asset = FromValue<T*>(_path);
+        return *_asset;
+    }
+    T* operator->() const { return &**this; }
+
+    void Read(const Value& value, Reader&) {
+        _path = value;
+        _asset = detail::IsCheckingContent() ? FromValue<T*>(value) : nullptr;
+    }
+    Value Write(Writer&) const { return _path; }
+
+private:
+    Value _path;
+    mutable T* _asset = nullptr;
 };
 
 } // namespace greenhold

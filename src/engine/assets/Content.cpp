@@ -61,6 +61,10 @@ Asset& detail::ReadAsset(const Value& value, TypeId type, Reader& reader) {
     return value.IsMap() ? content.MakeInPlace(value, type, reader.ReadsContent()) : content.Load(value, type);
 }
 
+bool detail::IsCheckingContent() {
+    return Global<Content>().IsChecking();
+}
+
 fs::path Content::DefaultFolder() {
     for (fs::path folder = fs::read_symlink("/proc/self/exe"); folder.has_relative_path();) {
         folder = folder.parent_path();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "game/core/utility/GenericItemsCollection.h"
+
+namespace greenhold {
+
+// What the campaign knows of a battle level. The battle's `BattleLevelInfo` adds the road and what stands on it.
+struct CampaignLevel : Asset {
+    int BattlePower = 0;
+    // The figure shown to the player.
+    int BattlePowerUI = 0;
+
+    DESCRIBE(CampaignLevel, (Asset), BattlePower, BattlePowerUI);
+};
+
+// The levels past a location's last: loop levels, with an arena fight for every sixth.
+struct InfinityArenaLevelsCollection : Asset {
+    void Validate() const;
+
+    std::vector<Deferred<CampaignLevel>> ArenaFightLevels;
+    std::vector<Deferred<CampaignLevel>> LoopLevels;
+
+    DESCRIBE(InfinityArenaLevelsCollection, (Asset), ArenaFightLevels, LoopLevels);
+};
+
+// One location's levels, in the order of play.
+class BattleLevelsCollection : public GenericItemsCollection<Deferred<CampaignLevel>> {
+public:
+    int LoopLevelsStartLevelIndex() const { return _loopLevelsStartLevel - 1; }
+    void Validate() const;
+
+    InfinityArenaLevelsCollection* InfinityArenaLevels = nullptr;
+
+private:
+    int _loopLevelsStartLevel = 1;
+
+    DESCRIBE(BattleLevelsCollection, (GenericItemsCollection<Deferred<CampaignLevel>>), _loopLevelsStartLevel,
+             InfinityArenaLevels);
+};
+
+struct BattleLevelsGroups : Asset {
+    void Validate() const;
+
+    std::vector<BattleLevelsCollection*> Locations;
+
+    DESCRIBE(BattleLevelsGroups, (Asset), Locations);
+};
+
+} // namespace greenhold

@@ -1,0 +1,112 @@
+#include "game/campaign/progression/BattleLevelsProgression.h"
+
+#include "game/core/cheats/Cheats.h"
+#include "game/core/startup/ScenesSwitcher.h"
+
+namespace greenhold {
+namespace {
+
+constexpr std::string_view MainKey = "BattleLevelProgressionData";
+constexpr std::string_view IntroKey = "IntroBattleLevelsProgressionData";
+
+constexpr int ArenaCycle = 6;
+constexpr int ArenaStep = ArenaCycle - 1;
+// The first arena fight comes after half a cycle.
+constexpr int FirstStep = 3;
+
+// Far beyond any play, and far enough from the largest int for the sums below.
+constexpr int HighestLevelIndex = 1'000'000;
+
+CampaignLevel& Cyclic(const std::vector<Deferred<CampaignLevel>>& levels, int index) {
+    return *levels[index % levels.size()];
+}
+
+} // namespace
+
+BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& groups)
+    : _groups(groups),
+      _data(DefaultSaveFile().Load(MainKey, BattleLevelProgressionData())),
+      _introData(DefaultSaveFile().Load(IntroKey, IntroBattleLevelsProgressionData())) {
+    if (std::exchange(_data.CurrentLocationIndex, ScenesSwitcher::CompletedLevels()) !=
+        ScenesSwitcher::CompletedLevels())
+        _data.CurrentLevelIndex = 0;
+    _data.CurrentLevelIndex = Clamp(_data.CurrentLevelIndex, 0, HighestLevelIndex);
+    AddCheat(this, "battle-set-level", [this](int number) { SetLevel(std::max(number, 1) - 1); });
+}
+
+InfiniteLevelsProgress BattleLevelsProgression::GetInfiniteLevelsProgress() const {
+    if (!LevelsOver()) return {};
+    return {(CurrentLevelIndex() - LevelsCount() + FirstStep) % ArenaCycle, ArenaStep};
+}
+
+bool BattleLevelsProgression::IsArenaLevel() const {
+    const InfiniteLevelsProgress progress = GetInfiniteLevelsProgress();
+    return progress.Step == progress.Total;
+}
+
+CampaignLevel& BattleLevelsProgression::CurrentLevel() const {
+    const InfinityArenaLevelsCollection* arena = Levels().InfinityArenaLevels;
+    if (!LevelsOver() || !arena) return GetLevelInfo(LoopedLevelIndex());
+    const int pastEnd = CurrentLevelIndex() - LevelsCount();
+    const int fights = (pastEnd + FirstStep) / ArenaCycle;
+    return IsArenaLevel() ? Cyclic(arena->ArenaFightLevels, fights) : Cyclic(arena->LoopLevels, pastEnd - fights);
+}
+
+int BattleLevelsProgression::GetLoopedLevelIndex(int index) const {
+    return index < LevelsCount() ? index
+                                 : (index - LevelsCount() + Levels().LoopLevelsStartLevelIndex()) % LevelsCount();
+}
+
+std::optional<int> BattleLevelsProgression::TryGetLoopLevelsLoopCount(int index) const {
+    if (index < LevelsCount()) return std::nullopt;
+    return index - LevelsCount() + 1;
+}
+
+void BattleLevelsProgression::SetLevel(int index) {
+    _data.CurrentLevelIndex = Clamp(index, 0, HighestLevelIndex);
+    SaveMainData();
+}
+
+void BattleLevelsProgression::SaveFirstLevelStarted() {
+    _data.IsFirstLevelStarted = true;
+    SaveMainData();
+}
+
+void BattleLevelsProgression::IncrementLoseCount() {
+    _data.LoseCount = SaturateToInt(std::int64_t{_data.LoseCount} + 1);
+    SaveMainData();
+}
+
+void BattleLevelsProgression::ResetLoseCount() {
+    _data.LoseCount = 0;
+    SaveMainData();
+}
+
+void BattleLevelsProgression::FinishDialogue() {
+    ++_introData.DialoguesFinished;
+    SaveIntroData();
+}
+
+void BattleLevelsProgression::FinishComics() {
+    _introData.IsComicsCompleted = true;
+    SaveIntroData();
+}
+
+// The player can travel on for ever; later locations replay the last one's campaign.
+const BattleLevelsCollection& BattleLevelsProgression::Levels() const {
+    return *_groups.Locations[Clamp(CurrentLocationIndex(), 0, static_cast<int>(_groups.Locations.size()) - 1)];
+}
+
+const CampaignLevel& BattleLevelsProgression::PowerLevel() const {
+    return GetLevelInfo(std::min(CurrentLevelIndex(), LevelsCount() - 1));
+}
+
+void BattleLevelsProgression::SaveMainData() const {
+    DefaultSaveFile().Save(MainKey, _data);
+}
+
+void BattleLevelsProgression::SaveIntroData() const {
+    DefaultSaveFile().Save(IntroKey, _introData);
+}
+
+} // namespace greenhold

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+
+#include "game/campaign/progression/BattleLevels.h"
+#include "game/core/saves/ISaveLoad.h"
+
+namespace greenhold {
+
+struct BattleLevelProgressionData {
+    bool IsFirstLevelStarted = false;
+    int CurrentLocationIndex = 0;
+    // Grows on past the location's last level.
+    int CurrentLevelIndex = 0;
+    int LoseCount = 0;
+
+    DESCRIBE(BattleLevelProgressionData, (), IsFirstLevelStarted, CurrentLocationIndex, CurrentLevelIndex, LoseCount);
+};
+
+struct IntroBattleLevelsProgressionData {
+    bool IsComicsCompleted = false;
+    int DialoguesFinished = 0;
+    int LevelsFinished = 0;
+
+    DESCRIBE(IntroBattleLevelsProgressionData, (), IsComicsCompleted, DialoguesFinished, LevelsFinished);
+};
+
+struct InfiniteLevelsProgress {
+    int Step = 0;
+    int Total = 0;
+};
+
+// Where the player stands in the campaign. Each scene's context owns one, which reads the save when it is made and
+// writes every change back at once.
+class BattleLevelsProgression : public Service, public IPerformLocationComplete {
+public:
+    explicit BattleLevelsProgression(const BattleLevelsGroups& groups);
+
+    int CurrentLevelIndex() const { return _data.CurrentLevelIndex; }
+    int CurrentLocationIndex() const { return _data.CurrentLocationIndex; }
+    int LoseCount() const { return _data.LoseCount; }
+    bool IsFirstLevelStarted() const { return _data.IsFirstLevelStarted; }
+    bool IntroFinished() const { return true; }
+    int CurrentDialogueIndex() const { return _introData.DialoguesFinished; }
+    bool IsComicsFinished() const { return _introData.IsComicsCompleted; }
+
+    int LevelsCount() const { return Levels().Count(); }
+    bool LevelsOver() const { return CurrentLevelIndex() >= LevelsCount(); }
+    bool IsInfiniteLevel() const { return LevelsOver(); }
+    bool HasInfinityArenaLevels() const { return Levels().InfinityArenaLevels != nullptr; }
+    InfiniteLevelsProgress GetInfiniteLevelsProgress() const;
+    // Only meaningful past the last level.
+    bool IsArenaLevel() const;
+
+    CampaignLevel& CurrentLevel() const;
+    // Without looping.
+    CampaignLevel& GetLevelInfo(int index) const { return *Levels()[index]; }
+    // Past the end these stay those of the last level.
+    int GetCurrentLevelBattlePower() const { return PowerLevel().BattlePower; }
+    int GetCurrentLevelBattlePowerUI() const { return PowerLevel().BattlePowerUI; }
+    int LoopedLevelIndex() const { return GetLoopedLevelIndex(CurrentLevelIndex()); }
+    int GetLoopedLevelIndex(int index) const;
+    // 1 for the first level past the end; nothing before it.
+    std::optional<int> TryGetLoopLevelsLoopCount(int index) const;
+
+    void Next() { SetLevel(CurrentLevelIndex() + 1); }
+    void SetLevel(int index);
+    void SaveFirstLevelStarted();
+    void IncrementLoseCount();
+    void ResetLoseCount();
+    void FinishDialogue();
+    void FinishComics();
+    void PerformLocationComplete() override { SetLevel(0); }
+
+private:
+    const BattleLevelsCollection& Levels() const;
+    const CampaignLevel& PowerLevel() const;
+    void SaveMainData() const;
+    void SaveIntroData() const;
+
+    const BattleLevelsGroups& _groups;
+    BattleLevelProgressionData _data;
+    IntroBattleLevelsProgressionData _introData;
+};
+
+} // namespace greenhold

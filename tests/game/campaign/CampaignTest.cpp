@@ -1,0 +1,73 @@
+#include "engine/assets/Content.h"
+#include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/progression/LevelsRewards.h"
+#include "game/economy/supplies/Storages.h"
+#include "support/GameTest.h"
+
+namespace greenhold {
+namespace {
+
+using enum SupplyType;
+
+class Campaign : public GameTest {
+protected:
+    void SetUp() override { Enter("Main"); }
+    void Give(SupplyType type, int count) { Get<Storages>()[type].PutImmediately(type, count); }
+};
+
+TEST_F(Campaign, PastItsEndTheCampaignLoopsWithGrowingRewards) {
+    auto& progression = Get<BattleLevelsProgression>();
+    for (const auto& [index, looped] : {std::pair{29, 29}, {30, 20}, {39, 29}, {40, 0}})
+        EXPECT_EQ(progression.GetLoopedLevelIndex(index), looped);
+    progression.SetLevel(33);
+    EXPECT_EQ(&progression.CurrentLevel(), &progression.GetLevelInfo(23));
+    EXPECT_EQ(progression.GetCurrentLevelBattlePower(), progression.GetLevelInfo(29).BattlePower);
+
+    const auto& rewards = Get<LevelsRewardsDistributor>();
+    ASSERT_NE(rewards.GetReward(23).Part, nullptr);
+    EXPECT_EQ(rewards.GetReward(33).Part, nullptr);
+    EXPECT_EQ(rewards.GetReward(33).Rewards.At(Caps), rewards.GetReward(29).Rewards.At(Caps) + 12);
+}
+
+TEST_F(Campaign, AnArenaFightComesThirdAndThenEverySixth) {
+    Global<Content>().AddText("arena", R"(
+        type: BattleLevelsGroups
+        locations:
+          - items: [{battlePower: 1}]
+            infinityArenaLevels:
+              arenaFightLevels: [{battlePower: 100}, {battlePower: 101}]
+              loopLevels: [{battlePower: 10}, {battlePower: 11}, {battlePower: 12}])");
+    BattleLevelsProgression progression(Content::Load<BattleLevelsGroups>("arena"));
+    for (const int power : {10, 11, 100, 12, 10, 11, 12, 10, 101, 11}) {
+        progression.Next();
+        EXPECT_EQ(progression.CurrentLevel().BattlePower, power) << progression.CurrentLevelIndex();
+    }
+}
+
+TEST_F(Campaign, TheLevelCheatCannotStoreANegativeIndex) {
+    Play("cheat battle-set-level -4\n restart\n until scene Main");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 0);
+}
+
+TEST_F(Campaign, AHeroRisesToItsCapAndBuysTheNextGradeWithGems) {
+    auto& rules = Get<HeroUpgradeRules>();
+    const HeroStorageInfo& hero = *Get<HeroesStorage>().AllUnlockedHeroes().At(HeroName::Zezeziv);
+    EXPECT_FALSE(rules.HasAvailableAction());
+    Give(Caps, 100000);
+    while (rules.TryRaiseLevel(hero)) continue;
+    EXPECT_EQ(hero.Level, 10);
+
+    Give(Gems, rules.Shortfall(hero).Gems - Get<Storages>()[Gems].Count());
+    rules.BuyShortfall(hero);
+    EXPECT_TRUE(rules.TryRaiseGrade(hero));
+    EXPECT_EQ(Get<Storages>()[Gems].Count() + Get<Storages>()[DevoCrystal].Count() + hero.CardsCount, 0);
+    EXPECT_TRUE(rules.TryRaiseLevel(hero));
+
+    Play("wait 0.1\n kill\n until scene Main");
+    EXPECT_EQ(Get<HeroesStorage>().AllHeroes().At(HeroName::Zezeziv)->Level, 11);
+    EXPECT_THROW(Get<HeroesStorage>().AddCards(HeroName::Simon, 1), Error);
+}
+
+} // namespace
+} // namespace greenhold
