@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/CallbackPool.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/di/Lifecycle.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/widgets/WorldCanvas.h"
+
+namespace greenhold {
+
+enum class ChatBubbleType { OverHead, Mouth };
+DESCRIBE_ENUM(ChatBubbleType, OverHead, Mouth)
+
+// Marks where a speaker's bubbles hang.
+class BubbleBone : public Component {
+    DESCRIBE(BubbleBone, (Component));
+};
+
+// A line of speech that stays beside its speaker, with its tail on the speaker's side. Owned by the factory.
+class ChatBubble : public Component {
+public:
+    // With `forced` the tail keeps to one side, whichever way the speaker turns.
+    void SetText(Object& speaker, std::string text, bool forced, bool toRight, float heightOffset);
+    void UpdatePosition();
+    void Validate() const;
+
+    ChatBubbleType Type = ChatBubbleType::OverHead;
+
+private:
+    void OnUpdate() override { UpdatePosition(); }
+    void ShowTail(bool left);
+
+    Ref<Text> _label;
+    Ref<ToWorldAttacher> _toWorldAttacher;
+    Ref<Object> _pointerLeft;
+    Ref<Object> _pointerRight;
+    // The pivot's x while the side is forced.
+    float _offset = 0.5f;
+
+    Ref<Object> _puppet;
+    bool _forced = false;
+    bool _toRight = false;
+    Ref<Camera> _camera;
+
+    DESCRIBE(ChatBubble, (Component), Type, _label, _toWorldAttacher, _pointerLeft, _pointerRight, _offset);
+};
+
+// The mumble for lines that contain any of its symbols. Its clips take turns.
+struct SoundFeedback {
+    std::string Symbols;
+    std::vector<const AudioClip*> Clips;
+    std::size_t CurrentIndex = 0;
+
+    void Validate() const;
+    DESCRIBE(SoundFeedback, (), Symbols, Clips);
+};
+
+// The layer of the main canvas that holds all speech bubbles, at most one for each speaker.
+class ChatBubblesFactory : public Component, public IInitializable {
+public:
+    void Inject(AudioListener& audioListener) { _audioListener = &audioListener; }
+    void Initialize() override;
+    void Validate() const;
+
+    // Replaces the speaker's present bubble.
+    ChatBubble& Get(Object& speaker, ChatBubbleType type);
+    ChatBubble& Get(ChatBubbleType type);
+    bool HasActive(Ref<Object> speaker) const { return _activeBubbles.Contains(speaker); }
+    // Does nothing unless that bubble is still the speaker's.
+    void Release(Ref<Object> speaker, Ref<ChatBubble> bubble);
+    void Release(Ref<ChatBubble> bubble);
+
+    // Never cuts off a line that is playing at full volume.
+    void PlaySoundFor(std::string_view text);
+    // Lifts the bubbles over the windows.
+    void SetOverUIMode(bool over);
+
+private:
+    void OnCreate() override;
+
+    std::vector<TemplateOf<ChatBubble>> _bubbles;
+    TemplateOf<AudioSource> _audioSourceTemplate;
+    // Of those that match, the last is used.
+    std::vector<SoundFeedback> _sounds;
+
+    OrderedMap<ChatBubbleType, std::optional<CallbackPool<Ref<ChatBubble>>>> _pool;
+    std::vector<Ref<ChatBubble>> _taken;
+    OrderedMap<Ref<Object>, Ref<ChatBubble>> _activeBubbles;
+    int _defaultSiblingIndex = 0;
+    AudioListener* _audioListener = nullptr;
+    Ref<AudioSource> _audioSource;
+    const SoundFeedback* _lastPlayingFeedback = nullptr;
+
+    DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds);
+};
+
+} // namespace greenhold
