@@ -14,7 +14,7 @@ bool DownloadTexts(const std::filesystem::path& content) {
     const Engine engine(EngineSettings{content});
     HttpFetcher fetcher;
     auto& loader = Content::Load<LocalizationLoader>("settings/text-sheets");
-    return loader.DownloadAndSaveAllSheetsAsync(fetcher, content / TextFile::Folder).Result();
+    return loader.DownloadAndSaveAllSheetsAsync(&fetcher, content / TextFile::Folder).Result();
 }
 
 } // namespace

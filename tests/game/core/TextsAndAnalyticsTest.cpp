@@ -108,7 +108,7 @@ TEST_F(Texts, ASheetThatFailsToDownloadKeepsItsEarlierFile) {
     Global<FileSystem>().Replace(folder.Path() / "2.csv", "old");
     Global<Content>().AddText("sheets", "{type: LocalizationLoader, sheets: [1, 2]}");
     EXPECT_FALSE(
-        Content::Load<LocalizationLoader>("sheets").DownloadAndSaveAllSheetsAsync(fetcher, folder.Path()).Result());
+        Content::Load<LocalizationLoader>("sheets").DownloadAndSaveAllSheetsAsync(&fetcher, folder.Path()).Result());
     EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "1.csv"), "new");
     EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "2.csv"), "old");
     EXPECT_THAT(TakeErrors(), ElementsAre("export?format=csv&gid=2: HTTP Error: 404"));

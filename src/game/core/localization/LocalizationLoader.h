@@ -29,10 +29,10 @@ public:
 class LocalizationLoader : public Asset {
 public:
     // Nothing for a sheet that failed; the reason is logged.
-    Task<std::optional<std::string>> DownloadFile(IFetcher& fetcher, std::string sheet);
-    Task<std::vector<std::optional<std::string>>> DownloadAllSheetsAsync(IFetcher& fetcher);
+    Task<std::optional<std::string>> DownloadFile(IFetcher* fetcher, std::string sheet);
+    Task<std::vector<std::optional<std::string>>> DownloadAllSheetsAsync(IFetcher* fetcher);
     // A sheet that failed keeps its earlier file. False if any did.
-    Task<bool> DownloadAndSaveAllSheetsAsync(IFetcher& fetcher, std::filesystem::path folder);
+    Task<bool> DownloadAndSaveAllSheetsAsync(IFetcher* fetcher, std::filesystem::path folder);
 
     void Validate() const;
 
