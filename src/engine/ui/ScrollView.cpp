@@ -128,6 +128,10 @@ void RecyclingList::JumpTo(int index, float seconds) {
     View().ScrollTo(StartOf(index) - _padding, seconds);
 }
 
+void RecyclingList::CheckContent() const {
+    if (!_cell || CellLength() <= 0) throw Error("'{}' needs a cell of a fixed length", Owner().Path());
+}
+
 void RecyclingList::OnCreate() {
     Widget::OnCreate();
     View().Scrolled.Subscribe(this, &RecyclingList::Refresh);

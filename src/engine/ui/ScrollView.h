@@ -74,6 +74,8 @@ public:
     // Brings the item to the start of the view, as far as the list's end allows.
     void JumpTo(int index, float seconds = 0);
 
+    void CheckContent() const override;
+
     Event<Object&> CellCreated;
     // A cell is about to show the item with that index.
     Event<Object&, int> Filling;

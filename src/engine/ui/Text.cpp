@@ -51,6 +51,13 @@ float Text::PreferredHeight(float width) const {
     return LayOutText(Characters(), FrameOf({width, Infinity}), Global<Fonts>()).Extent.y + _padding.Total().y;
 }
 
+void Text::CheckContent() const {
+    for (const RichCharacter& character : Characters()) {
+        if (character.Code == RichCharacter::Picture && !FindSprite(character.Sprite))
+            throw Error("'{}' shows the icon '{}', which does not exist", Owner().Path(), character.Sprite);
+    }
+}
+
 void Text::PaintInto(Painter& painter, const Area& area) {
     const TextLayout& layout = CurrentLayout();
     const int count = Clamp(VisibleCharacters, 0, CharacterCount());

@@ -34,6 +34,7 @@ public:
 
     float PreferredWidth() const override;
     float PreferredHeight(float width) const override;
+    void CheckContent() const override;
 
     // The rest keep their places but are not drawn.
     int VisibleCharacters = IntMax;
