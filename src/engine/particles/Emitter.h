@@ -27,6 +27,14 @@ struct Spread {
     Value Write(Writer&) const { return ToValue(Vec2(Min, Max)); }
 };
 
+struct Flight {
+    Vec3 Offset;
+    Vec3 Velocity;
+};
+
+// Where something that was thrown has got to by that age, under a steady pull and against drag.
+Flight Fly(Vec3 velocity, Vec3 pull, float drag, float age);
+
 enum class ParticleFacing {
     Camera,
     // To the camera, with its top towards where it flies.

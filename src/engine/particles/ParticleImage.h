@@ -7,8 +7,7 @@
 
 namespace greenhold {
 
-// Particles on a canvas, which leave their object and may be drawn in to another. Lengths are the canvas's units;
-// speeds are units per sixtieth of a second, and gravity is speed per fifth of one.
+// Particles on a canvas, which leave their object and may be drawn in to another. Lengths are the canvas's units.
 // They fly in real time, drawn or not. Deactivating it stops and clears it.
 class ParticleImage : public Widget {
 public:

@@ -13,18 +13,6 @@ constexpr float SpritePixels = 64;
 // What falls comes to rest just above the ground plane.
 constexpr float RestHeight = 0.05f;
 
-struct Flight {
-    Vec3 Offset;
-    Vec3 Velocity;
-};
-
-Flight Fly(Vec3 velocity, Vec3 pull, float drag, float age) {
-    if (drag <= 0) return {velocity * age + pull * (age * age / 2), velocity + pull * age};
-    const Vec3 terminal = pull / drag;
-    const float left = std::exp(-drag * age);
-    return {terminal * age + (velocity - terminal) * ((1 - left) / drag), terminal + (velocity - terminal) * left};
-}
-
 } // namespace
 
 REGISTER(Emitter);
@@ -33,6 +21,13 @@ REGISTER(ParticleSystem);
 RandomStream& ParticleRandom() {
     struct ParticleStream : RandomStream {};
     return Global<ParticleStream>();
+}
+
+Flight Fly(Vec3 velocity, Vec3 pull, float drag, float age) {
+    if (drag <= 0) return {velocity * age + pull * (age * age / 2), velocity + pull * age};
+    const Vec3 terminal = pull / drag;
+    const float left = std::exp(-drag * age);
+    return {terminal * age + (velocity - terminal) * ((1 - left) / drag), terminal + (velocity - terminal) * left};
 }
 
 void Emitter::Validate() const {

@@ -94,7 +94,6 @@ private:
     InWorldIndicator& TakeRing(InWorldIndicatorType type, Object& target, Vec3 offset, Sprite* icon, float progress);
     void Lend(InWorldIndicator& indicator, InWorldIndicatorType type, Object& target, Vec3 offset);
     Task<> RemoveWhenStill(Scope* loan, Ref<InWorldIndicator> indicator);
-    Colour DefaultColor() const;
 
     OrderedMap<InWorldIndicatorType, TemplateOf<InWorldIndicator>> _templates;
     std::unordered_map<InWorldIndicatorType, Pool> _pool;

@@ -1,6 +1,8 @@
 #include "engine/di/Context.h"
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/economy/supplies/SuppliesAttractors.h"
+#include "game/economy/supplies/SuppliesBlock.h"
 #include "game/economy/supplies/SuppliesSettings.h"
 #include "game/economy/supplies/SuppliesTransitor.h"
 
@@ -37,6 +39,26 @@ class SuppliesInstaller : public Installer {
     DESCRIBE(SuppliesInstaller, (Installer));
 };
 
+// Binds what the main canvas shows supplies with.
+class SuppliesUIInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_attractors || !_pool) throw Error("attractors and pool are needed");
+    }
+
+private:
+    void Install(Container& container) override {
+        container.BindInstance(*_attractors);
+        container.BindInstance(*_pool);
+    }
+
+    Ref<SuppliesAttractorFactory> _attractors;
+    Ref<CommonUIPool> _pool;
+
+    DESCRIBE(SuppliesUIInstaller, (Installer), _attractors, _pool);
+};
+
+REGISTER(SuppliesUIInstaller);
 REGISTER(SuppliesProjectInstaller);
 REGISTER(SuppliesInstaller);
 

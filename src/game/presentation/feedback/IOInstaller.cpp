@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
 #include "game/core/saves/SavesDispatcher.h"
@@ -19,6 +20,8 @@ public:
         container.Bind<TapTap>();
         container.Bind<PanGestureInput>();
         if (auto* camera = Owner().GetScene().Root().GetInChildren<CameraController>()) container.BindInstance(*camera);
+        if (auto* listener = Owner().GetScene().Root().GetInChildren<AudioListener>())
+            container.BindInstance(*listener);
         container.Bind<AndroidVibrations>().WithOrder(VibrationsOrder);
         container.Bind<Feedbacks>(std::cref(*_feedbacksList));
         container.Bind<ObjectPool>();

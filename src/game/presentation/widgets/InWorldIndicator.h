@@ -53,6 +53,7 @@ private:
     CameraController* _camera = nullptr;
     Ref<Object> _target;
     Vec3 _offset{0};
+    Vec3 _position{0};
     Tween _activeTween;
     std::optional<Colour> _prevColor;
     Scope _loan{this};

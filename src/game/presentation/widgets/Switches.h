@@ -27,11 +27,10 @@ public:
 
 private:
     void OnStart() override { Snap(); }
-    void OnDisable() override;
     void OnButtonClicked() override { Toggle(); }
 
     void Snap();
-    Vec3 KnobPosition() const;
+    float KnobX() const;
     Colour StateColour() const { return _isOn ? _onColor : _offColor; }
 
     Ref<Rect> _pointer;
@@ -62,12 +61,13 @@ private:
     // The background's own colour when absent.
     std::optional<Colour> _normalBg;
     Ref<ClipPlayer> _animator;
+    ClipTransition _activeClip;
     Ref<LocalizedLabel> _label;
     TextKey _enabledLabelKey;
     TextKey _disabledLabelKey;
 
-    DESCRIBE(GreenButton, (Component), Content, Background, _disabledBg, _normalBg, _animator, _label, _enabledLabelKey,
-             _disabledLabelKey);
+    DESCRIBE(GreenButton, (Component), Content, Background, _disabledBg, _normalBg, _animator, _activeClip, _label,
+             _enabledLabelKey, _disabledLabelKey);
 };
 
 // Shrinks a container under a finger.

@@ -1,6 +1,7 @@
 #include "game/presentation/windows/WindowsInstallers.h"
 
 #include "engine/ui/Button.h"
+#include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/widgets/UIToggler.h"
 #include "game/presentation/windows/WindowsRules.h"
 
@@ -36,11 +37,13 @@ void WindowsLoaderAndInstaller::Validate() const {
 void BasicUIInstaller::Install(Container& container) {
     container.Bind<WindowsRulesForMainScene>(_windowsBg).WithOrder(RulesOrder);
     container.BindInstance(Owner().Require<UIToggler>());
+    container.BindInstance(*Owner().GetInChildren<ChatBubblesFactory>());
 }
 
 void BasicUIInstaller::CheckContent() const {
     _windowsBg->Owner().Require<Button>();
     Owner().Require<UIToggler>();
+    if (!Owner().GetInChildren<ChatBubblesFactory>()) throw Error("The canvas has no ChatBubblesFactory");
 }
 
 } // namespace greenhold

@@ -1,0 +1,21 @@
+#include "game/presentation/widgets/HpBar.h"
+
+namespace greenhold {
+namespace {
+
+constexpr float LeastShown = 0.1f;
+
+} // namespace
+
+REGISTER(HpBar);
+
+void HpBar::Validate() const {
+    if (!_border || !_fill || !_rad) throw Error("A health bar needs a border, a fill and a rad");
+}
+
+void HpBar::SetProgress(float progress) {
+    _fill->Width = std::max(Clamp01(progress), LeastShown) * _border->Width;
+    if (_changeColorByProgress) _fill->Tint = _progressionGradient.Evaluate(progress);
+}
+
+} // namespace greenhold
