@@ -37,13 +37,12 @@ void WindowsLoaderAndInstaller::Validate() const {
 void BasicUIInstaller::Install(Container& container) {
     container.Bind<WindowsRulesForMainScene>(_windowsBg).WithOrder(RulesOrder);
     container.BindInstance(Owner().Require<UIToggler>());
-    container.BindInstance(*Owner().GetInChildren<ChatBubblesFactory>());
+    if (auto* bubbles = Owner().GetInChildren<ChatBubblesFactory>()) container.BindInstance(*bubbles);
 }
 
 void BasicUIInstaller::CheckContent() const {
     _windowsBg->Owner().Require<Button>();
     Owner().Require<UIToggler>();
-    if (!Owner().GetInChildren<ChatBubblesFactory>()) throw Error("The canvas has no ChatBubblesFactory");
 }
 
 } // namespace greenhold
