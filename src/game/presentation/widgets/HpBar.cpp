@@ -1,5 +1,7 @@
 #include "game/presentation/widgets/HpBar.h"
 
+#include "engine/render/Camera.h"
+
 namespace greenhold {
 namespace {
 
@@ -11,6 +13,10 @@ REGISTER(HpBar);
 
 void HpBar::Validate() const {
     if (!_border || !_fill || !_rad) throw Error("A health bar needs a border, a fill and a rad");
+}
+
+void HpBar::OnLateUpdate() {
+    if (const Camera* camera = Camera::Main()) Owner().SetRotation(camera->Owner().Rotation());
 }
 
 void HpBar::SetProgress(float progress) {

@@ -5,7 +5,7 @@
 
 namespace greenhold {
 
-// A health bar that stands in the world. It never looks empty: a tenth of it always shows.
+// A health bar that stands in the world and faces the camera. It never looks empty: a tenth of it always shows.
 class HpBar : public Component {
 public:
     float Progress() const { return _fill->Width / _border->Width; }
@@ -14,6 +14,8 @@ public:
     void Validate() const;
 
 private:
+    void OnLateUpdate() override;
+
     Ref<RectangleShape> _border;
     Ref<RectangleShape> _fill;
     bool _changeColorByProgress = false;
