@@ -69,7 +69,7 @@ class ConstructionSiteView : public Component {
 public:
     void PlayStart();
     // Where the tables float, above its object.
-    float Height() const;
+    float Height() const { return _height.value_or(0); }
 
     void CheckContent() const override;
 

@@ -1,0 +1,119 @@
+#include "game/settlement/construction/Buildings.h"
+
+#include "engine/scene/World.h"
+#include "game/economy/estates/LevelEstates.h"
+
+namespace greenhold::settlement {
+
+const BuildingLevelData& BuildingPlace::GetLevelData(int level) const {
+    return _levels[Clamp(level - 1, 0, static_cast<int>(_levels.size()) - 1)];
+}
+
+void BuildingPlace::Validate() const {
+    if (_levels.empty()) throw Error("it needs at least one level");
+    for (const BuildingLevelData& level : _levels)
+        if (!level.Prefab || !level.Site) throw Error("each level needs a prefab and a site");
+}
+
+void BuildingPlace::CheckContent() const {
+    if (IsTower(Group()) && Target->GetLevel() != 1) throw Error("a tower's target is its first level");
+    if (!Owner().Parent()) return;
+    for (const BuildingPlace* other : Owner().Parent()->GetAllInChildren<BuildingPlace>())
+        if (other != this && (other->BuildingId == BuildingId || other->Group() == Group()))
+            throw Error("it shares its id or its group with '{}'", other->Owner().Name());
+}
+
+void Buildings::Initialize() {
+    for (BuildingPlace* place : FindComponents<BuildingPlace>()) _places.emplace_back(place);
+    _levelEstates.GroupUpgraded.Subscribe(this, &Buildings::OnGroupUpgraded);
+    _levelEstates.EstateAdded.Subscribe(this, &Buildings::Follow);
+    for (Estate* estate : _levelEstates.GetAll()) Follow(*estate);
+
+    for (Estate* estate : _levelEstates.GetLeadObtainedEstates()) {
+        SetBuildingView(*estate);
+        OnGroupUpgraded(estate->Group(), estate->GetLevel());
+    }
+
+    const auto loose = std::ranges::find_if(_places, [](const auto& place) { return !place->Target; });
+    if (loose != _places.end() && (*loose)->Owner().ChildCount() > 0)
+        _instances[loose->Get()] = (*loose)->Owner().Child(0);
+}
+
+BuildingPlace* Buildings::GetBuildingPlace(const Estate& estate) const {
+    BuildingPlace* own = GetBuildingPlace(estate.Group());
+    return own ? own : GetBuildingPlace(EstateGroup::WORK_BENCH);
+}
+
+BuildingPlace* Buildings::GetBuildingPlace(EstateGroup group) const {
+    for (const Ref<BuildingPlace>& place : _places)
+        if (place && place->Target && place->Group() == group) return place.Get();
+    return nullptr;
+}
+
+int Buildings::GetBuildingLevel(const BuildingPlace& place) const {
+    return _levelEstates.GetGroupLevel(place.Group());
+}
+
+Object* Buildings::GetView(const Estate* estate) const {
+    const BuildingPlace* place = estate ? GetBuildingPlace(*estate) : nullptr;
+    return place ? GetView(*place) : nullptr;
+}
+
+Object* Buildings::GetView(const BuildingPlace& place) const {
+    const Ref<Object>* view = _instances.Find(&place);
+    return view ? view->Get() : nullptr;
+}
+
+bool Buildings::NeedRebuildBuildingView(const BuildingPlace& place, int level) const {
+    return level <= 1 || !GetView(place) || place.GetLevelData(level) != place.GetLevelData(level - 1);
+}
+
+Object& Buildings::InstantiateBuildingView(BuildingPlace& place, int level) const {
+    return Instantiate(*place.GetLevelData(level).Prefab, &place.Owner());
+}
+
+void Buildings::Follow(Estate& estate) {
+    if (!estate.IsObtained) estate.StatusChanged.Subscribe(this, &Buildings::SetBuildingView);
+}
+
+void Buildings::SetBuildingView(Estate& estate) {
+    BuildingPlace* place = GetBuildingPlace(estate.Group());
+    if (!place) return;
+
+    const int level = estate.GetLevel();
+    const auto behaviours = [place] { return place->Owner().GetAllInChildren<BuildingBehaviour>(); };
+    if (NeedRebuildBuildingView(*place, level)) {
+        for (BuildingBehaviour* behaviour : behaviours()) behaviour->OnDeconstructPrevious();
+        DestroyView(*place);
+        if (place->Previous) DestroyView(*place->Previous);
+        Object& view = InstantiateBuildingView(*place, level);
+        _instances[place] = view;
+    }
+
+    Object& view = *GetView(*place);
+    BuildingViewChanged.Raise(estate.Group(), view);
+    for (BuildingBehaviour* behaviour : behaviours()) behaviour->OnViewUpdated(level, view);
+}
+
+void Buildings::DestroyView(const BuildingPlace& place) {
+    Object* view = GetView(place);
+    if (!view) return;
+    // It lingers until the frame's end, and must not hear of its successor.
+    view->SetActive(false);
+    Destroy(*view);
+    _instances.Remove(&place);
+}
+
+void Buildings::OnGroupUpgraded(EstateGroup group, int level) {
+    if (const BuildingPlace* place = GetBuildingPlace(group))
+        for (BuildingBehaviour* behaviour : place->Owner().GetAllInChildren<BuildingBehaviour>())
+            behaviour->OnGroupLevelChanged(level);
+}
+
+void BuildingsBuiltTracker::Initialize() {
+    _estates.GroupUpgraded.Subscribe(this, [this] { ++_count; });
+}
+
+REGISTER(BuildingPlace);
+
+} // namespace greenhold::settlement
