@@ -124,6 +124,10 @@ float RecyclingList::CellLength() const {
     return _cell.Prototype().GetLengths()[View().IsHorizontal() ? 0 : 1].Units;
 }
 
+int RecyclingList::WholeCellsInView() const {
+    return FloorToInt(GetRect().Size()[View().IsHorizontal() ? 0 : 1] / (CellLength() + _spacing));
+}
+
 void RecyclingList::JumpTo(int index, float seconds) {
     View().ScrollTo(StartOf(index) - _padding, seconds);
 }

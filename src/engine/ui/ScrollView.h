@@ -71,6 +71,7 @@ public:
     // Null when the item is out of sight.
     Object* CellAt(int index) const;
     float CellLength() const;
+    int WholeCellsInView() const;
     // Brings the item to the start of the view, as far as the list's end allows.
     void JumpTo(int index, float seconds = 0);
 

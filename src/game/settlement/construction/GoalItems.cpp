@@ -1,0 +1,111 @@
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/campaign/progression/LevelsRewards.h"
+#include "game/economy/estates/EstateBoughtObserver.h"
+#include "game/settlement/construction/CraftWindow.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// One step of the location's goal, in the build menu: an estate that needs a part won in battle.
+// It blinks while the part is there and the estate is not.
+class GoalItem : public Component {
+public:
+    // Its part has still to be won.
+    bool IsWaiting() const {
+        return !_observer->Happened() && !_observer->Target().IsObtained && !_receivedObserver->Happened();
+    }
+    const Estate& ReceivedTarget() const { return _receivedObserver->Target(); }
+
+    // A level of 0 hides it.
+    void ShowBattleRequirement(int level) {
+        if (level > 0) _battleLevelRequirement->SetText(Localize("Craft_car_progress", level));
+        _battleRoot->SetActive(level > 0);
+    }
+
+    void Validate() const {
+        if (!_observer || !_receivedObserver) throw Error("it needs an observer and a receivedObserver");
+    }
+
+private:
+    bool IsReadyToBuild() const { return !_observer->Happened() && _receivedObserver->Happened(); }
+
+    void OnEnable() override {
+        const bool isBuilt = _observer->Happened();
+        _icon->SetSprite(_observer->Target().Icon());
+        _icon->SetColour(Colour::White().WithAlpha(isBuilt || IsReadyToBuild() ? 1 : 0.5f));
+        _sectionBG->SetColour(IsReadyToBuild() ? _sectionBlinkColor : _sectionStartColor);
+        _done->SetActive(isBuilt);
+        _barDone->SetActive(isBuilt);
+        if (IsReadyToBuild()) {
+            Blink(*_icon);
+            Blink(*_sectionBG);
+        }
+        for (Button* button : {&Owner().Require<Button>(), &*_sectionButton})
+            button->Clicked.Subscribe(WhileEnabled(), [this] { TryShowCraftItem(); });
+    }
+
+    void Blink(Graphic& graphic) {
+        Tween::To(WhileEnabled(), graphic, &Graphic::Alpha, &Graphic::SetAlpha, _blinkEndValue, _blinkDuration)
+            .Ease(Ease::InOutSine)
+            .Loops(Tween::Forever, Loop::Yoyo);
+    }
+
+    void TryShowCraftItem() const {
+        auto* craftWindow = Owner().GetInParents<CraftWindow>();
+        if (craftWindow && IsReadyToBuild()) craftWindow->SmoothJumpToIndex(_observer->Target());
+    }
+
+    EstateBoughtObserver* _observer = nullptr;
+    EstateBoughtObserver* _receivedObserver = nullptr;
+    Ref<Image> _icon;
+    Ref<Object> _done;
+    Ref<Object> _barDone;
+    Ref<Graphic> _sectionBG;
+    Ref<Button> _sectionButton;
+    Ref<Object> _battleRoot;
+    Ref<Text> _battleLevelRequirement;
+    float _blinkDuration = 0.5f;
+    float _blinkEndValue = 0.5f;
+    Colour _sectionStartColor;
+    Colour _sectionBlinkColor;
+
+    DESCRIBE(GoalItem, (Component), _observer, _receivedObserver, _icon, _done, _barDone, _sectionBG, _sectionButton,
+             _battleRoot, _battleLevelRequirement, _blinkDuration, _blinkEndValue, _sectionStartColor,
+             _sectionBlinkColor);
+};
+
+// Tells, on the first of the goals below it that waits for its part, which battle gives that.
+class GoalItemsContainer : public Component {
+public:
+    void Inject(LevelsRewardsDistributor& rewardsDistributor) { _rewardsDistributor = &rewardsDistributor; }
+
+private:
+    void OnEnable() override {
+        bool isShown = false;
+        for (GoalItem* goal : Owner().GetAllInChildren<GoalItem>()) {
+            const int level = !isShown && goal->IsWaiting() ? FirstLevelThatGives(goal->ReceivedTarget()) : 0;
+            goal->ShowBattleRequirement(level);
+            isShown |= level > 0;
+        }
+    }
+
+    // Counted from 1; 0 when none does.
+    int FirstLevelThatGives(const Estate& part) const {
+        for (int index = 0; index < _rewardsDistributor->LevelsCount(); ++index)
+            if (_rewardsDistributor->GetReward(index).Part == &part) return index + 1;
+        return 0;
+    }
+
+    LevelsRewardsDistributor* _rewardsDistributor = nullptr;
+
+    DESCRIBE(GoalItemsContainer, (Component));
+};
+
+REGISTER(GoalItem);
+REGISTER(GoalItemsContainer);
+
+} // namespace
+} // namespace greenhold::settlement
