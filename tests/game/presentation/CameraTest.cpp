@@ -133,6 +133,7 @@ TEST_F(CameraTest, TheLayerDecidesWhoIsTappedAndOtherwiseAllAre) {
     std::vector<std::string> tapped;
     Scope listening;
     Get<TapTap>().Tap.Subscribe(&listening, [&](Object& target, Vec3) { tapped.push_back(target.Name()); });
+    Global<World>().FindObject("Town")->SetActive(false);
     Obstacle("House", "Default", 0.5f);
     Obstacle("Ghost", "Ignore Raycast", 0.4f);
     Play("tap 0.5 0.5");

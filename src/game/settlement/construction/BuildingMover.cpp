@@ -46,8 +46,13 @@ bool CoversCorners(const PolygonShape& polygon, const Bounds& box) {
 BuildingMover::BuildingMover(const ConstructionSettings& settings, Buildings& buildings, ConstructionOverlay& overlay,
                              WindowsManager& windowsManager, TapTap& tapTap, PanGestureInput& panGestureInput,
                              CameraController& cameraController)
-    : _settings(settings), _buildings(buildings), _overlay(overlay), _windowsManager(windowsManager), _tapTap(tapTap),
-      _panGestureInput(panGestureInput), _cameraController(cameraController) {}
+    : _settings(settings),
+      _buildings(buildings),
+      _overlay(overlay),
+      _windowsManager(windowsManager),
+      _tapTap(tapTap),
+      _panGestureInput(panGestureInput),
+      _cameraController(cameraController) {}
 
 void BuildingMover::StartMoving(BuildingPlace& place) {
     Discard();

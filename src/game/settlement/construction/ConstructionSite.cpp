@@ -7,6 +7,7 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/Objects.h"
 #include "game/presentation/effects/VFXFactory.h"
+#include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSettings.h"
 
@@ -26,7 +27,10 @@ bool StaysStanding(EstateGroup group) {
 
 ConstructionSite::ConstructionSite(const ConstructionSettings& settings, Buildings& buildings, VFXFactory& vfxFactory,
                                    GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager)
-    : _settings(settings), _buildings(buildings), _vfxFactory(vfxFactory), _gameTimeService(gameTimeService),
+    : _settings(settings),
+      _buildings(buildings),
+      _vfxFactory(vfxFactory),
+      _gameTimeService(gameTimeService),
       _pricesManager(pricesManager) {
     AddCheat(this, "cheap-construction", &ConstructionSite::SetCheapMode);
 }
@@ -93,6 +97,8 @@ ConstructionSiteView& ConstructionSite::InitSiteView() {
     ConstructionSiteView& view = Instantiate(site, place->Owner().Position(), place->Owner().Rotation());
     _siteView = view.Owner();
     view.PlayStart();
+    auto* proxy = place->Owner().GetInParents<ProxyInteractable>();
+    if (auto* interactable = _siteView->Get<IInteractable>(); interactable && proxy) proxy->SetTarget(*interactable);
 
     if (!StaysStanding(estate.Group()) && _buildings.NeedRebuildBuildingView(*place, level)) {
         SafeSetActive(_buildings.GetView(*place), false);

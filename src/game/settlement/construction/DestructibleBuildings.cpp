@@ -2,6 +2,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/HealthBars.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -91,7 +92,7 @@ void DestructibleBuilding::CheckContent() const {
 
 // The share of health that is left stays the same.
 void DestructibleBuilding::UpdateMaxHealth() {
-    const float share = Clamp01(_destructible->Health.Value() / _destructible->MaxHealth);
+    const float share = _destructible->Share();
     _destructible->MaxHealth = GetMaxHealth(_level);
     _destructible->Health.SetValue(share * _destructible->MaxHealth);
 }
@@ -114,7 +115,7 @@ void DestructibleBuildings::Initialize() {
         building->Init(_buildings.GetBuildingLevel(*place));
         _all.emplace_back(building);
         building->GetDestructible()->AliveStateChanged.Subscribe(this, [this] { BuildingAliveStateChanged.Raise(); });
-        TargetRegistered.Raise(*building->GetDestructible());
+        ShowHits(*building->GetDestructible());
     }
     _constructionSite.Finished.Subscribe(this, &DestructibleBuildings::OnConstructionFinished);
     Initialized.Raise();
@@ -135,11 +136,17 @@ bool DestructibleBuildings::IsRuin(EstateGroup group) const {
     return IsDead(group) && _buildings.GetBuildingLevel(TryGetBuilding(group)->Origin()) > 0;
 }
 
+// Both displays drop a target when it dies.
+void DestructibleBuildings::ShowHits(Destructible& target) {
+    _healthBars.AddAlivable(target, HitSource::Game);
+    _damageVisualizer.Subscribe(target, false);
+}
+
 void DestructibleBuildings::OnConstructionFinished(EstateRecord& record) {
     DestructibleBuilding* building = TryGetBuilding(record.Estate->Group());
     if (!building) return;
     building->SetLevel(record.Estate->GetLevel());
-    TargetRegistered.Raise(*building->GetDestructible());
+    ShowHits(*building->GetDestructible());
 }
 
 REGISTER(DestructibleBuildingView);

@@ -8,6 +8,8 @@
 namespace greenhold::settlement {
 
 class ConstructionSite;
+class DamageVisualizer;
+class HealthBars;
 
 // On the view of a destructible building, beside a `ClipPlayer`: shakes it, and turns it into its ruin and back.
 class DestructibleBuildingView : public Component {
@@ -75,8 +77,9 @@ private:
 // Owned by the settlement's context.
 class DestructibleBuildings : public Service, public IInitializable {
 public:
-    DestructibleBuildings(settlement::Buildings& buildings, ConstructionSite& constructionSite)
-        : _buildings(buildings), _constructionSite(constructionSite) {}
+    DestructibleBuildings(settlement::Buildings& buildings, ConstructionSite& constructionSite, HealthBars& healthBars,
+                          DamageVisualizer& damageVisualizer)
+        : _buildings(buildings), _constructionSite(constructionSite), _healthBars(healthBars), _damageVisualizer(damageVisualizer) {}
 
     void Initialize() override;
 
@@ -89,14 +92,15 @@ public:
 
     Event<> Initialized;
     Event<> BuildingAliveStateChanged;
-    // A living target: each at the start, and again whenever a construction has restored it.
-    Event<Destructible&> TargetRegistered;
 
 private:
+    void ShowHits(Destructible& target);
     void OnConstructionFinished(EstateRecord& record);
 
     settlement::Buildings& _buildings;
     ConstructionSite& _constructionSite;
+    HealthBars& _healthBars;
+    DamageVisualizer& _damageVisualizer;
     std::vector<Ref<DestructibleBuilding>> _all;
 };
 

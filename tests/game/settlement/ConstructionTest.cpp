@@ -1,0 +1,257 @@
+#include "engine/ui/Text.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/construction/BuildingMover.h"
+#include "game/settlement/construction/ConstructionSettings.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/construction/CraftWindow.h"
+#include "game/settlement/construction/CraftWindowItem.h"
+#include "game/settlement/construction/DestructibleBuildings.h"
+#include "support/GameTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using enum EstateGroup;
+using testing::ElementsAre;
+
+class ConstructionTest : public GameTest {
+protected:
+    void SetUp() override { Enter("Main"); }
+    void Restart() { Play("restart\n until scene Main"); }
+
+    ConstructionSite& Site() { return Get<ConstructionSite>(); }
+    BuildingMover& Mover() { return Get<BuildingMover>(); }
+    BuildingPlace& Place(EstateGroup group) { return *Get<Buildings>().GetBuildingPlace(group); }
+    Object* View(EstateGroup group) { return Get<Buildings>().GetView(Place(group)); }
+    ConstructableEstateRecord& Record(std::string_view name) {
+        return dynamic_cast<ConstructableEstateRecord&>(*Get<LevelEstates>().GetRecord(name));
+    }
+
+    void Buy(std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) Get<LevelEstates>().GetRecord(name)->Estate->Buy();
+    }
+    // With all that it depends on.
+    void Unlock(const EstateRecord& record) {
+        for (Estate* condition : UnmetRequirements(record)) {
+            Unlock(*Get<LevelEstates>().GetRecord(*condition));
+            if (!condition->IsObtained) condition->Buy();
+        }
+    }
+    void Deliver() {
+        for (const auto& [type, storage] : Site().Storages())
+            storage->PutImmediately(type, storage->Capacity() - storage->Count());
+    }
+    void Complete() {
+        Deliver();
+        Site().Craft(Site().EstimatedBuildingTime(), {});
+    }
+    CraftWindow& OpenMenuAt(std::string_view name) {
+        Get<WindowsManager>().Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(Record(name).Estate));
+        Play("wait 1");
+        return Get<CraftWindow>();
+    }
+    void PressBuild(std::string_view name) {
+        CraftWindowItem* cell = OpenMenuAt(name).GetCraftWindowItemByEstate(*Record(name).Estate);
+        ASSERT_TRUE(cell);
+        cell->CraftButtonRect().Owner().Require<Button>().Click();
+        Play("wait 1");
+    }
+};
+
+TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
+    ConstructableEstateRecord& record = Record("HOUSE_1_2");
+    const Ref<Object> old = View(HOUSE_1);
+    std::vector<ConstructionState> states;
+    Site().StateChanged.Subscribe(&Site(), [&](ConstructionState state) { states.push_back(state); });
+
+    Site().StartConstruction(record);
+    const Object& rising = *Place(HOUSE_1).Owner().Children().back();
+    const float depth = rising.Position().y;
+    EXPECT_FALSE(old->IsActive());
+    EXPECT_LT(depth, -2);
+    Site().Craft(1, {});
+    EXPECT_EQ(Site().CraftingTime(), 0);
+
+    Deliver();
+    Site().Craft(record.Time / 2, {});
+    Site().Storages().At(SupplyType::Wood)->PutImmediately(SupplyType::Wood, 1);
+    EXPECT_FLOAT_EQ(rising.Position().y, depth / 2);
+    Site().Craft(record.Time / 2, {});
+
+    using enum ConstructionState;
+    EXPECT_THAT(states, ElementsAre(Delivering, Construction, Confirmation, Idle));
+    EXPECT_TRUE(record.Estate->IsObtained);
+    EXPECT_TRUE(Site().Storages().empty());
+    Play("wait 0.1\n expect log \"craft_finish\"\n expect hidden BuildingTable");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(View(HOUSE_1)->Position().y, 0);
+}
+
+TEST_F(ConstructionTest, AViewIsReplacedOnlyWhenTheLookChangesAlsoPastTheCatalogue) {
+    Buy({"WOOD_STORAGE_1", "WOOD_STORAGE_2"});
+    const Object* second = View(WOOD_STORAGE);
+    Buy({"WOOD_STORAGE_3"});
+    EXPECT_EQ(View(WOOD_STORAGE), second);
+    Buy({"WOOD_STORAGE_4", "WOOD_STORAGE_5"});
+    EXPECT_NE(View(WOOD_STORAGE), second);
+
+    int updates = 0;
+    Get<Buildings>().BuildingViewChanged.Subscribe(&Site(), [&] { ++updates; });
+    Site().StartConstruction(Record("WOOD_STORAGE_6"));
+    EXPECT_FALSE(Site().IsWorkbench());
+    Complete();
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(ConstructionTest, ToolsAreMadeAtTheWorkbenchAtItsDiscountWithHalvesRoundedToEven) {
+    ConstructableEstateRecord axe = Record("AXE_1");
+    axe.Supplies = {{SupplyType::Wood, 25}, {SupplyType::Rocks, 5}, {SupplyType::Iron, 0}};
+    Buy({"WORK_BENCH_1"});
+    Get<ConstructionPricesManager>().BuildingsPrice.SetBaseValue(2);
+
+    Site().StartConstruction(axe);
+    EXPECT_TRUE(Site().IsWorkbench());
+    Play("expect visible \"0/24\"\n expect visible \"0/5\"\n expect visible \"0/0\"");
+    Complete();
+    Play("wait 0.1");
+    EXPECT_TRUE(Site().CurrentSiteView());
+}
+
+TEST_F(ConstructionTest, ARestartResumesTheDeliveriesAndTheWorkButNeverThePreviousWork) {
+    Play("wait 2");
+    Site().StartConstruction(Record("CAMPFIRE_1"));
+    const int startTime = Site().StartTimeInSeconds();
+    Site().Storages().At(SupplyType::Wood)->PutImmediately(SupplyType::Wood, 3);
+    Restart();
+    EXPECT_GE(Site().Storages().At(SupplyType::Wood)->Count(), 3);
+
+    Deliver();
+    Site().Craft(2.5f, {});
+    Restart();
+    EXPECT_EQ(Site().State(), ConstructionState::Construction);
+    EXPECT_EQ(Site().CraftingTime(), 2.5f);
+    EXPECT_EQ(Site().StartTimeInSeconds(), startTime);
+
+    Complete();
+    Site().StartConstruction(Record("WOOD_STORAGE_1"));
+    Deliver();
+    Play("wait 0.1\n kill\n until scene Main");
+    EXPECT_EQ(Site().Target(), &Record("WOOD_STORAGE_1"));
+    EXPECT_EQ(Site().CraftingTime(), 0);
+}
+
+TEST_F(ConstructionTest, ASavedTargetThatTheCatalogueLacksLeavesTheSiteIdle) {
+    Site().StartConstruction(Record("CAMPFIRE_1"));
+    Get<ISaveLoad>().Save("target", std::string("CASTLE_1"), SaveGroup::Construction);
+    Restart();
+    Play("expect log \"CASTLE_1\"");
+    EXPECT_TRUE(Site().IsIdle());
+    EXPECT_FALSE(Get<ISaveLoad>().HasKey("supplies", SaveGroup::Construction));
+}
+
+TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirements) {
+    ConstructableEstateRecord& record = Record("SAWMILL_1");
+    record.Conditions = {Record("HOUSE_2_1").Estate, Record("WATCH_TOWER_1_1").Estate, Record("GATE_1").Estate};
+    const CraftWindowItem* cell = OpenMenuAt("SAWMILL_1").GetCraftWindowItemByEstate(*record.Estate);
+
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->CraftButtonRect().Owner().IsActive());
+    EXPECT_EQ(cell->Owner().Find("First/Label")->Require<Text>().GetText(), "House 2");
+    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), DisplayTitle(*record.Conditions[1]));
+}
+
+TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {
+    EXPECT_EQ(OpenMenuAt("GATE_1").ShownRecords().at(3), &Record("TRANSPORT_PART_1"));
+    Play("expect visible \"Battle 4\"\n tap CraftWindow/Frame/CloseButton\n wait 1");
+
+    Unlock(Record("TRANSPORT_PART_1"));
+    Play("until visible CarPartBadge");
+    EXPECT_EQ(OpenMenuAt("TRANSPORT_PART_1").ShownRecords().front(), &Record("TRANSPORT_PART_1"));
+    Play("expect hidden TravelButton\n tap CraftWindow/Frame/CloseButton\n wait 1\n expect hidden CarPartBadge");
+
+    for (int level = 1; level <= 6; ++level)
+        Site().BuildImmediately_CHEATSONLY(Record(fmt::format("TRANSPORT_PART_{}", level)));
+    Play("tap CraftButton\n until visible TravelButton\n wait 1\n tap TravelButton\n until scene Level_2");
+}
+
+TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked) {
+    Record("CAMPFIRE_1").Conditions = {Get<LevelEstates>().GetRecord("CLEAR_EXPEDITION_2")->Estate};
+    Get<BattleLevelsProgression>().SetLevel(5);
+    Buy({"CLEAR_EXPEDITION_1"});
+    Play(R"(wait 1
+            tap CraftButton
+            until visible "Win battle 9 to get the next part!"
+            expect hidden CraftWindow)");
+    Buy({"CLEAR_EXPEDITION_2"});
+    Play("wait 1\n tap CraftButton\n until visible CraftWindow");
+}
+
+TEST_F(ConstructionTest, AFirstTowerIsPlacedBeforeItIsBuiltAndItsSiteResumesThere) {
+    Unlock(Record("WATCH_TOWER_1_1"));
+    PressBuild("WATCH_TOWER_1_1");
+    ASSERT_TRUE(Mover().View());
+    const Vec3 free{-20, 1, 11};
+    for (const Vec3& wrong : {Vec3(0, 1, 36), Place(CAMPFIRE).Owner().Position() + Axis::Up,
+                             Place(SAWMILL).Owner().Position() + Axis::Up}) {
+        Mover().UpdatePosition(wrong);
+        EXPECT_FALSE(Mover().IsPositionValid());
+    }
+    Play("wait 0.1\n expect hidden CraftButton");
+    EXPECT_TRUE(Site().IsIdle());
+
+    Mover().UpdatePosition(free);
+    Mover().TryApprove();
+    Restart();
+    EXPECT_EQ(Place(WATCH_TOWER_1).Owner().Position(), Vec3(free.x, 0, free.z));
+    EXPECT_EQ(Site().CurrentSiteView()->Owner().Position(), Vec3(free.x, 0, free.z));
+}
+
+TEST_F(ConstructionTest, AnInvalidStartCannotBeApprovedAndAnotherPopupEndsTheMove) {
+    Unlock(Record("WATCH_TOWER_1_1"));
+    Place(WATCH_TOWER_1).Owner().SetPosition({0, 0, 36});
+    PressBuild("WATCH_TOWER_1_1");
+    Play("tap ApproveButton\n wait 1");
+    EXPECT_TRUE(Mover().View());
+
+    Get<WindowsManager>().Close(Get<WindowsManager>().GetWindow(WindowKey::MoverWindow));
+    Play("until visible CraftButton");
+    EXPECT_FALSE(Mover().View());
+    EXPECT_TRUE(Site().IsIdle());
+}
+
+TEST_F(ConstructionTest, EveryPlaceInTheTownIsOneThatItsBuildingMayBeMovedTo) {
+    for (const Ref<BuildingPlace>& place : Get<Buildings>().BuildingPlaces()) {
+        if (place->Group() == GATE || place->Group() == BRIGE) continue;
+        Mover().StartMovingUnconstructed(*place->Target, nullptr);
+        EXPECT_TRUE(Mover().IsPositionValid()) << place->Owner().Name();
+        Play("wait 0.5");
+    }
+}
+
+TEST_F(ConstructionTest, TheGateFallsStaysARuinAndIsBuiltAgainAtItsLevel) {
+    const auto gate = [this] { return Get<DestructibleBuildings>().TryGetBuilding(GATE); };
+    Unlock(Record("GATE_1"));
+    Site().BuildImmediately_CHEATSONLY(Record("GATE_1"));
+    Destructible& health = *gate()->GetDestructible();
+    EXPECT_EQ(health.Health.Value(), 200);
+    EXPECT_FLOAT_EQ(gate()->GetBaseMaxHealth(6), 1320);
+    health.Hit(50, DamageType::Jaws, {});
+    gate()->HealthPercentModValue.SetBaseValue(1.5f);
+    EXPECT_EQ(health.Health.Value(), 225);
+
+    health.Hit(225, DamageType::Jaws, {});
+    Restart();
+    EXPECT_TRUE(View(GATE)->Find("Ruin")->IsActive());
+    PressBuild("GATE_1");
+    Complete();
+    EXPECT_TRUE(View(GATE)->Find("Standing")->IsActiveInHierarchy());
+    EXPECT_EQ(Get<LevelEstates>().GetGroupLevel(GATE), 1);
+    Restart();
+    EXPECT_FALSE(gate()->IsDead());
+}
+
+} // namespace
+} // namespace greenhold::settlement
