@@ -193,9 +193,9 @@ TEST_F(ConstructionTest, AFirstTowerIsPlacedBeforeItIsBuiltAndItsSiteResumesTher
     Unlock(Record("WATCH_TOWER_1_1"));
     PressBuild("WATCH_TOWER_1_1");
     ASSERT_TRUE(Mover().View());
-    const Vec3 free{-20, 1, 11};
+    const Vec3 free{18.5f, 1, -0.5f};
     for (const Vec3& wrong : {Vec3(0, 1, 36), Place(CAMPFIRE).Owner().Position() + Axis::Up,
-                             Place(SAWMILL).Owner().Position() + Axis::Up}) {
+                              Place(SAWMILL).Owner().Position() + Axis::Up}) {
         Mover().UpdatePosition(wrong);
         EXPECT_FALSE(Mover().IsPositionValid());
     }

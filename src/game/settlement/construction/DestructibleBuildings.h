@@ -79,7 +79,10 @@ class DestructibleBuildings : public Service, public IInitializable {
 public:
     DestructibleBuildings(settlement::Buildings& buildings, ConstructionSite& constructionSite, HealthBars& healthBars,
                           DamageVisualizer& damageVisualizer)
-        : _buildings(buildings), _constructionSite(constructionSite), _healthBars(healthBars), _damageVisualizer(damageVisualizer) {}
+        : _buildings(buildings),
+          _constructionSite(constructionSite),
+          _healthBars(healthBars),
+          _damageVisualizer(damageVisualizer) {}
 
     void Initialize() override;
 
