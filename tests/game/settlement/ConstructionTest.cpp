@@ -1,3 +1,4 @@
+#include "engine/navigation/Pathfinder.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -207,6 +208,19 @@ TEST_F(ConstructionTest, AFirstTowerIsPlacedBeforeItIsBuiltAndItsSiteResumesTher
     Restart();
     EXPECT_EQ(Place(WATCH_TOWER_1).Owner().Position(), Vec3(free.x, 0, free.z));
     EXPECT_EQ(Site().CurrentSiteView()->Owner().Position(), Vec3(free.x, 0, free.z));
+}
+
+TEST_F(ConstructionTest, AFingerDragsTheCopyAndWalkersThenAvoidTheNewPlace) {
+    Mover().StartMoving(Place(HOUSE_1));
+    const Vec3 before = Place(HOUSE_1).Owner().Position();
+    Play("wait 1\n drag 0.5 0.5 0.45 0.44 0.5\n wait 0.5");
+    const Vec3 copy = Mover().View()->Position();
+    const int revision = Pathfinder::Active()->Revision();
+    EXPECT_GT(Distance(copy, before), 2);
+
+    Play("tap ApproveButton\n until hidden MoverWindow");
+    EXPECT_EQ(Place(HOUSE_1).Owner().Position(), Vec3(copy.x, 0, copy.z));
+    EXPECT_GT(Pathfinder::Active()->Revision(), revision);
 }
 
 TEST_F(ConstructionTest, AnInvalidStartCannotBeApprovedAndAnotherPopupEndsTheMove) {

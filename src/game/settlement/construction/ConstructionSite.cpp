@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/GameTimeService.h"
@@ -112,6 +113,9 @@ void ConstructionSite::CreateNewBuildingView(BuildingPlace& place, int level) {
     float top = 0;
     for (const Collider* collider : _risingView->GetAllInChildren<Collider>())
         top = std::max(top, collider->WorldBounds().Max.y);
+    // Roofs and masts stand above what nobody walks through.
+    for (const Renderer* model : _risingView->GetAllInChildren<Renderer>())
+        top = std::max(top, model->WorldBox().Max.y);
     _risingViewStartY = -top;
     SetY(*_risingView, _risingViewStartY);
 }
