@@ -54,6 +54,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnStart() override { _hasStarted = true; }
     // The share of the parts below the top of the trunk.
     float StandThreshold() const;
     bool IsGreen() const;
@@ -76,6 +77,7 @@ private:
     Ref<TreesBiomeReactor> _biomeReactor;
 
     Tween _fallingSequence;
+    bool _hasStarted = false;
     float _prevProgress = 1;
     float _hitEffectWillGoBackTime = 0;
     VFXFactory* _vfxFactory = nullptr;

@@ -1,0 +1,45 @@
+#include "game/settlement/logistics/SuppliesStatistic.h"
+
+#include "game/economy/supplies/Storages.h"
+#include "game/settlement/construction/ConstructionSite.h"
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr std::string_view SaveKey = "supplies";
+
+}
+
+SuppliesStatistic::SuppliesStatistic(Storages& storages, ConstructionSite& constructionSite) : _storages(storages) {
+    constructionSite.StateChanged.Subscribe(this, [this, &constructionSite](ConstructionState state) {
+        if (state != ConstructionState::Delivering) return;
+        for (const auto& [type, storage] : constructionSite.Storages())
+            storage->Added.Subscribe(this, &SuppliesStatistic::OnAdded);
+    });
+}
+
+void SuppliesStatistic::Initialize() {
+    for (Storage* storage : _storages) storage->Added.Subscribe(this, &SuppliesStatistic::OnAdded);
+}
+
+int SuppliesStatistic::GatheredOf(SupplyType type) const {
+    const int* count = Gathered.Find(type);
+    return count ? *count : 0;
+}
+
+void SuppliesStatistic::OnAdded(Storage& storage, AddToStorageArgs args) {
+    int& count = Gathered[storage.Type()];
+    count = SaturateToInt(std::int64_t{count} + args.Amount);
+}
+
+LoadingResultType SuppliesStatisticSaves::Load() {
+    for (const auto& [type, count] : _saveLoad.Load(SaveKey, SuppliesAmountSDictionary(), SaveGroup::Stats))
+        _suppliesStatistic.Gathered[type] = count;
+    return LoadingResultType::OK;
+}
+
+void SuppliesStatisticSaves::OnAppSave() {
+    _saveLoad.Save(SaveKey, _suppliesStatistic.Gathered, SaveGroup::Stats);
+}
+
+} // namespace greenhold::settlement
