@@ -3,6 +3,8 @@
 #include "engine/base/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
+#include "game/core/utility/Morphs.h"
+#include "game/settlement/green/Biomes.h"
 #include "game/economy/supplies/StorageView.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/presentation/feedback/Feedbacks.h"
@@ -19,13 +21,6 @@ constexpr float FelledWood = 100;
 constexpr float WobbleSeconds = 0.6f;
 // The trunk leans by one part in this many.
 constexpr float WobbleStiffness = 7;
-
-Tween MorphWood(Scope* scope, Ref<Renderer> wood, float weight, float seconds) {
-    return Tween::To<float>(
-               scope, [wood] { return wood->GetMorphWeight(0); },
-               [wood](float value) { wood->SetMorphWeight(0, value); }, weight, seconds)
-        .Target(wood.Get());
-}
 
 } // namespace
 
@@ -57,6 +52,7 @@ void TreeSupplySpotView::OnCreate() {
     // A tree that was left lying is found lying, rather than seen to fall as the game starts.
     _spot->Changed.Subscribe(this, [this] { UpdateState(!_hasStarted, _spot->Progress()); });
     _spot->Reseted.Subscribe(this, &TreeSupplySpotView::SetNew);
+    _biomeReactor->Changed.Subscribe(this, &TreeSupplySpotView::UpdateWood);
 }
 
 void TreeSupplySpotView::CheckContent() const {
@@ -77,10 +73,6 @@ bool TreeSupplySpotView::HasLeaves() const {
     return shown > std::ssize(_woodRenderers);
 }
 
-bool TreeSupplySpotView::IsGreen() const {
-    return true;
-}
-
 void TreeSupplySpotView::UpdateState(bool immediately, float progress) {
     ShowShare(_parts, progress);
     const bool stands = IsStand(progress);
@@ -98,14 +90,9 @@ void TreeSupplySpotView::UpdateState(bool immediately, float progress) {
 }
 
 void TreeSupplySpotView::UpdateWood() {
-    const float weight = IsFallen() ? FelledWood : IsGreen() ? GreenWood : DryWood;
-    for (const auto& wood : _woodRenderers) {
-        Tween::KillAll(wood);
-        if (!_hasStarted)
-            wood->SetMorphWeight(0, weight);
-        else
-            MorphWood(this, wood, weight, 0.4f);
-    }
+    const float weight = IsFallen() ? FelledWood : _biomeReactor->IsGreen() ? GreenWood : DryWood;
+    const float seconds = !_hasStarted || _biomeReactor->IsImmediately() ? 0 : 0.4f;
+    for (const auto& wood : _woodRenderers) MorphTo(this, *wood, weight, seconds);
 }
 
 void TreeSupplySpotView::Fall() {
@@ -118,11 +105,11 @@ void TreeSupplySpotView::Fall() {
             .Insert(start, Tween::LocalRotate(this, _view, _layingRotation, _fallingDuration).Ease(_fallingCurve));
     for (const auto& wood : _woodRenderers)
         _fallingSequence.Insert(start + _fallingDuration * 0.5f,
-                                MorphWood(this, wood, FelledWood, _fallingDuration * 0.4f));
+                                MorphTween(this, *wood, FelledWood, _fallingDuration * 0.4f));
 }
 
 void TreeSupplySpotView::Hit(Vec3 from, Vec3 hitPosition) {
-    if (HasLeaves() && IsGreen())
+    if (HasLeaves() && _biomeReactor->IsGreen())
         _vfxFactory->Create(VFXType::TreeLeafs, _view->Position(), LookRotation(from - _view->Position()), true);
     else
         _vfxFactory->Create(VFXType::WoodChopping, hitPosition, NoRotation, true);

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "game/presentation/feedback/FeedbackType.h"
+#include "game/settlement/green/Biomes.h"
 
 namespace greenhold {
 class Feedbacks;
@@ -16,7 +17,6 @@ class VFXFactory;
 namespace greenhold::settlement {
 
 class SupplySpot;
-class TreesBiomeReactor;
 
 // A rock or a heap of iron, which loses its parts as it is mined.
 class CommonSupplySpotView : public Component {
@@ -57,7 +57,6 @@ private:
     void OnStart() override { _hasStarted = true; }
     // The share of the parts below the top of the trunk.
     float StandThreshold() const;
-    bool IsGreen() const;
     void UpdateState(bool immediately, float progress);
     void UpdateWood();
     void Fall();
@@ -84,7 +83,7 @@ private:
     Feedbacks* _feedbacks = nullptr;
 
     DESCRIBE(TreeSupplySpotView, (Component), _spot, _parts, _woodRenderers, _view, _layingPosition, _layingRotation,
-             _fallingDuration, _fallingCurve, _standingInteractable, _layingInteractable);
+             _fallingDuration, _fallingCurve, _standingInteractable, _layingInteractable, _biomeReactor);
 };
 
 // A place where water is drawn. It says how the worker should act there.

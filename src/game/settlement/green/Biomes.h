@@ -1,0 +1,107 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/di/Lifecycle.h"
+#include "engine/scene/Object.h"
+
+namespace greenhold {
+class Renderer;
+}
+
+namespace greenhold::settlement {
+
+// Whatever must know if it stands on green ground. Every reactor is a scope, and starts dry.
+class IBiomeReactor {
+public:
+    virtual ~IBiomeReactor() = default;
+
+    virtual Vec3 Position() const = 0;
+    virtual float Radius() const = 0;
+    bool IsGreen() const { return _isGreen; }
+    // Whether the last change was made without an animation.
+    virtual bool IsImmediately() const { return false; }
+
+    // `isBiomeExpanding` when the edge of the green is passing over it, so that the change may be animated.
+    void EnterGreen(bool isBiomeExpanding) { Change(true, isBiomeExpanding); }
+    void ExitGreen(bool isBiomeExpanding) { Change(false, isBiomeExpanding); }
+
+    Event<IBiomeReactor&> Changed;
+
+private:
+    friend class Biome;
+
+    virtual void OnChanging(bool /*isBiomeExpanding*/) {}
+    void Change(bool isGreen, bool isBiomeExpanding);
+
+    bool _isGreen = false;
+    int _coverings = 0;
+};
+
+// Follows a survivor, who owns it. Give it to the `BiomesReactorUpdater`.
+class SurvivorBiomeReactor : public Scope, public IBiomeReactor {
+public:
+    explicit SurvivorBiomeReactor(Object& survivor) : _survivor(survivor) {}
+
+    Vec3 Position() const override { return _survivor->Position(); }
+    float Radius() const override { return 0.5f; }
+
+private:
+    Ref<Object> _survivor;
+};
+
+// A crown that is withered until the green reaches it.
+class TreesBiomeReactor : public Component, public IBiomeReactor {
+public:
+    Vec3 Position() const override { return Owner().Position(); }
+    float Radius() const override { return _radius; }
+    bool IsImmediately() const override { return _isImmediately; }
+
+private:
+    void OnCreate() override { OnChanging(false); }
+    void OnChanging(bool isBiomeExpanding) override;
+
+    // Their first morph is the dry shape.
+    std::vector<Ref<Renderer>> _meshRenderers;
+    float _radius = 0.5f;
+    bool _isImmediately = true;
+
+    DESCRIBE(TreesBiomeReactor, (Component), _meshRenderers, _radius);
+};
+
+// Green ground as wide as its object's scale. It tells the scene's rooted reactors as its edge passes them.
+class Biome : public Component {
+private:
+    struct Rooted {
+        Ref<IBiomeReactor> Reactor;
+        bool IsCovered = false;
+    };
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override { Spread(0); }
+
+    void Spread(float radius);
+    bool Covers(const IBiomeReactor& reactor) const;
+
+    float _radius = 0;
+    std::vector<Rooted> _reactors;
+
+    DESCRIBE(Biome, (Component));
+};
+
+// Looks under the feet of the reactors that move, three times a second. Owned by the settlement context.
+class BiomesReactorUpdater : public Service, public ITickable {
+public:
+    // A reactor that is destroyed leaves by itself.
+    void AddReactor(IBiomeReactor& reactor) { _reactors.emplace_back(reactor); }
+    void RemoveReactor(IBiomeReactor& reactor) { std::erase(_reactors, Ref<IBiomeReactor>(reactor)); }
+
+    void Tick() override;
+
+private:
+    float _nextUpdateTime = 0;
+    std::vector<Ref<IBiomeReactor>> _reactors;
+};
+
+} // namespace greenhold::settlement
