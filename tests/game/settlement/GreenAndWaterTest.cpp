@@ -1,0 +1,82 @@
+#include "game/core/time/GameTimeService.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/green/Biomes.h"
+#include "game/settlement/production/WaterConverter.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using enum EstateGroup;
+using enum SupplyType;
+
+class Green : public TownTest {
+protected:
+    bool IsGreen(std::string_view tree) { return Named<TreesBiomeReactor>(tree).IsGreen(); }
+};
+
+TEST_F(Green, SpreadsThreeSecondsAfterEachLevelAndIsThereAtOnceAfterARestart) {
+    Object& walker = Object::Create("Walker");
+    walker.SetPosition(Named<TreesBiomeReactor>("Tree11").Position());
+    SurvivorBiomeReactor feet(walker);
+    Get<BiomesReactorUpdater>().AddReactor(feet);
+
+    Buy(GEC);
+    Play("wait 2.9");
+    EXPECT_FALSE(IsGreen("Tree11") || feet.IsGreen());
+    Play("wait 3");
+    EXPECT_TRUE(IsGreen("Tree11") && feet.IsGreen());
+    EXPECT_FALSE(IsGreen("Tree2"));
+
+    Buy(GEC);
+    Play("wait 2.9");
+    EXPECT_FALSE(IsGreen("Tree11") || feet.IsGreen());
+    EXPECT_TRUE(IsGreen("Tree1")) << "it also stands in the oasis";
+    Play("restart\n until scene Main\n wait 0.1");
+    EXPECT_TRUE(IsGreen("Tree11") && IsGreen("Tree2"));
+}
+
+TEST_F(Green, APieceOfLandGreensWithItsTriggerForGood) {
+    EXPECT_FALSE(IsGreen("Tree7"));
+    Buy(BRIGE);
+    Play("wait 4");
+    EXPECT_TRUE(IsGreen("Tree7"));
+    Play("restart\n until scene Main\n wait 0.1");
+    EXPECT_TRUE(IsGreen("Tree7"));
+}
+
+using Purifier = TownTest;
+
+TEST_F(Purifier, ConvertsTheFirstUnitAtOnceAndRoundsItsYieldToEven) {
+    Buy(WATER_PURIFICATION);
+    auto& clock = Get<GameTimeService>();
+    const auto pass = [&](int seconds) { clock.MoveGameTime(clock.GameTimeElapsedSeconds + seconds); };
+    Stored(DirtyWater).PutImmediately(DirtyWater, 10);
+    pass(1);
+    EXPECT_EQ(Stored(PurificatedWater).Count(), 1);
+    pass(10);
+    EXPECT_EQ(Stored(PurificatedWater).Count(), 2);
+
+    Get<WaterConverter>().WaterPurificationMultiplier.SetBaseValue(2.5f);
+    pass(6);
+    EXPECT_EQ(Stored(PurificatedWater).Count(), 4);
+    EXPECT_EQ(Stored(DirtyWater).Count(), 7);
+
+    Stored(PurificatedWater).PutImmediately(PurificatedWater, 15);
+    pass(30);
+    EXPECT_EQ(Stored(PurificatedWater).Count(), 20);
+    EXPECT_EQ(Stored(DirtyWater).Count(), 6);
+}
+
+TEST_F(Purifier, ItsTankIsCollectedWhenItsNextLevelIsBegun) {
+    Buy(WATER_PURIFICATION);
+    Stored(PurificatedWater).PutImmediately(PurificatedWater, 9);
+    Play("wait 0.1");
+    auto& next = Get<LevelEstates>().GetLeadRecord(WATER_PURIFICATION);
+    Get<ConstructionSite>().StartConstruction(dynamic_cast<ConstructableEstateRecord&>(next));
+    EXPECT_EQ(Stored(Water).Count(), 9);
+    EXPECT_EQ(Stored(PurificatedWater).Count(), 0);
+}
+
+} // namespace
+} // namespace greenhold::settlement

@@ -1,0 +1,230 @@
+#include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/logistics/ExtraSupplies.h"
+#include "game/settlement/logistics/LogisticsDispatcher.h"
+#include "game/settlement/logistics/StorageBuilding.h"
+#include "game/settlement/logistics/SuppliesSources.h"
+#include "game/settlement/logistics/SuppliesStatistic.h"
+#include "game/settlement/logistics/SupplySpot.h"
+#include "game/settlement/logistics/SupplySpotViews.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using enum EstateGroup;
+using enum SupplyType;
+using testing::ElementsAre;
+
+struct Carrier : Scope, IHarvester {
+    const std::shared_ptr<DeliveryOrder>& Order() const override { return Job; }
+    void SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) override { Job = std::move(order); }
+    int BackpackCapacity() const override { return 2; }
+    int LoadedCount() const override { return 0; }
+    Vec3 Position() const override { return Vec3(0); }
+    bool CanGathering(SupplyType) const override { return Gathers; }
+    float GetGatheringTime(const ISuppliesSource&, float&) const override { return 1; }
+    bool CanDelivering() const override { return true; }
+    bool CanWorkingOnConstructionSite() const override { return Builds; }
+    bool IsCommonWorker() const override { return true; }
+    IBuildingWithWorker* BuildingWork() const override { return Work; }
+
+    std::shared_ptr<DeliveryOrder> Job;
+    bool Gathers = true;
+    bool Builds = true;
+    IBuildingWithWorker* Work = nullptr;
+};
+
+class Logistics : public TownTest {
+protected:
+    void AddExtra(SuppliesAmountSDictionary supplies) {
+        Get<ExtraSupplies>().Add(ExtraSuppliesType::MiniGamesReward, supplies);
+    }
+    std::vector<int> Requested(SupplyType type) {
+        std::vector<int> counts;
+        for (const auto& request : Get<LogisticsDispatcher>().Requests())
+            if (request->Type() == type) counts.push_back(request->Count);
+        return counts;
+    }
+};
+
+// A dispatcher of its own, which the town's workers and storages leave alone.
+class Dispatching : public Logistics {
+protected:
+    void SetUp() override {
+        Logistics::SetUp();
+        Dispatcher.emplace(Get<SuppliesSources>(), nullptr);
+        for (Carrier& carrier : Carriers) Dispatcher->AddHarvester(carrier);
+    }
+    void TearDown() override {
+        Dispatcher.reset();
+        Logistics::TearDown();
+    }
+    std::shared_ptr<DeliveryRequest> Ask(SupplyType type, int count, DeliveryRequestOrder order = {}) {
+        auto request = std::make_shared<DeliveryRequest>(Stored(type), count, order);
+        Dispatcher->AddDeliveryRequest(request);
+        return request;
+    }
+    // After a tick: each carrier's source and count.
+    std::vector<std::string> Jobs() {
+        Dispatcher->Tick();
+        std::vector<std::string> jobs;
+        for (const Carrier& carrier : Carriers) {
+            const auto& job = carrier.Job;
+            jobs.push_back(job ? fmt::format("{} {}", job->Source->Transform()->Name(), job->Count) : "");
+        }
+        return jobs;
+    }
+
+    std::optional<LogisticsDispatcher> Dispatcher;
+    std::array<Carrier, 4> Carriers;
+};
+
+TEST_F(Dispatching, OrdersCoverARequestExactlyWithTwoCarriersToASpot) {
+    const auto request = Ask(Rocks, 5);
+    EXPECT_THAT(Jobs(), ElementsAre("RockPile1 2", "RockPile1 2", "Rock1 1", ""));
+
+    Dispatcher->RemoveHarvester(Carriers[0]);
+    EXPECT_EQ(Jobs()[3], "RockPile1 2");
+    Dispatcher->RemoveDeliveryRequest(request);
+    EXPECT_THAT(Jobs(), ElementsAre("RockPile1 2", "", "", ""));
+}
+
+TEST_F(Dispatching, WhileTheSiteWantsAnythingOnlyStorageWorkersAndNonBuildersFillTheStorages) {
+    Carriers[1].Work = &Named<StorageBuilding>("StoneYard");
+    Carriers[3].Builds = false;
+    Ask(Rocks, 20);
+    Ask(Iron, 1, DeliveryRequestOrder::ConstructionSite);
+    EXPECT_THAT(Jobs(), ElementsAre("IronPile1 1", "RockPile1 2", "", "RockPile1 2"));
+}
+
+TEST_F(Dispatching, OneWhoCannotGatherFetchesOnlyFromStock) {
+    for (Carrier& carrier : Carriers) carrier.Gathers = false;
+    Ask(Iron, 8, DeliveryRequestOrder::ConstructionSite);
+    EXPECT_THAT(Jobs(), testing::Each(""));
+    AddExtra({{Iron, 9}});
+    EXPECT_THAT(Jobs(), testing::Each("ExtraSupplies 2"));
+}
+
+TEST_F(Dispatching, AnOrderEndsWhenItIsDoneOrEmptyOrBeyondItsCarrier) {
+    const auto request = Ask(Wood, 8);
+    Dispatcher->Tick();
+    request->Count = 0;
+    Carriers[0].Job->IsUnloadFinished = true;
+    Carriers[1].Job->IsLoadingFinished = true;
+    Carriers[2].Gathers = false;
+    EXPECT_THAT(Jobs(), ElementsAre("", "", "", testing::Ne("")));
+}
+
+TEST_F(Logistics, SourcesRankBoxPileStorageAndThenSpotsByDistance) {
+    AddExtra({{Iron, 1}});
+    Stored(Iron).PutImmediately(Iron, 1);
+    Named<SupplySpot>("Scrap3").Take(5);
+    std::vector<std::string> names;
+    for (auto* source : Get<SuppliesSources>().FindClosestSource({28, 0, -21}, Iron))
+        names.push_back(source->Transform()->Name());
+    EXPECT_THAT(names, ElementsAre("ExtraSupplies", "IronPile1", "ScrapYard", "Scrap4", "Scrap2", "Scrap1", "Scrap5"));
+    EXPECT_THROW(Get<SuppliesSources>().FindClosestSource({}, Caps), Error);
+}
+
+TEST_F(Logistics, SpotsAndPilesAreFoundAsTheyWereLeftAndOnlySpotsGrowBack) {
+    Named<PileSupplySpot>("RockPile1").Take(3);
+    Named<PileSupplySpot>("IronPile1").Take(5);
+    Named<SupplySpot>("Rock1").Take(2);
+    Named<SupplySpot>("Rock2").Take(5);
+    Buy(PICKAXE);
+    Play("restart\n until scene Main\n wait 55");
+    EXPECT_EQ(Named<PileSupplySpot>("RockPile1").Count(), 2);
+    EXPECT_EQ(Named<SupplySpot>("Rock1").Count(), 4);
+    EXPECT_EQ(Named<SupplySpot>("Rock2").Count(), 0);
+    Play("wait 8");
+    EXPECT_EQ(Named<SupplySpot>("Rock2").Count(), 7);
+    EXPECT_FALSE(Get<ISaveLoad>().HasKey("Rock2", SaveGroup::Spots));
+    EXPECT_EQ(Named<PileSupplySpot>("IronPile1").Count(), 0);
+}
+
+TEST_F(Logistics, ATreeFallsOnceLiesAfterARestartAndStandsUpWhenRefilled) {
+    const auto tree = [this]() -> auto& { return Named<TreeSupplySpotView>("Tree1"); };
+    const auto uprightness = [&] { return tree().Owner().Find("View")->Up().y; };
+    for (int hit = 0; hit < 5; ++hit) {
+        tree().Hit({0, 0, 0}, {});
+        Play("wait 0.25");
+    }
+    Play("wait 0.5");
+    EXPECT_NEAR(uprightness(), 1, 1e-4);
+
+    Named<SupplySpot>("Tree1").Take(3);
+    EXPECT_FALSE(tree().IsFallen());
+    tree().Hit({0, 0, 0}, {});
+    Named<SupplySpot>("Tree1").Take(1);
+    Play("wait 1.6");
+    EXPECT_TRUE(tree().IsFallingProcess());
+    Play("wait 0.3");
+    EXPECT_NEAR(uprightness(), 0, 1e-4);
+
+    Play("restart\n until scene Main");
+    EXPECT_FALSE(tree().IsFallingProcess());
+    EXPECT_NEAR(uprightness(), 0, 1e-4);
+    EXPECT_TRUE(tree().Owner().Find("Laying")->IsActive());
+    Named<SupplySpot>("Tree1").Reset();
+    EXPECT_NEAR(uprightness(), 1, 1e-4);
+    EXPECT_TRUE(tree().HasLeaves());
+}
+
+TEST_F(Logistics, AStorageAsksForItsRoomAtEachLevel) {
+    EXPECT_THAT(Requested(Iron), ElementsAre());
+    for (const int capacity : {20, 30, 50, 80, 100, 110, 120}) {
+        Buy(IRON_STORAGE);
+        EXPECT_THAT(Requested(Iron), ElementsAre(capacity));
+    }
+    Stored(Iron).PutImmediately(Iron, 118);
+    EXPECT_THAT(Requested(Iron), ElementsAre(2));
+    Stored(Iron).PutImmediately(Iron, 2);
+    EXPECT_THAT(Requested(Iron), ElementsAre());
+
+    Stored(Bricks).Remove(5);
+    Buy(BRICKMILL);
+    EXPECT_THAT(Requested(Bricks), ElementsAre(IntMax));
+    Buy(WATER_PURIFICATION);
+    EXPECT_EQ(Get<Calculator>().GetValue("storage_capacity('Water') + storage_level('Water') + storage_level('Iron')"), 28);
+}
+
+TEST_F(Logistics, TheSiteAsksUntilItHasItsPriceAndWhatReachesItIsCounted) {
+    auto& site = Get<ConstructionSite>();
+    site.StartConstruction(dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(STONE_STORAGE)));
+    Storage& wood = *site.Storages().At(Wood);
+    const int price = wood.Capacity();
+    wood.PutImmediately(Wood, 1);
+    EXPECT_THAT(Requested(Wood), ElementsAre(price - 1));
+    wood.PutImmediately(Wood, price - 1);
+    EXPECT_THAT(Requested(Wood), ElementsAre());
+
+    Stored(Wood).PutImmediately(Wood, 3);
+    Stored(Wood).Remove(1);
+    Play("restart\n until scene Main");
+    EXPECT_EQ(Get<SuppliesStatistic>().GatheredOf(Wood), price + 3);
+}
+
+TEST_F(Logistics, ExtraSuppliesShowUntilTheLastIsTaken) {
+    Play("expect hidden ExtraSuppliesTable");
+    AddExtra({{Rocks, 1500}});
+    Play("restart\n until scene Main\n until text ExtraSuppliesTable \"1.5K\"");
+    Get<SuppliesSources>().FindClosestSource({}, Rocks).front()->Take(1500);
+    Play("expect hidden ExtraSuppliesTable");
+    EXPECT_FALSE(Named<ExtraSuppliesSpotView>("Logistics/ExtraSupplies").Owner().IsActive());
+}
+
+TEST_F(Logistics, ARewardIsCountedAsItArrivesAndNeverPastTheCapacity) {
+    struct Giver : ISuppliesAddSource {
+        bool IsSuppliesSourceUI() const override { return false; }
+        Vec3 StartPosition() const override { return Vec3(0); }
+    };
+    Buy(IRON_STORAGE);
+    Play("wait 1\n tap StoragesPanel/Materials/Counter\n wait 1\n tap Materials/Foldout/Content/Row");
+    Stored(Iron).PutFromSource(Giver(), 25);
+    Play("expect text Materials/Counter \"0/20\"\n until text Materials/Counter \"20/20\" within 5");
+}
+
+} // namespace
+} // namespace greenhold::settlement
