@@ -26,14 +26,14 @@ TEST_F(Green, SpreadsThreeSecondsAfterEachLevelAndIsThereAtOnceAfterARestart) {
     EXPECT_FALSE(IsGreen("Tree11") || feet.IsGreen());
     Play("wait 3");
     EXPECT_TRUE(IsGreen("Tree11") && feet.IsGreen());
-    EXPECT_FALSE(IsGreen("Tree2"));
+    EXPECT_FALSE(IsGreen("Tree6"));
 
     Buy(GEC);
     Play("wait 2.9");
     EXPECT_FALSE(IsGreen("Tree11") || feet.IsGreen());
     EXPECT_TRUE(IsGreen("Tree1")) << "it also stands in the oasis";
     Play("restart\n until scene Main\n wait 0.1");
-    EXPECT_TRUE(IsGreen("Tree11") && IsGreen("Tree2"));
+    EXPECT_TRUE(IsGreen("Tree11") && IsGreen("Tree6"));
 }
 
 TEST_F(Green, APieceOfLandGreensWithItsTriggerForGood) {

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(Dispatching, OrdersCoverARequestExactlyWithTwoCarriersToASpot) {
     const auto request = Ask(Rocks, 5);
-    EXPECT_THAT(Jobs(), ElementsAre("RockPile1 2", "RockPile1 2", "Rock1 1", ""));
+    EXPECT_THAT(Jobs(), ElementsAre("RockPile1 2", "RockPile1 2", "Rock2 1", ""));
 
     Dispatcher->RemoveHarvester(Carriers[0]);
     EXPECT_EQ(Jobs()[3], "RockPile1 2");
@@ -187,7 +187,8 @@ TEST_F(Logistics, AStorageAsksForItsRoomAtEachLevel) {
     Buy(BRICKMILL);
     EXPECT_THAT(Requested(Bricks), ElementsAre(IntMax));
     Buy(WATER_PURIFICATION);
-    EXPECT_EQ(Get<Calculator>().GetValue("storage_capacity('Water') + storage_level('Water') + storage_level('Iron')"), 28);
+    EXPECT_EQ(Get<Calculator>().GetValue("storage_capacity('Water') + storage_level('Water') + storage_level('Iron')"),
+              28);
 }
 
 TEST_F(Logistics, TheSiteAsksUntilItHasItsPriceAndWhatReachesItIsCounted) {

@@ -74,7 +74,8 @@ void MakeGreenAfterTrigger::MakeGreen(bool immediately) {
 }
 
 void GreenAreas::Initialize() {
-    if (const int level = _levelEstates.GetGroupLevel(EstateGroup::GEC); level > 0) GetMainArea().MakeGreen(level, true);
+    if (const int level = _levelEstates.GetGroupLevel(EstateGroup::GEC); level > 0)
+        GetMainArea().MakeGreen(level, true);
     _buildings.BuildingViewChanged.Subscribe(this, [this](EstateGroup group, Object& view) {
         if (group == EstateGroup::GEC) Regrow(view);
     });

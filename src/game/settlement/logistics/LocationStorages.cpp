@@ -30,8 +30,11 @@ SupplyType ParseSupply(const std::string& name, SupplyType waterMeans) {
 
 LocationStorages::LocationStorages(Storages& storages, LevelEstates& levelEstates, Buildings& buildings,
                                    LogisticsDispatcher& logisticsDispatcher, SuppliesSources& suppliesSources)
-    : _levelEstates(levelEstates), _storages(storages), _buildings(buildings),
-      _logisticsDispatcher(logisticsDispatcher), _suppliesSources(suppliesSources) {
+    : _levelEstates(levelEstates),
+      _storages(storages),
+      _buildings(buildings),
+      _logisticsDispatcher(logisticsDispatcher),
+      _suppliesSources(suppliesSources) {
     _table.Add(SupplyType::Wood, EstateGroup::WOOD_STORAGE);
     _table.Add(SupplyType::Rocks, EstateGroup::STONE_STORAGE);
     _table.Add(SupplyType::Iron, EstateGroup::IRON_STORAGE);

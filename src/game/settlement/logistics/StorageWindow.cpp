@@ -1,14 +1,15 @@
 #include "game/settlement/logistics/StorageWindow.h"
 
 #include "engine/di/Container.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesSettings.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/logistics/StorageBuilding.h"
 
 namespace greenhold::settlement {

@@ -4,10 +4,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "game/core/utility/Morphs.h"
-#include "game/settlement/green/Biomes.h"
 #include "game/economy/supplies/StorageView.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/presentation/feedback/Feedbacks.h"
+#include "game/settlement/green/Biomes.h"
 #include "game/settlement/logistics/SupplySpot.h"
 
 namespace greenhold::settlement {
