@@ -19,6 +19,8 @@ struct Giver : ISuppliesAddSource {
 struct AttractorsTest : GameTest {
     void SetUp() override {
         Enter("Main");
+        // It would send swarms of its own.
+        Global<World>().FindObject("StoragesPanel", Inactive::Include)->SetActive(false);
         // On a canvas of another kind than the swarm's.
         Global<Content>().AddText("templates/purse", R"(
             Canvas: {}
