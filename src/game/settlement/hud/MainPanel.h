@@ -1,25 +1,73 @@
 #pragma once
 
-#include "engine/ui/Widget.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/ui/Button.h"
+#include "game/presentation/widgets/Displays.h"
 #include "game/presentation/windows/Window.h"
 
 namespace greenhold {
+class CameraController;
+class CameraRig;
 class WindowsManager;
-}
+} // namespace greenhold
 
 namespace greenhold::settlement {
 
-// The settlement's buttons.
-class MainPanel : public Window {
-public:
-    void Inject(WindowsManager& windowsManager);
+class CentralBuilding;
 
-    void ToggleCraftButtonVisibility(bool isVisible);
+enum class NotificationType { Default, New };
+
+struct NotificationInfo {
+    bool DefaultValue = false;
+    bool NewValue = false;
+};
+
+// Which of the main panel's buttons carry a badge. Each feature sets its own flag for as long as it has news; only the
+// closing of its window clears it. Owned by the settlement's context.
+class MainPanelNotificationTracker : public Service {
+public:
+    explicit MainPanelNotificationTracker(WindowsManager& windowsManager);
+
+    // Throws for a window without a badge.
+    void SetFlag(WindowKey key, bool set, NotificationType type);
+    // For a shop that is no window of the manager's.
+    void OnWindowClosed(WindowKey key);
+    const OrderedMap<WindowKey, NotificationInfo>& Notifications() const { return _notifications; }
+
+    // Also when nothing changed.
+    Event<WindowKey, NotificationInfo> Changed;
 
 private:
-    Ref<CanvasGroup> _craftButtonGroup;
+    OrderedMap<WindowKey, NotificationInfo> _notifications;
+};
 
-    DESCRIBE(MainPanel, (Window), _craftButtonGroup);
+// The settlement's buttons with their badges, and the way home for a camera that has strayed.
+class MainPanel : public Window {
+public:
+    void Inject(WindowsManager& windowsManager, CentralBuilding& centralBuilding, CameraController& cameraController,
+                MainPanelNotificationTracker& tracker);
+    void CheckContent() const override;
+
+    void ToggleCraftButtonVisibility(bool isVisible) { _craftButtonGroup->Owner().SetActive(isVisible); }
+    Rect& CraftButton() const { return _craftButtonGroup->GetRect(); }
+
+private:
+    void BeforeSetActive() override;
+    void UpdateNotificationIcon(WindowKey key, NotificationInfo info);
+    void OnCameraUpdated(CameraRig& rig);
+
+    // The buttons that just open a window.
+    OrderedMap<WindowKey, Ref<Button>> _windowButtons;
+    OrderedMap<WindowKey, Ref<NotificationIcon>> _badges;
+    // One of these shows in place of the window's ordinary badge.
+    OrderedMap<WindowKey, Ref<NotificationIcon>> _newBadges;
+    Ref<CanvasGroup> _craftButtonGroup;
+    Ref<CanvasGroup> _goHomeButton;
+
+    CentralBuilding* _centralBuilding = nullptr;
+    MainPanelNotificationTracker* _tracker = nullptr;
+
+    DESCRIBE(MainPanel, (Window), _windowButtons, _badges, _newBadges, _craftButtonGroup, _goHomeButton);
 };
 
 } // namespace greenhold::settlement
