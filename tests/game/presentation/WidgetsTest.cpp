@@ -1,5 +1,5 @@
 #include "engine/assets/Content.h"
-#include "engine/physics/Collider.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/utility/NumberConverter.h"
 #include "game/economy/supplies/SuppliesBlock.h"
@@ -16,12 +16,12 @@ namespace {
 
 using testing::ElementsAre;
 
-// The settlement, with a crate that opens a window full of widgets.
+// The settlement, with a kiosk that opens a window full of widgets, which stands in for the farewell.
 struct WidgetsWindowTest : GameTest {
     void SetUp() override {
         Settings.Scene = "Main";
         Game();
-        Global<Content>().AddText("windows/CraftWindow", R"(
+        Global<Content>().AddText("windows/EndGame", R"(
             like: templates/windows/modal
             SimpleWindow: {layer: ModalWindow}
             children: {Frame: {children: {Body: {Column: {spacing: 30}, children: {
@@ -30,25 +30,26 @@ struct WidgetsWindowTest : GameTest {
                 Price: {like: templates/widgets/supplies-block},
                 Bar: {like: templates/widgets/marker-bar},
                 Buy: {like: templates/widgets/green-button, with: {text: Buy}}}}}}})");
-        Global<Content>().AddText("balance/windows/list", R"(
-            type: WindowsList
-            list: {MainPanel: windows/MainPanel, TopPanel: windows/TopPanel, CraftWindow: windows/CraftWindow})");
         Global<Content>().AddText("templates/kiosk", R"(
             layer: TapTap
             BoxCollider: {size: 2}
-            ClickToOpenWindow: {windowKey: CraftWindow})");
+            ClickToOpenWindow: {windowKey: EndGame})");
         Play("until scene Main\n until visible MainPanel");
         const Vec3 place =
             Lerp(Get<CameraController>().GetCameraCenterWorldPosition(), Camera::Main()->Owner().Position(), 0.5f);
         Instantiate(Content::Load<Template>("templates/kiosk"), place, NoRotation);
+        Play("tap kiosk\n wait 0.1");
+        EXPECT_TRUE(std::ranges::any_of(FindComponents<AudioSource>(), [](const AudioSource* source) {
+            return source->IsPlaying() && source->Clip && source->Clip->Path() == "sounds/ui/window-slide";
+        }));
         Play(
-            "tap kiosk\n wait 1\n expect visible Body/Switch\n expect visible ModalBackground\n expect hidden "
+            "wait 1\n expect visible Body/Switch\n expect visible ModalBackground\n expect hidden "
             "MainPanel");
     }
 
     template <class T>
     T& Shown() {
-        return *Get<WindowsManager>().GetWindow(WindowKey::CraftWindow).Owner().GetInChildren<T>();
+        return *Get<WindowsManager>().GetWindow(WindowKey::EndGame).Owner().GetInChildren<T>();
     }
 };
 
@@ -146,24 +147,24 @@ struct RevealedButtonsTest : GameTest {
     void SetUp() override {
         Settings.Scene = "Main";
         Game();
-        Global<Content>().AddText("balance/triggers/core", R"(
+        Global<Content>().AddText("balance/triggers/reveal", R"(
             type: CryoCapsuleObserver
             assets: {early: {id: 9001}, late: {id: 9002}})");
         Global<Content>().AddText("templates/revealed", R"(
             MainButtonsVisibilitySwitcher:
-              buttons: {Early: balance/triggers/core/early, Late: balance/triggers/core/late}
+              buttons: {Early: balance/triggers/reveal/early, Late: balance/triggers/reveal/late}
             children: {Early: {active: false}, Late: {}})");
         Play("until scene Main");
     }
 };
 
 TEST_F(RevealedButtonsTest, AButtonShowsOnceItsTriggerHasFired) {
-    Content::Load<ForcedObserver>("balance/triggers/core/early").ForceShoot();
+    Content::Load<ForcedObserver>("balance/triggers/reveal/early").ForceShoot();
     const Object& buttons = Instantiate(Content::Load<Template>("templates/revealed"));
     Play("wait 0.1");
     EXPECT_TRUE(buttons.Find("Early")->IsActive());
     EXPECT_FALSE(buttons.Find("Late")->IsActive());
-    Content::Load<ForcedObserver>("balance/triggers/core/late").ForceShoot();
+    Content::Load<ForcedObserver>("balance/triggers/reveal/late").ForceShoot();
     Play("wait 0.1");
     EXPECT_TRUE(buttons.Find("Late")->IsActive());
 }

@@ -33,7 +33,6 @@ struct HudTest : GameTest {
 TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
     const std::array built{&Build("CAMPFIRE_1"), &Build("WOOD_STORAGE_1")};
     Play("until text notification/Body/Counter \"2\" within 2");
-    Play("wait 0.5\n shot /tmp/w-h1.png");
     const Storage& caps = Get<Storages>()[SupplyType::Caps];
     for (const ConstructableEstateRecord* record : built) {
         int expected = caps.Count();
@@ -47,7 +46,6 @@ TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
         EXPECT_LT(Distance(Get<CameraController>().GetCameraCenterWorldPosition(), place), 0.5f);
     }
     Play("expect hidden Notifications/notification");
-    Play("wait 0.6\n shot /tmp/w-h2.png\n tap SettingsButton\n wait 1\n tap LanguageDropdown\n wait 0.3\n shot /tmp/w-h3.png");
 }
 
 TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {

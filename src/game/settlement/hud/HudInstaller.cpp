@@ -9,7 +9,8 @@ namespace {
 // Points the player at the battles once enough has been built. Owned by the settlement's context.
 class BattleMapBadge : public Service, public ITickable {
 public:
-    BattleMapBadge(BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges) : _built(built), _badges(badges) {}
+    BattleMapBadge(BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges)
+        : _built(built), _badges(badges) {}
 
     void Tick() override {
         if (_built.IsEnabled()) _badges.SetFlag(WindowKey::BattleMap, true, NotificationType::Default);

@@ -33,9 +33,8 @@ void InGameNotificationItem::Set(const InGameNotification& notification, Object&
     _body->SetHeight(_sizeDeltaBounceCurve.Evaluate(1));
     FlyIn(&_use, *_body).OnComplete([this] { AnimateBounce(); });
     if (notification.Type != InGameNotificationType::ZiveRaziTimer) return;
-    After(&_use, FlightSeconds + _bounceDuration, [this, seconds = notification.TimerDuration, timerCallback] {
-        CountDown(&_use, seconds, timerCallback);
-    });
+    After(&_use, FlightSeconds + _bounceDuration,
+          [this, seconds = notification.TimerDuration, timerCallback] { CountDown(&_use, seconds, timerCallback); });
 }
 
 Tween InGameNotificationItem::FlyIn(Scope* scope, Rect& rect) {

@@ -19,8 +19,44 @@ class Buildings;
 class ConstructionSite;
 struct InGameNotification;
 
-enum class InGameNotificationType { Undefined, Scared, Water, ConstructionCompleted, DeliveryBox, DrAlbert, ZiveRaziBus, ZiveRaziTimer, WheelOfFortuneAdsAvailable, GolemConstructor, Paul, Chack, Treshy, Frank, Piter, Clint, RaidRewardAirdrop, CowDeliveryAirdrop, CopterDeliveryAirdrop, BalloonDeliveryAirdrop, RobotHarvester, PetUnlock, InvestCollect, WorkerDied, WaterChestOffer, RadioTower, ZombiesTdRaid, InsectsTdRaid, RaidersTdRaid, BossTdRaid, InfinityArenaBossFight };
-DESCRIBE_ENUM(InGameNotificationType, Undefined, Scared, Water, ConstructionCompleted, DeliveryBox, DrAlbert, ZiveRaziBus, ZiveRaziTimer, WheelOfFortuneAdsAvailable, GolemConstructor, Paul, Chack, Treshy, Frank, Piter, Clint, RaidRewardAirdrop, CowDeliveryAirdrop, CopterDeliveryAirdrop, BalloonDeliveryAirdrop, RobotHarvester, PetUnlock, InvestCollect, WorkerDied, WaterChestOffer, RadioTower, ZombiesTdRaid, InsectsTdRaid, RaidersTdRaid, BossTdRaid, InfinityArenaBossFight);
+enum class InGameNotificationType {
+    Undefined,
+    Scared,
+    Water,
+    ConstructionCompleted,
+    DeliveryBox,
+    DrAlbert,
+    ZiveRaziBus,
+    ZiveRaziTimer,
+    WheelOfFortuneAdsAvailable,
+    GolemConstructor,
+    Paul,
+    Chack,
+    Treshy,
+    Frank,
+    Piter,
+    Clint,
+    RaidRewardAirdrop,
+    CowDeliveryAirdrop,
+    CopterDeliveryAirdrop,
+    BalloonDeliveryAirdrop,
+    RobotHarvester,
+    PetUnlock,
+    InvestCollect,
+    WorkerDied,
+    WaterChestOffer,
+    RadioTower,
+    ZombiesTdRaid,
+    InsectsTdRaid,
+    RaidersTdRaid,
+    BossTdRaid,
+    InfinityArenaBossFight
+};
+DESCRIBE_ENUM(InGameNotificationType, Undefined, Scared, Water, ConstructionCompleted, DeliveryBox, DrAlbert,
+              ZiveRaziBus, ZiveRaziTimer, WheelOfFortuneAdsAvailable, GolemConstructor, Paul, Chack, Treshy, Frank,
+              Piter, Clint, RaidRewardAirdrop, CowDeliveryAirdrop, CopterDeliveryAirdrop, BalloonDeliveryAirdrop,
+              RobotHarvester, PetUnlock, InvestCollect, WorkerDied, WaterChestOffer, RadioTower, ZombiesTdRaid,
+              InsectsTdRaid, RaidersTdRaid, BossTdRaid, InfinityArenaBossFight);
 
 // What a click on a notification does besides showing its reason. A kind asks for the scene's services in a public
 // `Inject`, which is called before each click. It is an asset, so it keeps nothing of a click and starts no work of

@@ -21,9 +21,10 @@ public:
         if (!notification.Reason || !_gameObserver->Happened()) return;
         const int amount = RewardFor(*notification.Reason);
         if (amount < 1) return;
-        After(scene, PaySeconds, [&caps = (*_storages)[SupplyType::Caps], amount, from = notification.Reason->Position()] {
-            caps.PutFromSource(Giver(from), amount);
-        });
+        After(scene, PaySeconds,
+              [&caps = (*_storages)[SupplyType::Caps], amount, from = notification.Reason->Position()] {
+                  caps.PutFromSource(Giver(from), amount);
+              });
     }
 
     void Validate() const {
