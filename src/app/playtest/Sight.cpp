@@ -32,6 +32,16 @@ std::optional<Sighting> Look(Object& object) {
     return Sighting{&object, {point, point}, false};
 }
 
+// "MainPanel/CraftButton" also names the button where layout has put a bar between the two.
+bool IsNamedLoosely(const Object& object, std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == path.npos) return object.Name() == path;
+    if (object.Name() != path.substr(slash + 1)) return false;
+    for (const Object* above = object.Parent(); above; above = above->Parent())
+        if (IsNamedLoosely(*above, path.substr(0, slash))) return true;
+    return false;
+}
+
 std::vector<Sighting> FindAll(const Target& target) {
     std::vector<Sighting> found;
     if (target.IsText) {
@@ -42,9 +52,11 @@ std::vector<Sighting> FindAll(const Target& target) {
     // Looking lays the interface out, which must not happen in the middle of a search.
     std::vector<Object*> named;
     Global<World>().Search(Inactive::Skip, [&](Object& object) {
-        if (object.PathEndsWith(target.Name)) named.push_back(&object);
+        if (IsNamedLoosely(object, target.Name)) named.push_back(&object);
         return false;
     });
+    const auto isExact = [&](const Object* object) { return object->PathEndsWith(target.Name); };
+    if (std::ranges::any_of(named, isExact)) std::erase_if(named, std::not_fn(isExact));
     for (Object* object : named)
         if (const auto sighting = Look(*object)) found.push_back(*sighting);
     return found;
