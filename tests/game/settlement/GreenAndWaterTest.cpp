@@ -1,3 +1,4 @@
+#include "engine/render/Renderer.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/green/Biomes.h"
@@ -27,6 +28,10 @@ TEST_F(Green, SpreadsThreeSecondsAfterEachLevelAndIsThereAtOnceAfterARestart) {
     Play("wait 3");
     EXPECT_TRUE(IsGreen("Tree11") && feet.IsGreen());
     EXPECT_FALSE(IsGreen("Tree6"));
+    const Object& shoot = Named<GrassBiomes>("Shoot5").Owner();
+    EXPECT_LT(shoot.LocalScale().y, 1);
+    Play("wait 3");
+    EXPECT_FLOAT_EQ(shoot.LocalScale().y, 1.1f);
 
     Buy(GEC);
     Play("wait 2.9");
@@ -41,6 +46,7 @@ TEST_F(Green, APieceOfLandGreensWithItsTriggerForGood) {
     Buy(BRIGE);
     Play("wait 4");
     EXPECT_TRUE(IsGreen("Tree7"));
+    EXPECT_EQ(Named<Renderer>("GreenLands/Bush1").GetMorphWeight(0), -1);
     Play("restart\n until scene Main\n wait 0.1");
     EXPECT_TRUE(IsGreen("Tree7"));
 }

@@ -1,6 +1,7 @@
 #include "game/settlement/green/Biomes.h"
 
 #include "engine/base/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -20,6 +21,8 @@ constexpr float RayDepth = 5;
 } // namespace
 
 REGISTER(TreesBiomeReactor);
+REGISTER(GrassBiomes);
+REGISTER(BiomeCollider);
 REGISTER(Biome);
 
 void IBiomeReactor::Change(bool isGreen, bool isBiomeExpanding) {
@@ -31,6 +34,24 @@ void IBiomeReactor::Change(bool isGreen, bool isBiomeExpanding) {
 void TreesBiomeReactor::OnChanging(bool isBiomeExpanding) {
     _isImmediately = !isBiomeExpanding;
     for (const auto& crown : _meshRenderers) MorphTo(this, *crown, IsGreen() ? 0 : 100, isBiomeExpanding ? 1 : 0);
+}
+
+void GrassBiomes::OnCreate() {
+    _defaultScale = Owner().LocalScale();
+    Owner().SetLocalScale(0);
+}
+
+void GrassBiomes::OnChanging(bool isBiomeExpanding) {
+    Tween::KillAll(Owner());
+    if (!IsGreen()) return;
+    Owner().SetLocalScale(isBiomeExpanding ? Vec3(0) : _defaultScale);
+    if (isBiomeExpanding) Tween::Scale(this, Owner(), _defaultScale, 1.4f).Delay(2).Ease(Ease::OutBack);
+}
+
+void BiomeCollider::OnUpdate() {
+    const bool isInside = _collider->IsActiveAndEnabled() && _collider->WorldBounds().Contains(Owner().Position());
+    const float weight = _leafs->GetMorphWeight(0);
+    if (isInside ? weight >= 0 : weight <= 100) _leafs->SetMorphWeight(0, weight + (isInside ? -1 : 1));
 }
 
 void Biome::OnStart() {

@@ -6,8 +6,9 @@
 #include "engine/scene/Object.h"
 
 namespace greenhold {
+class Collider;
 class Renderer;
-}
+} // namespace greenhold
 
 namespace greenhold::settlement {
 
@@ -67,6 +68,34 @@ private:
     bool _isImmediately = true;
 
     DESCRIBE(TreesBiomeReactor, (Component), _meshRenderers, _radius);
+};
+
+// A plant that is not there until the green reaches it, and then shoots up.
+class GrassBiomes : public Component, public IBiomeReactor {
+public:
+    Vec3 Position() const override { return Owner().Position(); }
+    float Radius() const override { return 0.5f; }
+
+private:
+    void OnCreate() override;
+    void OnChanging(bool isBiomeExpanding) override;
+
+    Vec3 _defaultScale{1};
+
+    DESCRIBE(GrassBiomes, (Component));
+};
+
+// A plant at the edge of an area, which blooms or wilts by a step each frame.
+class BiomeCollider : public Component {
+private:
+    void OnUpdate() override;
+
+    // Its bounds count as inside.
+    Ref<Collider> _collider;
+    // The first morph is the wilted shape.
+    Ref<Renderer> _leafs;
+
+    DESCRIBE(BiomeCollider, (Component), _collider, _leafs);
 };
 
 // Green ground as wide as its object's scale. It tells the scene's rooted reactors as its edge passes them.
