@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
@@ -87,6 +88,14 @@ TEST_F(CameraTest, ZoomStopsAtBothHeightsAndKeepsTheCentre) {
         EXPECT_NEAR(EulerAngles(Rig().Owner().Rotation()).x, pitch, 0.1f);
         EXPECT_LT(Distance(Rig().GetCameraCenterWorldPosition(), centre), 0.1f);
     }
+}
+
+TEST_F(CameraTest, SceneryLosesItsDetailFromHighUp) {
+    const auto& wreck = Rig().Owner().GetScene().Root().Find("Valley/Wreck")->Require<Renderer>();
+    Play("pinch 0.25\n wait 1");
+    EXPECT_EQ(wreck.ForcedDetail, Detail::Coarse);
+    Play("pinch 4\n wait 1");
+    EXPECT_EQ(wreck.ForcedDetail, Detail::Normal);
 }
 
 TEST_F(CameraTest, APinchThatEndsUnderTheLockDoesNotKillPanning) {

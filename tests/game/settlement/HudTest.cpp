@@ -1,4 +1,5 @@
 #include "engine/assets/Content.h"
+#include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesAttractors.h"
@@ -7,6 +8,7 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/hud/MainPanel.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
@@ -79,6 +81,37 @@ TEST_F(HudTest, FullWaterCallsOnceUntilSomeIsTaken) {
     }
     water.Remove(2);
     EXPECT_EQ(List().Notifications.Count(), 0);
+}
+
+using MainPanelTest = GameTest;
+
+TEST_F(MainPanelTest, ANewBadgeHidesTheOrdinaryOneAndAnItemWaitsForItsTrigger) {
+    Settings.Scene = "Main";
+    Game();
+    Global<Content>().AddText("balance/triggers/item", "{type: CryoCapsuleObserver, id: 9001, context: Main}");
+    Global<Content>().AddText("templates/panel", R"(
+        like: windows/MainPanel
+        MainPanel: {badges: {HeroesShop: Plain}, newBadges: {HeroesShop: New}}
+        children:
+          Plain: {like: templates/widgets/notification}
+          New: {like: templates/widgets/notification}
+          Item: {EnableItemAfterTrigger: {gameObserver: balance/triggers/item}})");
+    Play("until scene Main");
+    const Object& panel = Instantiate(Content::Load<Template>("templates/panel"));
+    const auto shown = [&] { return std::pair(panel.Find("Plain")->IsActive(), panel.Find("New")->IsActive()); };
+    auto& tracker = Get<MainPanelNotificationTracker>();
+    tracker.SetFlag(WindowKey::HeroesShop, true, NotificationType::Default);
+    EXPECT_EQ(shown(), std::pair(true, false));
+    tracker.SetFlag(WindowKey::HeroesShop, true, NotificationType::New);
+    EXPECT_EQ(shown(), std::pair(false, true));
+    Get<WindowsManager>().Closed.Raise(WindowKey::HeroesShop);
+    EXPECT_EQ(shown(), std::pair(false, false));
+
+    Play("wait 0.1");
+    EXPECT_FALSE(panel.Find("Item")->IsActive());
+    Content::Load<ForcedObserver>("balance/triggers/item").ForceShoot();
+    Play("wait 0.1");
+    EXPECT_TRUE(panel.Find("Item")->IsActive());
 }
 
 } // namespace
