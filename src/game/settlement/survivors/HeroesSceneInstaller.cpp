@@ -1,0 +1,106 @@
+#include "engine/di/Context.h"
+#include "engine/ui/Text.h"
+#include "game/core/saves/SavesDispatcher.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/logistics/LogisticsDispatcher.h"
+#include "game/settlement/survivors/Masks.h"
+#include "game/settlement/survivors/WorkersSpawner.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// Wakes those who were spawned while the scene was still being set up.
+class TempSurvivorsActivator : public Service, public IInitializable {
+public:
+    explicit TempSurvivorsActivator(LocationSurvivors& survivors) : _survivors(survivors) {}
+
+    void Initialize() override {
+        for (const auto& survivor : _survivors.InGame) Instantiator::ApplyInstantiate(survivor->Owner());
+    }
+
+private:
+    LocationSurvivors& _survivors;
+};
+
+// Offers every survivor who can gather or carry to the logistics, for as long as it is in the game.
+class HarvestersRegistrar : public Service {
+public:
+    HarvestersRegistrar(LocationSurvivors& survivors, LogisticsDispatcher& dispatcher) {
+        survivors.InGame.SubscribeForEach(this, [&dispatcher](const Ref<InGameSurvivor>& survivor) {
+            if (IHarvester* harvester = HarvesterOf(*survivor)) dispatcher.AddHarvester(*harvester);
+        });
+        survivors.InGame.SubscribeRemove(this, [&dispatcher](const Ref<InGameSurvivor>& survivor) {
+            if (IHarvester* harvester = HarvesterOf(*survivor)) dispatcher.RemoveHarvester(*harvester);
+        });
+    }
+
+private:
+    static IHarvester* HarvesterOf(const InGameSurvivor& survivor) {
+        if (!survivor.Soul().Data.CanDo(WorkType::FullHarvester)) return nullptr;
+        return survivor.Owner().Require<Context>().GetContainer().TryResolve<IHarvester>();
+    }
+};
+
+// The workers and their limit, on the top panel.
+class PopulationCounter : public Component {
+public:
+    void Inject(LocationSurvivors& survivors, WorkersSpawner& spawner, LevelEstates& levelEstates) {
+        _survivors = &survivors;
+        _spawner = &spawner;
+        _levelEstates = &levelEstates;
+    }
+
+private:
+    void OnStart() override {
+        _survivors->InGame.SubscribeForEach(this, &PopulationCounter::Refresh);
+        _survivors->InGame.SubscribeRemove(this, &PopulationCounter::Refresh);
+        _levelEstates->GroupUpgraded.Subscribe(this, &PopulationCounter::Refresh);
+        _root->SetActive(false);
+        _unlock.AddListener(this, [this] { _root->SetActive(true); });
+    }
+
+    void Refresh() {
+        const int limit = _spawner->GetWorkersLimit();
+        _label->SetText(limit > 0 ? "{0}/{1}" : "{0}", _survivors->GetWorkersCount(), limit);
+    }
+
+    Ref<Object> _root;
+    Ref<Text> _label;
+    GameObserverSubscription _unlock;
+    LocationSurvivors* _survivors = nullptr;
+    WorkersSpawner* _spawner = nullptr;
+    LevelEstates* _levelEstates = nullptr;
+
+    DESCRIBE(PopulationCounter, (Component), _root, _label, _unlock);
+};
+
+class HeroesSceneInstaller : public Installer {
+    void Install(Container& container) override {
+        container.BindInstance(*_settings);
+        container.BindInstance(*_heroes);
+        container.BindInstance(*_premiumHeroes);
+        container.Bind<SurvivorsFactory>();
+        container.Bind<LocationSurvivors>();
+        container.Bind<TempSurvivorsActivator>().WithOrder(40000000).InitializeAfter<LocationSurvivors>();
+        container.Bind<HarvestersRegistrar>().NonLazy();
+        container.Bind<Masks>(std::cref(*_masks)).NonLazy();
+        container.Bind<DummyDyingWorkers>();
+        container.Bind<WorkersSpawner>().WithOrder(1000);
+        container.Bind<WorkersSpawnerSaves>();
+        // Among the first, since the spawner reads its count as it initialises.
+        BindSavesExecutionOrder<WorkersSpawnerSaves>(container, -1000);
+    }
+
+    HeroesSettings* _settings = nullptr;
+    HeroesSceneList* _heroes = nullptr;
+    PremiumHeroesList* _premiumHeroes = nullptr;
+    MasksSettings* _masks = nullptr;
+
+    DESCRIBE(HeroesSceneInstaller, (Installer), _settings, _heroes, _premiumHeroes, _masks);
+};
+
+REGISTER(PopulationCounter);
+REGISTER(HeroesSceneInstaller);
+
+} // namespace
+} // namespace greenhold::settlement

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/campaign/heroes/HeroName.h"
+#include "game/core/localization/LocalizationStrings.h"
+#include "game/core/startup/Instantiator.h"
+#include "game/core/utility/ModValue.h"
+#include "game/economy/supplies/SupplyType.h"
+#include "game/settlement/actors/CharacterRig.h"
+#include "game/settlement/survivors/WorkType.h"
+
+namespace greenhold::settlement {
+
+enum class WorkerStateType {
+    Agony,
+    InterruptAnimation,
+    IsGoodHealthCondition,
+    Scaring,
+    GoToWork,
+    SuppliesGathering,
+    SuppliesDelivering,
+    WorkingOnConstructionSite,
+    PreparingToConstruct,
+    RestingNearSpecializationBuilding,
+    RestingNearCentralBuilding
+};
+DESCRIBE_ENUM(WorkerStateType, Agony, InterruptAnimation, IsGoodHealthCondition, Scaring, GoToWork, SuppliesGathering,
+              SuppliesDelivering, WorkingOnConstructionSite, PreparingToConstruct, RestingNearSpecializationBuilding,
+              RestingNearCentralBuilding);
+
+// A flat tree in place of the usual one, most urgent state first.
+struct WorkerBehaviourStatesConfig : Asset {
+    std::vector<WorkerStateType> States;
+
+    DESCRIBE(WorkerBehaviourStatesConfig, (Asset), States);
+};
+
+// One kind of survivor.
+struct SurvivorData : Asset {
+    // Whether it has any of these flags.
+    bool CanDo(WorkType work) const { return (static_cast<int>(WorkTypes) & static_cast<int>(work)) != 0; }
+
+    std::string Key;
+    std::string NameKey;
+    greenhold::HeroName HeroName = HeroName::Default;
+    TemplateReference Skin;
+    bool IsCommonWorker = false;
+    WorkType WorkTypes = WorkType::None;
+    bool IsRobot = false;
+    bool IsFighter = false;
+    bool IgnoreRadiation = false;
+    std::vector<TextKey> RestPhrases;
+    WorkerBehaviourStatesConfig* StatesConfig = nullptr;
+
+    DESCRIBE(SurvivorData, (Asset), Key, NameKey, HeroName, Skin, IsCommonWorker, WorkTypes, IsRobot, IsFighter,
+             IgnoreRadiation, RestPhrases, StatesConfig);
+};
+
+// A survivor's soul: who it is and how fast it works, apart from its body. Owned by `LocationSurvivors`.
+class Survivor : public Scope {
+public:
+    Survivor(std::string uid, const SurvivorData& data);
+
+    // The seconds that one unit of that work takes, from a base of 1.
+    ModValue& WorkTime(WorkType work) { return _workTime.at(work); }
+
+    // Shared by all of one kind.
+    std::string UID;
+    const SurvivorData& Data;
+
+private:
+    std::map<WorkType, ModValue> _workTime;
+};
+
+// Whatever has no kind of its own is gathered like wood.
+WorkType GatheringWorkOf(SupplyType type);
+
+} // namespace greenhold::settlement
