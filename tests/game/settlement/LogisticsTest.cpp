@@ -8,6 +8,8 @@
 #include "game/settlement/logistics/SuppliesStatistic.h"
 #include "game/settlement/logistics/SupplySpot.h"
 #include "game/settlement/logistics/SupplySpotViews.h"
+#include "game/settlement/survivors/InGameSurvivor.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -225,6 +227,35 @@ TEST_F(Logistics, ARewardIsCountedAsItArrivesAndNeverPastTheCapacity) {
     Play("wait 1\n tap StoragesPanel/Materials/Counter\n wait 1\n tap Materials/Foldout/Content/Row");
     Stored(Iron).PutFromSource(Giver(), 25);
     Play("expect text Materials/Counter \"0/20\"\n until text Materials/Counter \"20/20\" within 5");
+}
+
+TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
+    for (const EstateGroup group : {CAMPFIRE, HOUSE_1, WOOD_STORAGE, STONE_STORAGE, IRON_STORAGE, WATER_PURIFICATION})
+        Buy(group);
+    const std::array supplies{Wood, Rocks, Iron, DirtyWater};
+    int taken = 0;
+    Scope watching;
+    for (ISuppliesSource* source : FindComponents<ISuppliesSource>()) {
+        source->Changed.Subscribe(&watching, [&taken, last = source->Count()](ISuppliesSource& spot) mutable {
+            taken += std::max(0, std::exchange(last, spot.Count()) - spot.Count());
+        });
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        const SuppliesStatistic& statistic = Get<SuppliesStatistic>();
+        const int waterBefore = statistic.GatheredOf(DirtyWater);
+        for (const SupplyType type : supplies) Stored(type).Remove(Stored(type).Count());
+        Stored(PurificatedWater).Remove(Stored(PurificatedWater).Count());
+        Play("wait 300");
+
+        int found = 0;
+        for (const SupplyType type : supplies) found += statistic.GatheredOf(type) + Stored(type).CountIncoming();
+        for (const auto& survivor : Get<LocationSurvivors>().InGame)
+            found += Context::Of(survivor->Owner())->GetContainer().Resolve<IHarvester>().LoadedCount();
+        ASSERT_EQ(found, taken) << "in round " << round;
+        for (const SupplyType type : {Wood, Rocks, Iron}) ASSERT_GE(Stored(type).Count(), 20) << "in round " << round;
+        ASSERT_GE(statistic.GatheredOf(DirtyWater) - waterBefore, 20) << "in round " << round;
+    }
 }
 
 } // namespace
