@@ -49,6 +49,9 @@ protected:
         Deliver();
         Site().Craft(Site().EstimatedBuildingTime(), {});
     }
+    static float BarOf(std::string_view table, int row) {
+        return Global<World>().FindObject(table)->Find("Rows")->Child(row).Find("Fill")->Require<Graphic>().Fill();
+    }
     CraftWindow& OpenMenuAt(std::string_view name) {
         Get<WindowsManager>().Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(Record(name).Estate));
         Play("wait 1");
@@ -91,6 +94,22 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
     EXPECT_EQ(View(HOUSE_1)->Position().y, 0);
 }
 
+TEST_F(ConstructionTest, TheSitesPiecesDropInTurnAndTheIgnoredOnesStay) {
+    Site().StartConstruction(Record("CAMPFIRE_1"));
+    const Object& site = Site().CurrentSiteView()->Owner();
+    const Object& scaffold = *site.Find("Scaffold-yscale");
+    const Object& barrier = *site.Find("Barrier");
+    EXPECT_EQ(site.Find("Earth-ignore")->Position().y, 0);
+    EXPECT_EQ(scaffold.LocalScale(), Vec3(1, 0.7f, 1));
+    EXPECT_EQ(barrier.LocalScale(), Vec3(0.7f));
+
+    Play("wait 0.65");
+    EXPECT_EQ(scaffold.Position().y, 0);
+    EXPECT_GT(barrier.Position().y, 1);
+    Play("wait 1");
+    EXPECT_EQ(barrier.LocalScale(), Vec3(1));
+}
+
 TEST_F(ConstructionTest, AViewIsReplacedOnlyWhenTheLookChangesAlsoPastTheCatalogue) {
     Buy({"WOOD_STORAGE_1", "WOOD_STORAGE_2"});
     const Object* second = View(WOOD_STORAGE);
@@ -110,12 +129,16 @@ TEST_F(ConstructionTest, AViewIsReplacedOnlyWhenTheLookChangesAlsoPastTheCatalog
 TEST_F(ConstructionTest, ToolsAreMadeAtTheWorkbenchAtItsDiscountWithHalvesRoundedToEven) {
     ConstructableEstateRecord axe = Record("AXE_1");
     axe.Supplies = {{SupplyType::Wood, 25}, {SupplyType::Rocks, 5}, {SupplyType::Iron, 0}};
+    axe.Time = 0;
     Buy({"WORK_BENCH_1"});
     Get<ConstructionPricesManager>().BuildingsPrice.SetBaseValue(2);
 
     Site().StartConstruction(axe);
     EXPECT_TRUE(Site().IsWorkbench());
     Play("expect visible \"0/24\"\n expect visible \"0/5\"\n expect visible \"0/0\"");
+    EXPECT_EQ(BarOf("GatheringTable", 2), 1);
+    Deliver();
+    EXPECT_EQ(BarOf("BuildingTable", 0), 1);
     Complete();
     Play("wait 0.1");
     EXPECT_TRUE(Site().CurrentSiteView());
