@@ -12,12 +12,12 @@ void CentralBuilding::OnCreate() {
     _destructible = std::make_unique<Destructible>(Owner(), nullptr, CentralHealth, CentralHeight);
 }
 
-Vec3 BuildingDistributor::GetBuildingPosition(const Asset& survivor) const {
+Vec3 BuildingDistributor::GetBuildingPosition(const SurvivorData& survivor) const {
     const RestBuildingPoint* point = _config.SpecializationsBuildings.Find(&survivor);
     return point ? PlaceOf(*point).Owner().Position() + point->Offset : _centralBuilding.Owner().Position();
 }
 
-bool BuildingDistributor::HasAvailableSpecializationBuilding(const Asset& survivor) const {
+bool BuildingDistributor::HasAvailableSpecializationBuilding(const SurvivorData& survivor) const {
     const RestBuildingPoint* point = _config.SpecializationsBuildings.Find(&survivor);
     return point && (point->Building == EstateGroup::GATE || _buildings.GetBuildingLevel(PlaceOf(*point)) > 0);
 }

@@ -2,6 +2,7 @@
 
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/defence/Destructible.h"
+#include "game/settlement/survivors/Survivor.h"
 
 namespace greenhold::settlement {
 
@@ -28,8 +29,7 @@ struct RestBuildingPoint {
 };
 
 struct BuildingDistributorConfig : Asset {
-    // By the kind of survivor.
-    OrderedMap<const Asset*, RestBuildingPoint> SpecializationsBuildings;
+    OrderedMap<const SurvivorData*, RestBuildingPoint> SpecializationsBuildings;
 
     DESCRIBE(BuildingDistributorConfig, (Asset), SpecializationsBuildings);
 };
@@ -41,9 +41,9 @@ public:
         : _buildings(buildings), _centralBuilding(centralBuilding), _config(config) {}
 
     // The central building's for a kind without a rest point.
-    Vec3 GetBuildingPosition(const Asset& survivor) const;
+    Vec3 GetBuildingPosition(const SurvivorData& survivor) const;
     // The gate counts even before it is built.
-    bool HasAvailableSpecializationBuilding(const Asset& survivor) const;
+    bool HasAvailableSpecializationBuilding(const SurvivorData& survivor) const;
 
 private:
     const BuildingPlace& PlaceOf(const RestBuildingPoint& point) const;
