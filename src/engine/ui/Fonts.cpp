@@ -1,6 +1,7 @@
 #include "engine/ui/Fonts.h"
 
 #include <array>
+#include <filesystem>
 
 #include <freetype/freetype.h>
 #include <freetype/ftstroke.h>
@@ -40,29 +41,52 @@ struct Fonts::Faces {
         FT_Done_FreeType(Library);
     }
 
+    // Its number. Each file is opened once.
+    std::uint8_t Open(const std::string& file) {
+        const auto number = static_cast<std::uint8_t>(std::ranges::find(Files, file) - Files.begin());
+        if (number < Files.size()) return number;
+        FT_Face face = nullptr;
+        if (FT_New_Face(Library, file.c_str(), 0, &face)) throw Error("The font {} is not installed", file);
+        Files.push_back(file);
+        All.push_back(face);
+        return number;
+    }
+
     FT_Library Library = nullptr;
     FT_Stroker Stroker = nullptr;
-    std::array<FT_Face, FontFiles.size()> All{};
+    std::vector<std::string> Files;
+    std::vector<FT_Face> All;
 };
+
+REGISTER(Font);
+
+void Font::CheckContent() const {
+    if (!std::filesystem::exists(File)) throw Error("the font {} is not installed", File);
+}
 
 Fonts::Fonts() : _faces(std::make_unique<Faces>()) {
     if (FT_Init_FreeType(&_faces->Library) || FT_Stroker_New(_faces->Library, &_faces->Stroker))
         throw Error("The font library could not be started");
-    for (std::size_t i = 0; i < FontFiles.size(); ++i) {
-        if (FT_New_Face(_faces->Library, FontFiles[i], 0, &_faces->All[i]))
-            throw Error("The font {} is not installed", FontFiles[i]);
-    }
+    for (const char* file : FontFiles) _faces->Open(file);
+    SetExtraFallback(nullptr);
 }
 
 Fonts::~Fonts() = default;
 
+void Fonts::SetExtraFallback(const Font* font) {
+    _extraFace = font ? _faces->Open(font->File) : FallbackFace;
+}
+
 const Glyph& Fonts::Find(char32_t character, FontWeight weight) {
     const auto preferred = static_cast<std::uint8_t>(weight);
-    const auto [entry, isNew] = _glyphs.try_emplace(character * 2 + preferred);
+    const auto [entry, isNew] = _glyphs.try_emplace((character * 2 + preferred) << 8 | _extraFace);
     Glyph& glyph = entry->second;
     if (!isNew) return glyph;
 
-    glyph.Face = FT_Get_Char_Index(_faces->All[preferred], character) ? preferred : FallbackFace;
+    const std::array faces{preferred, FallbackFace, _extraFace};
+    const auto found =
+        std::ranges::find_if(faces, [&](std::uint8_t face) { return FT_Get_Char_Index(_faces->All[face], character); });
+    glyph.Face = found == faces.end() ? FallbackFace : *found;
     const FT_Face face = _faces->All[glyph.Face];
     glyph.Index = FT_Get_Char_Index(face, character);
     if (!FT_Load_Glyph(face, glyph.Index, FT_LOAD_NO_SCALE)) {

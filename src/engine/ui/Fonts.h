@@ -4,13 +4,22 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/base/Describe.h"
+#include "engine/assets/Asset.h"
 #include "engine/ui/Atlas.h"
 
 namespace greenhold {
 
 enum class FontWeight { Black, Bold };
 DESCRIBE_ENUM(FontWeight, Black, Bold)
+
+// A face that is installed on the machine.
+struct Font : Asset {
+    void CheckContent() const override;
+
+    std::string File;
+
+    DESCRIBE(Font, (Asset), File);
+};
 
 // One letter of one face.
 struct Glyph {
@@ -27,6 +36,10 @@ public:
     Fonts();
     ~Fonts();
 
+    // For the letters that the standing fallback lacks too; null for none. Throws, and changes nothing, when the font
+    // cannot be opened.
+    void SetExtraFallback(const Font* font);
+
     const Glyph& Find(char32_t character, FontWeight weight);
     // White, at `size` pixels to the em, and fattened by `outline` pixels all round.
     Bitmap Rasterise(const Glyph& glyph, int size, float outline) const;
@@ -35,6 +48,8 @@ private:
     struct Faces;
 
     std::unique_ptr<Faces> _faces;
+    std::uint8_t _extraFace = 0;
+    // Never dropped, because the atlas knows a glyph by its address.
     std::unordered_map<std::uint32_t, Glyph> _glyphs;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Fonts.h"
 #include "engine/ui/Text.h"
 #include "game/core/ads/AdServices.h"
 #include "game/core/ads/Consent.h"
@@ -67,6 +68,28 @@ TEST_F(Texts, LabelsFollowTheChosenLanguageWhileEnabledAndTheChoiceIsKept) {
     EXPECT_EQ(hidden.Require<Text>().GetText(), "Recompensa en {0} s");
     EXPECT_EQ(LocalizationStrings().CurrentLanguage(), Spanish);
     EXPECT_EQ(FormatText("{{0}} {0} {1} {", std::array<std::string, 1>{"a"}), "{0} a {1} {");
+}
+
+TEST_F(Texts, ALanguageBringsItsExtraFontAndABrokenOneChangesNothing) {
+    Content& content = Global<Content>();
+    content.AddText("fonts/mono", "{type: Font, file: /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf}");
+    content.AddText("fonts/lost", "{type: Font, file: /nowhere.ttf}");
+    content.AddText("settings/language-fonts",
+                    "{type: LanguageFontsSettings, languageFonts: [{langId: Latin, fontAsset: fonts/mono}, "
+                    "{langId: English, fontAsset: fonts/lost}]}");
+    const auto hasTypewriterA = [] { return Global<Fonts>().Find(U'\U0001D670', FontWeight::Bold).Index != 0; };
+    Scope listener;
+    int changes = 0;
+    LocalizationStrings::OnLocalizationChanged().Subscribe(&listener, [&] { ++changes; });
+    EXPECT_FALSE(hasTypewriterA());
+
+    LocalizationStrings::Instance().SetLanguage(Spanish);
+    EXPECT_TRUE(hasTypewriterA());
+    EXPECT_EQ(changes, 2);
+    LocalizationStrings::Instance().SetLanguage("English");
+    EXPECT_FALSE(hasTypewriterA());
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(LocalizationStrings::LoadFont("fonts/absent"), nullptr);
 }
 
 TEST_F(Texts, APaintedTextReleasesItsEarlierPicture) {

@@ -3,13 +3,15 @@
 #include <filesystem>
 
 #include "engine/assets/Content.h"
-#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/storage/SaveStore.h"
 
 namespace greenhold {
 namespace {
 
 constexpr auto SwitchAsset = "EnableCheats";
+constexpr auto FpsTemplate = "templates/devtools/frame-rate";
 constexpr auto MarkerDirectory = "/razed ederuvar";
 
 } // namespace
@@ -42,6 +44,10 @@ void IsCheats::Check() {
     Global<IsCheats>()._enabled =
         content.Exists(SwitchAsset) || fs::exists(content.Folder() / SwitchAsset, unreadable) ||
         fs::is_directory(Global<SaveStore>().Directory().string() + MarkerDirectory, unreadable);
+}
+
+void IsCheats::ShowFps() {
+    if (Enabled()) Instantiate(Content::Load<Template>(FpsTemplate), &Global<World>().PersistentScene().Root());
 }
 
 void DevContext::AddContext(const std::string& name) {

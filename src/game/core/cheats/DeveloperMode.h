@@ -14,6 +14,8 @@ namespace greenhold {
 class IsCheats {
 public:
     static void Check();
+    // In developer mode, puts up the frame-rate monitor for the rest of the run.
+    static void ShowFps();
     static bool Enabled() { return Global<IsCheats>()._enabled; }
     // Whether the cheat drawer starts open.
     static bool Opened() { return Global<IsCheats>()._opened; }

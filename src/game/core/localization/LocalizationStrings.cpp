@@ -5,6 +5,7 @@
 #include "engine/base/Strings.h"
 #include "engine/di/Context.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Fonts.h"
 #include "game/core/localization/TextFile.h"
 
 namespace greenhold {
@@ -24,6 +25,29 @@ DeviceLocale QueryLocale() {
 
 } // namespace
 
+struct LanguageFonts {
+    // A part of a language's name.
+    std::string LangId;
+    // The path of a `Font`, which is loaded only for a player of that language.
+    std::string FontAsset;
+
+    DESCRIBE(LanguageFonts, (), LangId, FontAsset);
+};
+
+struct LanguageFontsSettings : Asset {
+    static constexpr auto AssetPath = "settings/language-fonts";
+
+    void CheckContent() const override {
+        for (const auto& row : LanguageFonts)
+            if (!row.FontAsset.empty()) Content::Load<Font>(row.FontAsset);
+    }
+
+    std::vector<greenhold::LanguageFonts> LanguageFonts;
+
+    DESCRIBE(LanguageFontsSettings, (Asset), LanguageFonts);
+};
+REGISTER(LanguageFontsSettings);
+
 void LocalizationStrings::Initialize() {
     if (_initialized || _initializing) return;
     _initializing = true;
@@ -31,6 +55,7 @@ void LocalizationStrings::Initialize() {
         for (const TextFile* file : Content::LoadFolder<TextFile>(TextFile::Folder)) _allLanguages.Add(file->Records());
         _allLanguages.DropUnfinishedLanguages();
         _currentLanguage = ChooseLanguage();
+        RebuildFontFallbacks();
         _initialized = true;
     } catch (const std::exception& error) {
         Log::Error("[Loc] Initialize EXCEPTION: {}", error.what());
@@ -59,6 +84,31 @@ void LocalizationStrings::SetLanguage(std::string_view language) {
     _currentLanguage = std::string(Trim(language));
     Global<Preferences>().SetString(PreferenceKey, _currentLanguage);
     Global<Preferences>().Flush();
+    RebuildFontFallbacks();
+    _onLocalizationChanged.Raise();
+}
+
+const Font* LocalizationStrings::LoadFont(const std::string& path) {
+    return Content::Find<Font>(path);
+}
+
+void LocalizationStrings::RebuildFontFallbacks() {
+    if (std::exchange(_hasExtraFont, false)) Global<Fonts>().SetExtraFallback(nullptr);
+    const auto* settings = Content::Find<LanguageFontsSettings>(LanguageFontsSettings::AssetPath);
+    if (!settings) return;
+    const auto row = std::ranges::find_if(settings->LanguageFonts, [this](const LanguageFonts& each) {
+        return _currentLanguage.find(each.LangId) != std::string::npos;
+    });
+    if (row == settings->LanguageFonts.end() || row->FontAsset.empty()) return;
+
+    try {
+        const Font* font = LoadFont(row->FontAsset);
+        if (!font) return;
+        Global<Fonts>().SetExtraFallback(font);
+    } catch (const Error& error) {
+        return Log::Warning("[Loc] No extra font for {}: {}", _currentLanguage, error.what());
+    }
+    _hasExtraFont = true;
     _onLocalizationChanged.Raise();
 }
 

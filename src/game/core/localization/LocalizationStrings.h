@@ -12,6 +12,8 @@
 
 namespace greenhold {
 
+struct Font;
+
 // Every text that the player reads, in the language that the player chose or else the device's. A text without a
 // translation is shown in English, and one without English as its key. One for the run; it loads at its first use.
 class LocalizationStrings {
@@ -37,13 +39,18 @@ public:
     std::vector<LanguageEntry> GetLangs() { return ListLanguages("Language_button_2"); }
     std::vector<LanguageEntry> GetLangsCodes() { return ListLanguages("Lang_Code"); }
 
+    // Null when there is no such asset.
+    static const Font* LoadFont(const std::string& path);
+
 private:
+    void RebuildFontFallbacks();
     std::string ChooseLanguage() const;
     std::vector<LanguageEntry> ListLanguages(std::string_view key);
 
     Event<> _onLocalizationChanged;
     TextTable _allLanguages;
     std::string _currentLanguage{TextTable::FallbackLanguage};
+    bool _hasExtraFont = false;
     bool _initialized = false;
     bool _initializing = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/ads/Consent.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/CloudSaves.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
@@ -76,6 +77,7 @@ void StartGame() {
     project.ServeProject();
     project.Run();
     Global<World>().LoadSceneNow(SceneNames::EntryPoint);
+    IsCheats::ShowFps();
 }
 
 Loading::Loading(ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)

@@ -1,0 +1,45 @@
+#include "engine/base/Time.h"
+#include "engine/di/Context.h"
+#include "game/core/cheats/Cheats.h"
+#include "game/core/time/LinearTimelineBehaviour.h"
+
+namespace greenhold {
+
+// Sets the speed of the game, which then holds across scenes. Owned by the project's context.
+class TimeScaleCheats : public Service {
+public:
+    TimeScaleCheats() {
+        for (const int scale : {0, 1, 3, 6})
+            AddCheat(this, fmt::format("timeScale{}", scale), [scale] { Time::SetScale(static_cast<float>(scale)); });
+    }
+};
+
+// Brings a supply delivery a game second from now. Owned by the settlement's context.
+class SuppliesDeliveryCheats : public Service {
+public:
+    explicit SuppliesDeliveryCheats(LinearTimelineBehaviour& timeline) {
+        const auto offer = [&](std::string id, TimelineEventType type) {
+            AddCheat(this, std::move(id), [&timeline, type] { timeline.CheatStartOccasion(type); });
+        };
+        offer("cow-event", TimelineEventType::CowDelivery);
+        offer("copter-event", TimelineEventType::CopterDelivery);
+        offer("balloon-event", TimelineEventType::BalloonDelivery);
+        offer("waterbox-event", TimelineEventType::WaterDelivery);
+    }
+};
+
+class ProjectCheatsInstaller : public Installer {
+    void Install(Container& container) override { container.Bind<TimeScaleCheats>().NonLazy(); }
+
+    DESCRIBE(ProjectCheatsInstaller, (Installer));
+};
+REGISTER(ProjectCheatsInstaller);
+
+class SettlementCheatsInstaller : public Installer {
+    void Install(Container& container) override { container.Bind<SuppliesDeliveryCheats>().NonLazy(); }
+
+    DESCRIBE(SettlementCheatsInstaller, (Installer));
+};
+REGISTER(SettlementCheatsInstaller);
+
+} // namespace greenhold
