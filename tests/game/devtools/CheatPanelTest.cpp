@@ -93,7 +93,8 @@ TEST_F(CheatPanelTest, ControlsFollowTheContextsAndAreMadeOnce) {
 TEST_F(CheatPanelTest, EveryButtonOfTheSettlementHasItsCheat) {
     OpenInDeveloperMode();
     for (const CheatMethodInfo& cheat : Content::Load<DevCheatsDatabase>(DevCheatsDatabase::AssetPath).Cheats)
-        if (cheat.CanShowInCurrentContext() && !cheat.Element) EXPECT_TRUE(Global<Cheats>().FormOf(cheat.Id)) << cheat.Id;
+        if (cheat.CanShowInCurrentContext() && !cheat.Element)
+            EXPECT_TRUE(Global<Cheats>().FormOf(cheat.Id)) << cheat.Id;
 }
 
 } // namespace

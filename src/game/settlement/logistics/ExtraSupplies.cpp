@@ -56,7 +56,7 @@ void ExtraSupplies::Initialize() {
         spot->Owner().SetActive(false);
     }
     Add(ExtraSuppliesType::MiniGamesReward, {{SupplyType::Wood, 0}, {SupplyType::Rocks, 0}, {SupplyType::Iron, 0}});
-    AddCheat(this, "clear-extra-supplies", &ExtraSupplies::ClearAllBoxes);
+    AddCheat(this, "extra-supplies-clear-box", &ExtraSupplies::ClearAllBoxes);
 }
 
 void ExtraSupplies::Add(ExtraSuppliesType type, const SuppliesAmountSDictionary& supplies) {
