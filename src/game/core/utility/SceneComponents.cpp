@@ -2,7 +2,6 @@
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Widget.h"
 #include "game/core/utility/Objects.h"
 
 namespace greenhold {
@@ -20,24 +19,6 @@ class FollowTransform : public Component {
     bool _followRotation = false;
 
     DESCRIBE(FollowTransform, (Component), _target, _offset, _followRotation);
-};
-
-// Covers another rectangle, wherever in the interface that one is.
-class RectTransformFollower : public Widget {
-    void OnUpdate() override {
-        if (!_sourceRectTransform) return;
-        const Object& source = _sourceRectTransform->Owner();
-        GetRect().SetSize(_sourceRectTransform->Size());
-        GetRect().SetAnchor(_sourceRectTransform->Anchor());
-        GetRect().SetPivot(_sourceRectTransform->Pivot());
-        Owner().SetPosition(source.Position());
-        Owner().SetRotation(source.Rotation());
-        Owner().SetLocalScale(source.LocalScale());
-    }
-
-    Ref<Rect> _sourceRectTransform;
-
-    DESCRIBE(RectTransformFollower, (Widget), _sourceRectTransform);
 };
 
 // Faces the same way as the main camera.
@@ -71,7 +52,6 @@ class PlayLoopAnimation : public Component {
 };
 
 REGISTER(FollowTransform);
-REGISTER(RectTransformFollower);
 REGISTER(BillboardRotator);
 REGISTER(AlwaysTheSameSize);
 REGISTER(PlayLoopAnimation);

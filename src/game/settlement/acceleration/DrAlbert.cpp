@@ -1,0 +1,94 @@
+#include "game/settlement/acceleration/DrAlbert.h"
+
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
+#include "engine/render/Camera.h"
+#include "game/core/utility/ObjectDestroyer.h"
+#include "game/settlement/acceleration/AccelerationsSettings.h"
+#include "game/settlement/acceleration/SurvivorsAccelerator.h"
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr auto ActivationsKey = "albert_activates";
+
+// What outlasts the scene: only his first visit of a run comes without a wait.
+struct DrAlbertSession {
+    bool HasVisited = false;
+};
+
+} // namespace
+
+REGISTER(DrAlbertSpawnPoints);
+
+void DrAlbertSpawnPoints::CheckContent() const {
+    if (Spawns.empty() || Pos.empty()) throw Error("spawns and pos each need a point");
+    for (const Ref<Object>& place : Pos) place->Require<IInteractable>();
+}
+
+void DrAlbert::Tick() {
+    if (IsTimeToArrive())
+        Arrive();
+    else if (IsTimeToLeave())
+        GoAway();
+}
+
+DrAlbertBehaviour* DrAlbert::Current() const {
+    return _current.Get();
+}
+
+bool DrAlbert::IsTimeToArrive() const {
+    if (_current || !_settings.AlbertUnlock.Trigger->Happened()) return false;
+    if (_accelerator.IsMoreThan50PercentAccelerated()) return false;
+    return !Global<DrAlbertSession>().HasVisited || Time::Now() > _lastMoveAwayTime + _settings.AlbertCountdown;
+}
+
+bool DrAlbert::IsTimeToLeave() const {
+    if (!_current || _current->IsMoveAway()) return false;
+    return _accelerator.IsMoreThan50PercentAccelerated() || Time::Now() > _arrivedToCampTime + _settings.TimeInCamp;
+}
+
+void DrAlbert::Arrive() {
+    Global<DrAlbertSession>().HasVisited = true;
+    const Object& spawn = PickUnseenSpawn();
+    _current = Instantiate(_settings.AlbertPrefab, spawn.Position(), spawn.Rotation(), &_points.Owner());
+    // Also from now, so that he turns back from a walk that takes too long.
+    _arrivedToCampTime = Time::Now();
+    _current->Arrived.Subscribe(this, [this] {
+        _arrivedToCampTime = Time::Now();
+        Arrived.Raise();
+    });
+    _current->Come(*Random::Pick(_points.Pos));
+    StartArrive.Raise();
+}
+
+void DrAlbert::GoAway() {
+    _current->TurnOffReaction();
+    _current->MoveAway(Random::Pick(_points.Spawns)->Position());
+    _destroyer.Add(_current->Owner(), this, [this](Object&) {
+        _current = {};
+        _lastMoveAwayTime = Time::Now();
+        WentAway.Raise();
+    });
+    StartsWalkAway.Raise();
+}
+
+const Object& DrAlbert::PickUnseenSpawn() const {
+    std::vector<Ref<Object>> spawns = _points.Spawns;
+    Random::Shuffle(spawns);
+    const Camera* camera = Camera::Main();
+    const auto unseen =
+        std::ranges::find_if(spawns, [&](auto& spawn) { return !camera || !IsInView(*camera, *spawn); });
+    return unseen == spawns.end() ? *spawns.back() : **unseen;
+}
+
+LoadingResultType DrAlbertSaveBehaviour::Load() {
+    _doctor.ActivationsCount = _saves.Load(ActivationsKey, 0, SaveGroup::Default);
+    return LoadingResultType::OK;
+}
+
+void DrAlbertSaveBehaviour::OnAppSave() {
+    _saves.Save(ActivationsKey, _doctor.ActivationsCount, SaveGroup::Default);
+}
+
+} // namespace greenhold::settlement

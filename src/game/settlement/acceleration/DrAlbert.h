@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/di/Lifecycle.h"
+#include "engine/scene/Object.h"
+#include "game/core/saves/ISaveLoad.h"
+
+namespace greenhold {
+class ObjectDestroyer;
+}
+
+namespace greenhold::settlement {
+
+class DrAlbertBehaviour;
+class SurvivorsAccelerator;
+struct AccelerationsSettings;
+
+struct DrAlbertSpawnPoints : Component {
+    void CheckContent() const override;
+
+    // Where he comes from and goes to. One counts as seen by what is drawn below it.
+    std::vector<Ref<Object>> Spawns;
+    // Where he stands in the camp.
+    std::vector<Ref<Object>> Pos;
+
+    DESCRIBE(DrAlbertSpawnPoints, (Component), Spawns, Pos);
+};
+
+// Decides when the doctor who sells the workers' drink comes and goes. He stays away while most of them hurry.
+// Owned by the settlement context.
+class DrAlbert : public Service, public ITickable {
+public:
+    DrAlbert(const DrAlbertSpawnPoints& points, const AccelerationsSettings& settings,
+             SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer)
+        : _points(points), _settings(settings), _accelerator(accelerator), _destroyer(destroyer) {}
+
+    void Tick() override;
+    // Null while he is away.
+    DrAlbertBehaviour* Current() const;
+
+    // The drinks bought on this save.
+    int ActivationsCount = 0;
+
+    Event<> StartArrive;
+    Event<> Arrived;
+    Event<> StartsWalkAway;
+    Event<> WentAway;
+
+private:
+    bool IsTimeToArrive() const;
+    bool IsTimeToLeave() const;
+    void Arrive();
+    void GoAway();
+    const Object& PickUnseenSpawn() const;
+
+    const DrAlbertSpawnPoints& _points;
+    const AccelerationsSettings& _settings;
+    SurvivorsAccelerator& _accelerator;
+    ObjectDestroyer& _destroyer;
+
+    Ref<DrAlbertBehaviour> _current;
+    float _arrivedToCampTime = 0;
+    float _lastMoveAwayTime = 0;
+};
+
+// Owned by the settlement context.
+class DrAlbertSaveBehaviour : public Service, public ISaveBehaviour {
+public:
+    DrAlbertSaveBehaviour(DrAlbert& doctor, ISaveLoad& saves) : _doctor(doctor), _saves(saves) {}
+
+    LoadingResultType Load() override;
+    void OnAppSave() override;
+
+private:
+    DrAlbert& _doctor;
+    ISaveLoad& _saves;
+};
+
+} // namespace greenhold::settlement

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Rect.h"
+
+namespace greenhold {
+class Camera;
+}
+
+namespace greenhold::settlement {
+
+// The side of its target on which a labelled pointer stands.
+enum class PointerType { TopLeft, TopRight, TopMid, Left, Right };
+
+// The settlement's one pointing hand, and its labelled arrows, one of each type. Whoever asked last has them.
+// On the tutorial canvas.
+class TutorialUI : public Component {
+public:
+    Rect& HandInstance() const { return *_handInstance; }
+    // The offset is in the world's units.
+    void ShowHand(Object& target, Vec3 offset);
+    // The hand becomes the target's sibling, and so moves and hides with its window.
+    void ShowHandOnUI(const Rect& target, Vec2 offset);
+    void HideHand();
+
+    // Without a camera, the main one.
+    static bool IsObjectVisibleInCamera(const Object* target, const Camera* camera = nullptr);
+    // Waits for the target to come into view, and points at it until it leaves the view or is gone.
+    Task<> TrackObjectVisibilityAndShowHand(Ref<Object> target, Vec3 offset, Ref<Camera> camera = {});
+
+    // May be called every frame. Unless `allowMultiple`, all other pointers go.
+    Rect& AttachPointer(PointerType type, Rect& to, std::string text, bool allowMultiple = false);
+    void Release(Rect& pointer);
+    void ReleaseAll();
+
+    void CheckContent() const override;
+
+private:
+    Object& DuplicateRectTransform(Rect& target);
+    Rect& GetPointerInstance(PointerType type, Object& holder);
+    const TemplateOf<Rect>& TemplateFor(PointerType type) const;
+    void Rehome(Object& pointer, Object& parent);
+
+    Ref<Rect> _handInstance;
+    TemplateOf<Rect> _topLeftPointer;
+    TemplateOf<Rect> _topRightPointer;
+    TemplateOf<Rect> _topMidPointer;
+    TemplateOf<Rect> _leftPointer;
+    TemplateOf<Rect> _rightPointer;
+
+    Ref<Rect> _currentTarget;
+    PointerType _currentPointerType = PointerType::TopLeft;
+    OrderedMap<PointerType, Ref<Rect>> _baseInstances;
+
+    DESCRIBE(TutorialUI, (Component), _handInstance, _topLeftPointer, _topRightPointer, _topMidPointer, _leftPointer,
+             _rightPointer);
+};
+
+} // namespace greenhold::settlement

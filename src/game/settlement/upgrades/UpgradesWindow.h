@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/core/ads/AdsButton.h"
+#include "game/core/ads/AdsSettings.h"
+#include "game/economy/supplies/SuppliesBlock.h"
+#include "game/presentation/widgets/Switches.h"
+#include "game/presentation/windows/Window.h"
+#include "game/settlement/upgrades/SurvivorsUpgrades.h"
+
+namespace greenhold {
+class Storage;
+class Storages;
+} // namespace greenhold
+
+namespace greenhold::settlement {
+
+// What a row shows of an upgrade's next level.
+struct UpgradeOffer {
+    int Level = 0;
+    int Price = 0;
+    bool CanBuy = false;
+    bool IsAtMaximum = false;
+};
+
+// One row of the list: it sells for water while there is enough, and for an ad otherwise.
+class HeroesUpgradeItem : public Component {
+public:
+    void Show(const HeroUpgrade& upgrade, const UpgradeOffer& offer, AdsAccessConfig* adUse);
+    GreenButton& BuyButton() const { return *_greenButton; }
+    void Validate() const;
+
+    // With whether an ad was watched for it.
+    Event<const HeroUpgrade&, bool> Chosen;
+
+private:
+    void OnCreate() override;
+    void OnDisable() override { _titleAnimation.Complete(); }
+    void OnAdsResult(bool success);
+    void AnimateTitle();
+
+    Ref<Text> _title;
+    Ref<Text> _description;
+    Ref<SupplyItemUIView> _price;
+    Ref<Text> _lvlText;
+    Ref<Image> _icon;
+    Ref<GreenButton> _greenButton;
+    Ref<AdsButton> _adsButton;
+    Ref<Object> _maxLabel;
+    Ref<Text> _maxLabelDescription;
+    TextKey _maxLabelDescriptionKey;
+    TextKey _levelKey;
+    Colour _animationTitleColor;
+
+    const HeroUpgrade* _upgrade = nullptr;
+    Tween _titleAnimation;
+
+    DESCRIBE(HeroesUpgradeItem, (Component), _title, _description, _price, _lvlText, _icon, _greenButton, _adsButton,
+             _maxLabel, _maxLabelDescription, _maxLabelDescriptionKey, _levelKey, _animationTitleColor);
+};
+
+// Lists the survivors' upgrades, and takes the water for them.
+class SurvivorsWindowTab : public Component {
+public:
+    void Inject(const HeroUpgradesTable& table, SurvivorsUpgrades& upgrades, Storages& storages);
+    void Validate() const;
+
+    void Show() { _scroller->Reload(static_cast<int>(_table->Upgrades.size())); }
+    void Hide() { _scroller->Reload(0); }
+    // Of the rows in sight; null when none can be paid for.
+    HeroesUpgradeItem* GetFirstUpgradeableItem() const;
+
+private:
+    UpgradeOffer OfferFor(const HeroUpgrade& upgrade) const;
+    void Fill(Object& cell, int index);
+    void OnChosen(const HeroUpgrade& upgrade, bool watchedAd);
+
+    Ref<RecyclingList> _scroller;
+    OrderedMap<SurvivorUpgradeType, AdsAccessConfig*> _adsMapping;
+
+    const HeroUpgradesTable* _table = nullptr;
+    SurvivorsUpgrades* _upgrades = nullptr;
+    Storage* _water = nullptr;
+
+    DESCRIBE(SurvivorsWindowTab, (Component), _scroller, _adsMapping);
+};
+
+class UpgradesWindow : public Window {
+public:
+    SurvivorsWindowTab& SurvivorsTab() const { return *_survivorsTab; }
+    void Validate() const;
+
+private:
+    void BeforeAnimationPlay() override { _survivorsTab->Show(); }
+    void UnloadResources() override;
+
+    Ref<SurvivorsWindowTab> _survivorsTab;
+
+    DESCRIBE(UpgradesWindow, (Window), _survivorsTab);
+};
+
+} // namespace greenhold::settlement
