@@ -17,11 +17,10 @@ protected:
     int Price(int level) { return Get<HeroUpgradesTable>().Prices[level]; }
     InGameSurvivor& Worker(int index) { return *Get<LocationSurvivors>().InGame[index]; }
     void OpenWith(int water) {
-        Play("expect hidden UpgradesButton");
+        Play("expect hidden UpgradeButton");
         Buy(EstateGroup::WATER_PURIFICATION);
         Stored(SupplyType::Water).PutImmediately(SupplyType::Water, water);
-        Play(
-            "until visible UpgradesButton/Badge\n wait 1\n tap UpgradesButton\n until visible \"Light feet\"\n wait 1");
+        Play("until visible UpgradeButton/Badge\n wait 1\n tap UpgradeButton\n until visible \"Light feet\"\n wait 1");
     }
 };
 
