@@ -4,11 +4,14 @@
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesAttractors.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/WorldCanvas.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/tutorials/TutorialUI.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
@@ -60,6 +63,43 @@ TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {
     Play("wait 0.2");
     List().Notifications.Remove(third);
     Play("wait 1.5\n expect text notification/Body/Counter \"2\"");
+}
+
+TEST_F(HudTest, OneHandPointsOutScaredWorkersUntilATouchOrAWindow) {
+    auto& survivors = Get<LocationSurvivors>();
+    const Ref<InGameSurvivor> first = survivors.InGame[0];
+    const Ref<InGameSurvivor> second = survivors.InGame[1];
+    const auto hands = [this] { return Get<TutorialUI>().Owner().GetAllInChildren<ToWorldAttacher>(); };
+    first->ToggleScared();
+    second->ToggleScared();
+    Play("wait 1.5\n tap Notifications/notification\n tap Notifications/notification\n wait 1.5");
+    ASSERT_EQ(hands().size(), 1u);
+    EXPECT_EQ(hands()[0]->AttachedTransform.Get(), &second->Owner());
+    Play("tap 0.8 0.3\n wait 0.1");
+    EXPECT_TRUE(hands().empty());
+
+    Play("tap Notifications/notification\n wait 1.5");
+    EXPECT_EQ(hands().size(), 1u);
+    Get<WindowsManager>().Open(WindowKey::SettingsWindow);
+    Play("wait 0.1");
+    EXPECT_TRUE(hands().empty());
+
+    first->ToggleScared();
+    ASSERT_EQ(List().Notifications.Count(), 1);
+    EXPECT_EQ(List().Notifications[0]->Reason.Get(), &second->Owner());
+    survivors.RemoveInGame(*second);
+    EXPECT_EQ(List().Notifications.Count(), 0);
+}
+
+TEST_F(HudTest, TheTutorialHandOutlivesTheWindowThatItPointsInto) {
+    auto& tutorial = Get<TutorialUI>();
+    Object& window = Object::Create("Window", &tutorial.Owner());
+    Object& row = Object::Create("Row", &window);
+    tutorial.ShowHandOnUI(Rect::Of(Object::Create("Button", &row)), {});
+    Destroy(window);
+    Play("wait 0.1\n expect hidden TutorialHand");
+    tutorial.ShowHand(Get<LocationSurvivors>().InGame[0]->Owner(), {});
+    Play("wait 0.1\n expect visible TutorialHand");
 }
 
 TEST_F(HudTest, TheFirstCountdownEndsAllOfItsKind) {

@@ -2,6 +2,7 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/ScareHand.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -30,6 +31,7 @@ public:
 private:
     void Install(Container& container) override {
         container.Bind<InGameNotifications>(std::cref(*_notifications)).WithOrder(InGameNotifications::Order);
+        container.Bind<ScareHand>();
         container.Bind<MainPanelNotificationTracker>();
         container.Bind<BattleMapBadge>();
     }

@@ -1,9 +1,11 @@
 #include "engine/async/Waits.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/widgets/WorldCanvas.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/hud/ScareHand.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -65,6 +67,28 @@ private:
 };
 
 REGISTER(CompleteBuildingNotificationHandler);
+
+class ScareClickHandlerNotification : public NotificationClickHandlerSO {
+public:
+    void Inject(ScareHand& hand) { _hand = &hand; }
+
+    void HandleClick(const InGameNotification& notification, Scope*) override {
+        if (notification.Reason) _hand->PointAt(*notification.Reason, _handPrefab, _handOffsetY);
+    }
+
+    void Validate() const {
+        if (!_handPrefab) throw Error("'handPrefab' is missing");
+    }
+
+private:
+    TemplateOf<ToWorldAttacher> _handPrefab;
+    float _handOffsetY = 1.2f;
+    ScareHand* _hand = nullptr;
+
+    DESCRIBE(ScareClickHandlerNotification, (NotificationClickHandlerSO), _handPrefab, _handOffsetY);
+};
+
+REGISTER(ScareClickHandlerNotification);
 
 } // namespace
 } // namespace greenhold::settlement
