@@ -1,6 +1,7 @@
 #include "game/settlement/tutorials/TutorialUI.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Frame.h"
 #include "engine/di/Context.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,16 @@ REGISTER(TutorialUIInstaller);
 } // namespace
 
 REGISTER(TutorialUI);
+
+void TutorialUI::OnCreate() {
+    Frame::On(Phase::EndOfFrame).Subscribe(this, &TutorialUI::RescueHand);
+}
+
+// The hand would be destroyed along with the window that it points into.
+void TutorialUI::RescueHand() {
+    for (const Object* above = _handInstance ? _handInstance->Owner().Parent() : nullptr; above; above = above->Parent())
+        if (above->IsDoomed()) return HideHand();
+}
 
 void TutorialUI::ShowHand(Object& target, Vec3 offset) {
     Object& hand = _handInstance->Owner();

@@ -40,6 +40,8 @@ public:
     void CheckContent() const override;
 
 private:
+    void OnCreate() override;
+    void RescueHand();
     Object& DuplicateRectTransform(Rect& target);
     Rect& GetPointerInstance(PointerType type, Object& holder);
     const TemplateOf<Rect>& TemplateFor(PointerType type) const;
