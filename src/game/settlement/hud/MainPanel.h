@@ -50,6 +50,7 @@ public:
 
     void ToggleCraftButtonVisibility(bool isVisible) { _craftButtonGroup->Owner().SetActive(isVisible); }
     Rect& CraftButton() const { return _craftButtonGroup->GetRect(); }
+    Rect& UpgradeButton() const { return _windowButtons.At(WindowKey::Upgrades)->GetRect(); }
 
 private:
     void BeforeSetActive() override;

@@ -29,7 +29,8 @@ void TutorialUI::OnCreate() {
 
 // The hand would be destroyed along with the window that it points into.
 void TutorialUI::RescueHand() {
-    for (const Object* above = _handInstance ? _handInstance->Owner().Parent() : nullptr; above; above = above->Parent())
+    for (const Object* above = _handInstance ? _handInstance->Owner().Parent() : nullptr; above;
+         above = above->Parent())
         if (above->IsDoomed()) return HideHand();
 }
 
