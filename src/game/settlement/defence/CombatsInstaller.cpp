@@ -1,5 +1,6 @@
 #include "engine/di/Context.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/TapHitter.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -15,6 +16,7 @@ private:
     void Install(Container& container) override {
         container.Bind<HealthBars>(_hpBarPrefab);
         container.Bind<DamageVisualizer>(_damageView);
+        container.Bind<TapHitter>().NonLazy();
     }
 
     TemplateOf<HpBar> _hpBarPrefab;
