@@ -11,6 +11,7 @@
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/logistics/StorageBuilding.h"
+#include "game/settlement/production/AddWorkerComponent.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -34,6 +35,7 @@ Task<> StorageWindow::LoadResources(Scope* operation) {
     co_await BuildingWindow::LoadResources(operation);
     _storageBuilding = Target().Owner().Require<StorageBuilding>();
     FillInfo();
+    _addWorkerComponent->Set(*_storageBuilding);
     _following.CancelWork();
     (*_storages)[_storageBuilding->Type()].Changed.Subscribe(
         &_following, [this](const ISuppliesSource& storage) { ShowCount(storage); });
@@ -42,6 +44,7 @@ Task<> StorageWindow::LoadResources(Scope* operation) {
 void StorageWindow::UnloadResources() {
     BuildingWindow::UnloadResources();
     _following.CancelWork();
+    _addWorkerComponent->Dispose();
 }
 
 void StorageWindow::FillInfo() {

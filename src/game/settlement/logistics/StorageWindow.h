@@ -14,6 +14,7 @@ class Text;
 
 namespace greenhold::settlement {
 
+class AddWorkerComponent;
 class StorageBuilding;
 
 // What a storage holds, and what its supply is gathered and carried with.
@@ -38,6 +39,7 @@ private:
     void FillInfo();
     void ShowCount(const ISuppliesSource& storage);
 
+    Ref<AddWorkerComponent> _addWorkerComponent;
     Ref<Image> _smallIcon;
     Ref<Text> _windowLabel;
     Ref<Text> _backpackLevel;
@@ -55,8 +57,8 @@ private:
     Storages* _storages = nullptr;
     Scope _following{this};
 
-    DESCRIBE(StorageWindow, (BuildingWindow), _smallIcon, _windowLabel, _backpackLevel, _toolLevel, _toolIcon,
-             _toolName, _storageType, _storageName, _storageCount, _data);
+    DESCRIBE(StorageWindow, (BuildingWindow), _addWorkerComponent, _smallIcon, _windowLabel, _backpackLevel, _toolLevel,
+             _toolIcon, _toolName, _storageType, _storageName, _storageCount, _data);
 };
 
 } // namespace greenhold::settlement

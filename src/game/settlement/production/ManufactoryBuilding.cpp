@@ -190,8 +190,8 @@ bool ManufactoryBuilding::TryLoadRawAndStartWorkingOnBench(WorkingBench& bench) 
 void ManufactoryBuilding::PlayAnimations(WorkingBench& bench) const {
     const WorkingPos& pos = *bench.Pos;
     const Object& worker = bench.Worker->Owner();
-    auto* animator = worker.GetInChildren<WorkingAnimatorBase>();
-    if (!animator) return Log::Warning("[MANUFACTORY] Worker {} has no WorkingAnimatorBase", worker.Name());
+    auto* animator = worker.GetInChildren<GatheringAnimator>();
+    if (!animator) return Log::Warning("[MANUFACTORY] Worker {} has no GatheringAnimator", worker.Name());
     if (!pos.WorkerAnimation)
         return Log::Warning("[MANUFACTORY] WorkingPos {} has no workerAnimation assigned", pos.Owner().Name());
 

@@ -1,10 +1,14 @@
 #include "game/settlement/production/WaterConverter.h"
 
 #include "engine/di/Context.h"
+#include "game/core/saves/SavesDispatcher.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/logistics/DeliveryOrder.h"
+#include "game/settlement/production/ManufactoryBuilding.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -13,6 +17,13 @@ class ManufactoriesInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_waterSettings);
         container.Bind<WaterConverter>().WithOrder(100);
+        container.Bind<WorkerToBuildingAssignator>()
+            .WithOrder(WorkerToBuildingAssignator::Order)
+            .InitializeAfter<LocationSurvivors>();
+        container.Bind<AssignedWorkersSaves>().NonLazy();
+        BindSavesExecutionOrder<AssignedWorkersSaves>(container, AssignedWorkersSaves::SaveOrder);
+        container.Bind<SawmillSaveBehaviour>();
+        BindSavesExecutionOrder<SawmillSaveBehaviour>(container, SawmillSaveBehaviour::SaveOrder);
     }
 
     WaterConverterSettings* _waterSettings = nullptr;

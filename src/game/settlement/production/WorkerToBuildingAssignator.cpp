@@ -32,17 +32,18 @@ void WorkerToBuildingAssignator::AddWorker(IBuildingWithWorker& building, bool i
     Survivor* survivor = FindAvailableWorker(building);
     if (!survivor) return;
     building.Workers.Add(survivor);
-    if (immediately) building.StartWorking(*_survivors.Find(*survivor));
+    if (immediately) building.StartWorking(*_survivors.SurvivorObjects.At(survivor));
 }
 
 Survivor* WorkerToBuildingAssignator::FindAvailableWorker(const IBuildingWithWorker& building) const {
     const auto needed = static_cast<int>(building.GetWorkType());
     Survivor* best = nullptr;
     for (Survivor* survivor : _survivors.All) {
-        const WorkType types = survivor->Data->WorkTypes;
+        const WorkType types = survivor->Data.WorkTypes;
         if ((static_cast<int>(types) & needed) != needed) continue;
-        if (!IsFitForWork(_survivors.Find(*survivor)) || HasWork(*survivor)) continue;
-        if (!best || Count(types) < Count(best->Data->WorkTypes)) best = survivor;
+        const Ref<InGameSurvivor>* body = _survivors.SurvivorObjects.Find(survivor);
+        if (!body || !IsFitForWork(body->Get()) || HasWork(*survivor)) continue;
+        if (!best || Count(types) < Count(best->Data.WorkTypes)) best = survivor;
     }
     return best;
 }

@@ -1,0 +1,59 @@
+#include "engine/render/Renderer.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/settlement/production/ManufactoryBuilding.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+class MillsTest : public TownTest {
+protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        Buy(EstateGroup::WOOD_STORAGE);
+        Buy(EstateGroup::SAWMILL);
+    }
+    ManufactoryBuilding& Mill() {
+        return *Get<Buildings>().GetBuildingPlace(EstateGroup::SAWMILL)->Owner().GetInChildren<ManufactoryBuilding>();
+    }
+    void TapBench() {
+        Get<CameraController>().LookAt(Mill().Slot(0).Position(), 0.1f);
+        Play("wait 0.5\n tap 0.5 0.5\n until visible SawmillWindow\n wait 1");
+    }
+    void Give(SupplyType type, int count) { Stored(type).PutImmediately(type, count); }
+};
+
+TEST_F(MillsTest, AWorkerWalksInAndSawsWoodIntoPlanksAlsoAfterARestart) {
+    Give(SupplyType::Wood, 9);
+    TapBench();
+    Play("expect visible \"LVL 2\"\n tap PlusButton\n wait 18");
+    EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 1);
+
+    // More workers than it has benches.
+    Get<ISaveLoad>().Save("workers", OrderedMap<int, int>{{Mill().BuildingId(), 3}}, SaveGroup::Construction);
+    Play("restart\n until scene Main\n wait 11");
+    EXPECT_EQ(Mill().Workers.Count(), 1);
+    EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 2);
+}
+
+TEST_F(MillsTest, GemsAddUpToABenchLevelAndClosingTheWindowEndsTheBlinking) {
+    Give(SupplyType::Gems, 40);
+    TapBench();
+    Play("tap InvestButton\n until visible \"40/100\"\n wait 0.2");
+    Give(SupplyType::Gems, 70);
+    Play("tap InvestButton\n tap SawmillWindow/CloseButton\n wait 1");
+    EXPECT_EQ(Stored(SupplyType::Gems).Count(), 10);
+
+    const Renderer& floor = *Mill().Slot(0).GetInChildren<Renderer>();
+    const Colour emission = floor.Emission;
+    Play("wait 0.7");
+    EXPECT_EQ(floor.Emission, emission);
+
+    Play("restart\n until scene Main");
+    EXPECT_EQ(Mill().BenchLevels()[0], 1);
+}
+
+} // namespace
+} // namespace greenhold::settlement
