@@ -1,5 +1,6 @@
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/LogisticsDispatcher.h"
@@ -40,6 +41,9 @@ struct Carrier : Scope, IHarvester {
 
 class Logistics : public TownTest {
 protected:
+    // Each round empties the storages and lasts five minutes.
+    void WorkAndCheck(int rounds);
+    void WorkAMinute();
     void AddExtra(SuppliesAmountSDictionary supplies) {
         Get<ExtraSupplies>().Add(ExtraSuppliesType::MiniGamesReward, supplies);
     }
@@ -229,7 +233,7 @@ TEST_F(Logistics, ARewardIsCountedAsItArrivesAndNeverPastTheCapacity) {
     Play("expect text Materials/Counter \"0/20\"\n until text Materials/Counter \"20/20\" within 5");
 }
 
-TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
+void Logistics::WorkAndCheck(int rounds) {
     for (const EstateGroup group : {CAMPFIRE, HOUSE_1, WOOD_STORAGE, STONE_STORAGE, IRON_STORAGE, WATER_PURIFICATION})
         Buy(group);
     const std::array supplies{Wood, Rocks, Iron, DirtyWater};
@@ -241,12 +245,12 @@ TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
         });
     }
 
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const SuppliesStatistic& statistic = Get<SuppliesStatistic>();
         const int waterBefore = statistic.GatheredOf(DirtyWater);
         for (const SupplyType type : supplies) Stored(type).Remove(Stored(type).Count());
         Stored(PurificatedWater).Remove(Stored(PurificatedWater).Count());
-        Play("wait 300");
+        for (int minute = 0; minute < 5; ++minute) ASSERT_NO_FATAL_FAILURE(WorkAMinute());
 
         int found = 0;
         for (const SupplyType type : supplies) found += statistic.GatheredOf(type) + Stored(type).CountIncoming();
@@ -256,6 +260,37 @@ TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
         for (const SupplyType type : {Wood, Rocks, Iron}) ASSERT_GE(Stored(type).Count(), 20) << "in round " << round;
         ASSERT_GE(statistic.GatheredOf(DirtyWater) - waterBefore, 20) << "in round " << round;
     }
+}
+
+void Logistics::WorkAMinute() {
+    const auto& workers = Get<LocationSurvivors>().InGame;
+    const auto orderOf = [](const auto& worker) {
+        return Context::Of(worker->Owner())->GetContainer().template Resolve<IHarvester>().Order();
+    };
+    std::vector<std::shared_ptr<DeliveryOrder>> before;
+    std::ranges::transform(workers, std::back_inserter(before), orderOf);
+    Play("wait 60");
+
+    const auto& requests = Get<LogisticsDispatcher>().Requests();
+    for (int index = 0; index < std::ssize(before); ++index) {
+        const auto order = orderOf(workers[index]);
+        if (!order) continue;
+        ASSERT_NE(order, before[index]) << workers[index]->Owner().Name() << " is stuck";
+        ASSERT_THAT(requests, testing::Contains(order->Request));
+    }
+    for (const auto& request : requests) ASSERT_TRUE(request->Destination);
+    int placesHeld = 0;
+    for (CommonInteractable* place : FindComponents<CommonInteractable>(Inactive::Include))
+        placesHeld += place->Interactors();
+    ASSERT_EQ(placesHeld, Get<InteractPointsDispatcher>().BookingsCount());
+}
+
+TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
+    WorkAndCheck(2);
+}
+
+TEST_F(Logistics, SlowAnHourOfWorkLosesNothingAndLeavesNobodyStuck) {
+    WorkAndCheck(12);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/di/Context.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/actors/SkinParts.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -91,10 +92,25 @@ Object* HeldTool::Set(Tool tool) {
     return _item.Get();
 }
 
+CharacterSkinController::CharacterSkinController(ClipPlayer& player, Attachments& attachments)
+    : _player(player), _attachments(attachments) {
+    player.On("Hit").Subscribe(this, [this] {
+        if (_currentSkin) _currentSkin->Owner().Require<HitCatchKostul>().Hit();
+    });
+}
+
+void CharacterSkinController::AddBoneAttacher(BoneAttacher& attacher) {
+    attacher.Bone = _currentSkin->Owner().Require<Rig>().Bone(attacher.BoneKey);
+    if (std::ranges::count(_boneAttachers, Ref<BoneAttacher>(attacher)) == 0) _boneAttachers.emplace_back(attacher);
+}
+
 void CharacterSkinController::SetSkin(Skin& skin) {
     Rig& rig = skin.Owner().Require<Rig>();
     _player.SetRig(&rig);
     _attachments.SetRig(rig);
+    std::erase_if(_boneAttachers, [](const auto& attacher) { return !attacher; });
+    for (const auto& attacher : _boneAttachers) attacher->Bone = rig.Bone(attacher->BoneKey);
+    skin.Owner().GetOrAdd<HitCatchKostul>();
     _currentSkin = skin;
     SkinChanged.Raise();
 }

@@ -11,6 +11,8 @@
 
 namespace greenhold::settlement {
 
+class BoneAttacher;
+
 enum class Tool {
     None,
     Axe,
@@ -72,10 +74,12 @@ struct Skin : Component {
 
     float Height = 1.7f;
     float Width = 1;
+    // Only for a skin whose renderer does not cast its own.
+    Ref<Object> Shadow;
     SpawnEffectInfo HitEffect;
     SpawnEffectInfo DeathEffect;
 
-    DESCRIBE(Skin, (Component), Height, Width, HitEffect, DeathEffect);
+    DESCRIBE(Skin, (Component), Height, Width, Shadow, HitEffect, DeathEffect);
 };
 
 // What a character wears or holds on its bones, which stays there when the skin is changed.
@@ -122,12 +126,13 @@ private:
 // Makes a skin the one that is animated and that carries the attachments. Owned by the character's context.
 class CharacterSkinController : public Service {
 public:
-    CharacterSkinController(ClipPlayer& player, Attachments& attachments)
-        : _player(player), _attachments(attachments) {}
+    CharacterSkinController(ClipPlayer& player, Attachments& attachments);
 
     // The skin before is the caller's to destroy.
     void SetSkin(Skin& skin);
     Skin* CurrentSkin() const { return _currentSkin.Get(); }
+    // It follows every later skin too.
+    void AddBoneAttacher(BoneAttacher& attacher);
 
     Event<> SkinChanged;
 
@@ -135,6 +140,7 @@ private:
     ClipPlayer& _player;
     Attachments& _attachments;
     Ref<Skin> _currentSkin;
+    std::vector<Ref<BoneAttacher>> _boneAttachers;
 };
 
 } // namespace greenhold::settlement

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/core/utility/HungarianAlgorithm.h"
 
 namespace greenhold::settlement {
@@ -135,6 +137,28 @@ Vec3 CommonInteractable::GetLookAtPosition(int index) const {
 std::vector<Vec3> CommonInteractable::GetAllPoints() const {
     std::vector<Vec3> points;
     for (const Vec3& point : _points) points.push_back(point + OnGround(Owner().Position()));
+    return points;
+}
+
+std::vector<Vec3> CommonInteractable::GetInteractionPoints(const std::vector<Collider*>& colliders, float pointRadius,
+                                                           float distanceFromCollider) const {
+    if (colliders.empty() || pointRadius <= 0) return {};
+    Bounds box;
+    for (const Collider* collider : colliders) box.Include(collider->WorldBounds());
+    const float radius = glm::length(box.Size()) / 2 + distanceFromCollider;
+    const int count = FloorToInt(radius * Pi / pointRadius);
+    // Just clear of the ground, which a ray along it would graze.
+    const Vec3 centre = OnGround(box.Centre()) + Axis::Up * 0.05f;
+
+    std::vector<Vec3> points;
+    for (int index = 0; index < count; ++index) {
+        const Vec3 outwards =
+            AngleAxis(360.f * static_cast<float>(index) / static_cast<float>(count), Axis::Up) * Axis::Forward;
+        const auto hit = Physics::Raycast({centre + outwards * radius, -outwards}, radius);
+        if (!hit) continue;
+        const Vec3 point = Owner().InverseTransformPoint(OnGround(hit->Point) + outwards * pointRadius);
+        if (std::ranges::count(points, point) == 0) points.push_back(point);
+    }
     return points;
 }
 

@@ -11,6 +11,10 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Object.h"
 
+namespace greenhold {
+class Collider;
+}
+
 namespace greenhold::settlement {
 
 class InteractionBooking;
@@ -97,6 +101,9 @@ public:
     Vec3 GetPointPosition(int index) const;
     Vec3 GetLookAtPosition(int index) const;
     std::vector<Vec3> GetAllPoints() const;
+    // For authoring `points`: a ring of places that hug the colliders, in the object's own space.
+    std::vector<Vec3> GetInteractionPoints(const std::vector<Collider*>& colliders, float pointRadius,
+                                           float distanceFromCollider) const;
     void Validate() const;
 
 private:

@@ -6,6 +6,8 @@
 #include "engine/base/Random.h"
 #include "engine/di/Context.h"
 #include "game/economy/supplies/StorageView.h"
+#include "game/settlement/actors/SkinParts.h"
+#include "game/settlement/defence/HealthBars.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 
 namespace greenhold::settlement {
@@ -26,12 +28,21 @@ void HeroesSceneList::Validate() const {
     if (Workers.empty()) throw Error("it needs a kind of worker");
 }
 
+void HeroesSettings::Validate() const {
+    if (!Prefab || !FighterPrefab || !RobotPrefab) throw Error("it needs a prefab, a fighterPrefab and a robotPrefab");
+}
+
 InGameSurvivor& SurvivorsFactory::CreateHeroObject(Survivor& soul) {
-    InGameSurvivor& survivor = Instantiate(_settings.Prefab, &_instantiator.GetInstantiateHolder());
+    const SurvivorData& kind = soul.Data;
+    const auto& source = kind.IsFighter ? _settings.FighterPrefab
+                         : kind.IsRobot ? _settings.RobotPrefab
+                                        : _settings.Prefab;
+    InGameSurvivor& survivor = Instantiate(source, &_instantiator.GetInstantiateHolder());
     Object& body = survivor.Owner();
     auto& context = body.Require<Context>();
     context.GetContainer().BindInstance(soul);
     context.Run();
+    _healthBars.AddAlivable(*survivor.GetDestructible(), HitSource::Game);
     _biomes.AddReactor(survivor.BiomeReactor());
 
     SetSkin(survivor, *body.GetInChildren<Skin>());
@@ -39,13 +50,18 @@ InGameSurvivor& SurvivorsFactory::CreateHeroObject(Survivor& soul) {
     auto& backpack = context.GetContainer().Resolve<Storage>();
     backpack.SetView(*body.GetInChildren<StorageView>());
     backpack.SetCapacity(BackpackCapacity);
-    body.Require<WorkerBehaviour>().Setup(soul.Data.StatesConfig);
+    if (kind.IsFighter)
+        survivor.SetTool(kind.DefaultWeapon, kind.DefaultWeaponScale);
+    else if (!kind.IsRobot)
+        body.Require<WorkerBehaviour>().Setup(kind.StatesConfig);
     return survivor;
 }
 
 void SurvivorsFactory::SetSkin(InGameSurvivor& survivor, Skin& skin) {
     Skin* previous = survivor.SkinController().CurrentSkin();
     survivor.SkinController().SetSkin(skin);
+    for (auto* attacher : survivor.Owner().GetAllInChildren<BoneAttacher>(Inactive::Include))
+        survivor.SkinController().AddBoneAttacher(*attacher);
     if (!previous) return;
     previous->Owner().SetActive(false);
     Destroy(previous->Owner());

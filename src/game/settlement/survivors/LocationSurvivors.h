@@ -9,6 +9,8 @@
 
 namespace greenhold::settlement {
 
+class HealthBars;
+
 struct HeroSpawnData {
     SurvivorData* Survivor = nullptr;
     // Without one, the survivor is there from the start.
@@ -35,9 +37,13 @@ struct PremiumHeroesList : Asset {
 };
 
 struct HeroesSettings : Asset {
-    TemplateOf<InGameSurvivor> Prefab;
+    void Validate() const;
 
-    DESCRIBE(HeroesSettings, (Asset), Prefab);
+    TemplateOf<InGameSurvivor> Prefab;
+    TemplateOf<InGameSurvivor> FighterPrefab;
+    TemplateOf<InGameSurvivor> RobotPrefab;
+
+    DESCRIBE(HeroesSettings, (Asset), Prefab, FighterPrefab, RobotPrefab);
 };
 
 // Gives souls their bodies. Owned by the settlement context.
@@ -45,8 +51,9 @@ class SurvivorsFactory : public Service {
 public:
     static constexpr int BackpackCapacity = 2;
 
-    SurvivorsFactory(const HeroesSettings& settings, Instantiator& instantiator, BiomesReactorUpdater& biomes)
-        : _settings(settings), _instantiator(instantiator), _biomes(biomes) {}
+    SurvivorsFactory(const HeroesSettings& settings, Instantiator& instantiator, BiomesReactorUpdater& biomes,
+                     HealthBars& healthBars)
+        : _settings(settings), _instantiator(instantiator), _biomes(biomes), _healthBars(healthBars) {}
 
     // Asleep under the instantiator's holder, in its built-in skin while its own one loads.
     InGameSurvivor& CreateHeroObject(Survivor& soul);
@@ -59,6 +66,7 @@ private:
     const HeroesSettings& _settings;
     Instantiator& _instantiator;
     BiomesReactorUpdater& _biomes;
+    HealthBars& _healthBars;
 };
 
 // The location's souls and their bodies. Owned by the settlement context.

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
+#include "game/settlement/actors/CommentaryReaction.h"
 #include "game/settlement/construction/CentralBuilding.h"
 #include "game/settlement/survivors/Masks.h"
 
@@ -51,7 +52,7 @@ class RirudedRestAction : public RestActionOverride {
     DESCRIBE(RirudedRestAction, (RestActionOverride), _repairRotation, _repairAnimation);
 };
 
-// Stands under a marker and waves for attention.
+// Stands under a marker and waves for attention, and answers a tap.
 class BlackWidowRestAction : public RestActionOverride {
 public:
     void Inject(InWorldIndicatorsFactory& factory) { _factory = &factory; }
@@ -60,15 +61,25 @@ private:
     Task<> Execute(Scope* rest, Ref<SurvivorWalkingAnimator> animator) override {
         KeepFacingCamera(rest, Owner());
         _indicator = _factory->CreateSpecialCharacterAttention(Owner(), _attentionIndicatorOffset);
+        _commentary = animator->Owner().Get<CommentaryReaction>();
+        if (_commentary) {
+            _commentary->SetKeys(_commentaryKeys);
+            _commentary->SetEnabled(true);
+        }
         for (co_await NextFrame();; co_await Frames(30)) co_await animator->PlayIdleSpecial(rest, false);
     }
-    void Exit() override { _factory->Remove(std::exchange(_indicator, nullptr)); }
+    void Exit() override {
+        _factory->Remove(std::exchange(_indicator, nullptr));
+        if (_commentary) _commentary->SetEnabled(false);
+    }
 
     Vec3 _attentionIndicatorOffset{0};
+    std::vector<TextKey> _commentaryKeys;
+    Ref<CommentaryReaction> _commentary;
     InWorldIndicatorsFactory* _factory = nullptr;
     Ref<InWorldIndicator> _indicator;
 
-    DESCRIBE(BlackWidowRestAction, (RestActionOverride), _attentionIndicatorOffset);
+    DESCRIBE(BlackWidowRestAction, (RestActionOverride), _attentionIndicatorOffset, _commentaryKeys);
 };
 
 } // namespace

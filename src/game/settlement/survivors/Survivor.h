@@ -51,12 +51,15 @@ struct SurvivorData : Asset {
     WorkType WorkTypes = WorkType::None;
     bool IsRobot = false;
     bool IsFighter = false;
+    // What a fighter always holds.
+    Tool DefaultWeapon = Tool::None;
+    float DefaultWeaponScale = 1;
     bool IgnoreRadiation = false;
     std::vector<TextKey> RestPhrases;
     WorkerBehaviourStatesConfig* StatesConfig = nullptr;
 
     DESCRIBE(SurvivorData, (Asset), Key, NameKey, HeroName, Skin, IsCommonWorker, WorkTypes, IsRobot, IsFighter,
-             IgnoreRadiation, RestPhrases, StatesConfig);
+             DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases, StatesConfig);
 };
 
 // A survivor's soul: who it is and how fast it works, apart from its body. Owned by `LocationSurvivors`.

@@ -1,0 +1,272 @@
+#include "engine/physics/Collider.h"
+#include "game/settlement/actors/AnimatorBrain.h"
+#include "game/settlement/actors/BehaviourTree.h"
+#include "game/settlement/actors/CharacterRig.h"
+#include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/actors/SkinParts.h"
+#include "support/EngineTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Diary = std::vector<std::string>;
+
+// Notes "+name" when it is entered and "-name" when it is left.
+struct NotedState : State {
+    enum class Routine { None, Endless, Short, Throwing };
+
+    NotedState(Diary& diary, std::string name, Routine routine) : Notes(diary), Name(std::move(name)), Kind(routine) {}
+    bool CanExecute() override { return Can; }
+    void OnExit() override { Notes.push_back("-" + Name); }
+    void Execute() override {
+        Notes.push_back("+" + Name);
+        if (Kind != Routine::None) StartCoroutineInState([this] { return Run(); });
+    }
+    Task<> Run() {
+        if (Kind == Routine::Throwing) throw Error("lost");
+        for (++Steps; Kind == Routine::Endless; ++Steps) co_await NextFrame();
+    }
+
+    Diary& Notes;
+    std::string Name;
+    Routine Kind;
+    bool Can = true;
+    int Steps = 0;
+};
+
+class TreeTest : public EngineTest {
+protected:
+    using enum NotedState::Routine;
+
+    NotedState& Make(std::string name, NotedState::Routine routine = Endless) {
+        return static_cast<NotedState&>(Tree.Adopt(std::make_unique<NotedState>(Notes, name, routine)));
+    }
+    Diary Update(int frames = 1) {
+        for (; frames > 0; --frames) Step(), Tree.Update();
+        return std::exchange(Notes, {});
+    }
+
+    Diary Notes;
+    BehaviourTree Tree;
+};
+
+TEST_F(TreeTest, BranchesAreLeftDeepestFirstAndOnlyAsFarAsTheyDiffer) {
+    NotedState &urgent = Make("urgent"), &first = Make("first"), &second = Make("second");
+    urgent.Can = false;
+    Tree.AddBranch(urgent);
+    auto& gate = Tree.AddBranch(Make("gate", None));
+    gate.AddBranch(second, 5);
+    gate.AddBranch(first, 0);
+    EXPECT_THAT(Update(), ElementsAre("+gate", "+first"));
+    EXPECT_EQ(first.Steps, 0);
+    EXPECT_THAT(Update(3), IsEmpty());
+    EXPECT_EQ(first.Steps, 3);
+
+    first.Can = false;
+    EXPECT_THAT(Update(), ElementsAre("-first", "+second"));
+    urgent.Can = true;
+    EXPECT_THAT(Update(), ElementsAre("-second", "-gate", "+urgent"));
+}
+
+TEST_F(TreeTest, AStateThatCanNoLongerRunIsLeftEvenWhenNoSiblingCanTakeOver) {
+    NotedState& child = Make("child");
+    Tree.AddBranch(Make("gate", None)).AddBranch(child);
+    Tree.AddBranch(Make("fallback"));
+    Update(2);
+    child.Can = false;
+    EXPECT_THAT(Update(), ElementsAre("-child", "-gate", "+gate", "-gate", "+fallback"));
+    EXPECT_TRUE(child.IsDone());
+}
+
+TEST_F(TreeTest, AFinishedStateIsEnteredAgainAndFailuresAreCountedForASecond) {
+    NotedState& state = Make("work", Short);
+    Tree.AddBranch(state);
+    EXPECT_THAT(Update(2), ElementsAre("+work", "-work", "+work"));
+    state.Kind = Throwing;
+    Update(6);
+    EXPECT_EQ(Tree.ExceptionsPerSecond(), 6);
+    state.Kind = Endless;
+    Update(60);
+    EXPECT_EQ(Tree.ExceptionsPerSecond(), 0);
+
+    state.Can = false;
+    EXPECT_THAT(Update(), ElementsAre("-work"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Emergency exit!")));
+}
+
+class PlacesTest : public EngineTest {
+protected:
+    struct Actor : Scope, IInteractor {
+        Vec3 Position() const override { return At; }
+        Vec3 At{0};
+    };
+
+    std::shared_ptr<InteractionBooking> Book(Actor& actor, Vec3 at, const Object& target) {
+        actor.At = at;
+        return Dispatcher.Booking(actor, target);
+    }
+    static float PlaceX(const std::shared_ptr<InteractionBooking>& booking) {
+        return booking->TakeNewPoint().value().Point.x;
+    }
+
+    InteractPointsDispatcher Dispatcher;
+};
+
+TEST_F(PlacesTest, PlacesGoByTheShortestWalkInAllAndBackToWhoHadThem) {
+    Object& well = Spawn("CommonInteractable: {points: [[0, 0, 0], [2, 0, 0]]}");
+    Actor near, far;
+    // Taking the nearest first would send the other much further.
+    auto first = Book(near, {0.9f, 0, 0}, well), second = Book(far, {-3, 0, 0}, well);
+    Dispatcher.Tick();
+    EXPECT_EQ(PlaceX(first), 2);
+    EXPECT_EQ(PlaceX(second), 0);
+
+    far.Removed.Raise(far);
+    const auto again = Book(near, {0, 0, 0}, well);
+    first->Complete();
+    Dispatcher.Tick();
+    EXPECT_EQ(PlaceX(again), 2);
+    EXPECT_EQ(well.Require<IInteractable>().Interactors(), 1);
+}
+
+TEST_F(PlacesTest, ACrowdSharesManyPlacesEvenly) {
+    std::string points;
+    for (int index = 0; index < 40; ++index) points += fmt::format("[{}, 0, 0],", index);
+    Object& hall = Spawn("CommonInteractable: {capacity: 2, points: [" + points + "]}");
+    std::deque<Actor> actors(80);
+    std::vector<std::shared_ptr<InteractionBooking>> bookings;
+    for (Actor& actor : actors) bookings.push_back(Book(actor, {0, 0, 5}, hall));
+    Dispatcher.Tick();
+    Dispatcher.Tick();
+    std::map<float, int> holders;
+    for (const auto& booking : bookings) ++holders[PlaceX(booking)];
+    EXPECT_THAT(holders, testing::AllOf(testing::SizeIs(40), testing::Each(testing::Pair(testing::_, 2))));
+}
+
+TEST_F(PlacesTest, BookingsFollowAProxyToItsNextInteractable) {
+    Object& tree = Spawn(R"(
+ProxyInteractable: {}
+children:
+  Standing: {CommonInteractable: {points: [[1, 0, 0]]}}
+  Lying: {active: false, CommonInteractable: {points: [[4, 0, 0]]}})");
+    Actor actor;
+    const auto booking = Book(actor, Vec3(0), tree);
+    Dispatcher.Tick();
+    EXPECT_EQ(PlaceX(booking), 1);
+    tree.Child(0).SetActive(false);
+    tree.Child(1).SetActive(true);
+    Dispatcher.Tick();
+    EXPECT_EQ(PlaceX(booking), 4);
+    EXPECT_EQ(tree.Child(0).Require<IInteractable>().Interactors(), 0);
+}
+
+TEST_F(PlacesTest, AuthoredPointsHugTheCollider) {
+    Object& tank = Spawn("{at: [7, 0, 0], CapsuleCollider: {radius: 1, height: 6}, CommonInteractable: {points: [0]}}");
+    const auto points = tank.Require<CommonInteractable>().GetInteractionPoints(tank.GetAll<Collider>(), 0.5f, 1);
+    EXPECT_THAT(points, testing::SizeIs(27));
+    for (const Vec3& point : points) EXPECT_NEAR(glm::length(point), 1.5, 0.05);
+}
+
+using AgentsTest = EngineTest;
+
+TEST_F(AgentsTest, ADriverStopsAtItsTargetWhateverTheStepAndWaitsAtNoSpeed) {
+    auto& agent = Spawn("SplineNavAgent: {movingSpeed: 7}").Require<SplineNavAgent>();
+    agent.Spline = Spawn("Spline: {points: [[0, 0, 0], [0, 0, 20]]}").Require<Spline>();
+    const Move move = agent.MoveTo(Vec3(3, 0, 10.03f));
+    Play(0.5f);
+    agent.SetMovingSpeed(0);
+    Play(3);
+    EXPECT_FALSE(move->IsDone());
+    agent.SetMovingSpeed(7);
+    Play(1.1f);
+    EXPECT_TRUE(move->IsDone());
+    EXPECT_NEAR(agent.Owner().Position().z, 10.03, 0.05);
+}
+
+TEST_F(AgentsTest, AFlyerReachesAPointBehindItAndAnOldMoveCannotStopIt) {
+    auto& agent = Spawn("NonNavAgentXZ: {verticalOffset: 4}").Require<INavAgent>();
+    const Move old = agent.MoveTo(Vec3(0, 0, 50));
+    const Move move = agent.MoveTo(Vec3(0, 0, -3));
+    EXPECT_TRUE(old->IsDone());
+    old->Stop();
+    Play(4);
+    EXPECT_TRUE(move->IsDone());
+    EXPECT_LT(Distance(agent.Owner().Position(), {0, 4, -3}), 0.1);
+}
+
+class FigureTest : public EngineTest {
+protected:
+    static ClipTransition ClipOf(const std::string& name) {
+        return {.Clip = &Content::Load<Clip>("animations/people/" + name)};
+    }
+    AnimatorState& Layer(PriorityLayer priority) {
+        AnimatorState& layer = *Layers.emplace_back(std::make_unique<AnimatorState>());
+        layer.Inject(Player, Brain);
+        layer.Priority = priority;
+        return layer;
+    }
+
+    Object& Body = Spawn(R"(
+ClipPlayer: {}
+Attachments: {}
+children:
+  First: {like: templates/survivors/skins/miner}
+  Second: {like: templates/survivors/skins/farmer, at: [5, 0, 0]}
+  Badge: {BoneAttacher: {boneKey: Head, offset: [0, 1, 0]}})");
+    ClipPlayer& Player = Body.Require<ClipPlayer>();
+    AnimatorBrain Brain;
+    std::vector<std::unique_ptr<AnimatorState>> Layers;
+};
+
+TEST_F(FigureTest, ALayerHoldsTheFigureOnlyWhileItPlaysAndOldHitsFallSilent) {
+    AnimatorState &work = Layer(PriorityLayer::OverrideBase), &pain = Layer(PriorityLayer::Die);
+    const ClipTransition chop = ClipOf("chop");
+    int oldHits = 0, newHits = 0;
+    work.PlayLooping(chop)->OnHit(&Own, [&] { ++oldHits; });
+    work.PlayOnce(chop)->OnHit(&Own, [&] { ++newHits; });
+    Play(chop.Clip->Length + 0.05f);
+    EXPECT_EQ(oldHits, 0);
+    EXPECT_EQ(newHits, 1);
+    EXPECT_FALSE(work.IsPlaying());
+
+    pain.PlayLooping(ClipOf("idle"));
+    EXPECT_TRUE(work.PlayLooping(chop)->IsEnded());
+    pain.Stop();
+    EXPECT_TRUE(work.PlayLooping(chop)->IsPlaying());
+}
+
+TEST_F(FigureTest, WhatIsWornAndHeardMovesToANewSkin) {
+    auto& attachments = Body.Require<Attachments>();
+    CharacterSkinController controller(Player, attachments);
+    controller.SetSkin(Body.Child(0).Require<Skin>());
+    Object& hat = attachments.Attach(Content::Load<Template>("templates/people/figure"), "Head");
+    controller.AddBoneAttacher(Body.Child(2).Require<BoneAttacher>());
+
+    Object& second = Body.Child(1);
+    controller.SetSkin(second.Require<Skin>());
+    int hits = 0;
+    second.Require<HitCatchKostul>().SetHitCallback([&] { ++hits; });
+    Play(Player.Play(ClipOf("chop")).Length());
+    Object* head = second.Require<Rig>().Bone("Head");
+    EXPECT_EQ(hat.Parent(), head);
+    EXPECT_LT(Distance(Body.Child(2).Position(), head->Position() + Axis::Up), 0.001);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(FigureTest, AMixedSkinShowsOneOfEachGroup) {
+    Object& skin = Spawn(R"(
+SkinRandomizator: {heads: Heads, shoes: Shoes}
+children:
+  Heads: {children: {A: {}, B: {}, C: {}}}
+  Shoes: {})");
+    const auto shown = [&] { return std::ranges::count_if(skin.Child(0).Children(), &Object::IsActive); };
+    skin.Require<SkinRandomizator>().Refresh();
+    EXPECT_EQ(shown(), 1);
+    skin.Require<SkinRandomizator>().Setup({.Head = 3});
+    EXPECT_EQ(shown(), 0);
+}
+
+} // namespace
+} // namespace greenhold::settlement

@@ -1,0 +1,168 @@
+#include "engine/assets/Content.h"
+#include "game/presentation/camera/TapTap.h"
+#include "game/presentation/widgets/ChatBubbles.h"
+#include "game/presentation/widgets/HpBar.h"
+#include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/construction/CentralBuilding.h"
+#include "game/settlement/survivors/Masks.h"
+#include "game/settlement/survivors/WorkerBehaviour.h"
+#include "game/settlement/survivors/WorkersSpawner.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+class SurvivorsTest : public TownTest {
+protected:
+    LocationSurvivors& Survivors() { return Get<LocationSurvivors>(); }
+    InGameSurvivor& Worker(int index) { return *Survivors().InGame[index]; }
+    static const SurvivorData& Hero(const std::string& name) {
+        return Content::Load<SurvivorData>("balance/survivors/heroes/" + name);
+    }
+    InGameSurvivor& Spawn(const SurvivorData& kind) {
+        return *Survivors().SurvivorObjects.At(&Survivors().SpawnHero(kind));
+    }
+    static std::string StateOf(InGameSurvivor& worker) {
+        return worker.Owner().Require<WorkerBehaviour>().CurrentState();
+    }
+    static IHarvester& HarvesterOf(InGameSurvivor& worker) {
+        return worker.Owner().Require<Context>().GetContainer().Resolve<IHarvester>();
+    }
+    void PlayUntil(const std::function<bool()>& holds, int seconds = 60) {
+        for (int step = 0; !holds(); ++step) {
+            if (step > seconds * 20) throw Error("It did not happen within {} s", seconds);
+            Play("wait 0.05");
+        }
+    }
+
+    SurvivorData MadeUp;
+};
+
+TEST_F(SurvivorsTest, TheFirstTwoWalkToPlacesOfTheirOwnAndChat) {
+    Play("until text Population \"2/5\"\n wait 12");
+    const Vec3 centre = Get<CentralBuilding>().Owner().Position();
+    for (const auto& worker : Survivors().InGame) {
+        EXPECT_TRUE(worker->SkinLoaded);
+        EXPECT_LT(Distance(worker->Position(), centre), 6);
+        EXPECT_LT(Angle(worker->Owner().Forward(), centre - worker->Position()), 2);
+    }
+    EXPECT_GT(Distance(Worker(0).Position(), Worker(1).Position()), 0.8);
+    PlayUntil([&] { return Get<ChatBubblesFactory>().HasActive(Worker(0).Owner()); }, 120);
+}
+
+TEST_F(SurvivorsTest, AHouseFillsAtOnceAndItsPeopleAreBackAfterACrash) {
+    Buy(EstateGroup::HOUSE_1);
+    EXPECT_EQ(Survivors().GetWorkersCount(), 6);
+    Play("until text Population \"6/6\"\n background\n kill\n until scene Main\n until text Population \"6/6\"");
+}
+
+TEST_F(SurvivorsTest, ADeadKindIsPassedOverAndARecallStopsAtTheLimit) {
+    auto& spawner = Get<WorkersSpawner>();
+    const auto& kinds = Get<HeroesSceneList>().Workers;
+    InGameSurvivor& victim = Spawn(*kinds[1]);
+    ++spawner.WorkersCount;
+    Get<IDyingWorkers>().PermanentDie.Raise(victim);
+    Survivors().RemoveInGame(victim);
+
+    spawner.RecallWorkers(-1);
+    EXPECT_EQ(Survivors().GetWorkersCount(), 2);
+    spawner.RecallWorkers(9);
+    std::vector<const SurvivorData*> arrived;
+    for (int index = 2; index < Survivors().InGame.Count(); ++index) arrived.push_back(&Worker(index).Soul().Data);
+    EXPECT_THAT(arrived, ElementsAre(kinds[0], kinds[2], kinds[3]));
+}
+
+TEST_F(SurvivorsTest, AHurtWorkerShowsABarBringsInItsLoadAndThenRests) {
+    Buy(EstateGroup::WOOD_STORAGE);
+    InGameSurvivor& worker = Worker(0);
+    PlayUntil([&] { return StateOf(worker).ends_with("SuppliesDelivering"); });
+    worker.Hit(30, DamageType::Bullet);
+    Play("wait 0.1");
+    EXPECT_TRUE(FindComponent<HpBar>());
+    EXPECT_THAT(StateOf(worker), EndsWith("SuppliesDelivering"));
+    PlayUntil([&] { return HarvesterOf(worker).LoadedCount() == 0; });
+    Play("wait 1");
+    EXPECT_THAT(StateOf(worker), EndsWith("RestingNearCentralBuilding"));
+
+    worker.RestoreHealth(35);
+    PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); }, 1);
+}
+
+TEST_F(SurvivorsTest, AgonyAnInterruptionAndFearTakeAWorkerFromWorkInThatOrder) {
+    Buy(EstateGroup::WOOD_STORAGE);
+    InGameSurvivor& worker = Worker(0);
+    PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); });
+    worker.IsAgony = true;
+    worker.ToggleScared();
+    worker.InterruptAnimationSequence = {{}, {.Clip = &Content::Load<Clip>("animations/people/cheer")}};
+    Play("wait 0.2");
+    EXPECT_THAT(StateOf(worker), EndsWith("Agony"));
+    EXPECT_FALSE(HarvesterOf(worker).Order());
+
+    worker.IsAgony = false;
+    Play("wait 0.2");
+    EXPECT_THAT(StateOf(worker), EndsWith("InterruptAnimation"));
+    Play("wait 1");
+    EXPECT_THAT(StateOf(worker), EndsWith("Scaring"));
+    worker.ToggleScared();
+    PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); }, 1);
+}
+
+TEST_F(SurvivorsTest, MasksFollowTheGroundAndTheRespiratorsLevel) {
+    const Masks& masks = Get<Masks>();
+    Play("wait 12");
+    InGameSurvivor& worker = Worker(0);
+    EXPECT_FALSE(worker.GetAttachments().HasAny("Head"));
+    worker.Owner().SetPosition({30, 0, 8});
+    Play("wait 0.4");
+    EXPECT_TRUE(worker.GetAttachments().HasAny("Head"));
+
+    const Template* best = masks.GetMaskPrefab(Spawn(Hero("zezeziv")));
+    std::set<const Template*> worn{masks.GetMaskPrefab(worker)};
+    for (int level = 1; level <= 3; ++level) Buy(EstateGroup::RESPIRATOR), worn.insert(masks.GetMaskPrefab(worker));
+    EXPECT_EQ(worn.size(), 4u);
+    EXPECT_EQ(masks.GetMaskPrefab(worker), best);
+    EXPECT_FALSE(masks.GetMaskPrefab(Spawn(Hero("robot"))));
+}
+
+TEST_F(SurvivorsTest, AFighterHoldsItsWeaponAndAPlainWalkEndsWithoutAnyBooking) {
+    MadeUp.Skin = Worker(0).Soul().Data.Skin;
+    MadeUp.IsFighter = true;
+    MadeUp.DefaultWeapon = Tool::Shotgun;
+    InGameSurvivor& fighter = Spawn(MadeUp);
+    EXPECT_FALSE(fighter.Owner().Get<WorkerBehaviour>());
+
+    const Vec3 post{30, 0, 8};
+    const Move move = fighter.Owner().Require<INavAgent>().MoveTo(post);
+    PlayUntil([&] { return move->IsDone(); }, 20);
+    EXPECT_LT(Distance(fighter.Position(), post), 0.5);
+    EXPECT_TRUE(fighter.SkinLoaded);
+    EXPECT_TRUE(fighter.GetAttachments().HasAny("RightHand"));
+    EXPECT_EQ(Survivors().GetWorkersCount(), 2);
+}
+
+TEST_F(SurvivorsTest, HeroesRestInTheirOwnWaysUntilTheyAreCalled) {
+    Buy(EstateGroup::RADIO_TOWER);
+    Buy(EstateGroup::TRANSPORT_PART);
+    InGameSurvivor &mender = Spawn(Hero("riruded")), &widow = Spawn(Hero("black-widow"));
+    const Clip* repair = &Content::Load<Clip>("animations/people/daily/hammer-low");
+    PlayUntil([&] {
+        const ClipState* shown = mender.Owner().Require<ClipPlayer>().Current();
+        return shown && shown->GetClip() == repair;
+    });
+
+    const auto answersATap = [&] {
+        Play("wait 3.2");
+        Get<TapTap>().Tap.Raise(widow.Owner(), widow.Position());
+        return Get<ChatBubblesFactory>().HasActive(widow.Owner());
+    };
+    EXPECT_TRUE(answersATap());
+    widow.ToggleScared();
+    EXPECT_FALSE(answersATap());
+}
+
+} // namespace
+} // namespace greenhold::settlement
