@@ -1,0 +1,68 @@
+// Feeds arbitrary bytes to the readers of outside text. Each may refuse its input, but only with its documented error.
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/assets/Content.h"
+#include "engine/storage/Csv.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Formula.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Zip.h"
+#include "engine/ui/RichText.h"
+
+namespace greenhold {
+namespace {
+
+template <class Refusal>
+void MayRefuse(auto read) {
+    try {
+        read();
+    } catch (const Refusal&) { // NOLINT(bugprone-empty-catch)
+    }
+}
+
+// Whatever was read from a save must come back when it is written and read again.
+void ReadSave(std::string_view text) {
+    std::optional<Value> value;
+    MayRefuse<DataError>([&] { value = ParseJson(text); });
+    if (!value) return;
+    const std::string written = ToJson(*value);
+    if (ToJson(ParseJson(written)) != written) std::abort();
+}
+
+// Chance would never get past an archive's signatures, so the bytes are also laid over a sound one.
+void ReadArchive(std::string_view bytes) {
+    MayRefuse<StorageError>([&] { ReadZip(bytes); });
+    static const std::string Sound = PackZip(std::array{NamedBytes{"A.es3", R"({"Wood": 20})"}, NamedBytes{"B.es3"}});
+    std::string damaged = Sound;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        damaged[static_cast<uint8_t>(bytes[i]) % damaged.size()] = bytes[i + 1];
+    MayRefuse<StorageError>([&] { ReadZip(damaged); });
+}
+
+void ReadFormula(std::string_view text) {
+    const FormulaVariables variables{{"x", [] { return 3.f; }}};
+    const FormulaFunctions functions{{"f", [](const std::string& name) { return static_cast<float>(name.size()); }}};
+    MayRefuse<FormulaError>([&] { EvaluateFormula(text, variables, functions); });
+}
+
+} // namespace
+} // namespace greenhold
+
+// The first byte picks the reader.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace greenhold;
+    if (size == 0) return 0;
+    Globals run;
+    Global<Content>().AddText("settings/palette", "{type: Palette, colours: {ink: '#101820'}}");
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 5) {
+        case 0: ReadSave(text); break;
+        case 1: ReadArchive(text); break;
+        case 2: MayRefuse<DataError>([&] { ParseCsv(text, "fuzz.csv"); }); break;
+        case 3: ParseRichText(text, 40); break;
+        default: ReadFormula(text);
+    }
+    return 0;
+}
