@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/di/Context.h"
+#include "engine/scene/Object.h"
+#include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/presentation/windows/WindowKey.h"
+
+namespace greenhold {
+
+class AddStarPopUp;
+class BattlePower;
+class HeroesListPanel;
+class IconsStorage;
+class ISaveLoad;
+class LocalizationKeysStorage;
+class NotEnoughResourcesPopup;
+class ResourcesView;
+class UpgradeHeroPanel;
+struct HeroShopCardModel;
+
+// The parts of the heroes shop. Its object is the shop's root.
+class HeroesShopPanels : public Component {
+public:
+    void Validate() const;
+
+    Ref<HeroesListPanel> List;
+    Ref<UpgradeHeroPanel> Upgrade;
+    Ref<ResourcesView> Resources;
+    Ref<AddStarPopUp> AddStar;
+    Ref<NotEnoughResourcesPopup> NotEnoughResources;
+
+    DESCRIBE(HeroesShopPanels, (Component), List, Upgrade, Resources, AddStar, NotEnoughResources);
+};
+
+// The screen on which heroes are looked at and raised. It has a canvas of its own, and is no window of the manager's.
+// Owned by the settlement's context.
+class HeroesShop : public Service, public IInitializable {
+public:
+    HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const HeroesInfoCollection& definitions,
+               HeroUpgradeRules& rules, Storages& storages, const IconsStorage& icons,
+               const LocalizationKeysStorage& textKeys, BattlePower& battlePower, BattleLevelsProgression& progression,
+               ISaveLoad& saveLoad);
+
+    void Initialize() override;
+    void Open();
+    void Close();
+    bool IsEnabled() const { return _panels.Owner().IsActiveInHierarchy(); }
+    bool HasNewHero() const { return _heroes.HasNewHero(); }
+    bool HasAvailableAction() const { return _rules.HasAvailableAction(); }
+
+    Event<> Opened;
+    Event<WindowKey> Closed;
+    Event<> HeroUpgraded;
+    Event<> HeroGradeUpgraded;
+
+private:
+    void ShowList();
+    HeroShopCardModel CardOf(const HeroInfo& hero) const;
+    bool IsUpgradeable(const HeroStorageInfo& hero) const;
+    void RefreshCards();
+    Task<> RefreshCardsOnceLoaded();
+
+    void ShowHero(HeroName name);
+    void ShowNeighbour(int step);
+    void LoadUpgradePanel();
+    void RaiseLevel();
+
+    void ShowGradePopup();
+    void LoadGradePopup();
+    void TryRaiseGrade();
+    void OfferShortfall();
+    void BuyShortfall();
+
+    const HeroInfo& ShownInfo() const;
+
+    HeroesShopPanels& _panels;
+    HeroesStorage& _heroes;
+    const HeroesInfoCollection& _definitions;
+    HeroUpgradeRules& _rules;
+    Storages& _storages;
+    const IconsStorage& _icons;
+    const LocalizationKeysStorage& _textKeys;
+    BattlePower& _battlePower;
+    BattleLevelsProgression& _progression;
+    ISaveLoad& _saveLoad;
+    // The hero of the upgrade panel.
+    const HeroStorageInfo* _shown = nullptr;
+};
+
+} // namespace greenhold
