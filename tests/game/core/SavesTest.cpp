@@ -174,5 +174,17 @@ TEST_F(SavesTest, ThePlayerGainsOneLevelACallAndKeepsItAcrossScenes) {
     EXPECT_EQ(Get<Calculator>().GetValue("player_level * 10 + day_number"), 41);
 }
 
+TEST_F(SavesTest, AnAbsurdPlayerLevelNeverWrapsRound) {
+    constexpr int most = std::numeric_limits<int>::max();
+    Enter();
+    for (const auto [saved, afterLevelUp] : {std::array{most, most}, {-most - 1, 2}}) {
+        Get<Player>().SetLevel(saved);
+        Leave();
+        Enter();
+        Get<Player>().AddExperience(100'000);
+        EXPECT_EQ(Get<Player>().Level(), afterLevelUp);
+    }
+}
+
 } // namespace
 } // namespace greenhold

@@ -38,6 +38,19 @@ TEST_F(MillsTest, AWorkerWalksInAndSawsWoodIntoPlanksAlsoAfterARestart) {
     EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 2);
 }
 
+TEST_F(MillsTest, ABenchWithoutABatchOfWoodIsCrossedOutUntilItHasOne) {
+    // Keeps the other worker from gathering.
+    Stored(SupplyType::Wood).SetCapacity(2);
+    Give(SupplyType::Wood, 2);
+    TapBench();
+    Play("tap PlusButton\n tap SawmillWindow/CloseButton\n until visible NoLine\n wait 12");
+    EXPECT_EQ(Stored(SupplyType::Wood).Count(), 2);
+    EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 0);
+    Stored(SupplyType::Wood).SetCapacity(20);
+    Give(SupplyType::Wood, 1);
+    Play("until hidden NoLine within 1");
+}
+
 TEST_F(MillsTest, GemsAddUpToABenchLevelAndClosingTheWindowEndsTheBlinking) {
     Give(SupplyType::Gems, 40);
     TapBench();

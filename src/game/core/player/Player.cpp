@@ -25,7 +25,7 @@ int PlayerSettings::GetExpLevel(int index) const {
 
 Player::Player(ISaveLoad& saveLoad, const PlayerSettings& settings) : _saveLoad(saveLoad), _settings(settings) {
     const auto saved = _saveLoad.Load(PlayerSaveKey, PlayerSaveData(), SaveGroup::Default);
-    _level = saved.Level;
+    _level = std::max(saved.Level, 1);
     _experience = saved.Exp;
 }
 
@@ -39,7 +39,7 @@ void Player::AddExperience(int exp) {
 
 void Player::LevelUp(int remainingExp) {
     _experience = remainingExp;
-    SetLevel(_level + 1);
+    SetLevel(SaturateToInt(std::int64_t{_level} + 1));
 }
 
 void Player::SetLevel(int level) {
