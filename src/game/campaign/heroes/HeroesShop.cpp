@@ -13,7 +13,8 @@ namespace greenhold {
 REGISTER(HeroesShopPanels);
 
 void HeroesShopPanels::Validate() const {
-    if (!List || !Upgrade || !Resources || !AddStar || !NotEnoughResources) throw Error("it needs all five panels");
+    if (!List || !Upgrade || !Resources || !AddStar || !NotEnoughResources || !NotEnoughGems)
+        throw Error("it needs all six panels");
 }
 
 HeroesShop::HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const HeroesInfoCollection& definitions,
@@ -59,10 +60,15 @@ void HeroesShop::Open() {
 void HeroesShop::Close() {
     _panels.AddStar->HideAtOnce();
     _panels.NotEnoughResources->HideAtOnce();
+    _panels.NotEnoughGems->HideAtOnce();
     _panels.Owner().SetActive(false);
     for (const SupplyType type : {SupplyType::Caps, SupplyType::DevoCrystal})
         _saveLoad.Save(EnumName(type), _storages[type].Count(), SaveGroup::Storages);
     Closed.Raise(WindowKey::HeroesShop);
+}
+
+void HeroesShop::ShowNotEnoughGems() {
+    _panels.NotEnoughGems->Show();
 }
 
 void HeroesShop::ShowList() {

@@ -10,6 +10,7 @@ namespace greenhold {
 class AddStarPopUp;
 class BattlePower;
 class HeroesListPanel;
+class HeroesShopPopup;
 class IconsStorage;
 class ISaveLoad;
 class LocalizationKeysStorage;
@@ -28,8 +29,9 @@ public:
     Ref<ResourcesView> Resources;
     Ref<AddStarPopUp> AddStar;
     Ref<NotEnoughResourcesPopup> NotEnoughResources;
+    Ref<HeroesShopPopup> NotEnoughGems;
 
-    DESCRIBE(HeroesShopPanels, (Component), List, Upgrade, Resources, AddStar, NotEnoughResources);
+    DESCRIBE(HeroesShopPanels, (Component), List, Upgrade, Resources, AddStar, NotEnoughResources, NotEnoughGems);
 };
 
 // The screen on which heroes are looked at and raised. It has a canvas of its own, and is no window of the manager's.
@@ -44,6 +46,7 @@ public:
     void Initialize() override;
     void Open();
     void Close();
+    void ShowNotEnoughGems();
     bool IsEnabled() const { return _panels.Owner().IsActiveInHierarchy(); }
     bool HasNewHero() const { return _heroes.HasNewHero(); }
     bool HasAvailableAction() const { return _rules.HasAvailableAction(); }

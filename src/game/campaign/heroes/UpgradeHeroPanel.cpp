@@ -47,6 +47,7 @@ std::string ShortCounter(Holding holding, const char* colour) {
 
 REGISTER(HeroSkillDescriptionView);
 REGISTER(UpgradeHeroPanel);
+REGISTER(HeroesShopPopup);
 REGISTER(AddStarPopUp);
 REGISTER(NotEnoughResourcesPopup);
 
@@ -146,12 +147,12 @@ void UpgradeHeroPanel::ShowOnly(const Component* bubble) {
 }
 
 void HeroesShopPopup::CheckContent() const {
-    if (!_confirmButton || _closeButtons.empty()) throw Error("it needs a confirmButton and closeButtons");
+    if (_closeButtons.empty()) throw Error("it needs closeButtons");
     Owner().Require<PopupAnimations>();
 }
 
 void HeroesShopPopup::OnCreate() {
-    _confirmButton->Clicked.Subscribe(this, [this] { Confirmed.Raise(); });
+    if (_confirmButton) _confirmButton->Clicked.Subscribe(this, [this] { Confirmed.Raise(); });
     for (const Ref<Button>& button : _closeButtons) button->Clicked.Subscribe(this, &HeroesShopPopup::Hide);
 }
 
@@ -172,8 +173,8 @@ void AddStarPopUp::Load(const UpgradeGradeModel& model) {
 }
 
 void AddStarPopUp::Validate() const {
-    if (!_cardIcon || !_cardsCounter || !_crystalsCounter || !_stars)
-        throw Error("it needs a cardIcon, both counters and stars");
+    if (!_confirmButton || !_cardIcon || !_cardsCounter || !_crystalsCounter || !_stars)
+        throw Error("it needs a confirmButton, a cardIcon, both counters and stars");
 }
 
 void AddStarPopUp::AddStarRow::Show(std::string current, std::string target) const {
@@ -194,12 +195,12 @@ void NotEnoughResourcesPopup::Load(const NotEnoughResourcesModel& model) {
     showMissing(*_cardsCounter, model.CardsCount);
     showMissing(*_crystalsCounter, model.FlamesCount);
     _gemsCounter->SetText(ShortCounter(model.Gems, CounterColour(model.Gems)));
-    ConfirmButton().Interactable = model.Gems.Suffices();
+    _confirmButton->Interactable = model.Gems.Suffices();
 }
 
 void NotEnoughResourcesPopup::Validate() const {
-    if (!_cardIcon || !_cardsCounter || !_crystalsCounter || !_gemsCounter)
-        throw Error("it needs a cardIcon and all three counters");
+    if (!_confirmButton || !_cardIcon || !_cardsCounter || !_crystalsCounter || !_gemsCounter)
+        throw Error("it needs a confirmButton, a cardIcon and all three counters");
 }
 
 } // namespace greenhold

@@ -115,7 +115,7 @@ private:
              _upgradeEffect);
 };
 
-// A popup of the heroes shop with one button that confirms. Its other buttons close it.
+// A popup of the heroes shop with at most one button that confirms. Its other buttons close it.
 class HeroesShopPopup : public Component {
 public:
     void Show() { Owner().Require<PopupAnimations>().Show(); }
@@ -126,12 +126,11 @@ public:
     Event<> Confirmed;
 
 protected:
-    Button& ConfirmButton() const { return *_confirmButton; }
+    Ref<Button> _confirmButton;
 
 private:
     void OnCreate() override;
 
-    Ref<Button> _confirmButton;
     std::vector<Ref<Button>> _closeButtons;
 
     DESCRIBE(HeroesShopPopup, (Component), _confirmButton, _closeButtons);

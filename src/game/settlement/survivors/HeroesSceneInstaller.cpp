@@ -3,6 +3,7 @@
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/logistics/LogisticsDispatcher.h"
+#include "game/settlement/survivors/IdleHeroes.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
 
@@ -84,6 +85,7 @@ class HeroesSceneInstaller : public Installer {
         container.Bind<TempSurvivorsActivator>().WithOrder(40000000).InitializeAfter<LocationSurvivors>();
         container.Bind<HarvestersRegistrar>().NonLazy();
         container.Bind<Masks>(std::cref(*_masks)).NonLazy();
+        container.Bind<IdleHeroesFactory>();
         container.Bind<DummyDyingWorkers>();
         container.Bind<WorkersSpawner>().WithOrder(1000);
         container.Bind<WorkersSpawnerSaves>();

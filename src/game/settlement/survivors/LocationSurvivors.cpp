@@ -26,6 +26,8 @@ REGISTER(HeroesSettings);
 
 void HeroesSceneList::Validate() const {
     if (Workers.empty()) throw Error("it needs a kind of worker");
+    for (const IdleHeroSpawnData& entry : IdleHeroes)
+        if (!IdleHero || !entry.Hero) throw Error("an idle figure needs its hero, and the list an idleHero");
 }
 
 void HeroesSettings::Validate() const {

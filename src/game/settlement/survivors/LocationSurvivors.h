@@ -19,6 +19,14 @@ struct HeroSpawnData {
     DESCRIBE(HeroSpawnData, (), Survivor, Trigger);
 };
 
+struct IdleHeroSpawnData {
+    const Template* Hero = nullptr;
+    // Without one, the figure is there from the start.
+    GameObserver* Trigger = nullptr;
+
+    DESCRIBE(IdleHeroSpawnData, (), Hero, Trigger);
+};
+
 // Who lives in a location.
 struct HeroesSceneList : Asset {
     void Validate() const;
@@ -26,8 +34,11 @@ struct HeroesSceneList : Asset {
     std::vector<HeroSpawnData> UnlockByTrigger;
     // The kinds of new workers, in turn.
     std::vector<SurvivorData*> Workers;
+    // Holds one of the idle figures.
+    const Template* IdleHero = nullptr;
+    std::vector<IdleHeroSpawnData> IdleHeroes;
 
-    DESCRIBE(HeroesSceneList, (Asset), UnlockByTrigger, Workers);
+    DESCRIBE(HeroesSceneList, (Asset), UnlockByTrigger, Workers, IdleHero, IdleHeroes);
 };
 
 struct PremiumHeroesList : Asset {

@@ -1,0 +1,52 @@
+#include "game/settlement/survivors/IdleHeroes.h"
+
+#include "engine/base/Time.h"
+#include "engine/render/Camera.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// Each figure's template gives its offset from here.
+constexpr Vec3 MeetingPoint{-21.5f, 0, -14.8f};
+constexpr int TriggerOrder = -1000;
+
+// Keeps its object turning towards the camera, upright.
+class IdleHero : public Component {
+    void OnUpdate() override {
+        constexpr float DegreesPerSecond = 90;
+        const Camera* camera = Camera::Main();
+        if (!camera) return;
+        Vec3 direction = Normalized(camera->Owner().Position() - Owner().Position());
+        direction.y = 0;
+        const Quat target = LookRotation(direction, Axis::Up);
+        Owner().SetRotation(RotateTowards(Owner().Rotation(), target, DegreesPerSecond * Time::Delta()));
+    }
+
+    DESCRIBE(IdleHero, (Component));
+};
+
+REGISTER(IdleHero);
+
+} // namespace
+
+Task<> IdleHeroesFactory::AsyncInitialize() {
+    for (const IdleHeroSpawnData& entry : _heroes.IdleHeroes) {
+        if (!entry.Trigger || entry.Trigger->Happened())
+            Spawn(entry);
+        else
+            entry.Trigger->AddListener(this, &IdleHeroesFactory::OnTrigger, TriggerOrder);
+    }
+    co_return;
+}
+
+// Of several heroes with one trigger, the others come with the next visit to the scene.
+void IdleHeroesFactory::OnTrigger(GameObserver& trigger) {
+    Spawn(*std::ranges::find(_heroes.IdleHeroes, &trigger, &IdleHeroSpawnData::Trigger));
+}
+
+void IdleHeroesFactory::Spawn(const IdleHeroSpawnData& entry) {
+    Instantiate(*entry.Hero, &Instantiate(*_heroes.IdleHero, MeetingPoint, NoRotation));
+}
+
+} // namespace greenhold::settlement

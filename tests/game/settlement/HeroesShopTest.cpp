@@ -1,0 +1,124 @@
+#include "engine/render/Camera.h"
+#include "game/campaign/heroes/HeroInfo.h"
+#include "game/campaign/heroes/HeroesListPanel.h"
+#include "game/campaign/heroes/HeroesShop.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/settlement/construction/Buildings.h"
+#include "game/settlement/production/ManufactoryBuilding.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class HeroesShopTest : public TownTest {
+protected:
+    HeroesStorage& Heroes() { return Get<HeroesStorage>(); }
+    void Give(SupplyType type, int count) { Stored(type).PutImmediately(type, count); }
+    void OpenShop() { Play("wait 1\n tap HeroesShopButton\n wait 0.5"); }
+    Names CardsIn(std::string_view section) {
+        Names names;
+        for (const Object* card : Named<Rect>(section).Owner().Children()) names.push_back(card->Name());
+        return names;
+    }
+};
+
+TEST_F(HeroesShopTest, CardsAreOrderedByLevelAndRarityAndAnOfferHeroShowsOnlyOnceOwned) {
+    Heroes().UnlockHero(HeroName::Friday);
+    OpenShop();
+    EXPECT_EQ(CardsIn("Content/Squad"), (Names{"Friday", "Zezeziv"}));
+    const Names missing = CardsIn("Content/Missing");
+    const auto place = [&](const char* name) { return std::ranges::find(missing, name) - missing.begin(); };
+    EXPECT_LT(place("Dance"), place("Cowghoul")) << "one that can be found now comes first, whatever its rarity";
+    EXPECT_LT(place("Aizek"), place("Eli"));
+    EXPECT_EQ(place("Riruded"), std::ssize(missing));
+
+    Give(SupplyType::Caps, 90);
+    Play("tap Squad/Zezeziv\n wait 0.5\n tap LevelButton\n tap ResourcesBar/CloseButton\n wait 0.5");
+    EXPECT_EQ(CardsIn("Content/Squad"), (Names{"Zezeziv", "Friday"}));
+    EXPECT_TRUE(Named<HeroesListPanel>("HeroesList").GetUpgradeableCards().empty());
+
+    Heroes().UnlockHero(HeroName::Riruded);
+    Play("tap ResourcesBar/CloseButton");
+    OpenShop();
+    EXPECT_EQ(CardsIn("Content/Squad"), (Names{"Zezeziv", "Friday", "Riruded"}));
+}
+
+TEST_F(HeroesShopTest, TheNewBadgeHidesTheOrdinaryOneUntilTheShopWasOpened) {
+    Give(SupplyType::Caps, 1000);
+    Heroes().UnlockHero(HeroName::Simon);
+    Play("until visible HeroesShopButton/NewBadge\n expect hidden HeroesShopButton/Badge");
+    OpenShop();
+    Play(
+        "tap ResourcesBar/CloseButton\n until hidden HeroesShopButton/NewBadge\n until visible HeroesShopButton/Badge");
+}
+
+TEST_F(HeroesShopTest, TheArrowsWrapAroundTheUnlockedHeroesAndEachHasASkillText) {
+    for (const auto& [name, hero] : Heroes().AllHeroes())
+        if (name != HeroName::Cowghoul) Heroes().UnlockHero(name);
+    OpenShop();
+    Play("tap Squad/Dance\n wait 0.5");
+    Names seen;
+    for (int i = 0; i < 16; ++i) {
+        seen.push_back(Named<Text>("UpgradePanel/Ribbon/Title").GetText());
+        EXPECT_FALSE(Named<Text>("SkillInfo/Heading/Label").GetText().empty()) << seen.back();
+        Play("tap NextButton\n wait 0.3");
+    }
+    EXPECT_EQ((Names{seen[8], seen[9], seen[10], seen[15]}), (Names{"Chitman", "Zezeziv", "Simon", "Dance"}));
+    Play("tap PreviousButton\n expect text UpgradePanel/Ribbon/Title \"Dance\"");
+}
+
+TEST_F(HeroesShopTest, TheLastPromotionClosesItsPopupAndTheTopLevelLeavesNoButton) {
+    for (int level = 1; level < 150; ++level) Heroes().LevelUp(HeroName::Zezeziv);
+    for (int grade = 0; grade < 13; ++grade) Heroes().GradeUp(HeroName::Zezeziv);
+    Heroes().AddCards(HeroName::Zezeziv, 203);
+    Give(SupplyType::DevoCrystal, 1000);
+    OpenShop();
+    Play("tap Squad/Zezeziv\n wait 0.5\n expect visible GradeButton/Badge\n tap GradeButton\n wait 1");
+    const std::vector<Star*> stars = StarFillUtility::StarsOf(Named<Rect>("Body/Stars").Owner());
+    EXPECT_TRUE(stars[3]->Owner().Find("Full")->IsActive());
+    EXPECT_TRUE(stars[4]->Owner().Find("TwoThirds")->IsActive());
+    EXPECT_TRUE(stars[4]->Owner().Find("Next")->IsActive());
+
+    Play(
+        "tap PromoteButton\n until hidden AddStarPopUp\n expect hidden GradeButton\n expect hidden LevelButton\n"
+        "expect text ResourcesBar/Cards/Label \"3\"\n expect text ResourcesBar/Crystals/Label \"0\"");
+}
+
+TEST_F(HeroesShopTest, APopupIgnoresTapsUntilItHasArrivedAndThenClosesByItsBackground) {
+    OpenShop();
+    Get<HeroesShop>().ShowNotEnoughGems();
+    Play("wait 0.1\n tap 0.5 0.9\n wait 1\n expect visible NoGemsPopup/Note\n tap 0.5 0.9\n until hidden NoGemsPopup");
+}
+
+TEST_F(HeroesShopTest, AMillShowsItsHeroGreyAndLockedUntilFound) {
+    Buy(EstateGroup::SAWMILL);
+    const Object& place = Get<Buildings>().GetBuildingPlace(EstateGroup::SAWMILL)->Owner();
+    for (const bool isLocked : {true, false}) {
+        Get<CameraController>().LookAt(place.GetInChildren<ManufactoryBuilding>()->Slot(0).Position(), 0.1f);
+        Play("wait 0.5\n tap 0.5 0.5\n until visible SawmillWindow/Hero/Portrait\n wait 1");
+        const Image& portrait = Named<Image>("SawmillWindow/Frame/Hero/Portrait");
+        EXPECT_EQ(portrait.GetSprite(), Get<HeroesInfoCollection>()[HeroName::Friday].Icons.Full);
+        EXPECT_EQ(portrait.Greyed, isLocked);
+        EXPECT_EQ(Named<Image>("SawmillWindow/Frame/Hero/Lock").Owner().IsActive(), isLocked);
+        Play("tap SawmillWindow/CloseButton\n wait 1");
+        Heroes().UnlockHero(HeroName::Friday);
+    }
+}
+
+TEST_F(HeroesShopTest, AnIdleHeroComesWithItsTriggerStaysAfterARestartAndTurnsToTheCamera) {
+    EXPECT_TRUE(Global<World>().FindObject("IdleZezeziv"));
+    EXPECT_FALSE(Global<World>().FindObject("IdleFriday"));
+    Buy(EstateGroup::SAWMILL);
+    for (const char* script : {"wait 3", "restart\n until scene Main\n wait 3"}) {
+        Play(script);
+        const Object* friday = Global<World>().FindObject("IdleFriday");
+        ASSERT_TRUE(friday);
+        const Vec3 toCamera = Camera::Main()->Owner().Position() - friday->Position();
+        EXPECT_LT(Distance(friday->Forward(), Normalized(Vec3(toCamera.x, 0, toCamera.z))), 0.01f);
+    }
+}
+
+} // namespace
+} // namespace greenhold::settlement
