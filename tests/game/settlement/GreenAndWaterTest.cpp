@@ -1,8 +1,11 @@
 #include "engine/render/Renderer.h"
 #include "game/core/time/GameTimeService.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/green/Biomes.h"
 #include "game/settlement/production/WaterConverter.h"
+#include "game/settlement/production/WaterConverterView.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -72,6 +75,24 @@ TEST_F(Purifier, ConvertsTheFirstUnitAtOnceAndRoundsItsYieldToEven) {
     pass(30);
     EXPECT_EQ(Stored(PurificatedWater).Count(), 20);
     EXPECT_EQ(Stored(DirtyWater).Count(), 6);
+}
+
+TEST_F(Purifier, ItsMarkerComesAtEightAndATapCollectsTheWater) {
+    Buy(WATER_PURIFICATION);
+    Play("wait 0.1");
+    const auto& view = *FindComponent<WaterConverterView>();
+    view.Indicator()->Owner().SetName("Marker");
+    Get<CameraController>().LookAt(view.Owner().Position(), 0.1f);
+    Stored(PurificatedWater).PutImmediately(PurificatedWater, 7);
+    Play("wait 1");
+    EXPECT_EQ(view.Indicator()->Owner().LocalScale().x, 0);
+    Stored(PurificatedWater).PutImmediately(PurificatedWater, 1);
+    Play("wait 0.5\n tap Marker\n until text Water/Counter \"8\" within 4");
+
+    // A tank without room shows as empty.
+    Stored(PurificatedWater).SetCapacity(0);
+    Play("wait 1");
+    EXPECT_EQ(Named<Renderer>("CleanTank").GetMorphWeight(0), 0);
 }
 
 TEST_F(Purifier, ItsTankIsCollectedWhenItsNextLevelIsBegun) {
