@@ -1,0 +1,182 @@
+#include "game/campaign/chests/TreasureShop.h"
+
+#include "engine/di/Context.h"
+#include "engine/storage/SaveStore.h"
+#include "game/campaign/chests/ChestEvents.h"
+#include "game/campaign/chests/ChestRewardsDistributor.h"
+#include "game/campaign/chests/ChestRewardsTracker.h"
+#include "game/core/analytics/CustomEvents.h"
+#include "game/core/analytics/EventCreators.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
+
+namespace greenhold {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view FreeChestTimeKey = "FreeChestTime";
+constexpr std::string_view FirstChestPurchasedKey = "FirstChestPurchased";
+
+class TreasureShopInstaller : public Installer {
+public:
+    void CheckContent() const override {
+        if (!_sequence || !_panels) throw Error("a sequence and panels are needed");
+    }
+
+private:
+    void Install(Container& container) override {
+        container.BindInstance(*_panels);
+        container.Bind<TreasureShop>(_sequence);
+    }
+
+    TemplateOf<OpenChestSequence> _sequence;
+    Ref<ChestsShopPanels> _panels;
+
+    DESCRIBE(TreasureShopInstaller, (Installer), _sequence, _panels);
+};
+
+REGISTER(TreasureShopInstaller);
+
+} // namespace
+
+FreeChestTimer::FreeChestTimer()
+    : _freeChestTime(DefaultSaveFile().Load<DateTime>(FreeChestTimeKey, Time::LocalNow() - 48h)) {}
+
+std::string FreeChestTimer::TimeToUnlock() const {
+    const auto left = _freeChestTime - Time::LocalNow();
+    return fmt::format("{:02}h {}m {:02}s", left / 1h % 24, left / 1min % 60, left / 1s % 60);
+}
+
+void FreeChestTimer::SaveOpenedTime() {
+    _freeChestTime = Time::LocalNow() + 8h;
+    DefaultSaveFile().Save(FreeChestTimeKey, _freeChestTime);
+}
+
+TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
+                           const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor,
+                           ChestRewardsTracker& tracker, ChestRewardsGranter& granter, ChestEvents& events,
+                           const LevelEstates& estates)
+    : _sequenceTemplate(sequenceTemplate), _panels(panels), _configs(configs), _distributor(distributor),
+      _tracker(tracker), _granter(granter), _events(events), _estates(estates) {}
+
+void TreasureShop::Initialize() {
+    _panels.ResourcesView->Load(_granter.GetStorages());
+    _panels.ResourcesView->SetCloseHandler([this] { Close(); });
+    for (const ChestRewardConfig& row : _configs)
+        _panels.TreasureShop->Cards.At(row.Rarity)->Load(std::to_string(row.Price),
+                                                         [this, &row] { OpenPresentationPopup(row.Rarity); });
+}
+
+void TreasureShop::Tick() {
+    if (!_isCountingDown) return;
+    if (HasFreeItem())
+        SetupRareCard();
+    else
+        RareCard().SetTimerValue(_freeChestTimer.TimeToUnlock());
+}
+
+void TreasureShop::Dispose() {
+    if (_isOpening) _tracker.ApplyAllRewards();
+}
+
+void TreasureShop::Open() {
+    _panels.Owner().SetActive(true);
+    ShowShelf(true);
+    Opened.Raise();
+}
+
+void TreasureShop::Close() {
+    _panels.Owner().SetActive(false);
+    ShowShelf(false);
+    Closed.Raise(WindowKey::TreasureShop);
+}
+
+void TreasureShop::OpenPresentationPopup(HeroRarity rarity) {
+    Ref<ChestPresentationPopup>& popup = _presentationPopups[rarity];
+    if (!popup) popup = Instantiate(_panels.PresentationPopups.At(rarity), &_panels.Owner());
+    popup->Load(CreateChestPresentationPopupModel(rarity));
+    popup->Owner().Require<PopupAnimations>().Show();
+    _events.ChestDroppedDown.Raise();
+}
+
+ChestPresentationPopupModel TreasureShop::CreateChestPresentationPopupModel(HeroRarity rarity) {
+    const bool isRare = rarity == HeroRarity::Rare;
+    const bool isFree = isRare && HasFreeItem();
+    return {.Rarity = rarity,
+            .IsAds = isRare,
+            .IsFree = isFree,
+            .OpenPrice = isFree ? Localize("RareChest_menu_button") : std::to_string(GetPrice(rarity)),
+            .CanOpen = isRare ? isFree : CanAfford(rarity),
+            .OpenChestAction = [this, rarity] { OpenChest(rarity); },
+            .PossibleReward = _distributor.GetPossibleRewardPreview(rarity),
+            .Rewards = _distributor.GetRewardsPreview(rarity)};
+}
+
+void TreasureShop::OpenChest(HeroRarity rarity) {
+    if (_isOpening) return;
+    if (rarity != HeroRarity::Rare) {
+        if (!CanAfford(rarity)) return;
+        _granter.GetStorages()[SupplyType::Gems].Remove(GetPrice(rarity));
+        _granter.SaveCount(SupplyType::Gems);
+        SendPurchaseEvent(rarity);
+    } else if (HasFreeItem()) {
+        _freeChestTimer.SaveOpenedTime();
+    }
+    ShowShelf(false);
+    for (const auto& [_, popup] : _presentationPopups) popup->Owner().SetActive(false);
+
+    ChestOpening opening{.Rarity = rarity,
+                         .Rewards = _distributor.GetRewards(rarity),
+                         .Additional = _distributor.GetAdditionalReward(rarity),
+                         .Tracker = &_tracker,
+                         .GecLevel = GecLevel(),
+                         .Finished = [this] { FinishChestOpening(); }};
+    _tracker.FillRewards(rarity, opening.Rewards, opening.Additional, false);
+    _isOpening = true;
+    _sequence = Instantiate(_sequenceTemplate);
+    _sequence->Load(std::move(opening));
+}
+
+int TreasureShop::GetPrice(HeroRarity rarity) const {
+    const ChestRewardConfig* row = _configs.Find(rarity);
+    return row ? row->Price : 0;
+}
+
+int TreasureShop::GecLevel() const {
+    return _estates.GetGroupLevel(EstateGroup::GEC);
+}
+
+bool TreasureShop::CanAfford(HeroRarity rarity) const {
+    return _granter.GetStorages()[SupplyType::Gems].Count() >= GetPrice(rarity);
+}
+
+void TreasureShop::ShowShelf(bool shown) {
+    _panels.TreasureShop->Owner().SetActive(shown);
+    _panels.ResourcesView->Owner().SetActive(shown);
+    _isCountingDown = false;
+    if (shown) SetupRareCard();
+}
+
+void TreasureShop::SetupRareCard() {
+    _isCountingDown = !HasFreeItem();
+    if (!_isCountingDown) return RareCard().SetFree();
+    RareCard().ShowFreeTimer();
+    RareCard().SetTimerValue(_freeChestTimer.TimeToUnlock());
+}
+
+void TreasureShop::SendPurchaseEvent(HeroRarity rarity) const {
+    if (!DefaultSaveFile().HasKey(FirstChestPurchasedKey)) {
+        DefaultSaveFile().Save(FirstChestPurchasedKey, 1);
+        CustomEvents::SendEvent(UnlockAnalyticEventsCreator::CreateFirstChestPurchasedEventData(rarity, GecLevel()));
+    }
+    CustomEvents::SendEvent(UnlockAnalyticEventsCreator::CreateChestPurchasedEventData(rarity, GecLevel()));
+}
+
+void TreasureShop::FinishChestOpening() {
+    _isOpening = false;
+    Destroy(_sequence->Owner());
+    ShowShelf(_panels.Owner().IsActive());
+}
+
+} // namespace greenhold

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/base/Time.h"
+#include "engine/di/Lifecycle.h"
+#include "game/campaign/chests/ChestsShopPanels.h"
+#include "game/campaign/chests/OpenChestSequence.h"
+#include "game/presentation/windows/WindowKey.h"
+
+namespace greenhold {
+
+class ChestRewardsDistributor;
+class LevelEstates;
+
+// When the Rare chest is next given away, by the local clock.
+class FreeChestTimer {
+public:
+    FreeChestTimer();
+
+    bool IsFree() const { return _freeChestTime < Time::LocalNow(); }
+    // "02h 5m 09s"; days are not shown.
+    std::string TimeToUnlock() const;
+    void SaveOpenedTime();
+
+private:
+    DateTime _freeChestTime;
+};
+
+// Sells chests for gems, and gives the Rare one away: every eight hours, and for an ad in between.
+// Owned by the settlement's context.
+class TreasureShop : public Service, public IInitializable, public ITickable, public IDisposable {
+public:
+    TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
+                 const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
+                 ChestRewardsGranter& granter, ChestEvents& events, const LevelEstates& estates);
+
+    void Initialize() override;
+    void Tick() override;
+    void Dispose() override;
+
+    void Open();
+    void Close();
+    void OpenPresentationPopup(HeroRarity rarity);
+    ChestPresentationPopupModel CreateChestPresentationPopupModel(HeroRarity rarity);
+    // Does nothing without the gems. For a Rare chest that is not free, the caller has shown the ad.
+    void OpenChest(HeroRarity rarity);
+
+    int GetPrice(HeroRarity rarity) const;
+    int GecLevel() const;
+    bool HasFreeItem() const { return _freeChestTimer.IsFree(); }
+    const FreeChestTimer& Timer() const { return _freeChestTimer; }
+    // The shelf or an opening is on screen.
+    bool IsShowing() const { return _panels.Owner().IsActive() || _sequence; }
+    // Null unless a chest is being opened.
+    OpenChestSequence* Sequence() const { return _sequence.Get(); }
+
+    Event<> Opened;
+    Event<WindowKey> Closed;
+
+private:
+    ChestCard& RareCard() const { return *_panels.TreasureShop->Cards.At(HeroRarity::Rare); }
+    bool CanAfford(HeroRarity rarity) const;
+    void ShowShelf(bool shown);
+    void SetupRareCard();
+    void SendPurchaseEvent(HeroRarity rarity) const;
+    void FinishChestOpening();
+
+    TemplateOf<OpenChestSequence> _sequenceTemplate;
+    ChestsShopPanels& _panels;
+    const ChestRewardConfigs& _configs;
+    ChestRewardsDistributor& _distributor;
+    ChestRewardsTracker& _tracker;
+    ChestRewardsGranter& _granter;
+    ChestEvents& _events;
+    const LevelEstates& _estates;
+
+    FreeChestTimer _freeChestTimer;
+    OrderedMap<HeroRarity, Ref<ChestPresentationPopup>> _presentationPopups;
+    Ref<OpenChestSequence> _sequence;
+    bool _isOpening = false;
+    bool _isCountingDown = false;
+};
+
+} // namespace greenhold
