@@ -10,8 +10,6 @@
 
 namespace greenhold {
 
-
-
 // One reward of the summary. It has a `CanvasGroup`, and its first child is what pops in.
 class ChestRewardCard : public Component {
 public:

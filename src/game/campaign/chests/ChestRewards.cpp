@@ -53,12 +53,14 @@ ChestReward ChestRewardCreator::CreateCurrencyReward(const ChestRewardConfig& co
 
 ChestReward ChestRewardCreator::CreateHeroReward(ChestRewardType type, HeroName hero, int count) const {
     const HeroPresentationInfo info = CreateHeroPresentation(hero);
-    return {type, info.HalfIcon, count, HeroChestReward{!_heroes.IsUnlocked(hero), info, Localize(_keys[ToRarity(type)])}};
+    return {type, info.HalfIcon, count,
+            HeroChestReward{!_heroes.IsUnlocked(hero), info, Localize(_keys[ToRarity(type)])}};
 }
 
 HeroPresentationInfo ChestRewardCreator::CreateHeroPresentation(HeroName hero) const {
     const HeroInfo& info = _definitions[hero];
-    const HeroStorageInfo progress = _heroes.IsUnlocked(hero) ? *_heroes.AllUnlockedHeroes().At(hero) : HeroStorageInfo{};
+    const HeroStorageInfo progress =
+        _heroes.IsUnlocked(hero) ? *_heroes.AllUnlockedHeroes().At(hero) : HeroStorageInfo{};
     return {.Name = hero,
             .NameText = Localize(info.NameKey),
             .Specialization = ReplaceAll(Localize(_keys[info.Specialization]), "{0}", ""),

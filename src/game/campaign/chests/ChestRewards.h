@@ -83,7 +83,8 @@ struct ChestRewardOverrideData : GenericItemsCollection<ChestRewardOverrideItem>
     bool OverrideAdditional = false;
     ChestRewardOverrideItem Additional;
 
-    DESCRIBE(ChestRewardOverrideData, (GenericItemsCollection<ChestRewardOverrideItem>), OverrideAdditional, Additional);
+    DESCRIBE(ChestRewardOverrideData, (GenericItemsCollection<ChestRewardOverrideItem>), OverrideAdditional,
+             Additional);
 };
 
 // One row for each rarity of chest, Rare first, and the chests that bring three heroes on schedule.
@@ -107,7 +108,11 @@ public:
     ChestRewardCreator(const IconsStorage& icons, const BattleLevelsProgression& progression,
                        const HeroesInfoCollection& definitions, const LocalizationKeysStorage& keys,
                        const HeroesStorage& heroes, const Player& player)
-        : _icons(icons), _progression(progression), _definitions(definitions), _keys(keys), _heroes(heroes),
+        : _icons(icons),
+          _progression(progression),
+          _definitions(definitions),
+          _keys(keys),
+          _heroes(heroes),
           _player(player) {}
 
     int GetValue(const ChestRewardConfig& config, ChestRewardType type) const;

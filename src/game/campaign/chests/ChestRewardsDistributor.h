@@ -27,7 +27,11 @@ public:
     ChestRewardsDistributor(const ChestRewardConfigs& configs, const ChestRewardCreator& creator,
                             const IconsStorage& icons, const HeroesInfoCollection& definitions,
                             const HeroesStorage& heroes, const BattleLevelsProgression& progression)
-        : _configs(configs), _creator(creator), _icons(icons), _definitions(definitions), _heroes(heroes),
+        : _configs(configs),
+          _creator(creator),
+          _icons(icons),
+          _definitions(definitions),
+          _heroes(heroes),
           _progression(progression) {}
 
     void Initialize() override;

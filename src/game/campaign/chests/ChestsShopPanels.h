@@ -86,7 +86,8 @@ private:
     ChestPresentationPopupModel _model;
 
     DESCRIBE(ChestPresentationPopup, (Component), _possibleRewardIcon, _possibleRewardChanceText, _rewardsContainer,
-             _closeButton, _background, _buyButton, _adsButton, _buttonText, _buttonGemIcon, _line, _notEnoughTextColor);
+             _closeButton, _background, _buyButton, _adsButton, _buttonText, _buttonGemIcon, _line,
+             _notEnoughTextColor);
 };
 
 struct TreasureShopPanel : Component {

@@ -132,7 +132,8 @@ void DropChestRewardsPanel::GetReward(const ChestReward& reward, Vec2 screenStar
 }
 
 void DropChestRewardsPanel::CreateUnlockNewHero(const ChestReward& reward, std::function<void()> closed) {
-    Instantiate(_unlockNewHeroPanels.At(reward.RewardType), Owner().Parent()).Load(reward.Hero->Info, std::move(closed));
+    Instantiate(_unlockNewHeroPanels.At(reward.RewardType), Owner().Parent())
+        .Load(reward.Hero->Info, std::move(closed));
 }
 
 void DropChestRewardsPanel::TryHideCurrentPresentation() {

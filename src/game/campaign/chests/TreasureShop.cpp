@@ -57,15 +57,22 @@ TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, Chest
                            const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor,
                            ChestRewardsTracker& tracker, ChestRewardsGranter& granter, ChestEvents& events,
                            const LevelEstates& estates)
-    : _sequenceTemplate(sequenceTemplate), _panels(panels), _configs(configs), _distributor(distributor),
-      _tracker(tracker), _granter(granter), _events(events), _estates(estates) {}
+    : _sequenceTemplate(sequenceTemplate),
+      _panels(panels),
+      _configs(configs),
+      _distributor(distributor),
+      _tracker(tracker),
+      _granter(granter),
+      _events(events),
+      _estates(estates) {}
 
 void TreasureShop::Initialize() {
     _panels.ResourcesView->Load(_granter.GetStorages());
     _panels.ResourcesView->SetCloseHandler([this] { Close(); });
     for (const ChestRewardConfig& row : _configs)
-        _panels.TreasureShop->Cards.At(row.Rarity)->Load(std::to_string(row.Price),
-                                                         [this, &row] { OpenPresentationPopup(row.Rarity); });
+        _panels.TreasureShop->Cards.At(row.Rarity)->Load(std::to_string(row.Price), [this, &row] {
+            OpenPresentationPopup(row.Rarity);
+        });
 }
 
 void TreasureShop::Tick() {
