@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "engine/storage/SaveStore.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/HeroesStorage.h"
@@ -29,7 +28,6 @@ std::pair<HeroRarity, int> BonusOf(const ChestRewardConfig& config) {
 
 void ChestRewardsDistributor::Initialize() {
     _history = DefaultSaveFile().Load(HistoryKey, OpenedChestsHistory{});
-    Random::Seed(Time::LocalNow().time_since_epoch().count() % 1000);
 }
 
 std::vector<ChestReward> ChestRewardsDistributor::GetRewards(HeroRarity rarity) {
