@@ -31,6 +31,8 @@ struct DrawState {
     BlendMode Blend = BlendMode::Alpha;
     // Whether solid things in front hide it.
     bool DepthTest = false;
+    // Leaves only the brightness of the image.
+    bool Grey = false;
 
     bool operator==(const DrawState&) const = default;
 };

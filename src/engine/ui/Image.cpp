@@ -87,9 +87,7 @@ void Image::PaintInto(Painter& painter, const Area& area) {
     if (!picture) return;
 
     if (_additive) painter.Now.Blend = BlendMode::Additive;
-    // The pixels of a rendered picture are out of reach here, so it is dimmed rather than greyed.
-    const bool isDimmed = painter.Now.Grey && picture->Page->IsTarget();
-    const Colour top = GetColour().WithAlpha(1).Shaded(isDimmed ? 0.45f : 1);
+    const Colour top = GetColour().WithAlpha(1);
     const Shade shade(Gradient.value_or(top), top);
     if (_slice > 0) return painter.Sliced(area, *picture, shade, Vec2(_slice), Vec2(1 / 3.f));
     const Vec2 scales = area.Size() / picture->PixelSize;

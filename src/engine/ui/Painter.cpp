@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
 
 namespace greenhold {
@@ -69,6 +70,8 @@ void Painter::Quad(const Area& area, const Picture& picture, const Shade& shade,
 
     if (_drawState.Image != picture.Page) _drawState.Image = picture.Page;
     _drawState.Blend = Now.Blend;
+    // The atlas holds grey copies, which cost no draw. A rendered picture has none.
+    _drawState.Grey = Now.Grey && picture.Page && picture.Page->IsTarget();
     const auto vertex = [&](std::size_t index) {
         const Corner& corner = _polygon[std::min(index, _polygon.size() - 1)];
         return FlatVertex{corner.Position, corner.Uv, Pack(corner.Tint)};

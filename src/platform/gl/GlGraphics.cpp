@@ -260,7 +260,8 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
 
 void GlGraphics::DrawFlats(const DrawList& list) {
     if (list.Runs().empty()) return;
-    UseProgram(shaders::Flat);
+    const auto& parameters = UseProgram(shaders::Flat).Parameters();
+    const GLint grey = std::ranges::find(parameters, "_Grey", &GlProgram::Parameter::Name)->Location;
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_flatLayout);
@@ -269,6 +270,7 @@ void GlGraphics::DrawFlats(const DrawList& list) {
     for (const DrawList::Run& run : list.Runs()) {
         Bind(unit::Image, run.State.Image);
         SetBlend(run.State.Blend);
+        glUniform4f(grey, run.State.Grey ? 1.f : 0.f, 0, 0, 0);
         Switch(GL_DEPTH_TEST, run.State.DepthTest);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
                        std::bit_cast<const void*>(run.FirstIndex * sizeof(std::uint32_t)));

@@ -313,9 +313,12 @@ void main() {
 }
 #else
 uniform sampler2D image;
+uniform vec4 _Grey;
 
 void main() {
-    result = texture(image, imagePoint) * paint;
+    vec4 texel = texture(image, imagePoint);
+    texel.rgb = mix(texel.rgb, vec3(dot(texel.rgb, vec3(0.3, 0.59, 0.11))), _Grey.x);
+    result = texel * paint;
 }
 #endif
 )glsl";
