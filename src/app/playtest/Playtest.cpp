@@ -199,7 +199,10 @@ Playtest::Objection Playtest::Test(const Logged& logged) {
 }
 
 Playtest::Objection Playtest::Test(const Saved& saved) {
-    const Value* stored = Global<SaveStore>().File(saved.File + std::string(SaveStore::Extension)).Find(saved.Key);
+    const auto& file = Global<SaveStore>().File(saved.File + std::string(SaveStore::Extension));
+    const Value* stored = file.Find(saved.Key);
+    if (const auto slash = saved.Key.rfind('/'); !stored && slash != std::string::npos)
+        if (const Value* map = file.Find(saved.Key.substr(0, slash))) stored = map->Find(saved.Key.substr(slash + 1));
     if (!stored) return "there is no such key";
     const std::string text = stored->IsText() ? stored->AsText() : std::string(Trim(ToJson(*stored)));
     if (Satisfies(Compare(*stored, text, saved.Value), saved.Is)) return std::nullopt;

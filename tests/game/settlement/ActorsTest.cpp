@@ -255,6 +255,19 @@ TEST_F(FigureTest, WhatIsWornAndHeardMovesToANewSkin) {
     EXPECT_EQ(hits, 1);
 }
 
+TEST_F(FigureTest, ARaidersShoesStayOnItsFeet) {
+    Object& skin = Instantiate(Content::Load<Template>("templates/raiders/skin"), &Body);
+    Rig& rig = skin.Require<Rig>();
+    Player.SetRig(&rig);
+    skin.Require<SkinRandomizator>().Setup({.Shoes = 2});
+    Player.Play(ClipOf("run"));
+    Play(0.3f);
+    const auto shoes = skin.GetAllInChildren<BoneAttacher>();
+    ASSERT_EQ(shoes.size(), 2u);
+    for (const auto* shoe : shoes)
+        EXPECT_LT(Distance(shoe->Owner().Position(), rig.Bone(shoe->BoneKey)->Position()), 0.001);
+}
+
 TEST_F(FigureTest, AMixedSkinShowsOneOfEachGroup) {
     Object& skin = Spawn(R"(
 SkinRandomizator: {heads: Heads, shoes: Shoes}

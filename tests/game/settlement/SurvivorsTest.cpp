@@ -1,4 +1,6 @@
 #include "engine/assets/Content.h"
+#include "game/campaign/heroes/HeroesStorage.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/widgets/HpBar.h"
@@ -57,6 +59,47 @@ TEST_F(SurvivorsTest, AHouseFillsAtOnceAndItsPeopleAreBackAfterACrash) {
     Buy(EstateGroup::HOUSE_1);
     EXPECT_EQ(Survivors().GetWorkersCount(), 6);
     Play("until text Population \"6/6\"\n background\n kill\n until scene Main\n until text Population \"6/6\"");
+}
+
+TEST_F(SurvivorsTest, EachUnlockedHeroMovesInOnceAndIsBackAfterARestart) {
+    const auto settled = [&] {
+        std::vector<HeroName> names;
+        for (const auto& each : Survivors().InGame)
+            if (!each->Soul().Data.IsCommonWorker && each->SkinLoaded) names.push_back(each->Soul().Data.HeroName);
+        return names;
+    };
+    Play("wait 2");
+    EXPECT_THAT(settled(), ElementsAre());
+
+    Get<BattleLevelsProgression>().Next();
+    std::vector unlocked{HeroName::Zezeziv};
+    Play("wait 1.5");
+    for (const auto& [name, hero] : Get<HeroesStorage>().AllHeroes()) {
+        if (Get<HeroesStorage>().IsUnlocked(name)) continue;
+        Get<HeroesStorage>().UnlockHero(name);
+        unlocked.push_back(name);
+        Play("wait 1.5");
+        ASSERT_EQ(settled(), unlocked);
+    }
+    Play("wait 20\n restart\n until scene Main\n wait 2\n expect text Population \"2/5\"");
+    EXPECT_THAT(settled(), testing::UnorderedElementsAreArray(unlocked));
+}
+
+TEST_F(SurvivorsTest, TheWoodStoresOwnWorkerLeavesTheRocksToOthers) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Buy(EstateGroup::STONE_STORAGE);
+    Play("restart\n until scene Main\n wait 1\n tap WoodStore/1\n wait 1\n tap Workers/PlusButton");
+    const int own = HarvesterOf(Worker(0)).BuildingWork() ? 0 : 1;
+    ASSERT_TRUE(HarvesterOf(Worker(own)).BuildingWork());
+    Worker(1 - own).IsAgony = true;
+    PlayUntil([&] { return Stored(SupplyType::Wood).Count() >= 20; }, 400);
+    const int rocks = Stored(SupplyType::Rocks).Count();
+    Play("wait 60");
+    EXPECT_EQ(Stored(SupplyType::Rocks).Count(), rocks);
+
+    Play("tap Workers/MinusButton");
+    PlayUntil([&] { return Stored(SupplyType::Rocks).Count() > rocks; });
 }
 
 TEST_F(SurvivorsTest, ADeadKindIsPassedOverAndARecallStopsAtTheLimit) {

@@ -43,6 +43,10 @@ void BoneAttacher::ForceUpdate() {
     if (SyncRotation) Owner().SetRotation(AdditionalRotation * Bone->Rotation());
 }
 
+void BoneAttacher::OnStart() {
+    if (Rig* rig = Owner().GetInParents<Rig>(); rig && !Bone) Bone = rig->Bone(BoneKey);
+}
+
 Object& ItemsInHandsMonoIniter::SetItem(const Template& source) {
     RemoveItem();
     _item = Instantiate(source, _rig->Bone("RightHand"));

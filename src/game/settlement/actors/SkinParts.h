@@ -53,6 +53,8 @@ public:
     Quat AdditionalRotation = NoRotation;
 
 private:
+    // One that is a piece of a skin finds its bone there.
+    void OnStart() override;
     void OnLateUpdate() override { ForceUpdate(); }
 
     // The offset is along the bone's axes with the first, else the parent's with the second, else the world's.

@@ -1,0 +1,45 @@
+#include "game/campaign/heroes/HeroesStorage.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/triggers/GameObserver.h"
+
+namespace greenhold {
+namespace {
+
+// Fires once that many levels of the campaign are won.
+class BattleLevelsCompletedObserver : public GameObserver {
+public:
+    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    void Tick() override {
+        if (_progression->CurrentLevelIndex() >= Level) Shoot();
+    }
+
+    int Level = 0;
+
+private:
+    BattleLevelsProgression* _progression = nullptr;
+
+    DESCRIBE(BattleLevelsCompletedObserver, (GameObserver), Level);
+};
+
+// Fires once the hero is unlocked, by whatever means.
+class PremiumCharacterUnlockedObserver : public GameObserver {
+public:
+    void Inject(HeroesStorage& heroes) { _heroes = &heroes; }
+    void Tick() override {
+        if (_heroes->IsUnlocked(_heroName)) Shoot();
+    }
+
+private:
+    HeroName _heroName = HeroName::Default;
+
+    HeroesStorage* _heroes = nullptr;
+
+    DESCRIBE(PremiumCharacterUnlockedObserver, (GameObserver), _heroName);
+};
+
+} // namespace
+
+REGISTER(BattleLevelsCompletedObserver);
+REGISTER(PremiumCharacterUnlockedObserver);
+
+} // namespace greenhold
