@@ -1,6 +1,7 @@
 #include "engine/assets/Content.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/widgets/HpBar.h"
@@ -89,7 +90,9 @@ TEST_F(SurvivorsTest, TheWoodStoresOwnWorkerLeavesTheRocksToOthers) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
     Buy(EstateGroup::STONE_STORAGE);
-    Play("restart\n until scene Main\n wait 1\n tap WoodStore/1\n wait 1\n tap Workers/PlusButton");
+    Play("restart\n until scene Main");
+    Get<CameraController>().LookAt(Global<World>().FindObject("WoodStore")->Position(), 0.1f);
+    Play("wait 0.5\n tap WoodStore/1\n wait 1\n tap Workers/PlusButton");
     const int own = HarvesterOf(Worker(0)).BuildingWork() ? 0 : 1;
     ASSERT_TRUE(HarvesterOf(Worker(own)).BuildingWork());
     Worker(1 - own).IsAgony = true;
