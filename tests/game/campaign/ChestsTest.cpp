@@ -123,5 +123,10 @@ TEST_F(ChestsTest, ARareChestCostsNothingAndAnEpicOneNeedsItsGems) {
     EXPECT_FALSE(DefaultSaveFile().HasKey("FirstChestPurchased"));
 }
 
+TEST_F(GameTest, TheSampleChestPlaysWithoutStorages) {
+    Enter("OpenChest");
+    Play("wait 0.5\n tap NextReward\n wait 2\n tap SkipButton\n wait 1\n tap ConfirmButton\n expect hidden Summary");
+}
+
 } // namespace
 } // namespace greenhold

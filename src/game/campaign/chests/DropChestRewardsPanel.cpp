@@ -112,6 +112,15 @@ Tween ChestRewardsCounter::MoveTo(Object& card, const Object& point, float secon
         .Join(Tween::LocalRotate(&_moving, card, point.LocalRotation(), seconds).Ease(Ease::Linear));
 }
 
+void DropChestRewardsPanel::CheckContent() const {
+    using enum ChestRewardType;
+    for (const ChestRewardType type : {Cap, Crystal, RareCard, EpicCard, LegendaryCard}) {
+        if (!_rewardsPresentations.Contains(type)) throw Error("it has no card for {}", type);
+        if (IsHeroCard(type) && !_unlockNewHeroPanels.Contains(type))
+            throw Error("it has no new-hero panel for {}", type);
+    }
+}
+
 void DropChestRewardsPanel::Load(int count, Sprite* cardBack, std::function<void()> next, std::function<void()> skip) {
     TryHideCurrentPresentation();
     _chestRewardsCounter->Load(cardBack, count);

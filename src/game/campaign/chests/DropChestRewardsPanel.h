@@ -100,6 +100,8 @@ private:
 // What is on screen while a chest gives up its rewards one by one.
 class DropChestRewardsPanel : public Component {
 public:
+    void CheckContent() const override;
+
     void Load(int count, Sprite* cardBack, std::function<void()> next, std::function<void()> skip);
     // `apply` runs when the card has landed.
     void GetReward(const ChestReward& reward, Vec2 screenStart, std::function<void()> apply);

@@ -2,7 +2,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/audio/AudioSource.h"
-#include "game/campaign/chests/ChestEvents.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
 
 namespace greenhold {
@@ -27,9 +26,11 @@ Task<> Chest::Open(std::function<void()> opened) {
     opened();
 }
 
-void OpenChestSequence::Inject(ChestRewardsGranter& granter, ChestEvents& events) {
-    _granter = &granter;
-    _events = &events;
+void OpenChestSequence::CheckContent() const {
+    if (!_dropChestRewardsPanel || !_allChestRewardsPanel || !_resourcesView || !_events || !_camera)
+        throw Error("it needs both panels, a resourcesView, events and a camera");
+    for (const HeroRarity rarity : {HeroRarity::Rare, HeroRarity::Epic, HeroRarity::Legendary})
+        if (!_chests.Contains(rarity) || !_cards.Contains(rarity)) throw Error("it lacks the {} chest or card", rarity);
 }
 
 void OpenChestSequence::Load(ChestOpening opening) {
@@ -37,7 +38,7 @@ void OpenChestSequence::Load(ChestOpening opening) {
     for (const auto& [rarity, chest] : _chests) chest->Owner().SetActive(rarity == _opening.Rarity);
     _currentChest = _chests.At(_opening.Rarity);
     _currentChest->PlayIdle();
-    _resourcesView->Load(_granter->GetStorages());
+    if (_granter) _resourcesView->Load(_granter->GetStorages());
     _resourcesView->BindResources();
     _dropChestRewardsPanel->Load(
         static_cast<int>(_opening.Rewards.size()), _cards.At(_opening.Rarity), [this] { TryOpenChest(); },
@@ -49,6 +50,14 @@ void OpenChestSequence::Load(ChestOpening opening) {
 
 void OpenChestSequence::AddAudioListener() {
     _camera->Owner().GetOrAdd<AudioListener>();
+}
+
+bool OpenChestSequence::IsNewHero(const ChestReward& reward) const {
+    return _granter ? _granter->Unlocks(reward) : reward.Hero && reward.Hero->IsNewHero;
+}
+
+void OpenChestSequence::Grant(const ChestReward& reward) {
+    if (_granter) _granter->Grant(SimpleChestReward::Of(reward), _opening.GecLevel);
 }
 
 void OpenChestSequence::TryOpenChest() {
@@ -72,7 +81,7 @@ bool OpenChestSequence::TrySkipAnimations() {
 
 void OpenChestSequence::ShowReward() {
     const ChestReward& reward = _opening.Rewards.at(_applied);
-    if (_granter->Unlocks(reward))
+    if (IsNewHero(reward))
         _dropChestRewardsPanel->CreateUnlockNewHero(reward, [this, isLast = &reward == &_opening.Rewards.back()] {
             if (isLast) SkipRewards();
         });
@@ -89,7 +98,7 @@ void OpenChestSequence::SkipRewards() {
 
 void OpenChestSequence::ApplyNextReward() {
     const ChestReward& reward = _opening.Rewards.at(_applied++);
-    _granter->Grant(SimpleChestReward::Of(reward), _opening.GecLevel);
+    Grant(reward);
     if (_opening.Tracker) _opening.Tracker->TryRemoveReward(reward);
 }
 
@@ -110,8 +119,8 @@ void OpenChestSequence::Finish() {
 void OpenChestSequence::GetAdditionalCardReward(bool succeeded) {
     if (!succeeded || !_opening.Additional) return;
     const ChestReward reward = *std::exchange(_opening.Additional, std::nullopt);
-    if (_granter->Unlocks(reward)) _dropChestRewardsPanel->CreateUnlockNewHero(reward, {});
-    _granter->Grant(SimpleChestReward::Of(reward), _opening.GecLevel);
+    if (IsNewHero(reward)) _dropChestRewardsPanel->CreateUnlockNewHero(reward, {});
+    Grant(reward);
     if (_opening.Tracker) _opening.Tracker->TryRemoveAdditionalReward();
     _allChestRewardsPanel->UpdateAdditionalCardReward(reward);
 }

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/chests/AllChestRewardsPanel.h"
+#include "game/campaign/chests/ChestEvents.h"
 #include "game/campaign/chests/DropChestRewardsPanel.h"
 #include "game/campaign/shop/ShopWidgets.h"
 
@@ -10,7 +11,6 @@ namespace greenhold {
 
 class ChestRewardsGranter;
 class ChestRewardsTracker;
-struct ChestEvents;
 
 // A chest's model. Its controller has the states "Idle" and "Open", and the trigger "Open".
 class Chest : public Component {
@@ -50,7 +50,9 @@ struct ChestOpening {
 // maker once that has finished.
 class OpenChestSequence : public Component {
 public:
-    void Inject(ChestRewardsGranter& granter, ChestEvents& events);
+    // In a scene without a granter it plays, and grants nothing.
+    void Inject(ChestRewardsGranter* granter) { _granter = granter; }
+    void CheckContent() const override;
 
     void Load(ChestOpening opening);
     // For a scene that has none.
@@ -59,6 +61,8 @@ public:
 
 private:
     bool HasRewards() const { return _applied < _opening.Rewards.size(); }
+    bool IsNewHero(const ChestReward& reward) const;
+    void Grant(const ChestReward& reward);
     void TryOpenChest();
     bool TrySkipAnimations();
     void ShowReward();
@@ -70,20 +74,20 @@ private:
     Ref<DropChestRewardsPanel> _dropChestRewardsPanel;
     Ref<AllChestRewardsPanel> _allChestRewardsPanel;
     Ref<ResourcesView> _resourcesView;
+    ChestEvents* _events = nullptr;
     Ref<Camera> _camera;
     OrderedMap<HeroRarity, Ref<Chest>> _chests;
     // The backs of the counter's cards.
     OrderedMap<HeroRarity, Sprite*> _cards;
 
     ChestRewardsGranter* _granter = nullptr;
-    ChestEvents* _events = nullptr;
     ChestOpening _opening;
     Ref<Chest> _currentChest;
     std::size_t _applied = 0;
     bool _isFinished = false;
 
-    DESCRIBE(OpenChestSequence, (Component), _dropChestRewardsPanel, _allChestRewardsPanel, _resourcesView, _camera,
-             _chests, _cards);
+    DESCRIBE(OpenChestSequence, (Component), _dropChestRewardsPanel, _allChestRewardsPanel, _resourcesView, _events,
+             _camera, _chests, _cards);
 };
 
 } // namespace greenhold

@@ -51,6 +51,7 @@ public:
     void ToggleCraftButtonVisibility(bool isVisible) { _craftButtonGroup->Owner().SetActive(isVisible); }
     Rect& CraftButton() const { return _craftButtonGroup->GetRect(); }
     Rect& UpgradeButton() const { return _windowButtons.At(WindowKey::Upgrades)->GetRect(); }
+    Rect& TreasuresShopButton() const { return _treasuresShopButton->GetRect(); }
 
 private:
     void BeforeSetActive() override;
@@ -64,11 +65,13 @@ private:
     OrderedMap<WindowKey, Ref<NotificationIcon>> _newBadges;
     Ref<CanvasGroup> _craftButtonGroup;
     Ref<CanvasGroup> _goHomeButton;
+    Ref<Button> _treasuresShopButton;
 
     CentralBuilding* _centralBuilding = nullptr;
     MainPanelNotificationTracker* _tracker = nullptr;
 
-    DESCRIBE(MainPanel, (Window), _windowButtons, _badges, _newBadges, _craftButtonGroup, _goHomeButton);
+    DESCRIBE(MainPanel, (Window), _windowButtons, _badges, _newBadges, _craftButtonGroup, _goHomeButton,
+             _treasuresShopButton);
 };
 
 } // namespace greenhold::settlement
