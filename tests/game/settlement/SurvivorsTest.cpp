@@ -82,8 +82,10 @@ TEST_F(SurvivorsTest, EachUnlockedHeroMovesInOnceAndIsBackAfterARestart) {
         Play("wait 1.5");
         ASSERT_EQ(settled(), unlocked);
     }
+    EXPECT_FALSE(Global<World>().FindObject("IdleZezeziv"));
     Play("wait 20\n restart\n until scene Main\n wait 2\n expect text Population \"2/5\"");
     EXPECT_THAT(settled(), testing::UnorderedElementsAreArray(unlocked));
+    EXPECT_FALSE(Global<World>().FindObject("IdleZezeziv"));
 }
 
 TEST_F(SurvivorsTest, TheWoodStoresOwnWorkerLeavesTheRocksToOthers) {

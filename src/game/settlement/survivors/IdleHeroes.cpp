@@ -13,6 +13,9 @@ constexpr int TriggerOrder = -1000;
 
 // Keeps its object turning towards the camera, upright.
 class IdleHero : public Component {
+    void OnStart() override {
+        _leavesOn.AddListener(this, [this] { Destroy(Owner()); });
+    }
     void OnUpdate() override {
         constexpr float DegreesPerSecond = 90;
         const Camera* camera = Camera::Main();
@@ -23,7 +26,10 @@ class IdleHero : public Component {
         Owner().SetRotation(RotateTowards(Owner().Rotation(), target, DegreesPerSecond * Time::Delta()));
     }
 
-    DESCRIBE(IdleHero, (Component));
+    // What brings the same hero in as a survivor, who must not be seen twice.
+    GameObserverSubscription _leavesOn;
+
+    DESCRIBE(IdleHero, (Component), _leavesOn);
 };
 
 REGISTER(IdleHero);
