@@ -3,6 +3,8 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/InGameSurvivor.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -49,6 +51,24 @@ TEST_F(MillsTest, ABenchWithoutABatchOfWoodIsCrossedOutUntilItHasOne) {
     Stored(SupplyType::Wood).SetCapacity(20);
     Give(SupplyType::Wood, 1);
     Play("until hidden NoLine within 1");
+}
+
+TEST_F(MillsTest, OneDismissedAsSoonAsHeIsSeatedMakesNothing) {
+    Give(SupplyType::Wood, 9);
+    Get<WorkerToBuildingAssignator>().AddWorker(Mill(), true);
+    Mill().Workers.Remove(Mill().Workers[0]);
+    Play("wait 12");
+    EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 0);
+}
+
+TEST_F(MillsTest, AWorkerMovesWithHisMill) {
+    Get<WorkerToBuildingAssignator>().AddWorker(Mill(), false);
+    Play("wait 12");
+    Object& place = Get<Buildings>().GetBuildingPlace(EstateGroup::SAWMILL)->Owner();
+    place.SetPosition(place.Position() + Vec3(8, 0, 0));
+    Play("wait 1");
+    const Object& worker = Get<LocationSurvivors>().SurvivorObjects.At(Mill().Workers[0])->Owner();
+    EXPECT_LT(Distance(worker.Position(), Mill().Slot(0).Position()), 2);
 }
 
 TEST_F(MillsTest, GemsAddUpToABenchLevelAndClosingTheWindowEndsTheBlinking) {

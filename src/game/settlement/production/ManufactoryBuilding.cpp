@@ -202,8 +202,13 @@ void ManufactoryBuilding::PlayAnimations(WorkingBench& bench) const {
 }
 
 void ManufactoryBuilding::Tick() {
+    const Vec3 position = Owner().Position();
+    const bool hasMoved = std::exchange(_lastPosition, position) != position;
     for (WorkingBench& bench : _working) {
+        // One who was seated by a loaded save and is dismissed at once never reports that he has left.
+        if (bench.Worker && !Workers.Contains(&bench.Worker->Soul())) StopWorking(*bench.Worker);
         if (!bench.Worker) continue;
+        if (hasMoved) Seat(bench);
         if (bench.IsRawLoaded || TryLoadRawAndStartWorkingOnBench(bench))
             Work(bench);
         else

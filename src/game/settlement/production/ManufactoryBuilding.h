@@ -127,6 +127,7 @@ private:
 
     Ref<ManufactoryBuildingsView> _currentView;
     int _level = 0;
+    Vec3 _lastPosition{0};
     PerBench _benchLevels{};
     PerBench _investedToNextBench{};
     std::array<WorkingBench, MostBenches> _working;
