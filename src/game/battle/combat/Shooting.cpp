@@ -193,7 +193,7 @@ void ShootingController::ReplaceGun(const battle::WeaponConfig& weapon) {
     CreateMuzzleEffect();
     SetupFlameThrower();
     if (_weapon)
-        if (auto* placement = _hero.Get<WeaponTransformOverride>()) placement->TryOverride(weapon.Type, gun);
+        if (auto* placement = _hero.Get<WeaponTransformOverride>()) placement->TryOverride(weapon.Kind, gun);
 }
 
 void ShootingController::CreateMuzzleEffect() {
@@ -208,7 +208,7 @@ void ShootingController::CreateMuzzleEffect() {
 }
 
 void ShootingController::SetupFlameThrower() {
-    if (!_weapon || WeaponConfig->Type != WeaponType::Flamethrower) return;
+    if (!_weapon || WeaponConfig->Kind != WeaponType::Flamethrower) return;
     if (auto* flame = _weapon->Owner().GetInChildren<FlameThrower>(Inactive::Include))
         flame->Setup(_hero, *WeaponConfig, _stats, _damageDealt);
 }
@@ -222,7 +222,7 @@ Vec3 ShootingController::AimingDirection() const {
 }
 
 void ShootingController::Shoot() {
-    if (!WeaponConfig || WeaponConfig->Type == WeaponType::Flamethrower || !_weapon) return;
+    if (!WeaponConfig || WeaponConfig->Kind == WeaponType::Flamethrower || !_weapon) return;
     if (_weapon->MuzzleEffect) {
         // Shown again from its start.
         _weapon->MuzzleEffect->SetActive(false);
