@@ -2,24 +2,110 @@
 
 #include "engine/base/Describe.h"
 
-// Provisional: the lead's shared vocabulary replaces this file.
+// The words that every part of a battle shares: the squad, its enemies, the road's items and the level that lays them.
 namespace greenhold::battle {
 
-enum class SquadRunDirection { InPlace = 0, Forward = 1, Backward = 2 };
+enum class SquadRunDirection { InPlace, Forward, Backward };
 DESCRIBE_ENUM(SquadRunDirection, InPlace, Forward, Backward)
-enum class VictoryCondition { EliminateEnemiesAll = 0, EnterFinish = 1, FinalShooting = 2, Explosion = 3, BossFight = 4 };
+
+// `EnterFinish` has nothing that ends it, and `BossFight` leads into the arena.
+enum class VictoryCondition { EliminateEnemiesAll, EnterFinish, FinalShooting, Explosion, BossFight };
 DESCRIBE_ENUM(VictoryCondition, EliminateEnemiesAll, EnterFinish, FinalShooting, Explosion, BossFight)
-enum class LevelItemType { Empty = 0, Gate = 1, Barrel = 2, Enemy = 3, Fence = 4 };
+
+enum class LevelItemType { Empty, Gate, Barrel, Enemy, Fence };
 DESCRIBE_ENUM(LevelItemType, Empty, Gate, Barrel, Enemy, Fence)
-enum class BarrelRewardType { Weapon = 0, Hero = 1, Explosion = 2, ExplosionRow = 3, HeroUpgrade = 4 };
+
+enum class EnemyType {
+    Small,
+    Medium,
+    Big,
+    BossCyclop,
+    GreenSpider,
+    RedSpider,
+    YellowSpider,
+    BrownCockroach,
+    GreenCockroach,
+    ElitBrownCockroach,
+    ElitRedSpider,
+    ElitGreenSpider,
+    ElitYellowSpider,
+    ElitSmall,
+    ElitMedium,
+    ElitBig
+};
+DESCRIBE_ENUM(EnemyType, Small, Medium, Big, BossCyclop, GreenSpider, RedSpider, YellowSpider, BrownCockroach,
+              GreenCockroach, ElitBrownCockroach, ElitRedSpider, ElitGreenSpider, ElitYellowSpider, ElitSmall,
+              ElitMedium, ElitBig)
+
+enum class EnemyVariation { Zombie, Spider, Cockroach, Raider };
+DESCRIBE_ENUM(EnemyVariation, Zombie, Spider, Cockroach, Raider)
+
+enum class EnemyPowerType { Common, Elite, Boss };
+DESCRIBE_ENUM(EnemyPowerType, Common, Elite, Boss)
+
+enum class BarrelRewardType { Weapon, Hero, Explosion, ExplosionRow, HeroUpgrade };
 DESCRIBE_ENUM(BarrelRewardType, Weapon, Hero, Explosion, ExplosionRow, HeroUpgrade)
-enum class BarrelModifierType { None = 0, DestroyBehindHero = 1 };
+
+enum class BarrelModifierType { None, DestroyBehindHero };
 DESCRIBE_ENUM(BarrelModifierType, None, DestroyBehindHero)
-enum class GateType { Positive = 0, Negative = 1, Trap = 2 };
+
+// A `Trap` is laid where a gate would stand.
+enum class GateType { Positive, Negative, Trap };
 DESCRIBE_ENUM(GateType, Positive, Negative, Trap)
-enum class BoostType { AttackDamage = 0, CriticalChance = 1, TakeDamage = 2, AddUnit = 3 };
+
+enum class BoostType { AttackDamage, CriticalChance, TakeDamage, AddUnit };
 DESCRIBE_ENUM(BoostType, AttackDamage, CriticalChance, TakeDamage, AddUnit)
-enum class RoadType { Bridge = 0, Shelter = 1, ShelterGrid = 2, Desert = 3, ShelterRaiders = 4, DesertRaiders = 5 };
+
+enum class UnitStatsType { Health, Damage, CriticalChance };
+DESCRIBE_ENUM(UnitStatsType, Health, Damage, CriticalChance)
+
+// The tier of a target in the heroes' choice of what to shoot.
+enum class ShootingPriority { Low, Medium, High };
+DESCRIBE_ENUM(ShootingPriority, Low, Medium, High)
+
+enum class WeaponType {
+    None,
+    Gun,
+    Revolver,
+    Shotgun,
+    Riffle,
+    MachineGun,
+    GatlingGun,
+    M79,
+    Partystarter,
+    SniperRifle,
+    Flamethrower,
+    Arcomet,
+    LaserGun,
+    LaserMachineGun,
+    Nuclear
+};
+DESCRIBE_ENUM(WeaponType, None, Gun, Revolver, Shotgun, Riffle, MachineGun, GatlingGun, M79, Partystarter, SniperRifle,
+              Flamethrower, Arcomet, LaserGun, LaserMachineGun, Nuclear)
+
+// Straight shots, or shots lobbed over the heads in front.
+enum class TrajectoryType { Default, Parabolic };
+DESCRIBE_ENUM(TrajectoryType, Default, Parabolic)
+
+enum class ShootingAiming { Inherit, Forward, AutoAim };
+DESCRIBE_ENUM(ShootingAiming, Inherit, Forward, AutoAim)
+
+// The look of a level's road, which also picks its backdrop.
+enum class RoadType { Bridge, Shelter, ShelterGrid, Desert, ShelterRaiders, DesertRaiders };
 DESCRIBE_ENUM(RoadType, Bridge, Shelter, ShelterGrid, Desert, ShelterRaiders, DesertRaiders)
+
+enum class BridgeTileType {
+    Default,
+    Cross,
+    LeftDamagedParapet,
+    LeftDamagedCross,
+    LeftDamagedPit,
+    RightDamagedParapet,
+    RightDamagedCross,
+    RightDamagedPit,
+    Broken
+};
+DESCRIBE_ENUM(BridgeTileType, Default, Cross, LeftDamagedParapet, LeftDamagedCross, LeftDamagedPit, RightDamagedParapet,
+              RightDamagedCross, RightDamagedPit, Broken)
 
 } // namespace greenhold::battle

@@ -1,36 +1,38 @@
 #include "game/battle/levels/BattleLevelInfo.h"
 
+#include <algorithm>
+
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
-#include "game/battle/levels/road/RoadGeneration.h"
-#include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
 
-REGISTER(BattleLevelInfo);
-
 int BattleLevelInfo::EnemiesCount() const {
-    int count = 0;
-    for (const auto& item : Items)
-        if (item && typeid(*item) == typeid(EnemyItem)) ++count;
-    return count;
+    return static_cast<int>(
+        std::ranges::count_if(Items, [](const auto& item) { return item && typeid(*item) == typeid(EnemyItem); }));
 }
 
-bool BattleLevelInfo::TryGetSpeedOverride(LevelItemType type, float& moveSpeed) const {
-    const auto found = MovementSpeedOverrides.find(type);
-    moveSpeed = found == MovementSpeedOverrides.end() ? 0 : found->second;
-    return found != MovementSpeedOverrides.end();
+std::optional<float> BattleLevelInfo::TryGetSpeedOverride(LevelItemType type) const {
+    const float* speed = MovementSpeedOverrides.Find(type);
+    return speed ? std::optional(*speed) : std::nullopt;
 }
 
 void BattleLevelInfo::Validate() const {
     for (const auto& item : Items) {
         if (!item) throw Error("an item is empty");
         if (const auto* enemy = dynamic_cast<const EnemyItem*>(item.get()); enemy && !enemy->Data)
-            throw Error("an enemy at z {} has no data", enemy->Position.z);
+            throw Error("the enemy at z {} has no data", enemy->Position.z);
         if (const auto* barrel = dynamic_cast<const BarrelItem*>(item.get()); barrel && barrel->Rewards.empty())
-            throw Error("a barrel at z {} has no reward", barrel->Position.z);
+            throw Error("the barrel at z {} has no reward", barrel->Position.z);
     }
 }
+
+REGISTER(LevelItem);
+REGISTER(EnemyItem);
+REGISTER(GateItem);
+REGISTER(BarrelItem);
+REGISTER(FenceItem);
+REGISTER(BattleLevelInfo);
 
 } // namespace greenhold::battle
 

@@ -1,29 +1,27 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "engine/scene/Template.h"
+#include "engine/base/OrderedMap.h"
 #include "game/battle/BattleTypes.h"
+#include "game/battle/road/RoadData.h"
+#include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroName.h"
 #include "game/campaign/progression/BattleLevels.h"
-
-namespace greenhold {
-class HeroConfig;
-}
 
 namespace greenhold::battle {
 
 struct EnemyData;
 struct WeaponConfig;
-class RoadTile;
 
-// One thing laid along a level's road. z is the distance from the level's start, x the offset from the centre line.
+// One thing on a level's road. z is the distance from the level's start along the road, x the offset from its
+// centre line.
 struct LevelItem {
     virtual ~LevelItem() = default;
 
-    Vec3 Position{};
+    Vec3 Position{0};
 
     DESCRIBE(LevelItem, (), Position);
 };
@@ -37,8 +35,8 @@ struct EnemyItem : LevelItem {
     DESCRIBE(EnemyItem, (LevelItem), Data);
 };
 
-// A boost gate, or a trap in its place.
 struct GateItem : LevelItem {
+    // A `Trap` lays a trap instead of a gate.
     GateType PrefabType = GateType::Positive;
     BoostType Type = BoostType::AttackDamage;
     int Value = 0;
@@ -52,14 +50,14 @@ struct BarrelReward {
     HeroConfig* Hero = nullptr;
     int Count = 0;
     greenhold::HeroName HeroName = greenhold::HeroName::Default;
-    TemplateOf<Object> UpgradePresentation;
+    Template* UpgradePresentation = nullptr;
     int UpgradesCount = 0;
 
     DESCRIBE(BarrelReward, (), RewardType, Weapon, Hero, Count, HeroName, UpgradePresentation, UpgradesCount);
 };
 
-// Only the first reward counts.
 struct BarrelItem : LevelItem {
+    // Only the first is given.
     std::vector<BarrelReward> Rewards;
     std::vector<BarrelModifierType> Modifiers;
 
@@ -72,8 +70,8 @@ struct FenceItem : LevelItem {
 
 struct LevelVictorySettings {
     VictoryCondition Condition = VictoryCondition::EliminateEnemiesAll;
-    // Where the final-shooting zone stands.
-    Vec3 Position{};
+    // Where the final shooting's zone stands.
+    Vec3 Position{0};
 
     DESCRIBE(LevelVictorySettings, (), Condition, Position);
 };
@@ -86,42 +84,33 @@ struct Multipliers {
     DESCRIBE(Multipliers, (), BarrelHealthMultiplier, BarrelSpeed, GatesSpeed);
 };
 
-// The tiles of a level's road, laid from `Start` along `Direction` (+1 or -1 on z).
-struct RoadData {
-    RoadType Type = RoadType::Bridge;
-    float Start = 0;
-    int Direction = 1;
-    int Count = 0;
-    std::vector<TemplateOf<RoadTile>> TileItems;
-
-    DESCRIBE(RoadData, (), Type, Start, Direction, Count, TileItems);
-};
-
-// A battle level: what the campaign knows of it, and the road with everything that stands on it, in road order.
+// A battle level: how the squad runs, how it wins, its road and what stands on it. What the campaign knows of it is
+// its base.
 struct BattleLevelInfo : CampaignLevel {
     int EnemiesCount() const;
-    // False and 0 for a kind that keeps its computed speed.
-    bool TryGetSpeedOverride(LevelItemType type, float& moveSpeed) const;
+    // A fixed speed for every item of that kind, where the level gives one.
+    std::optional<float> TryGetSpeedOverride(LevelItemType type) const;
     void Validate() const;
 
+    // Heroes get the simple health bar.
     bool Intro = false;
     int UpgradeHeroBarrelsCount = 0;
     SquadRunDirection RunDirection = SquadRunDirection::Forward;
     LevelVictorySettings VictoryCondition;
     bool WithAutoAim = false;
     battle::Multipliers Multipliers;
-    float BarrelHealthMultiplier = 1;
     int AdditionalUnitsCount = 0;
-    TemplateOf<Object> InitialHero;
+    Template* InitialHero = nullptr;
     EnemyData* SelectedMapEnemy = nullptr;
+    // In road order.
     std::vector<std::shared_ptr<LevelItem>> Items;
     battle::RoadData RoadData;
-    std::vector<greenhold::HeroName> PriorityUpgradeHeroes;
-    std::map<LevelItemType, float> MovementSpeedOverrides;
+    std::vector<HeroName> PriorityUpgradeHeroes;
+    OrderedMap<LevelItemType, float> MovementSpeedOverrides;
 
     DESCRIBE(BattleLevelInfo, (CampaignLevel), Intro, UpgradeHeroBarrelsCount, RunDirection, VictoryCondition,
-             WithAutoAim, Multipliers, BarrelHealthMultiplier, AdditionalUnitsCount, InitialHero, SelectedMapEnemy,
-             Items, RoadData, PriorityUpgradeHeroes, MovementSpeedOverrides);
+             WithAutoAim, Multipliers, AdditionalUnitsCount, InitialHero, SelectedMapEnemy, Items, RoadData,
+             PriorityUpgradeHeroes, MovementSpeedOverrides);
 };
 
 } // namespace greenhold::battle
@@ -129,7 +118,7 @@ struct BattleLevelInfo : CampaignLevel {
 namespace greenhold {
 
 // A level's items are written `{item: Gate, position: [3, 0, 40], prefabType: Positive, type: AddUnit, value: 2}`:
-// the kind goes under its own key, since a gate's boost is its `type`.
+// the kind goes under a key of its own, since a gate's boost is its `type`.
 template <>
 struct Codec<std::shared_ptr<battle::LevelItem>> {
     static void Read(const Value& value, std::shared_ptr<battle::LevelItem>& into, Reader& reader);

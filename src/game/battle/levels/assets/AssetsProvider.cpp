@@ -19,7 +19,7 @@ std::shared_ptr<AssetLoad> ContentAssetsLoader::Load(const std::string& key) {
 
 Task<Asset*> AssetsProvider::RunWithCacheOnComplete(std::string cacheKey, std::shared_ptr<AssetLoad> load) {
     AddHandle(cacheKey, load);
-    Asset* asset = co_await load->Result.ToWait();
+    Asset* asset = co_await load->Result;
     if (asset) _completedCache.insert_or_assign(cacheKey, load);
     co_return asset;
 }

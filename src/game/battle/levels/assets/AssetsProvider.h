@@ -90,14 +90,14 @@ public:
     template <class T>
     Task<T*> LoadOnce(std::string address) {
         const std::shared_ptr<AssetLoad> load = _loader.Load(address);
-        co_return dynamic_cast<T*>(co_await load->Result.ToWait());
+        co_return dynamic_cast<T*>(co_await load->Result);
     }
     // The load is kept until `CleanUp`, so that the asset stays usable for as long as the caller needs it.
     template <class T>
     Task<T*> LoadOnce(AssetReference reference) {
         const std::shared_ptr<AssetLoad> load = _loader.Load(reference.AssetGuid);
         AddHandle(reference.AssetGuid, load);
-        co_return dynamic_cast<T*>(co_await load->Result.ToWait());
+        co_return dynamic_cast<T*>(co_await load->Result);
     }
 
     Task<Asset*> RunWithCacheOnComplete(std::string cacheKey, std::shared_ptr<AssetLoad> load);

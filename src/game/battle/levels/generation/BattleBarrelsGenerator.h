@@ -21,7 +21,7 @@ private:
     bool _hasHeroesUpgrades = false;
     std::vector<HeroConfig*> _heroRewards;
     std::vector<WeaponConfig*> _weaponRewards;
-    TemplateOf<Object> _upgradePresentation;
+    Template* _upgradePresentation = nullptr;
     std::vector<BarrelRewardType> _rewards;
     int _upgradeHeroBarrelsCount = 0;
     int _upgradeHeroRewardsCount = 0;

@@ -51,7 +51,7 @@ struct BattleLevelGeneratorSettings : Asset {
     bool HasHeroesUpgrades = false;
     std::vector<WeaponConfig*> WeaponRewards;
     std::vector<HeroConfig*> HeroRewards;
-    TemplateOf<Object> HeroesUpgradePresentation;
+    greenhold::Template* HeroesUpgradePresentation = nullptr;
     int GatesCount = 0;
     std::vector<GeneratorGateBoostTypeInfo> BoostTypes;
     float WavesCount = 0;

@@ -58,7 +58,7 @@ bool IsValid(Vec2 candidate, Vec2 sampleRegionSize, float cellSize, float radius
 
 std::vector<Vec3> GetPositions(Vec3 startSpawnPosition, Vec2 size, int count, float radius) {
     std::vector<Vec3> positions;
-    for (const Vec2 point : GeneratePoints(radius, count, size, 30))
+    for (const Vec2& point : GeneratePoints(radius, count, size, 30))
         positions.emplace_back(startSpawnPosition.x + point.x - size.x / 2, startSpawnPosition.y,
                                startSpawnPosition.z + point.y);
     return positions;
