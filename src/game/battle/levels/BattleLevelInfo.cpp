@@ -66,15 +66,17 @@ void Codec<std::shared_ptr<LevelItem>>::Read(const Value& value, std::shared_ptr
     const Value* kind = value.Find("item");
     if (!kind) value.Fail("an item says what it is with 'item': Enemy, Gate, Barrel or Fence");
     const std::string& name = kind->AsText();
-    if (!ReadAs<EnemyItem>(name, "Enemy", value, into, reader) && !ReadAs<GateItem>(name, "Gate", value, into, reader) &&
-        !ReadAs<BarrelItem>(name, "Barrel", value, into, reader) && !ReadAs<FenceItem>(name, "Fence", value, into, reader))
+    if (!ReadAs<EnemyItem>(name, "Enemy", value, into, reader) &&
+        !ReadAs<GateItem>(name, "Gate", value, into, reader) &&
+        !ReadAs<BarrelItem>(name, "Barrel", value, into, reader) &&
+        !ReadAs<FenceItem>(name, "Fence", value, into, reader))
         kind->Fail("there is no item '{}': it is Enemy, Gate, Barrel or Fence", name);
 }
 
 Value Codec<std::shared_ptr<LevelItem>>::Write(const std::shared_ptr<LevelItem>& from, Writer& writer) {
     Value value;
-    if (from && !WriteAs<EnemyItem>("Enemy", *from, value, writer) && !WriteAs<GateItem>("Gate", *from, value, writer) &&
-        !WriteAs<BarrelItem>("Barrel", *from, value, writer))
+    if (from && !WriteAs<EnemyItem>("Enemy", *from, value, writer) &&
+        !WriteAs<GateItem>("Gate", *from, value, writer) && !WriteAs<BarrelItem>("Barrel", *from, value, writer))
         WriteAs<FenceItem>("Fence", *from, value, writer);
     return value;
 }

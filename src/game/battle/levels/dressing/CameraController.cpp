@@ -28,16 +28,14 @@ void CameraController::HideAll() {
 
 VirtualCamera& CameraController::CameraOf(BattleCameraType type) const {
     const auto found = _allCameras.find(type);
-    if (found == _allCameras.end() || !found->second)
-        throw Error("'{}' has no {} camera", Owner().Path(), type);
+    if (found == _allCameras.end() || !found->second) throw Error("'{}' has no {} camera", Owner().Path(), type);
     return *found->second;
 }
 
 void CameraController::CheckContent() const {
     if (!_mainCamera) throw Error("mainCamera is needed");
-    for (const BattleCameraType type :
-         {BattleCameraType::BuildSquad, BattleCameraType::Gameplay, BattleCameraType::BossFight,
-          BattleCameraType::BossWin})
+    for (const BattleCameraType type : {BattleCameraType::BuildSquad, BattleCameraType::Gameplay,
+                                        BattleCameraType::BossFight, BattleCameraType::BossWin})
         CameraOf(type);
 }
 

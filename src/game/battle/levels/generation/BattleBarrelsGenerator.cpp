@@ -40,16 +40,16 @@ BarrelItem BattleBarrelsGenerator::Create(Vec3 position) {
     _rewards.erase(_rewards.begin() + picked);
 
     switch (reward.RewardType) {
-    case HeroUpgrade:
-        reward.UpgradePresentation = _upgradePresentation;
-        reward.HeroName = HeroName::Default;
-        break;
-    case Hero:
-        reward.Hero = Random::Pick(_heroRewards);
-        reward.Count = Random::Range(1, 3);
-        break;
-    case Weapon: reward.Weapon = Random::Pick(_weaponRewards); break;
-    default: break;
+        case HeroUpgrade:
+            reward.UpgradePresentation = _upgradePresentation;
+            reward.HeroName = HeroName::Default;
+            break;
+        case Hero:
+            reward.Hero = Random::Pick(_heroRewards);
+            reward.Count = Random::Range(1, 3);
+            break;
+        case Weapon: reward.Weapon = Random::Pick(_weaponRewards); break;
+        default: break;
     }
 
     BarrelItem barrel;

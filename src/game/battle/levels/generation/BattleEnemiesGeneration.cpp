@@ -215,8 +215,7 @@ std::vector<EnemyItem> BattleEnemiesGenerator::Create(const LevelItems& items) {
     _totalHealth = _baseSettings.BattlePowerMultiplier * static_cast<float>(_settings.BattlePower);
 
     std::vector<EnemyItem> result = FirstGroup(stretches.front(), items);
-    const auto groups =
-        _enemiesSelector.GetGroups(static_cast<int>(stretches.size()) - 1, _maxCount, _totalHealth);
+    const auto groups = _enemiesSelector.GetGroups(static_cast<int>(stretches.size()) - 1, _maxCount, _totalHealth);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         std::vector<EnemyItem> group = groups[i];
         Place(group, stretches[i + 1], items);
@@ -283,7 +282,8 @@ std::vector<EnemyItem> BattleEnemiesWavesGenerator::Create(const LevelItems& ite
     for (int wave = 0; static_cast<float>(wave) < _settings.WavesCount; ++wave) {
         if (wave >= static_cast<int>(_settings.EnemiesInWavesPercent.size()))
             throw Error("enemiesInWavesPercent has no share for wave {}", wave + 1);
-        const int size = TruncToInt(_settings.EnemiesInWavesPercent[wave] * static_cast<float>(_settings.EnemiesInWave));
+        const int size =
+            TruncToInt(_settings.EnemiesInWavesPercent[wave] * static_cast<float>(_settings.EnemiesInWave));
         const float start = _baseSettings.InteractivePaddings.Min + static_cast<float>(wave) * length;
         std::vector<Vec3> points =
             PoissonDiscSampling::GetPositions({0, 0, start}, {_fieldWidth - FieldMargin, length}, 155, 1.25f);
@@ -311,27 +311,27 @@ std::vector<EnemyItem> BattleEnemiesWavesGenerator::Create(const LevelItems& ite
     return result;
 }
 
-std::vector<EnemyItem> BattleEnemiesWavesGenerator::CreateAdditional(const std::vector<GeneratorAdditionalEnemy>& enemies,
-                                                                     const LevelItems& items) const {
+std::vector<EnemyItem> BattleEnemiesWavesGenerator::CreateAdditional(
+    const std::vector<GeneratorAdditionalEnemy>& enemies, const LevelItems& items) const {
     std::vector<EnemyItem> result;
     for (const GeneratorAdditionalEnemy& additional : enemies) {
         EnemyItem& enemy = result.emplace_back(additional.Enemy);
         switch (additional.PlaceType) {
-        case PlaceMethod::Last: {
-            float last = items.empty() ? 0 : -Infinity;
-            for (const auto& item : items) last = std::max(last, item->Position.z);
-            enemy.Position = {0, 0, last + 3};
-            break;
-        }
-        case PlaceMethod::Position: enemy.Position = additional.Position; break;
-        case PlaceMethod::Wave: {
-            if (additional.Wave < 0 || additional.Wave >= static_cast<int>(_wavesPositions.size()) ||
-                _wavesPositions[additional.Wave].empty())
-                throw Error("wave {} has no place left for an additional enemy", additional.Wave);
-            enemy.Position = Random::Pick(_wavesPositions[additional.Wave]);
-            enemy.Position.x = 0;
-            break;
-        }
+            case PlaceMethod::Last: {
+                float last = items.empty() ? 0 : -Infinity;
+                for (const auto& item : items) last = std::max(last, item->Position.z);
+                enemy.Position = {0, 0, last + 3};
+                break;
+            }
+            case PlaceMethod::Position: enemy.Position = additional.Position; break;
+            case PlaceMethod::Wave: {
+                if (additional.Wave < 0 || additional.Wave >= static_cast<int>(_wavesPositions.size()) ||
+                    _wavesPositions[additional.Wave].empty())
+                    throw Error("wave {} has no place left for an additional enemy", additional.Wave);
+                enemy.Position = Random::Pick(_wavesPositions[additional.Wave]);
+                enemy.Position.x = 0;
+                break;
+            }
         }
     }
     return result;

@@ -39,7 +39,8 @@ RoadTilePicker::RoadTilePicker(const RoadGenerationConfig& config) : _config(con
 
 TemplateOf<RoadTile> RoadTilePicker::Next() {
     if (_groupsOrder.empty())
-        for (int group = static_cast<int>(_config.Groups.size()) - 1; group >= 0; --group) _groupsOrder.push_back(group);
+        for (int group = static_cast<int>(_config.Groups.size()) - 1; group >= 0; --group)
+            _groupsOrder.push_back(group);
     const int group = _groupsOrder.back();
     _groupsOrder.pop_back();
 
