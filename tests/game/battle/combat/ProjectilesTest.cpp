@@ -1,5 +1,7 @@
 #include "CombatFixture.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/VectorShapes.h"
 #include "game/battle/combat/Projectiles.h"
 
 namespace greenhold::battle {
@@ -154,6 +156,25 @@ TEST(BallisticLaunchTest, ReachesItsTargetOverItsApex) {
     const float t = launch.TimeToTarget;
     const Vec3 landing = start + launch.InitialVelocity * t + Vec3(0, -9.f * t * t, 0);
     EXPECT_NEAR(glm::length(landing - target), 0, 1e-3);
+}
+
+TEST_F(ProjectilesTest, TheGrenadeTestThrowsItsBallOntoTheTargetAndGivesGravityBack) {
+    const Vec3 gravity = Physics::Gravity();
+    Object& test = Spawn(R"(
+GrenadeLauncher: {ball: Ball, target: Target, h: 4, gravity: -18, debugPath: true}
+children:
+  Ball: {at: [0, 1, 0], Rigidbody: {drag: 0}}
+  Target: {at: [3, 0, 9]})");
+    auto& launcher = test.Require<GrenadeLauncher>();
+    Step();
+    launcher.Launch();
+    const float seconds = BallisticLaunch::To({0, 1, 0}, {3, 0, 9}, 4, -18).TimeToTarget;
+    Play(seconds);
+    EXPECT_LT(glm::length(test.Find("Ball")->Position() - Vec3(3, 0, 9)), 0.4f);
+    EXPECT_EQ(test.Require<LineShape>().Points.size(), 31u);
+    Destroy(test);
+    Step();
+    EXPECT_EQ(Physics::Gravity(), gravity);
 }
 
 } // namespace
