@@ -22,6 +22,8 @@ public:
         Owner().Require<Health>().TakeDamage(info.Damage);
     }
 
+    float BodyRadius() const override { return Radius; }
+
     float TotalDamage() const {
         float total = 0;
         for (const DamagedInfo& hit : Hits) total += hit.Damage;
@@ -30,9 +32,10 @@ public:
 
     ShootingPriority Priority = ShootingPriority::Low;
     bool Backward = false;
+    float Radius = 0;
     std::vector<DamagedInfo> Hits;
 
-    DESCRIBE(CombatDummy, (Component), Priority, Backward);
+    DESCRIBE(CombatDummy, (Component), Priority, Backward, Radius);
 };
 
 // A hero as the squad sees it.

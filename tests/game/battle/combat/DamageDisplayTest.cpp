@@ -10,6 +10,15 @@
 namespace greenhold::battle {
 namespace {
 
+class FollowerDummy : public Component, public IFollowerView {
+public:
+    void SetPosition(Vec3 screen) override { Owner().SetPosition(screen); }
+    float OffsetY() const override { return 2; }
+
+    DESCRIBE(FollowerDummy, (Component));
+};
+REGISTER(FollowerDummy);
+
 struct DamageDisplayTest : CombatTest {
     DamageDisplayTest() {
         Spawn("{at: [0, 18, -14], turn: [50, 0, 0], Camera: {isMain: true}}");
@@ -173,6 +182,21 @@ children:
     EXPECT_EQ(body.SharedMaterial(), flash);
     Step(2);
     EXPECT_EQ(body.SharedMaterial(), plain);
+}
+
+TEST_F(DamageDisplayTest, AFollowerHangsOverItsTargetRaisedByItsOffsetUntilItIsRemoved) {
+    Object& target = Spawn("{at: [2, 0, 8]}");
+    auto& follower = Spawn("FollowerDummy: {}").Require<FollowerDummy>();
+    UIFollowTracker tracker;
+    const Camera& camera = *Camera::Main();
+    tracker.Add(target, follower);
+    EXPECT_EQ(Vec2(follower.Owner().Position()), Vec2(camera.WorldToScreenPoint(target.Position())));
+    tracker.Refresh();
+    EXPECT_EQ(Vec2(follower.Owner().Position()), Vec2(camera.WorldToScreenPoint(target.Position() + Vec3(0, 2, 0))));
+    tracker.Remove(target);
+    target.SetPosition({-3, 0, 4});
+    tracker.Refresh();
+    EXPECT_EQ(Vec2(follower.Owner().Position()), Vec2(camera.WorldToScreenPoint(Vec3(2, 2, 8))));
 }
 
 } // namespace

@@ -68,6 +68,21 @@ TEST_F(ShootingTest, TheDeadAndTheDestroyedLeaveTheZone) {
     EXPECT_EQ(zone.GetTarget({0, 0, 0}, 1), nullptr);
 }
 
+TEST_F(ShootingTest, AMeleeAttackReachesTheNearestLivingBodyWithinRange) {
+    EnemiesPickerZone& zone = Zone();
+    CombatDummy& big = Enemy({0, 0, 6});
+    big.Radius = 2;
+    CombatDummy& small = Enemy({1, 0, 4.5f});
+    CombatDummy& dead = Enemy({0, 0, 3}, 1);
+    dead.TakeDamage({.Damage = 1});
+    Step(2);
+    // The big one's body comes within 4 of the attacker, the small one is 4.6 away.
+    EXPECT_EQ(zone.TryGetClosestTargetInRange({0, 0, 0}, 25), &big);
+    big.TakeDamage({.Damage = 100});
+    EXPECT_EQ(zone.TryGetClosestTargetInRange({0, 0, 0}, 25), &small);
+    EXPECT_EQ(zone.TryGetClosestTargetInRange({0, 0, 0}, 16), nullptr);
+}
+
 struct GunTest : CombatTest {
     struct Shooter {
         Object* Hero = nullptr;
