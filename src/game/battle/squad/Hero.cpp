@@ -31,7 +31,10 @@ void Hero::OnCreate() {
     Statistic = std::make_unique<HeroGameplayStatistic>();
     UpgradeProgression = std::make_unique<HeroUpgradeProgression>(*this, *_events);
     Audio = Owner().GetInChildren<AudioSource>(Inactive::Include);
-    Shooting = std::make_unique<ShootingController>(*this, Weapon.Get(), Stats, *_weaponConfig, Statistic.get());
+    UpgradeProgression->Upgraded.Subscribe(this, [this] { UpgradeCompleted.Raise(); });
+    Shooting = std::make_unique<ShootingController>(
+        Owner(), Weapon.Get(), Stats, *_weaponConfig, [this](float damage) { Statistic->AddDealtDamage(damage); },
+        *_pool, &UpgradeCompleted);
     Shooting->RefreshShootingTimerToRandom();
     Shield = std::make_unique<UnitShield>();
     Hooked = std::make_unique<greenhold::battle::HookedHandler>(*this);
@@ -52,6 +55,10 @@ void Hero::OnUpdate() {
     const float regained = Health->TryRegenerate(Time::Delta());
     if (Hero* source = Health->RegenerationSource(); source && regained > 0)
         source->Statistic->AddHealthHealed(regained);
+}
+
+bool Hero::IsUpgradeComplete() const {
+    return UpgradeProgression->IsUpgraded();
 }
 
 bool Hero::IsAlive() const {

@@ -5,7 +5,12 @@
 #include "engine/async/Task.h"
 #include "engine/audio/AudioSource.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/combat/ShootingAudio.h"
 #include "game/battle/squad/UnitStats.h"
+
+namespace greenhold {
+class ObjectPool;
+}
 
 namespace greenhold::battle {
 
@@ -16,8 +21,6 @@ class PlayerAnimator;
 class ShootingController;
 class UnitShield;
 class Weapon;
-
-enum class HeroShootingAudioState { Silent, Loop, Finishing };
 
 // Carries a squad member away on an arena boss's hook or push, and back. One per member.
 class HookedHandler {
@@ -43,12 +46,15 @@ private:
 // One unit of the squad: a named hero or a default unit that gates add. It dies once per life: `Die` leaves it at
 // 0 health and a second call does nothing until it is revived. Owned by the squad's units container or, once dead, by
 // the road; the squad keeps it as a `Ref`.
-class Hero : public Component, public IDamageable, public ISquadMember {
+class Hero : public Component, public IDamageable, public ISquadMember, public IShootingVoice {
 public:
     Hero();
     ~Hero() override;
 
-    void Inject(HeroesEvents& events) { _events = &events; }
+    void Inject(HeroesEvents& events, ObjectPool& pool) {
+        _events = &events;
+        _pool = &pool;
+    }
 
     // Named heroes keep their own.
     void SetWeapon(const WeaponConfig& weapon);
@@ -80,6 +86,10 @@ public:
     float HealthValue() const override { return 0; }
     greenhold::battle::Health& GetHealth() const override { return *Health; }
     greenhold::battle::HookedHandler& GetHookedHandler() override { return *Hooked; }
+    bool IsNamedHero() const override { return _isHero; }
+    bool IsUpgradeComplete() const override;
+    const ShootingAudioClipInfo& ShotSound() const override { return _weaponConfig->SoundInfo; }
+    AudioSource* ShotSource() const override { return Audio.Get(); }
 
     int Level = 1;
     HeroName Name = HeroName::Default;
@@ -94,7 +104,8 @@ public:
     std::unique_ptr<UnitShield> Shield;
     std::unique_ptr<HeroUpgradeProgression> UpgradeProgression;
     std::unique_ptr<greenhold::battle::HookedHandler> Hooked;
-    HeroShootingAudioState AudioState = HeroShootingAudioState::Silent;
+    // Raised once the upgrade in the battle is complete: the gun switches to its upgraded shots.
+    Event<> UpgradeCompleted;
     Ref<Object> Appearance;
     Ref<Object> UpgradedAppearance;
 
@@ -105,6 +116,7 @@ private:
     void SetColliders(bool enabled) const;
 
     HeroesEvents* _events = nullptr;
+    ObjectPool* _pool = nullptr;
     bool _isHero = false;
     bool _hasDied = false;
     const WeaponConfig* _weaponConfig = nullptr;

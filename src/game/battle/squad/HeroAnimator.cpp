@@ -7,7 +7,6 @@
 namespace greenhold::battle {
 
 REGISTER(PlayerAnimator);
-REGISTER(TemporaryActiveEffect);
 REGISTER(HeroEffects);
 REGISTER(CameraShake);
 
@@ -108,29 +107,6 @@ void PlayerAnimator::StopCrowdMove() {
     SetRandomOffset();
     _animator->SetFloat("AnimationClip", static_cast<float>(RandomVariant(_clipsCount.Idle)));
     _animator->SetFloat("MoveSpeed", 0);
-}
-
-void TemporaryActiveEffect::OnCreate() {
-    if (!_effect) _effect = Owner().Get<ParticleSystem>();
-}
-
-void TemporaryActiveEffect::Show() {
-    if (!Owner().IsActive()) {
-        Owner().SetActive(true);
-        return;
-    }
-    if (_effect) _effect->Play();
-    StartHiding();
-}
-
-void TemporaryActiveEffect::OnEnable() {
-    if (_autoShow && _effect) _effect->Play();
-    StartHiding();
-}
-
-void TemporaryActiveEffect::StartHiding() {
-    _hiding.CancelWork();
-    After(&_hiding, _hideDelay, [this] { Owner().SetActive(false); });
 }
 
 void HeroEffects::Show(const Ref<TemporaryActiveEffect>& effect) {

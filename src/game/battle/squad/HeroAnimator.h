@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/animation/Animator.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/Object.h"
+#include "game/battle/combat/TemporaryActiveEffect.h"
 
 namespace greenhold::battle {
 
@@ -62,25 +62,6 @@ private:
     int _defaultStepsToStopMove = 7;
 
     DESCRIBE(PlayerAnimator, (Component), _clipsCount, _defaultStepsToStopMove);
-};
-
-// A particle effect that shows itself and hides after a delay; shown again while visible, it stays for a full delay
-// from the last show. Lives on the effect's object, usually inside a unit's `HeroEffects`.
-class TemporaryActiveEffect : public Component {
-public:
-    void Show();
-
-private:
-    void OnCreate() override;
-    void OnEnable() override;
-    void StartHiding();
-
-    bool _autoShow = true;
-    float _hideDelay = 1;
-    Ref<ParticleSystem> _effect;
-    Scope _hiding{this};
-
-    DESCRIBE(TemporaryActiveEffect, (Component), _autoShow, _hideDelay, _effect);
 };
 
 // The visual effects of one squad unit, shown and hidden on request; a missing slot shows nothing.

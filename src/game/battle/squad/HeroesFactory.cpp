@@ -8,7 +8,6 @@
 #include "game/battle/combat/ShootingAudio.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
-#include "game/core/utility/ObjectPool.h"
 
 namespace greenhold::battle {
 namespace {
@@ -36,9 +35,9 @@ void SquadAssets::Validate() const {
     if (FieldWidth <= 0) throw Error("fieldWidth must be above 0");
 }
 
-HeroesFactory::HeroesFactory(const SquadAssets& assets, HeroesEvents& events, ObjectPool* pool,
-                             HeroesInfoCollection* heroes, HeroesStorage* storage, BattleLevelsProgression* progression)
-    : _assets(assets), _events(events), _pool(pool), _heroes(heroes), _storage(storage), _progression(progression) {}
+HeroesFactory::HeroesFactory(const SquadAssets& assets, HeroesEvents& events, HeroesInfoCollection* heroes,
+                             HeroesStorage* storage, BattleLevelsProgression* progression)
+    : _assets(assets), _events(events), _heroes(heroes), _storage(storage), _progression(progression) {}
 
 void HeroesFactory::Initialize() {
     _events.Died.Subscribe(this, &HeroesFactory::HandleDeath);
@@ -64,7 +63,6 @@ Hero* HeroesFactory::Create(const TemplateOf<Hero>& source) {
     Hero& hero = Instantiate(source, squad.UnitsContainer.Get());
     hero.Owner().SetLocalPosition(point->Position);
     hero.Owner().SetLocalRotation(NoRotation);
-    if (_pool) hero.Shooting->SetPool(*_pool);
     point->Place(hero);
     squad.Add(hero);
     if (hero.Name != HeroName::Default) return &hero;
@@ -91,7 +89,6 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
     for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
         Hero* hero = placed[index].Get();
         if (!hero) continue;
-        if (_pool) hero->Shooting->SetPool(*_pool);
         SquadPoint& point = squad.SquadPoints.GetPointToPlace(index);
         point.Place(*hero);
         // The hero keeps its place from squad building; the point learns it, so that a unit that later takes

@@ -10,7 +10,6 @@ namespace greenhold {
 class BattleLevelsProgression;
 class HeroesInfoCollection;
 class HeroesStorage;
-class ObjectPool;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -33,8 +32,8 @@ struct SquadAssets : Asset {
 // Makes the battle's squad and every unit in it, and lays the dead down. Owned by the battle scene's context.
 class HeroesFactory : public Service, public IInitializable {
 public:
-    HeroesFactory(const SquadAssets& assets, HeroesEvents& events, ObjectPool* pool, HeroesInfoCollection* heroes,
-                  HeroesStorage* storage, BattleLevelsProgression* progression);
+    HeroesFactory(const SquadAssets& assets, HeroesEvents& events, HeroesInfoCollection* heroes, HeroesStorage* storage,
+                  BattleLevelsProgression* progression);
 
     void Initialize() override;
 
@@ -59,7 +58,6 @@ private:
 
     const SquadAssets& _assets;
     HeroesEvents& _events;
-    ObjectPool* _pool;
     HeroesInfoCollection* _heroes;
     HeroesStorage* _storage;
     BattleLevelsProgression* _progression;

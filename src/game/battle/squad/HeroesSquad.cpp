@@ -218,7 +218,7 @@ void HeroesSquad::SubscribeEvents(HeroesEvents& events) {
 }
 
 void HeroesSquad::HandleUpgraded() {
-    ShootingAudioHandler->Refresh(Heroes);
+    RefreshVoices();
 }
 
 void HeroesSquad::Add(Hero& hero) {
@@ -228,7 +228,7 @@ void HeroesSquad::Add(Hero& hero) {
     ApplyCurrentState(hero);
     RefreshBounds();
     CalculateBattlePower();
-    ShootingAudioHandler->Refresh(Heroes);
+    RefreshVoices();
 }
 
 void HeroesSquad::AddResurrected(Hero& hero) {
@@ -243,7 +243,7 @@ void HeroesSquad::AddResurrected(Hero& hero) {
         .Append(Tween::ScaleY(&body, body, height * 1.2f, 0.3f).From(height * 0.4f))
         .Append(Tween::ScaleY(&body, body, height, 0.1f));
     Heroes.emplace_back(&hero);
-    ShootingAudioHandler->Refresh(Heroes);
+    RefreshVoices();
     ApplyCurrentState(hero);
     RefreshBounds();
     CalculateBattlePower();
@@ -261,7 +261,7 @@ void HeroesSquad::Remove(ISquadMember& member) {
         SquadPoints.FreePoint(*hero);
         DeadHeroes.emplace_back(hero);
         Heroes.erase(found);
-        ShootingAudioHandler->Refresh(Heroes);
+        RefreshVoices();
         RefreshBounds();
         if (!Heroes.empty()) {
             CalculateBattlePower();
@@ -382,6 +382,12 @@ void HeroesSquad::FixedTick() {
 void HeroesSquad::RefreshBounds() {
     Bounds.Refresh(Heroes);
     Movement->Move(0);
+}
+
+void HeroesSquad::RefreshVoices() {
+    std::vector<IShootingVoice*> voices;
+    for (const Ref<Hero>& hero : Heroes) voices.push_back(hero.Get());
+    ShootingAudioHandler->Refresh(voices);
 }
 
 void HeroesSquad::CalculateBattlePower() {

@@ -200,6 +200,7 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void CalculateBattlePower();
+    void RefreshVoices();
 
     const WeaponConfig* _defaultWeapon = nullptr;
     BaseStats _baseStatsModifier;

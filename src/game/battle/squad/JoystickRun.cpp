@@ -84,12 +84,12 @@ void JoystickRunSquadState::Shoot() const {
         if (hero.Hooked->IsActive()) return;
         ShootingController& gun = *hero.Shooting;
         // Loops end with the last target rather than playing on over an empty arena.
-        if (!_target || !gun.Config().CanAnimate) {
+        if (!_target || !gun.WeaponConfig->CanAnimate) {
             audio.TryDeactivateLoopSound(hero);
             return;
         }
         audio.TryPlayLoopSound(hero);
-        if (!gun.CanShoot() || Distance(hero.Position(), _target->Position()) >= gun.ShootingRange()) return;
+        if (!gun.CanShoot() || Distance(hero.Position(), _target->Position()) >= gun.ShootingRange) return;
         gun.Target = _target;
         gun.RefreshShootingTimer();
         if (hero.Animator) hero.Animator->TriggerShoot();

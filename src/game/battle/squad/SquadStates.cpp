@@ -38,7 +38,7 @@ void ShootingRunSquadState::Tick() {
     ShootingAudioHandler& audio = *Squad.ShootingAudioHandler;
     ForEachHero(Squad, [&](Hero& hero) {
         ShootingController& gun = *hero.Shooting;
-        if (!gun.Config().CanAnimate || !zone || !zone->CanShoot(gun.ShootingRange())) {
+        if (!gun.WeaponConfig->CanAnimate || !zone || !zone->CanShoot(gun.ShootingRange)) {
             audio.TryDeactivateLoopSound(hero);
             return;
         }
@@ -94,6 +94,7 @@ void ShootingStandSquadState::Enter(std::optional<TypeId>) {
     ForEachHero(Squad, [](Hero& hero) {
         if (hero.Animator) hero.Animator->TriggerIdle();
         hero.Shooting->RefreshShootingTimerToRandom();
+        if (hero.Audio) hero.Audio->Clip = hero.Shooting->Sound().Clip;
     });
 }
 
@@ -102,7 +103,7 @@ void ShootingStandSquadState::Tick() {
     if (!zone) return;
     ForEachHero(Squad, [zone](Hero& hero) {
         ShootingController& gun = *hero.Shooting;
-        if (!gun.CanShoot() || !zone->CanShoot(gun.ShootingRange())) return;
+        if (!gun.CanShoot() || !zone->CanShoot(gun.ShootingRange)) return;
         if (IDamageable* target = zone->GetTarget(hero.Position(), hero.Stats.Damage())) gun.Target = target;
         gun.RefreshShootingTimer();
         if (hero.Animator) hero.Animator->TriggerShoot();

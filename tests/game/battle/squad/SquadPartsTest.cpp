@@ -74,7 +74,7 @@ PlayerAnimator: {}
 TEST_F(SquadPartsTest, AnEffectShownAgainStaysAWholeDelayFromTheLastShow) {
     auto& effect = Spawn(R"(
 active: false
-TemporaryActiveEffect: {hideDelay: 1}
+TemporaryActiveEffect: {timeToHide: 1}
 )")
                        .Require<TemporaryActiveEffect>();
     effect.Show();
