@@ -4,6 +4,7 @@
 #include "engine/di/Context.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/combat/Health.h"
+#include "game/battle/combat/HealthBars.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
 #include "game/campaign/heroes/HeroesStorage.h"
@@ -36,8 +37,15 @@ void SquadAssets::Validate() const {
 }
 
 HeroesFactory::HeroesFactory(const SquadAssets& assets, HeroesEvents& events, HeroesInfoCollection* heroes,
-                             HeroesStorage* storage, BattleLevelsProgression* progression)
-    : _assets(assets), _events(events), _heroes(heroes), _storage(storage), _progression(progression) {}
+                             HeroesStorage* storage, BattleLevelsProgression* progression, HealthTracker* healthTracker,
+                             const HealthViewTemplates* healthViews)
+    : _assets(assets),
+      _events(events),
+      _heroes(heroes),
+      _storage(storage),
+      _progression(progression),
+      _healthTracker(healthTracker),
+      _healthViews(healthViews) {}
 
 void HeroesFactory::Initialize() {
     _events.Died.Subscribe(this, &HeroesFactory::HandleDeath);
@@ -65,6 +73,7 @@ Hero* HeroesFactory::Create(const TemplateOf<Hero>& source) {
     hero.Owner().SetLocalRotation(NoRotation);
     point->Place(hero);
     squad.Add(hero);
+    CreateHealthBar(hero);
     if (hero.Name != HeroName::Default) return &hero;
     // The squad's power was summed before these stats, as a default unit's gun alone is counted.
     hero.LoadStats(DefaultUnitStatsCalculator::GetStats(squad.PowerInfo.AverageInitialBattlePower));
@@ -100,7 +109,14 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
         hero->LoadStats(config.Stats(hero->Level), config.GradeStats(grade));
         hero->Health->SetValue(hero->Stats.Health());
         hero->Stats.SaveInitial();
+        CreateHealthBar(*hero);
     }
+}
+
+void HeroesFactory::CreateHealthBar(Hero& hero) {
+    if (!_healthTracker || !_healthViews || !_healthViews->HeroHealthView) return;
+    HealthView& view = Instantiate(_healthViews->HeroHealthView, _healthTracker->Container());
+    _healthTracker->TrackHeroHealth(*hero.Health, view);
 }
 
 void HeroesFactory::HandleDeath(ISquadMember& member) {

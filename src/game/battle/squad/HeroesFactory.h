@@ -14,6 +14,9 @@ class HeroesStorage;
 
 namespace greenhold::battle {
 
+class HealthTracker;
+struct HealthViewTemplates;
+
 // What the squad is made from.
 struct SquadAssets : Asset {
     TemplateOf<HeroesSquad> Squad;
@@ -32,8 +35,10 @@ struct SquadAssets : Asset {
 // Makes the battle's squad and every unit in it, and lays the dead down. Owned by the battle scene's context.
 class HeroesFactory : public Service, public IInitializable {
 public:
+    // Without a tracker and its views the units have no health bars.
     HeroesFactory(const SquadAssets& assets, HeroesEvents& events, HeroesInfoCollection* heroes, HeroesStorage* storage,
-                  BattleLevelsProgression* progression);
+                  BattleLevelsProgression* progression, HealthTracker* healthTracker,
+                  const HealthViewTemplates* healthViews);
 
     void Initialize() override;
 
@@ -49,6 +54,7 @@ public:
     // Dead bodies stay on this as it moves; without one they stay where they fell.
     void SetRoad(Object& road) { _road = &road; }
     void HandleDeath(ISquadMember& member);
+    void CreateHealthBar(Hero& hero);
 
     HeroesSquad* Squad() const { return _squad.Get(); }
 
@@ -61,6 +67,8 @@ private:
     HeroesInfoCollection* _heroes;
     HeroesStorage* _storage;
     BattleLevelsProgression* _progression;
+    HealthTracker* _healthTracker;
+    const HealthViewTemplates* _healthViews;
     Ref<HeroesSquad> _squad;
     Ref<Object> _road;
 };

@@ -29,11 +29,27 @@ Vec3 JoystickRunSquadState::JoystickDirection() const {
 void JoystickRunSquadState::Tick() {
     _target = _bossZoneEnemies ? _bossZoneEnemies->GetClosest(Squad.Owner().Position()) : nullptr;
     const Vec3 direction = JoystickDirection();
+    std::vector<Vec3> before;
+    for (const Ref<Hero>& hero : Squad.Heroes) before.push_back(hero->Position());
     MoveAnchor(direction);
     MoveUnits(Squad.Movement->CurrentMoveSpeed);
     TurnUnits(direction);
     MoveUnits(Squad.ReturnMoveSpeed);
+    AnimateRun(before);
     Shoot();
+}
+
+void JoystickRunSquadState::AnimateRun(const std::vector<Vec3>& before) const {
+    for (std::size_t each = 0; each < before.size() && each < Squad.Heroes.size(); ++each) {
+        Hero& hero = *Squad.Heroes[each];
+        if (!hero.Animator || hero.Hooked->IsActive()) continue;
+        const bool moving = SqrLength(hero.Position() - before[each]) > 1e-6f;
+        if (moving == hero.Animator->GetAnimator().GetBool("IsRunning")) continue;
+        if (moving)
+            hero.Animator->StartRun();
+        else
+            hero.Animator->TriggerIdle();
+    }
 }
 
 void JoystickRunSquadState::FixedTick() {

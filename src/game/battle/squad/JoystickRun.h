@@ -28,6 +28,8 @@ private:
     void MoveAnchor(Vec3 direction) const;
     void MoveUnits(float speed) const;
     void TurnUnits(Vec3 direction) const;
+    // Units run while they move and stand when they stop.
+    void AnimateRun(const std::vector<Vec3>& before) const;
     void Shoot() const;
 
     BossZoneEnemies* _bossZoneEnemies = nullptr;

@@ -30,7 +30,7 @@ MATCHER_P(IsNear, place, "") {
 // The squad's test scene: five heroes, Zezeziv, Cowghoul, Simon, Aizek and Micoela, run an empty road 12 wide.
 class SquadTest : public GameTest {
 protected:
-    void SetUp() override { Enter("BattleSquadTest"); }
+    void SetUp() override { Enter("BattleSquadRoadTest"); }
 
     HeroesFactory& Factory() { return Get<HeroesFactory>(); }
     HeroesSquad& Squad() { return *Factory().Squad(); }
@@ -195,6 +195,8 @@ TEST_F(SquadTest, HealingMendsTheSquadAndBringsTheFallenBackWithTheirColliders) 
     fallen.TakeDamage(1000);
     Play("wait 0.1");
 
+    // As in the arena, where the units no longer hang under the squad: the healer still finds it.
+    Squad().Free();
     eli.Owner().Require<SquadHealing>().Activate();
     EXPECT_FLOAT_EQ(wounded.Health->Value(), 50);
     EXPECT_FLOAT_EQ(scratched.Health->Value(), 100);
