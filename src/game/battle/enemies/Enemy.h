@@ -99,7 +99,7 @@ public:
     Enemy();
     ~Enemy() override;
 
-    void Inject(EnemyEvents& events) { Events = &events; }
+    void Inject(EnemyEvents* events) { Events = events; }
     // Bodies never change, so they are found once, whoever configures the enemy first.
     void Initialize(ObjectPool& pool, const std::string& key) override;
 

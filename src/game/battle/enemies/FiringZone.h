@@ -29,7 +29,7 @@ public:
         DESCRIBE(SpawnPair, (), Count, Data);
     };
 
-    void Inject(EnemyEvents& events) { _events = &events; }
+    void Inject(EnemyEvents* events) { _events = events; }
     void Load(EnemiesFactory& factory, GameStatesManager& gameStatesManager);
     void Activate(std::vector<IDamageable*> fences, HeroesSquad& squad);
     void Deactivate();
