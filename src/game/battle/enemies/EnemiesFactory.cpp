@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/combat/HealthTracker.h"
+#include "game/battle/combat/HealthBars.h"
 #include "game/battle/enemies/BossStates.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyAnimators.h"
@@ -93,11 +93,11 @@ Enemy& EnemiesFactory::Create(const EnemyData& data, Vec3 position, float health
             enemy.Attack.SetDamage(attack, aoeDamage);
         }
         enemy.ToggleLod();
-        _healthTracker.CreateBossHealthBar(enemy);
+        _healthTracker.CreateBossHealthBar(*enemy.Health);
     } else {
         enemy.Health->SetValue(GetHeathValue(data));
         enemy.Attack.SetDamage(attack, aoeDamage);
-        _healthTracker.Add(enemy);
+        _healthTracker.Add(*enemy.Health);
     }
 
     SetupStates(enemy, data);
@@ -164,7 +164,7 @@ Enemy& EnemiesFactory::CreateBossFightEnemy(const EnemyData& data, Vec3 position
     const float attack = GetAttackValue(data);
     enemy.Attack.SetDamage(attack, attack * data.Settings->Attack.AoeDamage);
     enemy.Health->SetValue(GetHeathValue(data));
-    _healthTracker.Add(enemy);
+    _healthTracker.Add(*enemy.Health);
     SetupEnemyFightStates(enemy);
     return enemy;
 }
@@ -216,7 +216,7 @@ void EnemiesFactory::HandleDeath(Enemy& enemy) {
 
 Task<> EnemiesFactory::HideDead(Ref<Enemy> enemy) {
     co_await RealDelay(HideDelay);
-    _healthTracker.Remove(*enemy);
+    _healthTracker.Remove(*enemy->Health);
     co_await Tween::LocalMoveY(&*enemy, Ref<Object>(enemy->Owner()), -1, 0.65f);
     enemy->Push();
 }

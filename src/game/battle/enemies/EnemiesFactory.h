@@ -17,7 +17,7 @@ class BattleLevelsProgression;
 
 namespace greenhold::battle {
 
-struct AssetsCollection;
+class AssetsCollection;
 struct BattleLevelInfo;
 class BridgeRoadGenerator;
 class CameraShake;

@@ -6,7 +6,8 @@
 namespace greenhold::battle {
 
 // The battle's templates of short-lived things.
-struct AssetsCollection : Asset {
+class AssetsCollection : public Asset {
+public:
     TemplateOf<PoolItem> EnemyTakeDamageEffect;
     TemplateOf<PoolItem> EnemyDeathEffect;
     TemplateOf<PoolItem> BossDamageEffect;
