@@ -6,13 +6,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/combat/Health.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/RoadBossStates.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
-#include "game/battle/squad/CameraShake.h"
+#include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
-#include "game/battle/squad/SquadMovement.h"
 
 namespace greenhold::battle {
 
@@ -44,6 +45,12 @@ void MoveTowards(Enemy& boss, Vec3 point, float speed) {
 
 void SetKinematic(Enemy& boss, bool isKinematic) {
     if (boss.Body) boss.Body->SetKinematic(isKinematic);
+}
+
+// A member's own health: heroes do not report theirs as targets do.
+float HealthOf(const IDamageable& member) {
+    if (const auto* squadMember = dynamic_cast<const ISquadMember*>(&member)) return squadMember->GetHealth().Value();
+    return member.HealthValue();
 }
 
 } // namespace
@@ -249,12 +256,13 @@ void AttackBossState::OnHit() {
         member.TakeDamage(info);
     };
     // Copies: the blow kills, and the dead leave the squad's lists.
-    const auto companions = Controller.Squad->AdditionalHeroes();
+    const auto companions = Controller.Squad->AdditionalHeroes;
     for (auto each = companions.rbegin(); each != companions.rend(); ++each)
-        if (*each && (*each)->IsAlive()) blow(**each, (*each)->HealthValue() + 1);
-    const auto heroes = Controller.Squad->Heroes();
+        if (*each && (*each)->IsAlive()) blow(**each, HealthOf(**each) + 1);
+    const auto heroes = Controller.Squad->Heroes;
     for (auto each = heroes.rbegin(); each != heroes.rend(); ++each) {
-        const float crushing = (*each)->HealthValue() + 1;
+        if (!*each) continue;
+        const float crushing = (*each)->GetHealth().Value() + 1;
         blow(**each, (*each)->Name == HeroName::Riruded ? crushing * 0.25f : crushing);
     }
 }

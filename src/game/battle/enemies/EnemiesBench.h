@@ -7,10 +7,14 @@
 
 namespace greenhold::battle {
 
+class Hero;
 class HeroesFactory;
+class HeroesSquad;
+class InputHandler;
 
-// For timing and looking: a standing squad and a horde that keeps coming at it. Every so often the nearest enemy is
-// shot dead, and another takes its place at the far end of the field, so that the count holds.
+// For timing and looking: a squad that stands and shoots, and a horde that keeps coming at it. Whoever dies is
+// replaced at the far end of the field, so that the count holds; without an input the squad only stands, and every so
+// often the nearest enemy falls as if shot.
 class EnemiesBench : public Component {
 public:
     void Inject(EnemiesFactory& enemies, HeroesFactory& heroes) {
@@ -21,14 +25,15 @@ public:
 private:
     void OnStart() override;
     void OnUpdate() override;
+    void OnFixedUpdate() override;
     void SpawnOne(float nearest);
 
     EnemiesFactory* _factory = nullptr;
     HeroesFactory* _heroesFactory = nullptr;
     std::vector<EnemyData*> _kinds;
     EnemyData* _boss = nullptr;
-    Template* _hero = nullptr;
-    int _heroes = 5;
+    std::vector<TemplateOf<Hero>> _heroes;
+    Ref<InputHandler> _input;
     int _count = 150;
     // Kills a second.
     float _fireRate = 10;
@@ -37,8 +42,9 @@ private:
     float _far = 70;
     float _sinceShot = 0;
     int _spawned = 0;
+    Ref<HeroesSquad> _squad;
 
-    DESCRIBE(EnemiesBench, (Component), _kinds, _boss, _hero, _heroes, _count, _fireRate, _fieldWidth, _near, _far);
+    DESCRIBE(EnemiesBench, (Component), _kinds, _boss, _heroes, _input, _count, _fireRate, _fieldWidth, _near, _far);
 };
 
 } // namespace greenhold::battle

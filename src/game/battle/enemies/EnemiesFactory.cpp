@@ -18,7 +18,6 @@
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
-#include "game/battle/squad/SquadMovement.h"
 #include "game/battle/ui/EnemiesCounterView.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 

@@ -29,14 +29,16 @@ Vec3 FlatDirection(Vec3 from, Vec3 to) {
     return length < 0.00001f ? Vec3(0) : offset / length;
 }
 
-template <class Member>
-Member* Nearest(const std::vector<Member*>& members, Vec3 from) {
-    Member* nearest = nullptr;
+// Of the living, by squared distance; the first on a tie.
+template <class Handle>
+IDamageable* Nearest(const std::vector<Handle>& members, Vec3 from) {
+    IDamageable* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (Member* member : members) {
-        if (!member || !member->IsAlive()) continue;
-        const float distance = SqrLength(member->Position() - from);
-        if (distance < best) best = distance, nearest = member;
+    for (const Handle& member : members) {
+        IDamageable* each = member.Get();
+        if (!each || !each->IsAlive()) continue;
+        const float distance = SqrLength(each->Position() - from);
+        if (distance < best) best = distance, nearest = each;
     }
     return nearest;
 }
@@ -89,11 +91,11 @@ bool EnemyAttack::IsTargetInRange() const {
 bool EnemyAttack::FindNewAttackTarget(const HeroesSquad* squad) {
     if (!squad) return false;
     const Vec3 from = _controller->Position();
-    if (auto* companion = Nearest(squad->AdditionalHeroes(), from)) {
+    if (auto* companion = Nearest(squad->AdditionalHeroes, from)) {
         Target = companion;
         return true;
     }
-    if (auto* hero = Nearest(squad->Heroes(), from)) {
+    if (auto* hero = Nearest(squad->Heroes, from)) {
         Target = hero;
         return true;
     }
@@ -119,7 +121,7 @@ void EnemyAttack::DealAoeDamage() {
     const HeroesSquad* squad = _controller->Squad;
     if (!squad) return;
     // Copies: a blow may kill and so remove whom it hits.
-    const auto companions = squad->AdditionalHeroes();
+    const auto companions = squad->AdditionalHeroes;
     bool hitCompanion = false;
     for (auto each = companions.rbegin(); each != companions.rend(); ++each) {
         if (!*each || !(*each)->IsAlive()) continue;
@@ -127,15 +129,16 @@ void EnemyAttack::DealAoeDamage() {
         hitCompanion = true;
     }
 
-    const auto heroes = squad->Heroes();
+    const auto heroes = squad->Heroes;
     const float ownZ = _controller->Position().z;
     std::vector<float> rows;
-    for (const auto* hero : heroes)
-        if (std::ranges::find(rows, hero->Position().z) == rows.end()) rows.push_back(hero->Position().z);
+    for (const auto& hero : heroes)
+        if (hero && std::ranges::find(rows, hero->Position().z) == rows.end()) rows.push_back(hero->Position().z);
     std::ranges::stable_sort(rows, {}, [ownZ](float z) { return std::abs(z - ownZ); });
     rows.resize(std::min<std::size_t>(rows.size(), hitCompanion ? 1 : 2));
     for (auto each = heroes.rbegin(); each != heroes.rend(); ++each)
-        if (std::ranges::find(rows, (*each)->Position().z) != rows.end()) DealSingeDamage(**each, _stats.AoeDamage);
+        if (*each && std::ranges::find(rows, (*each)->Position().z) != rows.end())
+            DealSingeDamage(**each, _stats.AoeDamage);
 }
 
 void EnemyMovement::MoveForward() {

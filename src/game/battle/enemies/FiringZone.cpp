@@ -11,6 +11,7 @@
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/SquadStates.h"
 #include "game/core/utility/Ranges.h"
 
 namespace greenhold::battle {
@@ -100,7 +101,7 @@ void FiringZone::OnTriggerEnter(Collider& other) {
 Task<> FiringZone::Start(HeroesSquad& squad) {
     co_await RealDelay(StartDelay);
     if (!_squad) co_return;
-    squad.StateMachine().StartShootingStanding();
+    squad.StateMachine->StartShootingStanding();
     auto* spawner = Owner().GetInChildren<FiringZoneEnemiesSpawner>(Inactive::Include);
     if (!spawner) co_return;
     spawner->Activate(Fences(), squad);

@@ -6,7 +6,7 @@
 #include "game/battle/BattleEvents.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyAnimators.h"
-#include "game/battle/squad/CameraShake.h"
+#include "game/battle/squad/HeroAnimator.h"
 
 namespace greenhold::battle {
 

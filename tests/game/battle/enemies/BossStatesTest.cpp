@@ -4,7 +4,7 @@
 #include "game/battle/enemies/EnemiesFixture.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/RoadBossStates.h"
-#include "game/battle/squad/SquadMovement.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 
 namespace greenhold::battle {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(BossStatesTest, TheShortScriptWalksInRoarsClosesAndFightsUntilItDiesOnce)
     EXPECT_TRUE(loop->IsRoaring());
     Play(3);
     EXPECT_EQ(boss.Attack.Target.Get(), &hero);
-    EXPECT_LT(hero.HealthValue(), 1000);
+    EXPECT_LT(hero.Health->Value(), 1000);
 
     boss.TakeDamage(Hit(2000));
     boss.TakeDamage(Hit(10));
@@ -65,16 +65,16 @@ TEST_F(BossStatesTest, KilledWhileRoaringItDiesOnceAndStopsRidingTheRoad) {
     Play(3);
     EXPECT_EQ(Deaths.size(), 1u);
     EXPECT_NE(dynamic_cast<DeathBossState*>(boss.Sequence()->CurrentState()), nullptr);
-    EXPECT_EQ(boss.Owner().Parent(), nullptr);
+    // Off the roar's road, and onto the one where the factory lays the dead.
+    EXPECT_EQ(boss.Owner().Parent(), &Get<BridgeRoadGenerator>().Owner());
 }
 
 TEST_F(BossStatesTest, RunsUpFastEnoughToMeetASquadRunningEitherWay) {
     for (const auto [direction, speed] :
          {std::pair{SquadRunDirection::Forward, 30.5f}, {SquadRunDirection::Backward, 26.75f}}) {
-        SquadMovement::SetMoveDirection(direction);
+        Squad->Movement->SetMoveDirection(direction);
         EXPECT_FLOAT_EQ(RunToRoarInitData(2, 65, 21).Speed, speed);
     }
-    SquadMovement::SetMoveDirection(SquadRunDirection::Forward);
 }
 
 TEST_F(BossStatesTest, ALongRoarStopsItsAnimationBeforeItsEnd) {
@@ -109,9 +109,7 @@ TEST_F(BossStatesTest, ChargesOnlyIntoASquaredDistanceOfSeventy) {
 TEST_F(BossStatesTest, TheCrushingBlowSparesOnlyAQuarterOfRiruded) {
     Hero& hero = AddHero({-1.25f, 0, 0}, 300);
     Hero& riruded = AddHero({1.25f, 0, 0}, 300, HeroName::Riruded);
-    Hero& dog = Object::Create("Dog").Add<Hero>();
-    dog.GetHealth().SetValue(120);
-    Squad.AddAdditional(dog);
+    IDamageable& dog = AddCompanion({0, 0, 2}, 120);
     Enemy& boss = MakeBoss({0, 0, 3});
     auto script = std::make_unique<StatesSequence>();
     EnemiesStatesFactory(nullptr, nullptr).CreateAndAddFifthState(*script, boss);
@@ -120,13 +118,13 @@ TEST_F(BossStatesTest, TheCrushingBlowSparesOnlyAQuarterOfRiruded) {
     boss.Animator->DealDamage();
     EXPECT_FALSE(hero.IsAlive());
     EXPECT_FALSE(dog.IsAlive());
-    EXPECT_FLOAT_EQ(riruded.HealthValue(), 300 - 301 * 0.25f);
+    EXPECT_FLOAT_EQ(riruded.Health->Value(), 300 - 301 * 0.25f);
 }
 
 TEST_F(BossStatesTest, AfterTheLongScriptRunsOutTheBossStillFalls) {
     AddHero({0, 0, 0});
     Enemy& boss = MakeBoss({0, 0, 65});
-    boss.SetStates(EnemiesStatesFactory(nullptr, nullptr).CreateBossStates(boss, Squad));
+    boss.SetStates(EnemiesStatesFactory(nullptr, nullptr).CreateBossStates(boss, *Squad));
     auto& script = *boss.Sequence();
     EXPECT_EQ(script.Count(), 14u);
     while (script.CurrentState()) script.Next();
@@ -168,7 +166,8 @@ TEST_F(BossStatesTest, TheAttackLoopRoarsOnUntilSomebodyIsLeftToHit) {
     hero.TakeDamage(Hit(100));
     Play(3);
     EXPECT_TRUE(loop.IsRoaring());
-    hero.GetHealth().Heal(50);
+    hero.Revive(50);
+    Squad->AddResurrected(hero);
     Play(0.1f);
     EXPECT_FALSE(loop.IsRoaring());
 }

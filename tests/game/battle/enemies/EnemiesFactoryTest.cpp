@@ -10,7 +10,7 @@
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
-#include "game/battle/squad/SquadMovement.h"
+#include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/EnemiesCounterView.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "support/GameTest.h"
@@ -30,6 +30,7 @@ protected:
         Factory();
         Get<BattleLevelsProgression>().SetLevel(level);
     }
+    HeroesSquad* Squad() { return Get<HeroesFactory>().Squad(); }
     static const EnemyData& Kind(const std::string& name) {
         return Content::Load<EnemyData>("balance/battle/enemies/kinds/" + name);
     }
@@ -47,10 +48,9 @@ TEST_F(EnemiesFactoryTest, WalksInAtTheFieldsPaceLessTheSquadsOrAtTheLevelsOwn) 
                                                  {Backward, SquadRunDirection::Backward, 21.35f},
                                                  {FixedSpeed, SquadRunDirection::Backward, 5.f}}) {
         SetLevel(level);
-        SquadMovement::SetMoveDirection(direction);
+        Squad()->Movement->SetMoveDirection(direction);
         EXPECT_FLOAT_EQ(Factory().Create(quick, {0, 0, 40}, 1).Movement->Speed(), speed) << level;
     }
-    SquadMovement::SetMoveDirection(SquadRunDirection::Forward);
 }
 
 TEST_F(EnemiesFactoryTest, ScalesHealthAndDamageByTheLevelsPowerAndTellsOfEachOne) {
@@ -134,12 +134,14 @@ children:
     EXPECT_EQ(spawner.Count(), 3);
     EXPECT_EQ(std::ranges::count(spawner.SpawnList(), &Kind("zombie-small")), 2);
     zone.Load(Factory(), manager);
+    // The test heroes' guns have no shots yet; their firing is not what is tested here.
+    Play("allow \"The Template is missing\"");
 
-    Play("wait 0.5");
+    Play("wait 1");
     EXPECT_NEAR(squad.Owner().Position().z, zone.Owner().Position().z + 6, 0.01f);
     EXPECT_EQ(manager.FinalShootings, 0);
-    Play("wait 1");
-    EXPECT_TRUE(squad.StateMachine().IsShootingStanding);
+    Play("wait 0.2");
+    EXPECT_TRUE(squad.StateMachine->IsIn<ShootingStandSquadState>());
     EXPECT_EQ(manager.FinalShootings, 1);
     Play("wait 1");
     const auto raised = Factory().Enemies();

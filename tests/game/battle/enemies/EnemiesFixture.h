@@ -3,37 +3,64 @@
 #include <string>
 
 #include "engine/assets/Content.h"
+#include "engine/scene/World.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/combat/Health.h"
+#include "game/battle/enemies/EnemiesFactory.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
+#include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace greenhold::battle {
 
-// A squad of stand-in heroes, and enemies made from the game's own templates, without a battle around them.
-class EnemiesFixture : public EngineTest {
+// The enemies' test scene: five heroes stand on the road, and nothing else moves until a test makes its enemies.
+class EnemiesFixture : public GameTest {
 protected:
-    EnemiesFixture() : Squad(Object::Create("Squad").Add<HeroesSquad>()) {
-        Events.Died.Subscribe(&Own, [this](Enemy& enemy) { Deaths.push_back(&enemy); });
+    static constexpr float FrameSeconds = 1.f / 60;
+
+    void SetUp() override {
+        Enter("EnemiesTest");
+        Squad = Get<HeroesFactory>().Squad();
+        _spares = Squad->Heroes;
+        Get<EnemyEvents>().Died.Subscribe(&Own, [this](Enemy& enemy) { Deaths.push_back(&enemy); });
     }
 
+    // One of the squad's heroes, moved there; those that no test has asked for leave the squad with the first enemy.
     Hero& AddHero(Vec3 at, float health = 100, HeroName name = HeroName::Default) {
-        auto& hero = Object::Create("Hero", &Squad.Owner()).Add<Hero>();
+        if (_used >= _spares.size()) throw Error("the test scene has only {} heroes", _spares.size());
+        Hero& hero = *_spares[_used++];
         hero.Owner().SetPosition(at);
-        hero.GetHealth().SetValue(health);
+        hero.Health->SetValue(health);
         hero.Name = name;
-        Squad.Add(hero);
         return hero;
+    }
+
+    // A companion of the squad: anything to hit on the heroes' side.
+    IDamageable& AddCompanion(Vec3 at, float health) {
+        auto& companion =
+            Spawn(fmt::format("{{layer: Player, at: [{}, {}, {}], Health: {{}}, SquadDummy: {{}}}}", at.x, at.y, at.z))
+                .Require<IDamageable>();
+        companion.Transform().Require<Health>().SetValue(health);
+        Squad->AdditionalHeroes.emplace_back(companion);
+        return companion;
+    }
+
+    Object& Spawn(const std::string& yaml) {
+        const std::string path = fmt::format("templates/EnemiesTest{}", ++_spawned);
+        Global<Content>().AddText(path, yaml);
+        return Instantiate(Content::Load<Template>(path));
     }
 
     // Standing still unless given a speed, with 100 health and a blow of 10 once a second.
     Enemy& MakeEnemy(Vec3 at, const std::string& yaml = "{like: templates/battle/enemies/kinds/zombie-small}") {
+        DismissSpares();
         auto& enemy = Spawn(yaml).Require<Enemy>();
         enemy.Owner().SetPosition(at);
         enemy.Owner().SetRotation(AngleAxis(180, Axis::Up));
-        enemy.Events = &Events;
-        enemy.SetSquad(&Squad);
+        enemy.SetSquad(Squad);
         enemy.Movement->Setup(0);
         AttackStats stats;
         stats.Damage = 10;
@@ -50,6 +77,9 @@ protected:
         return enemy;
     }
 
+    void Step(int frames = 1) { Play(frames * FrameSeconds); }
+    void Play(float seconds) { GameTest::Play(fmt::format("wait {}", seconds)); }
+
     static DamagedInfo Hit(float damage, float push = 1) {
         DamagedInfo info;
         info.Damage = damage;
@@ -57,9 +87,18 @@ protected:
         return info;
     }
 
-    EnemyEvents Events;
-    HeroesSquad& Squad;
+    HeroesSquad* Squad = nullptr;
     std::vector<Enemy*> Deaths;
+    Scope Own;
+
+private:
+    void DismissSpares() {
+        for (; _used < _spares.size(); ++_used) _spares[_used]->Die();
+    }
+
+    std::vector<Ref<Hero>> _spares;
+    std::size_t _used = 0;
+    int _spawned = 0;
 };
 
 } // namespace greenhold::battle

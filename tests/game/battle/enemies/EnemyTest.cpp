@@ -2,6 +2,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/enemies/EnemiesFixture.h"
 #include "game/battle/enemies/EnemyAnimators.h"
+#include "game/battle/squad/HeroesSquad.h"
 
 namespace greenhold::battle {
 namespace {
@@ -12,7 +13,7 @@ TEST_F(EnemyTest, DiesOnceAtZeroAndIgnoresWhatComesAfter) {
     AddHero({0, 0, 0});
     Enemy& enemy = MakeWalker({0, 0, 30});
     int hits = 0;
-    Events.Damaged.Subscribe(&Own, [&] { ++hits; });
+    Get<EnemyEvents>().Damaged.Subscribe(&Own, [&] { ++hits; });
 
     enemy.TakeDamage(Hit(60));
     enemy.TakeDamage(Hit(40));
@@ -112,7 +113,8 @@ TEST_F(EnemyTest, GoesForTheNearestLivingAndIdlesWhileNobodyIsLeft) {
     Step(2);
     EXPECT_TRUE(enemy.StateMachine()->IsIn<IdleEnemyState>());
 
-    other.GetHealth().Heal(50);
+    other.Revive(50);
+    Squad->AddResurrected(other);
     Step(2);
     EXPECT_EQ(enemy.Attack.Target.Get(), &other);
     EXPECT_FALSE(enemy.StateMachine()->IsIn<IdleEnemyState>());
@@ -123,10 +125,10 @@ TEST_F(EnemyTest, ReachesItsTargetAndStrikesOnItsCoolDown) {
     Enemy& enemy = MakeWalker({0.5f, 0, 6});
     enemy.Movement->Setup(5);
     Play(3);
-    EXPECT_LT(hero.HealthValue(), 100);
+    EXPECT_LT(hero.Health->Value(), 100);
     EXPECT_LT(enemy.Position().z, 2.5f);
     // A blow a second at most, from the first.
-    EXPECT_GE(hero.HealthValue(), 100 - 10 * 3);
+    EXPECT_GE(hero.Health->Value(), 100 - 10 * 3);
 }
 
 TEST_F(EnemyTest, AttackRangeHasAFloorAndCountsBothBodies) {
@@ -144,37 +146,37 @@ TEST_F(EnemyTest, AttackRangeHasAFloorAndCountsBothBodies) {
 }
 
 TEST_F(EnemyTest, FindsNobodyInAnEmptySquadAndKeepsItsTarget) {
-    Hero& lone = Object::Create("Lone").Add<Hero>();
-    lone.GetHealth().SetValue(10);
+    Hero& lone = AddHero({0, 0, 0});
     Enemy& enemy = MakeEnemy({0, 0, 3});
     enemy.SetTarget(&lone);
-    EXPECT_FALSE(enemy.Attack.FindNewAttackTarget(&Squad));
+    Squad->Heroes.clear();
+    EXPECT_FALSE(enemy.Attack.FindNewAttackTarget(Squad));
     EXPECT_EQ(enemy.Attack.Target.Get(), &lone);
 }
 
 TEST_F(EnemyTest, AnAreaBlowHitsCompanionsAndTheNearestRows) {
     std::vector<Hero*> rows[3];
     for (int row = 0; row < 3; ++row)
-        for (float x : {-1.25f, 1.25f}) rows[row].push_back(&AddHero({x, 0, -2.5f * row}));
+        for (float x : {-1.25f, 1.25f})
+            if (row < 2 || x < 0) rows[row].push_back(&AddHero({x, 0, -2.5f * row}));
     Enemy& enemy = MakeEnemy({0, 0, 1.5f});
     AttackStats stats;
     stats.AoeRadius = 2;
     stats.AoeDamage = 10;
     enemy.Attack.Setup(enemy, stats);
-    const auto hurt = [&](int row) { return rows[row][0]->HealthValue() < 100 && rows[row][1]->HealthValue() < 100; };
+    const auto hurt = [&](int row) {
+        return std::ranges::all_of(rows[row], [](Hero* hero) { return hero->Health->Value() < 100; });
+    };
 
     enemy.Attack.DealDamage(*rows[0][0]);
     EXPECT_TRUE(hurt(0) && hurt(1));
     EXPECT_FALSE(hurt(2));
 
-    Hero& companion = Object::Create("Dog").Add<Hero>();
-    companion.GetHealth().SetValue(100);
-    Squad.AddAdditional(companion);
-    rows[1][0]->GetHealth().Heal(100);
-    rows[1][1]->GetHealth().Heal(100);
+    IDamageable& companion = AddCompanion({0, 0, 2}, 100);
+    for (Hero* hero : rows[1]) hero->Health->Heal(100);
     enemy.Attack.DealAoeDamage();
     EXPECT_EQ(companion.HealthValue(), 90);
-    EXPECT_EQ(rows[0][0]->HealthValue(), 80);
+    EXPECT_EQ(rows[0][0]->Health->Value(), 80);
     EXPECT_FALSE(hurt(1));
 }
 
@@ -189,9 +191,8 @@ TEST_F(EnemyTest, ReplacedStatesLetNoLateBlowOrCheckLand) {
     // Once the old states are freed too.
     Step();
     enemy.Animator->DealDamage();
-    EXPECT_EQ(hero.HealthValue(), 100);
+    EXPECT_EQ(hero.Health->Value(), 100);
     Play(1);
-    EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(EnemyTest, ClipsAreChosenPerEnemyAndTheirSpeedScaledOncePerEnemy) {
