@@ -1,6 +1,7 @@
 #include "engine/storage/SaveStore.h"
-#include "game/battle/levels/dressing/CameraController.h"
-#include "game/battle/levels/dressing/Skybox.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
+#include "game/battle/levels/CameraController.h"
+#include "game/battle/levels/SkyboxSwitcher.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {
@@ -26,8 +27,8 @@ TEST_F(Dressing, TheRigShowsOneCameraForEachRole) {
     cameras.SwitchTo(BattleCameraType::Gameplay);
     EXPECT_FALSE(build.IsActive());
     EXPECT_TRUE(play.IsActive());
-    cameras.SetCurrentFollowTarget(&squad);
-    cameras.SetFollowTarget(BattleCameraType::BuildSquad, &squad);
+    cameras.SetCurrentFollowTarget(squad);
+    cameras.SetFollowTarget(BattleCameraType::BuildSquad, squad);
     EXPECT_EQ(play.Require<VirtualCamera>().Follow.Get(), &squad);
     cameras.ClearFollowTarget(BattleCameraType::Gameplay);
     EXPECT_FALSE(play.Require<VirtualCamera>().Follow);
@@ -75,6 +76,28 @@ TEST_F(Dressing, EachBattleShowsTheNextSkyAndRemembersIt) {
     SkyboxSwitcher switcher(skies, sun);
     switcher.Initialize();
     EXPECT_EQ(switcher.CurrentSkyboxIndex(), 2);
+}
+
+TEST_F(Dressing, TheGroundUnderABridgeReachesPastItsEndEitherWay) {
+    const auto& data = Content::Load<BattleBackgroundsData>("balance/battle/backgrounds");
+    const float length = data.BridgeBackgroundTiles.front().Prototype().Size();
+    ASSERT_FLOAT_EQ(length, 24);
+    struct Case {
+        float first, last, direction;
+    };
+    for (const auto [first, last, direction] : {Case{0, 100, 1}, Case{10, -90, -1}}) {
+        Object* background = BattleBackgroundsSwitcher::BuildBridgeBackground(data, first, last);
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->Name(), "BridgeBackground");
+        // A tenth more than the road's 100, in tiles of 24.
+        const auto& tiles = background->Children();
+        ASSERT_EQ(tiles.size(), 5u);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            EXPECT_FLOAT_EQ(tiles[i]->Position().z, first + direction * length * static_cast<float>(i));
+            EXPECT_NEAR(EulerAngles(tiles[i]->Rotation()).y, i % 2 ? 180 : 0, 0.01f);
+        }
+    }
+    EXPECT_EQ(BattleBackgroundsSwitcher::BuildBridgeBackground(BattleBackgroundsData{}, 0, 100), nullptr);
 }
 
 } // namespace

@@ -1,22 +1,23 @@
 #include "engine/di/Context.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
+#include "game/battle/levels/SkyboxSwitcher.h"
 #include "game/battle/levels/assets/AssetsProvider.h"
-#include "game/battle/levels/dressing/CameraController.h"
-#include "game/battle/levels/dressing/Skybox.h"
 
 namespace greenhold::battle {
 namespace {
 
-// Binds the battle's dressing: the camera rig and backdrop of the scene, its sky, and the assets provider.
+// Binds the battle's dressing: the backdrop of the scene and what lies under a bridge, its sky, and the assets
+// provider. The camera rig is the scene's, and the game's installer binds it with the switcher of backgrounds.
 class BattleDressingInstaller : public Installer {
 public:
     void Validate() const {
-        if (!_skyBoxes) throw Error("skyBoxes are needed");
+        if (!_skyBoxes || !_backgrounds) throw Error("skyBoxes and backgrounds are needed");
     }
 
 private:
     void Install(Container& container) override {
-        container.BindInstance(*_cameraController);
         container.BindInstance(*_cameraBackground);
+        container.BindInstance(*_backgrounds);
         container.BindInstance(*_sun);
         container.BindInstance(*_skyBoxes);
         container.Bind<SkyboxSwitcher>().NonLazy();
@@ -24,12 +25,12 @@ private:
         container.Bind<AssetsProvider>().NonLazy();
     }
 
-    Ref<CameraController> _cameraController;
     Ref<BattleCameraBackground> _cameraBackground;
     Ref<Sun> _sun;
     SkyBoxesCollection* _skyBoxes = nullptr;
+    BattleBackgroundsData* _backgrounds = nullptr;
 
-    DESCRIBE(BattleDressingInstaller, (Installer), _cameraController, _cameraBackground, _sun, _skyBoxes);
+    DESCRIBE(BattleDressingInstaller, (Installer), _cameraBackground, _sun, _skyBoxes, _backgrounds);
 };
 
 REGISTER(BattleDressingInstaller);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/di/Lifecycle.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/levels/road/RoadGeneration.h"
 
 namespace greenhold::battle {
@@ -27,7 +27,7 @@ public:
     // Once the road is laid.
     void Setup(RoadType roadType);
     // From the first laid tile to a tenth beyond the last; null without background tiles.
-    Object* BuildBridgeBackground(float firstZ, float lastZ);
+    static Object* BuildBridgeBackground(const BattleBackgroundsData& data, float firstZ, float lastZ);
 
 private:
     const BattleBackgroundsData& _data;

@@ -1,4 +1,4 @@
-#include "game/battle/levels/dressing/Skybox.h"
+#include "game/battle/levels/SkyboxSwitcher.h"
 
 #include "engine/storage/SaveStore.h"
 
