@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
     app.add_option("-o,--output", output, "The level file to write; standard output if absent");
     app.add_option("--seed", seed, "Another seed gives another draft");
     app.add_option("--field-width", options.FieldWidth, "The road's width")->check(CLI::PositiveNumber);
+    app.add_option("--power-multiplier", options.Base.BattlePowerMultiplier,
+                   "Turns the level's power into the health that its groups of enemies share")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     Engine engine({.ContentFolder = Content::DefaultFolder()});

@@ -85,9 +85,10 @@ LevelDraft DraftLevel(const BattleLevelGeneratorSettings& settings, const RoadGe
     const LevelItems road = draft.Items;
     std::vector<EnemyItem> enemies;
     BattleEnemiesWavesGenerator waves(options.Inner, options.FieldWidth, options.Base, settings);
-    if (settings.WavesCount > 0)
+    // Without kinds of its own, a draft holds only the enemies added by hand.
+    if (!settings.Enemies.empty() && settings.WavesCount > 0)
         enemies = waves.Create(road);
-    else if (road.size() >= 2)
+    else if (!settings.Enemies.empty() && road.size() >= 2)
         enemies = BattleEnemiesGenerator(options.Inner, options.FieldWidth, options.Base, settings).Create(road);
     for (EnemyItem& enemy : waves.CreateAdditional(settings.AdditionalEnemies, road)) enemies.push_back(enemy);
     for (EnemyItem& enemy : enemies) draft.Items.push_back(Share(enemy));
