@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/di/Lifecycle.h"
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/LevelItemsSchedule.h"
 
 namespace greenhold::battle {
 
@@ -20,25 +20,6 @@ class GatesFactory;
 class HeroesFactory;
 class HeroesSquad;
 class TrapsFactory;
-
-// Hands out a level's items in road order as the run brings each within the horizon ahead of the squad.
-class LevelItemsSchedule {
-public:
-    static constexpr float Horizon = 68;
-
-    explicit LevelItemsSchedule(const BattleLevelInfo& level) : _items(level.Items) {}
-
-    // Everything already within the horizon. `spawn` gets each item and how far short of the horizon it stands.
-    void Start(const std::function<void(const LevelItem&, float offset)>& spawn) { Advance(0, spawn); }
-    // After the squad has run `distance` further.
-    void Advance(float distance, const std::function<void(const LevelItem&, float offset)>& spawn);
-    bool IsOver() const { return _next >= _items.size(); }
-
-private:
-    const std::vector<std::shared_ptr<LevelItem>>& _items;
-    std::size_t _next = 0;
-    float _covered = Horizon;
-};
 
 // Lays the current level's items on the road while the squad runs, each by the factory of its kind, and places the
 // final-shooting zone. Owned by the battle scene's context; the gameplay state activates it.
@@ -54,7 +35,8 @@ public:
     void Deactivate();
 
     int TotalEnemiesCount() const { return _levelInfo ? _levelInfo->EnemiesCount() : 0; }
-    HeroesSquad& Squad() const;
+    // Null once the squad is gone.
+    HeroesSquad* Squad() const;
     // Nothing sets it in a battle.
     FinishBattleTrigger* FinishTrigger = nullptr;
 
