@@ -1,5 +1,6 @@
 #include "engine/di/Context.h"
-#include "game/battle/levels/BattleBackgroundsSwitcher.h"
+#include "game/battle/levels/BridgeBackground.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/levels/SkyboxSwitcher.h"
 #include "game/battle/levels/assets/AssetsProvider.h"
 

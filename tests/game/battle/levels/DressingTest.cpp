@@ -1,5 +1,5 @@
 #include "engine/storage/SaveStore.h"
-#include "game/battle/levels/BattleBackgroundsSwitcher.h"
+#include "game/battle/levels/BridgeBackground.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/levels/SkyboxSwitcher.h"
 #include "support/EngineTest.h"
@@ -86,7 +86,7 @@ TEST_F(Dressing, TheGroundUnderABridgeReachesPastItsEndEitherWay) {
         float first, last, direction;
     };
     for (const auto [first, last, direction] : {Case{0, 100, 1}, Case{10, -90, -1}}) {
-        Object* background = BattleBackgroundsSwitcher::BuildBridgeBackground(data, first, last);
+        Object* background = BuildBridgeBackground(data, first, last);
         ASSERT_NE(background, nullptr);
         EXPECT_EQ(background->Name(), "BridgeBackground");
         // A tenth more than the road's 100, in tiles of 24.
@@ -97,7 +97,7 @@ TEST_F(Dressing, TheGroundUnderABridgeReachesPastItsEndEitherWay) {
             EXPECT_NEAR(EulerAngles(tiles[i]->Rotation()).y, i % 2 ? 180 : 0, 0.01f);
         }
     }
-    EXPECT_EQ(BattleBackgroundsSwitcher::BuildBridgeBackground(BattleBackgroundsData{}, 0, 100), nullptr);
+    EXPECT_EQ(BuildBridgeBackground(BattleBackgroundsData{}, 0, 100), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/battle/levels/BattleBackgroundsSwitcher.h"
+#include "game/battle/levels/BridgeBackground.h"
 
 #include <cmath>
 
@@ -8,12 +8,7 @@ namespace greenhold::battle {
 
 REGISTER(BattleBackgroundsData);
 
-BattleBackgroundsSwitcher::BattleBackgroundsSwitcher(const BattleBackgroundsData& data,
-                                                     BattleCameraBackground& cameraBackground,
-                                                     BridgeRoadGenerator& roadGenerator)
-    : _data(data), _cameraBackground(cameraBackground), _roadGenerator(roadGenerator) {}
-
-Object* BattleBackgroundsSwitcher::BuildBridgeBackground(const BattleBackgroundsData& data, float firstZ, float lastZ) {
+Object* BuildBridgeBackground(const BattleBackgroundsData& data, float firstZ, float lastZ) {
     if (data.BridgeBackgroundTiles.empty()) return nullptr;
     const float tileLength = data.BridgeBackgroundTiles.front().Prototype().Size();
     const int count = CeilToInt(std::abs(firstZ - lastZ) * 1.1f / tileLength);
