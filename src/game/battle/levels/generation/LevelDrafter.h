@@ -11,7 +11,8 @@ struct LevelDraftOptions {
     BattleLevelGeneratorBaseSettings Base{1, {20, 16}, {15, 24}};
     // Gates stand this far either side of the centre; the waves share the run's length.
     GeneratorInnerSettings Inner{3, 0};
-    float FieldWidth = 12;
+    // Enemies keep a unit from either edge, so they stand within ±4.5.
+    float FieldWidth = 11;
 };
 
 struct LevelDraft {
