@@ -302,6 +302,13 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     Play("wait 1");
     EXPECT_THAT(Squad().Item(0).Position(), IsNear(Squad().Owner().Position() + Vec3(-1.25f, 0, 0)));
     EXPECT_THAT(Squad().Item(0).Owner().Forward(), IsNear(Axis::Forward));
+
+    // A body lies where it fell for the rest of the fight.
+    Hero& fallen = Squad().Item(0);
+    fallen.TakeDamage(100000);
+    Play("wait 4");
+    EXPECT_TRUE(fallen.Owner().IsActive());
+    EXPECT_FLOAT_EQ(fallen.Position().y, 0.1f);
 }
 
 } // namespace
