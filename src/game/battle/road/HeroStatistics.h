@@ -1,8 +1,21 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/base/OrderedMap.h"
+#include "engine/base/Ref.h"
+#include "engine/ui/Sprite.h"
+#include "game/campaign/heroes/HeroName.h"
+
+namespace greenhold {
+class HeroesInfoCollection;
+}
+
 namespace greenhold::battle {
 
-// What one unit did in this run. Owned by its unit.
+class Hero;
+
+// What one squad unit did in a run. Owned by its unit.
 class HeroGameplayStatistic {
 public:
     void AddDealtDamage(float damage) { DamageDealt += damage; }
@@ -12,6 +25,58 @@ public:
     float DamageDealt = 0;
     float DamageReceived = 0;
     float HealthHealed = 0;
+};
+
+struct HeroResultStatisticParameter {
+    int Value = 0;
+    // Of the squad's whole, 0..1.
+    float Progression = 0;
+};
+
+// One line of the victory screen's table.
+struct HeroResultStatistic {
+    bool IsHero = false;
+    Sprite* Icon = nullptr;
+    HeroResultStatisticParameter DamageDealt;
+    HeroResultStatisticParameter DamageReceived;
+    HeroResultStatisticParameter HealthHealed;
+};
+
+// Collects what the squad's units did, by hero name and by companion kind, for the end of the run. A service of the
+// battle scene; the heroes factory registers each unit that it makes.
+class HeroStatisticHandler : public Service {
+public:
+    struct TotalValues {
+        float DamageDealt = 0;
+        float DamageReceived = 0;
+        float HealthHealed = 0;
+    };
+
+    explicit HeroStatisticHandler(const HeroesInfoCollection& heroesInfo) : _heroesInfo(heroesInfo) {}
+
+    void Add(const Hero& hero);
+    // Every unit of one name shares an entry. The unit owns its statistic; one that is destroyed drops out.
+    void Add(HeroName name, const Scope& unit, const HeroGameplayStatistic& statistic);
+    void Add(AdditionalHeroName name, const Scope& unit, const HeroGameplayStatistic& statistic);
+
+    // Named heroes first, then the rest; each group by damage dealt, most first.
+    std::vector<HeroResultStatistic> GetStatistic() const;
+    // Companions alone, against their own totals.
+    std::vector<HeroResultStatistic> GetAdditionalStatistic() const;
+
+private:
+    struct Entry {
+        Ref<const Scope> Unit;
+        const HeroGameplayStatistic* Statistic;
+    };
+    using Statistics = std::vector<Entry>;
+
+    static TotalValues Sum(const Statistics& statistics);
+    static HeroResultStatistic Result(const Statistics& statistics, const TotalValues& totals);
+
+    const HeroesInfoCollection& _heroesInfo;
+    OrderedMap<HeroName, Statistics> _statistics;
+    OrderedMap<AdditionalHeroName, Statistics> _additionalStatistics;
 };
 
 } // namespace greenhold::battle
