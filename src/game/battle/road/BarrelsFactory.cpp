@@ -11,10 +11,11 @@
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/Explosions.h"
+#include "game/battle/road/HeroStatistics.h"
 #include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/HeroesFactory.h"
-#include "game/battle/squad/SquadHealing.h"
 #include "game/battle/squad/Movement.h"
+#include "game/battle/squad/SquadHealing.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/feedback/Feedbacks.h"
 
@@ -124,7 +125,7 @@ void BarrelRewardPresentationsFactory::Create(Barrel& barrel, const BarrelReward
             if (reward.UpgradePresentation) {
                 Object& item = stand(*reward.UpgradePresentation, top);
                 auto* icon = item.GetInChildren<IconPresentationItem>(Inactive::Include);
-                if (icon && _heroesInfo) icon->SetIcon((*_heroesInfo)[reward.HeroName].Icons.Head);
+                if (icon && _heroesInfo) icon->SetIcon(HeadIcon(*_heroesInfo, reward.HeroName));
             }
             break;
         case BarrelRewardType::Explosion:

@@ -54,6 +54,8 @@ public:
 
     const std::vector<Ref<RoadTile>>& Tiles() const { return _tiles; }
     float Speed() const { return _speed; }
+    // The object "Road" of the scenery, which stands still.
+    Object* Scenery() const { return _road.Get(); }
 
 private:
     Object& CreateRoadObject(const RoadData& data);

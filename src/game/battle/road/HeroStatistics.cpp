@@ -15,6 +15,12 @@ HeroResultStatisticParameter Share(float value, float total) {
 
 } // namespace
 
+Sprite* HeadIcon(const HeroesInfoCollection& heroes, HeroName name) {
+    for (const HeroInfo* info : heroes)
+        if (info && info->Name == name) return info->Icons.Head;
+    return nullptr;
+}
+
 void HeroStatisticHandler::Add(const Hero& hero) {
     if (hero.Statistic) Add(hero.Name, hero, *hero.Statistic);
 }
@@ -57,7 +63,7 @@ std::vector<HeroResultStatistic> HeroStatisticHandler::GetStatistic() const {
     std::vector<HeroResultStatistic> results;
     for (const auto& [name, statistics] : _statistics) {
         auto& result = results.emplace_back(Result(statistics, totals));
-        result.Icon = _heroesInfo[name].Icons.Head;
+        result.Icon = HeadIcon(_heroesInfo, name);
         result.IsHero = name != HeroName::Default;
     }
     for (const auto& [name, statistics] : _additionalStatistics) {

@@ -15,6 +15,9 @@ namespace greenhold::battle {
 
 class Hero;
 
+// The head icon of a hero, or null for one that the collection does not list, as the default unit.
+Sprite* HeadIcon(const HeroesInfoCollection& heroes, HeroName name);
+
 // What one squad unit did in a run. Owned by its unit.
 class HeroGameplayStatistic {
 public:
