@@ -2,10 +2,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/scene/Template.h"
-
-namespace greenhold {
-class TemporaryActivePoolItem;
-}
+#include "game/core/utility/ObjectPool.h"
 
 namespace greenhold::battle {
 
@@ -27,10 +24,11 @@ public:
     TemplateOf<battle::Barrel> Barrel;
     TemplateOf<battle::Barrel> ExplosionBarrel;
     TemplateOf<battle::ExplosionBarrelsRow> ExplosionBarrelsRow;
-    TemplateOf<TemporaryActivePoolItem> BossMoveStepEffect;
-    TemplateOf<TemporaryActivePoolItem> BossDamageEffect;
-    TemplateOf<TemporaryActivePoolItem> EnemyDeathEffect;
-    TemplateOf<TemporaryActivePoolItem> EnemyTakeDamageEffect;
+    // Pooled effects that hide themselves.
+    TemplateOf<PoolItem> BossMoveStepEffect;
+    TemplateOf<PoolItem> BossDamageEffect;
+    TemplateOf<PoolItem> EnemyDeathEffect;
+    TemplateOf<PoolItem> EnemyTakeDamageEffect;
     Template* BuildPlacePoint = nullptr;
     // The zone of the final shooting.
     Template* FiringZone = nullptr;

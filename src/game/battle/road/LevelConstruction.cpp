@@ -1,12 +1,6 @@
 #include "game/battle/road/LevelConstruction.h"
 
-#include "game/battle/road/AssetsCollection.h"
-
-namespace greenhold::battle {
-
-REGISTER(AssetsCollection);
-
-namespace construction {
+namespace greenhold::battle::construction {
 
 REGISTER(LevelSpawnData);
 REGISTER(LevelsCollection);
@@ -19,5 +13,4 @@ LevelSpawnItem ConstructionItem::ToSpawnItem() const {
     return {position, Type, EnemyData, BarrelReward, Weapon, Hero, Gates, Fence};
 }
 
-} // namespace construction
-} // namespace greenhold::battle
+} // namespace greenhold::battle::construction

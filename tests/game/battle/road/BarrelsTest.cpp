@@ -129,7 +129,7 @@ protected:
         Global<Content>().AddText("balance/test/hero",
                                   "type: HeroConfig\nname: Eli\nprefab: templates/battle/squad/default-unit\n"
                                   "presentation: templates/test/figure");
-        Barrels.emplace(Content::Load<AssetsCollection>("balance/battle/road/assets"), *Factory, *Progression, nullptr,
+        Barrels.emplace(Content::Load<AssetsCollection>("balance/battle/assets"), *Factory, *Progression, nullptr,
                         nullptr, nullptr, nullptr);
         Barrels->Initialize();
     }

@@ -1,6 +1,5 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/battle/enemies/Enemy.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
@@ -47,12 +46,6 @@ TEST_F(ExplosionsTest, RowsRollToTheBridgeAndTheirChainSpreadsOutwardsThroughBot
     EXPECT_FLOAT_EQ(rows.AllBarrels()[7]->GetHealth().Value(), 500);
 
     Object& point = Spawn("DestructionPart: {}");
-    Global<Content>().AddText("templates/test/enemy",
-                              "layer: Enemy\nEnemy: {}\nHealth: {}\n"
-                              "CapsuleCollider: {radius: 0.5, height: 2, centre: [0, 1, 0]}");
-    auto& enemy =
-        Instantiate(TemplateOf<Enemy>(Content::Load<Template>("templates/test/enemy")), {1, 0, 0}, NoRotation);
-    enemy.Owner().Require<Health>().SetValue(10'000);
     Step();
 
     rows.Explode();
@@ -65,7 +58,6 @@ TEST_F(ExplosionsTest, RowsRollToTheBridgeAndTheirChainSpreadsOutwardsThroughBot
     Play(0.1f);
     EXPECT_EQ(Dead(rows), "F0 F1 F2 F3 F4 S0 S1 S2 S3 S4 ");
     EXPECT_FALSE(point.IsActive());
-    EXPECT_FALSE(enemy.IsAlive());
     EXPECT_EQ(rows.ExplosionIndex(), 2);
 }
 

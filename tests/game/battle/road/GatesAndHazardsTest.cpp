@@ -112,7 +112,7 @@ TEST_F(GatesTest, GatesMoveWithTheRoadUnlessTheSquadRunsPastThem) {
 
 class HazardsTest : public RoadFixture {
 protected:
-    const AssetsCollection& Assets() { return Content::Load<AssetsCollection>("balance/battle/road/assets"); }
+    const AssetsCollection& Assets() { return Content::Load<AssetsCollection>("balance/battle/assets"); }
 };
 
 TEST_F(HazardsTest, ATrapHurtsEachMemberOnceByAQuarterOfItsOwnMaximum) {
