@@ -10,6 +10,7 @@
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/BarrelsFactory.h"
 #include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/Movement.h"
 #include "game/presentation/feedback/Feedbacks.h"
@@ -152,10 +153,11 @@ void TestExplosion::ExplodePartsByOne() {
     ExplodeOneByOne().Within(this);
 }
 
-void TestExplosion::StrengthenGravity() {
+void TestExplosion::BeginBlast() {
     if (!_gravityBefore) _gravityBefore = Physics::Gravity().y;
     Physics::SetGravity(Vec3(Physics::Gravity().x, BlastGravity, Physics::Gravity().z));
     AfterReal(this, HeavyGravitySeconds, [this] { RestoreGravity(); });
+    if (auto* shake = Owner().GetScene().Root().GetInChildren<CameraShake>()) shake->Activate();
 }
 
 void TestExplosion::RestoreGravity() {
@@ -165,7 +167,7 @@ void TestExplosion::RestoreGravity() {
 }
 
 Task<> TestExplosion::ExplodeGroups() {
-    StrengthenGravity();
+    BeginBlast();
     for (const auto& group : _explosionIndices) {
         for (const int index : group)
             if (index < static_cast<int>(_pairs.size())) BlowPair(_pairs[static_cast<std::size_t>(index)]);
@@ -174,7 +176,7 @@ Task<> TestExplosion::ExplodeGroups() {
 }
 
 Task<> TestExplosion::ExplodeOneByOne() {
-    StrengthenGravity();
+    BeginBlast();
     for (auto& pair : _pairs) {
         BlowPair(pair);
         co_await Delay(_delay);

@@ -97,7 +97,7 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
     void Bind(std::vector<Ref<battle::Barrel>> barrels);
-    void StrengthenGravity();
+    void BeginBlast();
     void RestoreGravity();
     Task<> ExplodeGroups();
     Task<> ExplodeOneByOne();

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "game/battle/BattleEvents.h"
+#include "game/battle/combat/AreaWeapons.h"
 #include "game/battle/combat/Health.h"
+#include "game/battle/combat/Shields.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/road/HeroStatistics.h"
 #include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/SquadHealing.h"
 
 namespace greenhold::battle {
 
@@ -63,6 +67,7 @@ void HeroesUpgrade::Bind(Hero& hero) {
 
 void HeroesUpgrade::Upgrade(Hero& hero) {
     if (!hero.IsAlive()) return;
+    if (hero.Effects) hero.Effects->ShowUpgradeEffect();
     // An upgrade is applied once.
     hero.UpgradeProgression->Upgraded.Unsubscribe(this, &HeroesUpgrade::Upgrade);
     const auto* config = _configs.Find(hero.Name);
@@ -126,23 +131,31 @@ void HeroesUpgrade::ApplySpecial(Hero& hero, const HeroUpgradeConfig& config) {
             AutoAimInBossFight(hero);
             break;
         case HeroName::Eli:
+            if (auto* healing = hero.Owner().GetInChildren<SquadHealing>(Inactive::Include)) healing->Activate();
             hero.SetUpgradeWeapon(config.Weapon);
             AutoAimInBossFight(hero);
+            break;
+        case HeroName::Simon:
+            if (hero.Shield) hero.Shield->AddShield({.Health = hero.Stats.Health() * 0.5f, .Armor = 0.2f});
             break;
         case HeroName::Micoela:
             if (hero.Shooting) hero.Shooting->SetPenetration(6);
             hero.Stats.Attack.CriticalChance += 0.4f;
             break;
-        case HeroName::Friday:
-            hero.Stats.Attack.CriticalChance *= 2;
-            if (hero.Shooting) {
-                hero.Shooting->SetProjectilesCount(2);
-                hero.Shooting->SetSpreadAngle(4);
+        case HeroName::Laslo:
+            if (auto* flames = hero.Owner().GetInChildren<FlameThrower>()) flames->MultiplyAttackRange(1.5f, 2.6f);
+            for (const auto& each : everyone()) {
+                if (!each || !each->Shield || !each->Shield->IsActive()) continue;
+                each->Shield->SetImpenetrable();
+                if (each->Effects) each->Effects->ShowImpenetrableShieldTag();
             }
             break;
         case HeroName::Dance:
-            for (const auto& each : everyone())
-                if (each) each->Stats.Attack.Damage *= 1.3f;
+            for (const auto& each : everyone()) {
+                if (!each) continue;
+                if (each->Shield) each->Shield->AddShield({.Health = each->Stats.Health() * 0.5f, .Armor = 1});
+                each->Stats.Attack.Damage *= 1.3f;
+            }
             break;
         case HeroName::Sparrow:
             for (const auto& each : everyone()) {
@@ -151,8 +164,16 @@ void HeroesUpgrade::ApplySpecial(Hero& hero, const HeroUpgradeConfig& config) {
                 const float amount = health.MaxValue() * 0.5f;
                 const float missing = health.MaxValue() - std::max(health.Value(), 0.f);
                 health.Heal(amount);
+                if (each->Effects) each->Effects->ShowHealOnce();
                 if (hero.Statistic) hero.Statistic->AddHealthHealed(std::min(amount, missing));
                 each->Stats.Attack.Damage *= 1.1f;
+            }
+            break;
+        case HeroName::Friday:
+            hero.Stats.Attack.CriticalChance *= 2;
+            if (hero.Shooting) {
+                hero.Shooting->SetProjectilesCount(2);
+                hero.Shooting->SetSpreadAngle(4);
             }
             break;
         case HeroName::Riruded:
@@ -166,6 +187,13 @@ void HeroesUpgrade::ApplySpecial(Hero& hero, const HeroUpgradeConfig& config) {
             }
             break;
         case HeroName::Robert:
+            if (auto* ring = hero.Owner().GetInChildren<PoisonRing>(Inactive::Include)) {
+                ring->Load(hero.Stats, 0.6f, 1, [statistic = hero.Statistic.get(), self = Ref(&hero)](float damage) {
+                    if (self) statistic->AddDealtDamage(damage);
+                });
+                ring->Owner().SetActive(true);
+            }
+            if (auto* flames = hero.Owner().GetInChildren<FlameThrower>()) flames->MultiplyAttackRange(1.5f, 2.6f);
             for (const auto& each : everyone())
                 if (each) each->GetHealth().SetRegenerationPercent(0.05f, &hero);
             break;

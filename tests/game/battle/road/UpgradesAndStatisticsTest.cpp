@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "game/battle/combat/Shields.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/FinishCondition.h"
 #include "game/battle/road/HeroStatistics.h"
@@ -18,6 +19,8 @@ items:
                             {type: CriticalChance, operation: Subtract, value: 0.05}]}
   - {heroName: Riruded}
   - {heroName: Sparrow}
+  - {heroName: Simon}
+  - {heroName: Dance}
 )");
         Upgrades.emplace(Content::Load<HeroUpgradeConfigsCollection>("balance/test/upgrades"));
         Upgrades->Initialize();
@@ -95,6 +98,29 @@ TEST_F(HeroUpgradesTest, SparrowHealsTheSquadAndCountsOnlyWhatWasMissing) {
     EXPECT_FLOAT_EQ(hurt.GetHealth().Value(), 100);
     EXPECT_FLOAT_EQ(hurt.Stats.Attack.Damage, damage * 1.1f);
     EXPECT_FLOAT_EQ(sparrow.Statistic->HealthHealed, 30);
+}
+
+TEST_F(HeroUpgradesTest, SimonShieldsHimselfAndDanceShieldsEveryoneAndHitsHarder) {
+    Hero& simon = AddUnit(HeroName::Simon, 100);
+    Hero& other = AddUnit(HeroName::Default, 100);
+    simon.Stats.Base.Health = 100;
+    other.Stats.Base.Health = 100;
+    Upgrades->Bind(simon);
+    simon.UpgradeProgression->Upgrade();
+    EXPECT_TRUE(simon.Shield->IsActive());
+    EXPECT_FALSE(other.Shield->IsActive());
+    simon.TakeDamage(10);
+    EXPECT_FLOAT_EQ(simon.GetHealth().Value(), 92);
+
+    Hero& dance = AddUnit(HeroName::Dance, 100);
+    const float damage = other.Stats.Attack.Damage;
+    Upgrades->Bind(dance);
+    dance.UpgradeProgression->Upgrade();
+    EXPECT_TRUE(other.Shield->IsActive());
+    EXPECT_FLOAT_EQ(other.Stats.Attack.Damage, damage * 1.3f);
+    // Armour 1 takes the whole hit while the shield lasts.
+    other.TakeDamage(30);
+    EXPECT_FLOAT_EQ(other.GetHealth().Value(), 100);
 }
 
 class HeroStatisticsTest : public EngineTest {
