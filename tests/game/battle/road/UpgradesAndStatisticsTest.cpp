@@ -123,6 +123,17 @@ TEST_F(HeroUpgradesTest, SimonShieldsHimselfAndDanceShieldsEveryoneAndHitsHarder
     EXPECT_FLOAT_EQ(other.GetHealth().Value(), 100);
 }
 
+TEST_F(HeroUpgradesTest, EveryNamedHeroHasOneUpgradeInContent) {
+    HeroesUpgrade upgrades(Content::Load<HeroUpgradeConfigsCollection>("balance/battle/heroes/upgrade-configs"));
+    upgrades.Initialize();
+    for (const HeroInfo* hero : Content::Load<HeroesInfoCollection>("balance/heroes/collection")) {
+        Hero& unit = AddUnit(hero->Name, 100);
+        upgrades.Bind(unit);
+        EXPECT_NO_THROW(unit.UpgradeProgression->Upgrade()) << EnumName(hero->Name);
+        unit.Die();
+    }
+}
+
 class HeroStatisticsTest : public EngineTest {
 protected:
     void Count(HeroName name, float dealt, float received = 0) {
