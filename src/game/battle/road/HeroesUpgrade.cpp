@@ -59,17 +59,31 @@ void HeroesUpgrade::Initialize() {
         if (_configs.Contains(config->HeroName)) throw Error("{} has two upgrade configurations", config->HeroName);
         _configs[config->HeroName] = config;
     }
+    if (_events) _events->Upgraded.Subscribe(this, &HeroesUpgrade::CompleteFilled);
 }
 
 void HeroesUpgrade::Bind(Hero& hero) {
-    hero.UpgradeProgression->Upgraded.Subscribe(this, &HeroesUpgrade::Upgrade);
+    hero.UpgradeProgression->Upgraded.Subscribe(this, &HeroesUpgrade::Complete);
+}
+
+void HeroesUpgrade::CompleteFilled() {
+    const HeroesSquad* squad = _heroesFactory ? _heroesFactory->Squad() : nullptr;
+    if (!squad) return;
+    std::vector<Ref<Hero>> heroes(squad->Heroes);
+    heroes.insert(heroes.end(), squad->DeadHeroes.begin(), squad->DeadHeroes.end());
+    for (const auto& hero : heroes)
+        if (hero && hero->UpgradeProgression && hero->UpgradeProgression->IsUpgraded()) Complete(*hero);
+}
+
+void HeroesUpgrade::Complete(Hero& hero) {
+    if (_completed.insert(&hero).second) Upgrade(hero);
 }
 
 void HeroesUpgrade::Upgrade(Hero& hero) {
     if (!hero.IsAlive()) return;
     if (hero.Effects) hero.Effects->ShowUpgradeEffect();
     // An upgrade is applied once.
-    hero.UpgradeProgression->Upgraded.Unsubscribe(this, &HeroesUpgrade::Upgrade);
+    hero.UpgradeProgression->Upgraded.Unsubscribe(this, &HeroesUpgrade::Complete);
     const auto* config = _configs.Find(hero.Name);
     if (!config) throw Error("{} has no upgrade configuration", hero.Name);
     ApplyStats(hero, **config);

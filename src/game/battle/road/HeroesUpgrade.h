@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -90,10 +91,13 @@ public:
 // Applies each hero's upgrade once, when its progression fills. A service of the battle scene.
 class HeroesUpgrade : public Service, public IInitializable {
 public:
-    explicit HeroesUpgrade(const HeroUpgradeConfigsCollection& configs) : _upgradeConfigs(configs) {}
+    // With the shared events and the heroes factory it finds by itself each hero of the squad whose progression
+    // fills; `Bind` does the same for one hero.
+    explicit HeroesUpgrade(const HeroUpgradeConfigsCollection& configs, HeroesEvents* events = nullptr,
+                           HeroesFactory* heroesFactory = nullptr)
+        : _upgradeConfigs(configs), _events(events), _heroesFactory(heroesFactory) {}
 
     void Initialize() override;
-    // Given by the heroes factory when it is made.
     void SetHeroesFactory(HeroesFactory& factory) { _heroesFactory = &factory; }
     // Given by the battle's flow: whether the boss fight is on, where some heroes then aim by themselves.
     void SetBossFightCheck(std::function<bool()> isBossFight) { _isBossFight = std::move(isBossFight); }
@@ -103,14 +107,19 @@ public:
     void Upgrade(Hero& hero);
 
 private:
+    // Once for each hero, alive or not when its progression filled.
+    void Complete(Hero& hero);
+    void CompleteFilled();
     void ApplyStats(Hero& hero, const HeroUpgradeConfig& config) const;
     void ApplySpecial(Hero& hero, const HeroUpgradeConfig& config);
     void AutoAimInBossFight(Hero& hero) const;
 
     const HeroUpgradeConfigsCollection& _upgradeConfigs;
     OrderedMap<HeroName, const HeroUpgradeConfig*> _configs;
-    HeroesFactory* _heroesFactory = nullptr;
+    HeroesEvents* _events;
+    HeroesFactory* _heroesFactory;
     std::function<bool()> _isBossFight;
+    std::unordered_set<Ref<Hero>> _completed;
 };
 
 } // namespace greenhold::battle

@@ -88,6 +88,20 @@ TEST_F(HeroUpgradesTest, RirudedBringsFourHelpersAndADeadHeroGetsNothing) {
     EXPECT_EQ(sparrow.Statistic->HealthHealed, 0);
 }
 
+TEST_F(HeroUpgradesTest, WithTheEventsItFindsEachFilledHeroOnceAndPassesOverTheDead) {
+    HeroesUpgrade upgrades(Content::Load<HeroUpgradeConfigsCollection>("balance/test/upgrades"), &Heroes, &*Factory);
+    upgrades.Initialize();
+    Hero& riruded = AddUnit(HeroName::Riruded, 100);
+    Hero& sparrow = AddUnit(HeroName::Sparrow, 100);
+    riruded.UpgradeProgression->Increment(3);
+    EXPECT_EQ(Squad().Heroes.size(), 6u);
+    sparrow.Die();
+    sparrow.UpgradeProgression->Increment(3);
+    AddUnit(HeroName::Eli, 100).UpgradeProgression->Increment(3);
+    EXPECT_EQ(Squad().Heroes.size(), 6u);
+    EXPECT_EQ(sparrow.Statistic->HealthHealed, 0);
+}
+
 TEST_F(HeroUpgradesTest, SparrowHealsTheSquadAndCountsOnlyWhatWasMissing) {
     Hero& sparrow = AddUnit(HeroName::Sparrow, 100);
     Hero& hurt = AddUnit(HeroName::Default, 100);
