@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroesFactory.h"
 #include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
@@ -22,7 +22,16 @@ Sprite* HeadIcon(const HeroesInfoCollection& heroes, HeroName name) {
 }
 
 void HeroStatisticHandler::Add(const Hero& hero) {
-    if (hero.Statistic) Add(hero.Name, hero, *hero.Statistic);
+    if (hero.Statistic && _heroes.insert(&hero).second) _statistics[hero.Name].push_back({&hero, hero.Statistic.get()});
+}
+
+void HeroStatisticHandler::AddSquad() {
+    const HeroesSquad* squad = _heroesFactory ? _heroesFactory->Squad() : nullptr;
+    if (!squad) return;
+    for (const auto* list : {&squad->Heroes, &squad->DeadHeroes})
+        for (const auto& hero : *list)
+            if (hero && hero->Statistic && _heroes.insert(hero.Get()).second)
+                _statistics[hero->Name].push_back({hero.Get(), hero->Statistic.get()});
 }
 
 void HeroStatisticHandler::Add(HeroName name, const Scope& unit, const HeroGameplayStatistic& statistic) {
@@ -53,7 +62,8 @@ HeroResultStatistic HeroStatisticHandler::Result(const Statistics& statistics, c
     return result;
 }
 
-std::vector<HeroResultStatistic> HeroStatisticHandler::GetStatistic() const {
+std::vector<HeroResultStatistic> HeroStatisticHandler::GetStatistic() {
+    AddSquad();
     Statistics all;
     for (const auto& [name, statistics] : _statistics) all.insert(all.end(), statistics.begin(), statistics.end());
     for (const auto& [name, statistics] : _additionalStatistics)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/OrderedMap.h"
@@ -14,6 +15,7 @@ class HeroesInfoCollection;
 namespace greenhold::battle {
 
 class Hero;
+class HeroesFactory;
 
 // The head icon of a hero, or null for one that the collection does not list, as the default unit.
 Sprite* HeadIcon(const HeroesInfoCollection& heroes, HeroName name);
@@ -55,15 +57,18 @@ public:
         float HealthHealed = 0;
     };
 
-    explicit HeroStatisticHandler(const HeroesInfoCollection& heroesInfo) : _heroesInfo(heroesInfo) {}
+    // With the heroes factory, every unit that its squad ever held counts, registered or not.
+    explicit HeroStatisticHandler(const HeroesInfoCollection& heroesInfo, HeroesFactory* heroesFactory = nullptr)
+        : _heroesInfo(heroesInfo), _heroesFactory(heroesFactory) {}
 
+    // Once for each unit.
     void Add(const Hero& hero);
     // Every unit of one name shares an entry. The unit owns its statistic; one that is destroyed drops out.
     void Add(HeroName name, const Scope& unit, const HeroGameplayStatistic& statistic);
     void Add(AdditionalHeroName name, const Scope& unit, const HeroGameplayStatistic& statistic);
 
     // Named heroes first, then the rest; each group by damage dealt, most first.
-    std::vector<HeroResultStatistic> GetStatistic() const;
+    std::vector<HeroResultStatistic> GetStatistic();
     // Companions alone, against their own totals.
     std::vector<HeroResultStatistic> GetAdditionalStatistic() const;
 
@@ -77,7 +82,11 @@ private:
     static TotalValues Sum(const Statistics& statistics);
     static HeroResultStatistic Result(const Statistics& statistics, const TotalValues& totals);
 
+    void AddSquad();
+
     const HeroesInfoCollection& _heroesInfo;
+    HeroesFactory* _heroesFactory;
+    std::unordered_set<Ref<const Hero>> _heroes;
     OrderedMap<HeroName, Statistics> _statistics;
     OrderedMap<AdditionalHeroName, Statistics> _additionalStatistics;
 };

@@ -198,6 +198,23 @@ TEST_F(HeroStatisticsTest, CompanionsCountInTheWholeButNeverLeadANamedHero) {
     EXPECT_FLOAT_EQ(companions[0].DamageDealt.Progression, 1);
 }
 
+using SquadStatisticsTest = RoadFixture;
+
+TEST_F(SquadStatisticsTest, EveryUnitThatTheSquadHeldCountsOnceTheDeadToo) {
+    HeroStatisticHandler handler(Content::Load<HeroesInfoCollection>("balance/heroes/collection"), &*Factory);
+    Hero& eli = AddUnit(HeroName::Eli, 100);
+    Hero& unit = AddUnit(HeroName::Default, 100);
+    handler.Add(eli);
+    eli.Statistic->AddDealtDamage(30);
+    unit.Statistic->AddDealtDamage(10);
+    unit.Die();
+    const auto results = handler.GetStatistic();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].DamageDealt.Value, 30);
+    EXPECT_FLOAT_EQ(results[1].DamageDealt.Progression, 0.25f);
+    EXPECT_EQ(handler.GetStatistic()[0].DamageDealt.Value, 30);
+}
+
 using BattleFieldTest = RoadFixture;
 
 TEST_F(BattleFieldTest, TheFieldIsItsZonesSizeAndTheClockCountsWholeSeconds) {
