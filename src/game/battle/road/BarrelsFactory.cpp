@@ -11,7 +11,7 @@
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/Explosions.h"
-#include "game/battle/road/HeroStatistics.h"
+#include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/Movement.h"

@@ -4,19 +4,17 @@
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/road/Hazards.h"
-#include "game/battle/road/HeroStatistics.h"
 #include "game/battle/road/HeroesUpgrade.h"
 
 namespace greenhold::battle {
 namespace {
 
-// Binds what puts the road's items in place, and the heroes' upgrades and statistics of a run. The battle's asset
-// collection comes with the enemies' installer.
+// Binds what puts the road's items in place and the heroes' upgrades of a run. The battle's asset collection comes
+// with the enemies' installer, and the run's statistics with the game's.
 class RoadItemsInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_gates);
         container.BindInstance(*_upgrades);
-        container.Bind<HeroStatisticHandler>();
         container.Bind<HeroesUpgrade>();
         container.Bind<BarrelsFactory>();
         container.Bind<GatesFactory>();

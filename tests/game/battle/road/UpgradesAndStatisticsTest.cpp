@@ -2,7 +2,7 @@
 #include "game/battle/combat/Shields.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/FinishCondition.h"
-#include "game/battle/road/HeroStatistics.h"
+#include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/road/RoadFixture.h"
 #include "game/campaign/heroes/HeroInfo.h"

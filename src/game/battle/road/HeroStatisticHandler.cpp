@@ -1,4 +1,4 @@
-#include "game/battle/road/HeroStatistics.h"
+#include "game/battle/road/HeroStatisticHandler.h"
 
 #include <algorithm>
 
