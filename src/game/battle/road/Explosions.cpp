@@ -39,6 +39,13 @@ std::vector<Ref<Barrel>> ExplosionBarrelsRow::AllBarrels() const {
     return all;
 }
 
+void ExplosionBarrelsRow::CheckContent() const {
+    if (_firstRow.size() < 2 || _firstRow.size() != _secondRow.size())
+        throw Error("the two rows need the same number of barrels, at least two");
+    for (const auto& barrel : AllBarrels())
+        if (!barrel) throw Error("a row names a barrel that is not there");
+}
+
 void ExplosionBarrelsRow::SetSquad(HeroesSquad& squad) {
     _squad = &squad;
 }
@@ -105,6 +112,15 @@ Task<> ExplosionBarrelsRow::Spread(Ref<Barrel> start) {
 Vec3 TestExplosion::BarrelPartPair::Position() const {
     if (Barrel) return Barrel->Transform().Position();
     return Slot ? Slot->Position() : Vec3(0);
+}
+
+void TestExplosion::CheckContent() const {
+    int highest = 0;
+    for (const auto& group : _explosionIndices) highest = std::max(highest, std::ranges::max(group));
+    if (static_cast<int>(_pairs.size()) != highest + 1) throw Error("the bridge needs {} barrel places", highest + 1);
+    for (const auto& pair : _pairs)
+        if (!pair.Slot || pair.Parts.empty() || !pair.Parts.front())
+            throw Error("a barrel place needs a slot and parts");
 }
 
 void TestExplosion::OnCreate() {

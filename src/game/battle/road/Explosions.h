@@ -29,6 +29,7 @@ public:
     void Explode();
     float Speed() const { return _speed; }
     int ExplosionIndex() const { return _explosionIndex; }
+    void CheckContent() const override;
 
     // Where the rows roll to, and in how many seconds.
     static constexpr float BridgeZ = -131.679f;
@@ -87,6 +88,7 @@ public:
     void AddExplodeAction(std::function<void()> action) { _explodeActions.push_back(std::move(action)); }
 
     const std::vector<BarrelPartPair>& Pairs() const { return _pairs; }
+    void CheckContent() const override;
 
     static constexpr float BlastGravity = -14;
     static constexpr float HeavyGravitySeconds = 5;
