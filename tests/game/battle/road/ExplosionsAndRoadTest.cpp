@@ -128,7 +128,11 @@ TEST_F(BridgeTest, EachPlaceTakesTheNearestBarrelAndTheBridgeBlowsInThreeGroups)
     Play(0.25f);
     EXPECT_EQ(flying(), "******");
     EXPECT_FLOAT_EQ(pairs[0].Barrel->Transform().Position().z, z);
+    // Blown loose, the sections fall away.
+    const Vec3 thrown = pairs[1].Parts.front()->Owner().Position();
+    EXPECT_NE(thrown, Vec3(0, 0, 95));
     Play(4.6f);
+    EXPECT_LT(pairs[1].Parts.front()->Owner().Position().y, -10);
     EXPECT_EQ(Physics::Gravity().y, gravity);
 
     bridge.ResetParts();
