@@ -20,10 +20,13 @@ struct CampaignLevel : Asset {
 struct InfinityArenaLevelsCollection : Asset {
     void Validate() const;
 
+    // Authored for the designers' reference; the campaign goes by its own count.
+    int InitialProgression = 0;
+    int LevelsToFight = 0;
     std::vector<Deferred<CampaignLevel>> ArenaFightLevels;
     std::vector<Deferred<CampaignLevel>> LoopLevels;
 
-    DESCRIBE(InfinityArenaLevelsCollection, (Asset), ArenaFightLevels, LoopLevels);
+    DESCRIBE(InfinityArenaLevelsCollection, (Asset), InitialProgression, LevelsToFight, ArenaFightLevels, LoopLevels);
 };
 
 // One location's levels, in the order of play.
@@ -31,6 +34,9 @@ class BattleLevelsCollection : public GenericItemsCollection<Deferred<CampaignLe
 public:
     int LoopLevelsStartLevelIndex() const { return _loopLevelsStartLevel - 1; }
     void Validate() const;
+    // For tools that edit the list; the game only reads it.
+    void Add(Deferred<CampaignLevel> level) { _items.push_back(std::move(level)); }
+    void RemoveAt(int index) { _items.erase(_items.begin() + index); }
 
     InfinityArenaLevelsCollection* InfinityArenaLevels = nullptr;
 
