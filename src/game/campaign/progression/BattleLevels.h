@@ -36,11 +36,17 @@ public:
     void Validate() const;
     // For tools that edit the list; the game only reads it.
     void Add(Deferred<CampaignLevel> level) { _items.push_back(std::move(level)); }
-    void RemoveAt(int index) { _items.erase(_items.begin() + index); }
+    void RemoveAt(int index) { _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(index))); }
 
     InfinityArenaLevelsCollection* InfinityArenaLevels = nullptr;
 
 private:
+    // Throws std::out_of_range, as the indexer does.
+    std::size_t IndexOf(int index) const {
+        if (index < 0 || index >= Count()) throw std::out_of_range("no level at that index");
+        return static_cast<std::size_t>(index);
+    }
+
     int _loopLevelsStartLevel = 1;
 
     DESCRIBE(BattleLevelsCollection, (GenericItemsCollection<Deferred<CampaignLevel>>), _loopLevelsStartLevel,
