@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+
+namespace greenhold::battle {
+
+class SquadBuildPlacePoint;
+
+// The templates that a battle makes its pieces from.
+struct AssetsCollection : Asset {
+    TemplateOf<SquadBuildPlacePoint> BuildPlacePoint;
+
+    DESCRIBE(AssetsCollection, (Asset), BuildPlacePoint);
+};
+
+} // namespace greenhold::battle
