@@ -21,7 +21,7 @@ class HeroesStorage;
 
 namespace greenhold::battle {
 
-struct AssetsCollection;
+class AssetsCollection;
 
 // Lets the player pick up to five unlocked heroes before a battle: a card's tap puts the hero's figure on the first
 // free place, and a second tap on the card or the figure takes it off again. It keeps the squad's power on the panel,

@@ -7,7 +7,8 @@ namespace greenhold::battle {
 class SquadBuildPlacePoint;
 
 // The templates that a battle makes its pieces from.
-struct AssetsCollection : Asset {
+class AssetsCollection : public Asset {
+public:
     TemplateOf<SquadBuildPlacePoint> BuildPlacePoint;
 
     DESCRIBE(AssetsCollection, (Asset), BuildPlacePoint);
