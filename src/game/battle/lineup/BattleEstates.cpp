@@ -3,20 +3,11 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/core/startup/ScenesSwitcher.h"
-#include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 
 namespace greenhold::battle {
 
 REGISTER(BattleEstatesInstaller);
-
-void GameObserverChecker::Initialize() {
-    _happenedList = _saveLoad.Load("Happened", std::set<int>(), SaveGroup::Observers);
-}
-
-bool GameObserverChecker::IsHappened(const GameObserver& trigger) const {
-    return _happenedList.contains(trigger.Id);
-}
 
 const EstatesTable& BattleEstatesInstaller::TableOf(const std::vector<EstatesTable*>& tables, int completedLocations) {
     return *tables[Clamp(completedLocations, 0, static_cast<int>(tables.size()) - 1)];

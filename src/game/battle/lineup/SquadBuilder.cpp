@@ -112,7 +112,7 @@ HeroPowerInfo SquadBuilder::GetBattlePower(HeroName name) const {
 
 void SquadBuilder::CreatePoints() {
     Object& root = Object::Create("SquadBuildPlacePoints");
-    std::vector<Vec3> positions = _heroesFactory.Squad().GetPointsPositions(_placePointsCount);
+    std::vector<Vec3> positions = _heroesFactory.Squad()->GetPointsPositions(_placePointsCount);
     // The third hero stands in the middle of the back row, not at its end.
     std::swap(positions[2], positions[3]);
     _placePoints.clear();
@@ -202,7 +202,7 @@ void SquadBuilder::Deselect(HeroBuildingCard& card) {
 void SquadBuilder::Place(HeroName hero, SquadBuildPlacePoint& point) {
     _selected[static_cast<std::size_t>(point.Index)] = hero;
     _selectedCheck[hero] = point;
-    Object& model = _heroesFactory.Create(hero, point.Position(), GetHeroLevel(hero));
+    Object& model = _heroesFactory.Create(hero, point.Position(), GetHeroLevel(hero)).Owner();
     if (auto* click = model.Get<HeroClick>()) click->Setup([this](HeroName name) { TryDeselect(name); }, hero);
     point.Hero = model;
     point.Owner().SetActive(false);
@@ -216,18 +216,16 @@ void SquadBuilder::StartGame() {
         if (!_heroesStorage.IsUnlocked(hero)) hero = HeroName::Default;
     DefaultSaveFile().Save(PreviouslySelectedKey, saved);
 
-    std::vector<SquadBuildPlacePoint*> points;
+    std::vector<Ref<Hero>> placed;
     for (const Ref<SquadBuildPlacePoint>& point : _placePoints) {
-        points.push_back(point.Get());
-        if (point->Hero)
-            if (auto* click = point->Hero->Get<HeroClick>()) {
-                click->SetEnabled(false);
-                Destroy(*click);
-            }
+        placed.emplace_back(point->Hero ? point->Hero->Get<Hero>() : nullptr);
+        if (auto* click = point->Hero ? point->Hero->Get<HeroClick>() : nullptr) {
+            click->SetEnabled(false);
+            Destroy(*click);
+        }
     }
-    _heroesFactory.SetupHeroes(points);
-    _heroesFactory.Squad().SetInitialBattlePower(static_cast<float>(TotalBattlePower()));
-    _heroesFactory.SetupAdditionalHeroes();
+    _heroesFactory.SetupHeroes(placed);
+    _heroesFactory.Squad()->SetInitialBattlePower(static_cast<float>(TotalBattlePower()));
     if (_startGameAction) _startGameAction();
 }
 

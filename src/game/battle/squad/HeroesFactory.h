@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/di/Context.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/campaign/heroes/BattlePower.h"
 
@@ -13,12 +14,19 @@ class HeroesInfoCollection;
 
 namespace greenhold::battle {
 
-class SquadBuildPlacePoint;
+// A unit of the squad.
+class Hero : public Component {
+public:
+    HeroName Name = HeroName::Default;
+    int Level = 1;
 
-// The summed power of a squad's heroes.
-struct SquadPowerInfo {
-    void Add(const HeroPowerInfo& hero);
-    void Remove(const HeroPowerInfo& hero);
+    DESCRIBE(Hero, (Component));
+};
+
+class SquadPowerInfo {
+public:
+    void Add(const HeroPowerInfo& info);
+    void Remove(const HeroPowerInfo& info);
 
     float TotalBattlePower = 0;
     float TotalAttackPower = 0;
@@ -31,28 +39,24 @@ class HeroesSquad {
 public:
     // Row by row from the front, 2.5 apart, each row centred on x = 0; up to five units stand as two and three.
     std::vector<Vec3> GetPointsPositions(int count) const;
-    void SetInitialBattlePower(float value) { _power.AverageInitialBattlePower = value / static_cast<float>(_heroes); }
-    const SquadPowerInfo& PowerInfo() const { return _power; }
-    int HeroesCount() const { return _heroes; }
+    void SetInitialBattlePower(float battlePower) {
+        PowerInfo.AverageInitialBattlePower = battlePower / static_cast<float>(Heroes.size());
+    }
 
-private:
-    friend class HeroesFactory;
-
-    SquadPowerInfo _power;
-    int _heroes = 0;
+    std::vector<Ref<Hero>> Heroes;
+    SquadPowerInfo PowerInfo;
 };
 
-// Makes the heroes' figures and the squad. Owned by the battle scene's context.
+// Makes the squad and its units. Owned by the battle scene's context.
 class HeroesFactory : public Service {
 public:
     explicit HeroesFactory(const HeroesInfoCollection& heroes) : _heroes(heroes) {}
 
-    // A figure of the hero that stands there without joining the squad.
-    Object& Create(HeroName name, Vec3 position, int level);
-    // The hero of every occupied point joins the squad at the point of the same index.
-    void SetupHeroes(std::span<SquadBuildPlacePoint* const> points);
-    void SetupAdditionalHeroes() {}
-    HeroesSquad& Squad() { return _squad; }
+    // A named hero standing at squad building, not yet in the squad.
+    Hero& Create(HeroName name, Vec3 position, int level);
+    // The heroes of squad building's place points, by the points' indices; a free point is null.
+    void SetupHeroes(std::span<const Ref<Hero>> placed);
+    HeroesSquad* Squad() { return &_squad; }
 
 private:
     const HeroesInfoCollection& _heroes;

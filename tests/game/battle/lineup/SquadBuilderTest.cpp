@@ -26,6 +26,7 @@ protected:
         Enter("Main");
         Content& content = Global<Content>();
         content.AddText("templates/test/lineup-hero", R"(
+            Hero: {}
             HeroClick: {}
             BoxCollider: {size: [1, 1.7, 1], centre: [0, 0.85, 0]})");
         std::string heroes = "type: HeroesInfoCollection\nitems:\n";
@@ -203,8 +204,8 @@ TEST_F(SquadBuilding, StartingSavesTheSquadAndTheFiguresNoLongerLeave) {
     const int power = _builder->TotalBattlePower();
     _panel->StartButton().Click();
     EXPECT_EQ(_starts, 1);
-    EXPECT_EQ(_factory->Squad().HeroesCount(), 3);
-    EXPECT_FLOAT_EQ(_factory->Squad().PowerInfo().AverageInitialBattlePower, static_cast<float>(power) / 3);
+    EXPECT_EQ(_factory->Squad()->Heroes.size(), 3u);
+    EXPECT_FLOAT_EQ(_factory->Squad()->PowerInfo.AverageInitialBattlePower, static_cast<float>(power) / 3);
     EXPECT_EQ(DefaultSaveFile().Load(SquadBuilder::PreviouslySelectedKey, std::vector<HeroName>()),
               (std::vector{Cowghoul, Zezeziv, Default, Default, Default}));
     Play("wait 0.1");

@@ -1,6 +1,7 @@
 #include "engine/assets/Content.h"
 #include "engine/ui/Canvas.h"
 #include "game/battle/lineup/BattleEstates.h"
+#include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
