@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/ui/BaseUI.h"
 #include "game/campaign/heroes/HeroName.h"
 
 namespace greenhold {
@@ -102,7 +103,7 @@ private:
 
 // The screen on which the player picks the squad before a battle: the level, both sides' power, the cards of the
 // heroes and the start button. Made and destroyed by the squad-building state.
-class SquadBuildingPanel : public Component {
+class SquadBuildingPanel : public BaseUI {
 public:
     using SelectAction = std::function<void(HeroBuildingCard&)>;
 
@@ -147,7 +148,7 @@ private:
     Scope _startClick{this};
     Scope _menuClick{this};
 
-    DESCRIBE(SquadBuildingPanel, (Component), _levelText, _enemiesBattlePower, _playerBattlePower, _progressBar,
+    DESCRIBE(SquadBuildingPanel, (BaseUI), _levelText, _enemiesBattlePower, _playerBattlePower, _progressBar,
              _startButton, _menuButton, _additionalHeroButtonsContainer, _container, _cardPrefab, _rareBackground,
              _epicBackground, _legendaryBackground);
 };

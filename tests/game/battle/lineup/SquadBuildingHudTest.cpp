@@ -76,7 +76,7 @@ TEST_F(SquadBuildingHud, OnlyTheCurrentCellPulses) {
     const auto colours = [&] {
         std::vector<Colour> colours;
         for (const LevelsProgressBarCell* cell : bar.Cells())
-            colours.push_back(cell->Owner().Find("Background")->Require<Panel>().GetColour());
+            colours.push_back(cell->Owner().Find("Background")->Require<greenhold::Panel>().GetColour());
         return colours;
     };
     const std::vector<Colour> before = colours();
