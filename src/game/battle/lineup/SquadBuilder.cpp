@@ -7,6 +7,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/road/AssetsCollection.h"
+#include "game/battle/squad/Hero.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"

@@ -1,66 +1,76 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
-#include "engine/di/Context.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
-#include "game/campaign/heroes/BattlePower.h"
+#include "engine/di/Lifecycle.h"
+#include "engine/scene/Template.h"
+#include "game/battle/squad/HeroesSquad.h"
 
 namespace greenhold {
+class BattleLevelsProgression;
 class HeroesInfoCollection;
-}
+class HeroesStorage;
+} // namespace greenhold
 
 namespace greenhold::battle {
 
-// A unit of the squad.
-class Hero : public Component {
-public:
-    HeroName Name = HeroName::Default;
-    int Level = 1;
+class HealthTracker;
+struct HealthViewTemplates;
 
-    DESCRIBE(Hero, (Component));
+// What the squad is made from.
+struct SquadAssets : Asset {
+    TemplateOf<HeroesSquad> Squad;
+    TemplateOf<Hero> DefaultUnit;
+    // Riruded's helpers.
+    TemplateOf<Hero> DefaultGreenUnit;
+    // The gun of every unit that is not a named hero.
+    WeaponConfig* DefaultWeapon = nullptr;
+    // Of the road, which the squad is held inside.
+    float FieldWidth = 12;
+
+    void Validate() const;
+    DESCRIBE(SquadAssets, (Asset), Squad, DefaultUnit, DefaultGreenUnit, DefaultWeapon, FieldWidth);
 };
 
-class SquadPowerInfo {
+// Makes the battle's squad and every unit in it, and lays the dead down. Owned by the battle scene's context.
+class HeroesFactory : public Service, public IInitializable {
 public:
-    void Add(const HeroPowerInfo& info);
-    void Remove(const HeroPowerInfo& info);
+    // Without a tracker and its views the units have no health bars.
+    HeroesFactory(const SquadAssets& assets, HeroesEvents& events, HeroesInfoCollection* heroes, HeroesStorage* storage,
+                  BattleLevelsProgression* progression, HealthTracker* healthTracker,
+                  const HealthViewTemplates* healthViews);
 
-    float TotalBattlePower = 0;
-    float TotalAttackPower = 0;
-    float TotalSurvivePower = 0;
-    float AverageInitialBattlePower = 0;
-};
+    void Initialize() override;
 
-// The player's squad in formation.
-class HeroesSquad {
-public:
-    // Row by row from the front, 2.5 apart, each row centred on x = 0; up to five units stand as two and three.
-    std::vector<Vec3> GetPointsPositions(int count) const;
-    void SetInitialBattlePower(float battlePower) {
-        PowerInfo.AverageInitialBattlePower = battlePower / static_cast<float>(Heroes.size());
-    }
-
-    std::vector<Ref<Hero>> Heroes;
-    SquadPowerInfo PowerInfo;
-};
-
-// Makes the squad and its units. Owned by the battle scene's context.
-class HeroesFactory : public Service {
-public:
-    explicit HeroesFactory(const HeroesInfoCollection& heroes) : _heroes(heroes) {}
-
+    HeroesSquad& CreateSquad();
+    // Joins the squad at its lowest free point; null when the squad is full.
+    Hero* Create(const TemplateOf<Hero>& source);
+    Hero* CreateDefaultUnit() { return Create(_assets.DefaultUnit); }
+    Hero* CreateDefaultGreenUnit() { return Create(_assets.DefaultGreenUnit); }
     // A named hero standing at squad building, not yet in the squad.
     Hero& Create(HeroName name, Vec3 position, int level);
     // The heroes of squad building's place points, by the points' indices; a free point is null.
     void SetupHeroes(std::span<const Ref<Hero>> placed);
-    HeroesSquad* Squad() { return &_squad; }
+    // Dead bodies stay on this as it moves; without one they stay where they fell.
+    void SetRoad(Object& road) { _road = &road; }
+    void HandleDeath(ISquadMember& member);
+    void CreateHealthBar(Hero& hero);
+
+    HeroesSquad* Squad() const { return _squad.Get(); }
 
 private:
-    const HeroesInfoCollection& _heroes;
-    HeroesSquad _squad;
+    Task<> Sink(Scope* body, Ref<Object> object);
+    void GrowIn(Object& body);
+
+    const SquadAssets& _assets;
+    HeroesEvents& _events;
+    HeroesInfoCollection* _heroes;
+    HeroesStorage* _storage;
+    BattleLevelsProgression* _progression;
+    HealthTracker* _healthTracker;
+    const HealthViewTemplates* _healthViews;
+    Ref<HeroesSquad> _squad;
+    Ref<Object> _road;
 };
 
 } // namespace greenhold::battle

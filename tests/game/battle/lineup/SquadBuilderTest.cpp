@@ -3,11 +3,12 @@
 #include "engine/ui/Canvas.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuilder.h"
-#include "game/battle/road/AssetsCollection.h"
+#include "game/battle/squad/Hero.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/devtools/SquadBuildingTest.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "support/GameTest.h"
 
@@ -19,42 +20,23 @@ using testing::ElementsAre;
 
 constexpr std::array NoHeroes{Default, Default, Default, Default, Default};
 
-// The squad builder over the settlement's saves, with heroes whose figures are plain tappable boxes.
+// The test scene of squad building, whose heroes are the battle's own units.
 class SquadBuilding : public GameTest {
 protected:
     void SetUp() override {
-        Enter("Main");
-        Content& content = Global<Content>();
-        content.AddText("templates/test/lineup-hero", R"(
-            Hero: {}
-            HeroClick: {}
-            BoxCollider: {size: [1, 1.7, 1], centre: [0, 0.85, 0]})");
-        std::string heroes = "type: HeroesInfoCollection\nitems:\n";
-        for (const HeroName hero : {Zezeziv, Cowghoul, Simon, Aizek, Micoela, BlackWidow, Dance, Riruded})
-            heroes += fmt::format(
-                "  - {{like: balance/heroes/all/{}, heroConfig: {{prefab: templates/test/lineup-hero}}}}\n", hero);
-        content.AddText("balance/test/lineup-heroes", heroes);
-        content.AddText("balance/test/lineup-assets",
-                        "type: AssetsCollection\nbuildPlacePoint: templates/battle/lineup/place-point");
-        content.AddText("templates/test/lineup-canvas", "Canvas: {}");
-        _heroesInfo = &Content::Load<HeroesInfoCollection>("balance/test/lineup-heroes");
+        Enter("SquadBuildingTest");
+        _run = Global<World>().ActiveScene().Root().Find("Runner")->Get<SquadBuildingTestRun>();
     }
 
     // Everything is made anew, as when a battle scene starts.
     void Start(const std::vector<HeroName>& unlocked = {}) {
-        _storage.emplace(*_heroesInfo);
-        for (const HeroName hero : unlocked) _storage->UnlockHero(hero);
-        _factory.emplace(*_heroesInfo);
-        _builder.emplace(*_storage, *_heroesInfo, *_factory,
-                         Content::Load<AssetsCollection>("balance/test/lineup-assets"), Get<BattlePower>(),
-                         Get<BattleLevelsProgression>());
-        _builder->Load();
-        Object& canvas = Instantiate(Content::Load<Template>("templates/test/lineup-canvas"));
-        _panel = &Instantiate(Content::Load<Template>("windows/battle/lineup/SquadBuildingPanel"), &canvas)
-                      .Require<SquadBuildingPanel>();
-        _builder->SetupPanel(*_panel, [this] { ++_starts; });
+        for (const HeroName hero : unlocked) Storage().UnlockHero(hero);
+        _run->Restart();
+        _builder = &_run->Builder();
+        _panel = &_run->Panel();
     }
 
+    HeroesStorage& Storage() { return Get<HeroesStorage>(); }
     // So that the settlement's buildings add power of their own, and an empty squad's residue would show it.
     int BuildForPower() {
         for (EstateRecord* record : Get<LevelEstates>().GetAllRecords())
@@ -81,12 +63,9 @@ protected:
         DefaultSaveFile().Save(SquadBuilder::PreviouslySelectedKey, names);
     }
 
-    const HeroesInfoCollection* _heroesInfo = nullptr;
-    std::optional<HeroesStorage> _storage;
-    std::optional<HeroesFactory> _factory;
-    std::optional<SquadBuilder> _builder;
+    SquadBuildingTestRun* _run = nullptr;
+    SquadBuilder* _builder = nullptr;
     SquadBuildingPanel* _panel = nullptr;
-    int _starts = 0;
 };
 
 TEST_F(SquadBuilding, AHeroTakesTheFirstPlaceAndLeavesItByCardOrFigure) {
@@ -157,8 +136,8 @@ TEST_F(SquadBuilding, TheThirdHeroStandsInTheMiddleAndAFreedPlaceIsTakenFirst) {
 TEST_F(SquadBuilding, CardsRankByLevelThenGradeThenRarity) {
     // Zezeziv, Cowghoul and Simon are rare, BlackWidow epic, Dance legendary.
     Start({Cowghoul, Simon, BlackWidow, Dance});
-    _storage->LevelUp(Simon);
-    _storage->GradeUp(Cowghoul);
+    Storage().LevelUp(Simon);
+    Storage().GradeUp(Cowghoul);
     _builder->RefreshPanel();
     EXPECT_THAT(CardsOrder(), ElementsAre(Simon, Cowghoul, Dance, BlackWidow, Zezeziv));
 }
@@ -183,14 +162,13 @@ TEST_F(SquadBuilding, TheLastSquadComesBackAndWhatCannotStandThereLeavesItsPlace
         EXPECT_EQ(figures, std::ranges::count_if(restored, [](HeroName hero) { return hero != Default; }));
         for (const HeroName hero : restored)
             if (hero != Default) EXPECT_TRUE(_panel->GetHeroCard(hero)->IsSelected()) << EnumName(hero);
-        _builder->Clear();
     }
 }
 
 TEST_F(SquadBuilding, StartingSavesTheSquadAndTheFiguresNoLongerLeave) {
     Start({Cowghoul});
     _panel->StartButton().Click();
-    EXPECT_EQ(_starts, 0);
+    EXPECT_EQ(_run->Starts(), 0);
 
     Tap(Cowghoul);
     Tap(Zezeziv);
@@ -203,9 +181,9 @@ TEST_F(SquadBuilding, StartingSavesTheSquadAndTheFiguresNoLongerLeave) {
 
     const int power = _builder->TotalBattlePower();
     _panel->StartButton().Click();
-    EXPECT_EQ(_starts, 1);
-    EXPECT_EQ(_factory->Squad()->Heroes.size(), 3u);
-    EXPECT_FLOAT_EQ(_factory->Squad()->PowerInfo.AverageInitialBattlePower, static_cast<float>(power) / 3);
+    EXPECT_EQ(_run->Starts(), 1);
+    EXPECT_EQ(Get<HeroesFactory>().Squad()->Heroes.size(), 3u);
+    EXPECT_FLOAT_EQ(Get<HeroesFactory>().Squad()->PowerInfo.AverageInitialBattlePower, static_cast<float>(power) / 3);
     EXPECT_EQ(DefaultSaveFile().Load(SquadBuilder::PreviouslySelectedKey, std::vector<HeroName>()),
               (std::vector{Cowghoul, Zezeziv, Default, Default, Default}));
     Play("wait 0.1");
@@ -218,10 +196,10 @@ TEST_F(SquadBuilding, RirudedFightsHerOwnLevelAtTenAndTheLowestLevelIsTheFirstFo
     EXPECT_EQ(_builder->GetHeroLevel(Riruded), 1);
     Get<BattleLevelsProgression>().SetLevel(6);
     EXPECT_EQ(_builder->GetHeroLevel(Riruded), 10);
-    EXPECT_EQ(_builder->CreateModel(Riruded, _storage->AllHeroes().At(Riruded)->Level).Level, 1);
+    EXPECT_EQ(_builder->CreateModel(Riruded, Storage().AllHeroes().At(Riruded)->Level).Level, 1);
 
     EXPECT_EQ(_builder->GetLowestLevelHero(), std::nullopt);
-    _storage->LevelUp(Zezeziv);
+    Storage().LevelUp(Zezeziv);
     for (const HeroName hero : {Zezeziv, Simon, Cowghoul}) Tap(hero);
     EXPECT_EQ(_builder->GetLowestLevelHero(), Simon);
 
