@@ -45,12 +45,8 @@ protected:
         return Get<BattlePower>().GetCurrentBattlePowerFromEstates();
     }
     void Tap(HeroName hero) { _panel->GetHeroCard(hero)->GetButton().Click(); }
-    void TapFigure(HeroName hero) {
-        for (const Ref<SquadBuildPlacePoint>& point : _builder->PlacePoints())
-            if (point->Hero && point->Hero->Require<HeroClick>().HeroName == hero)
-                return point->Hero->Require<HeroClick>().OnPointerDown({});
-        FAIL() << EnumName(hero) << " has no figure";
-    }
+    // A real touch, through the camera, on the figure's collider.
+    void TapFigure(HeroName hero) { Play(fmt::format("tap UnitsContainer/{}\n wait 0.1", EnumName(hero))); }
     std::string PowerShown() const { return _panel->Owner().Find("Squad/Value")->Require<Text>().GetText(); }
     int Power(HeroName hero) const { return TruncToInt(_builder->GetBattlePower(hero).BattlePower); }
     std::vector<HeroName> CardsOrder() const {
@@ -91,7 +87,6 @@ TEST_F(SquadBuilding, AHeroTakesTheFirstPlaceAndLeavesItByCardOrFigure) {
     EXPECT_TRUE(_panel->StartButton().Interactable);
 
     TapFigure(Zezeziv);
-    Play("wait 0.1");
     EXPECT_FALSE(first->Hero);
     EXPECT_TRUE(first->Owner().IsActive());
     EXPECT_FALSE(_panel->GetHeroCard(Zezeziv)->IsSelected());
