@@ -187,6 +187,8 @@ public:
     Event<> Lost;
     std::vector<Ref<Hero>> Heroes;
     std::vector<Ref<Hero>> DeadHeroes;
+    // The rewarded companions, whom the enemies go for first.
+    std::vector<DamageableRef> AdditionalHeroes;
     Ref<Object> UnitsContainer;
     std::unique_ptr<SquadStateMachine> StateMachine;
     greenhold::battle::SquadPoints SquadPoints;
