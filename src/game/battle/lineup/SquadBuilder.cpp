@@ -118,8 +118,8 @@ void SquadBuilder::CreatePoints() {
     std::swap(positions[2], positions[3]);
     _placePoints.clear();
     for (int i = 0; i < _placePointsCount; ++i) {
-        SquadBuildPlacePoint& point =
-            Instantiate(_assets.BuildPlacePoint, positions[static_cast<std::size_t>(i)], NoRotation, &root);
+        auto& point = Instantiate(*_assets.BuildPlacePoint, positions[static_cast<std::size_t>(i)], NoRotation, &root)
+                          .Require<SquadBuildPlacePoint>();
         point.Index = i;
         _placePoints.emplace_back(point);
     }
