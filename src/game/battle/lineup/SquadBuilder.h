@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Event.h"
+#include "engine/ui/Button.h"
+#include "game/battle/ui/BaseUI.h"
+#include "game/core/utility/Interface.h"
+
+namespace greenhold::battle {
+
+// The player places heroes into the squad's points before the run.
+class SquadBuildingPanel : public Panel {
+public:
+    void SetLevel(int) {}
+    void SetEnemiesBattlePower(int) {}
+    void SetMenuClickAction(std::function<void()>) {}
+    Button& StartButton() const { return *_startButton; }
+
+private:
+    Ref<Button> _startButton;
+
+    DESCRIBE(SquadBuildingPanel, (Panel), _startButton);
+};
+
+// Owned by the battle's context.
+class SquadBuilder : public Service {
+public:
+    void Load() {}
+    void SetupPanel(SquadBuildingPanel& panel, std::function<void()> start) {
+        SetClickHandler(panel.StartButton(), this, std::move(start));
+    }
+    void Clear() {}
+
+    Event<> HeroAdded;
+    Event<> HeroRemoved;
+};
+
+} // namespace greenhold::battle

@@ -1,0 +1,7 @@
+#include "game/battle/road/BridgeRoadGenerator.h"
+
+namespace greenhold::battle {
+
+REGISTER(BridgeRoadGenerator);
+
+} // namespace greenhold::battle

@@ -1,0 +1,7 @@
+#include "game/battle/squad/InputHandler.h"
+
+namespace greenhold::battle {
+
+REGISTER(InputHandler);
+
+} // namespace greenhold::battle
