@@ -58,7 +58,12 @@ void GameplayState::SetupPanel() {
     _panel = &_ui.GetOrCreateItem<GamePanel>();
     _panel->SetLevel(_progression.CurrentLevelIndex() + 1);
     // Neither goes through the switcher: both start over from the scene's first frame.
-    _panel->SetClickHandlers([] { Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll); },
+    _panel->SetClickHandlers(
+        [] {
+            // The game starts again as it does when launched, so the last switch is forgotten.
+            ScenesSwitcher::Clear();
+            Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
+        },
                              [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
