@@ -64,7 +64,7 @@ void GameplayState::SetupPanel() {
             ScenesSwitcher::Clear();
             Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
         },
-                             [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+        [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
     if (_health) _health->Setup(_panel->HealthBarsContainer());

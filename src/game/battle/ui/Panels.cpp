@@ -1,6 +1,7 @@
 #include "game/battle/ui/Panels.h"
 
 #include "engine/async/Waits.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Widget.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/localization/LocalizationStrings.h"
@@ -58,6 +59,7 @@ void MenuPanel::PlaceHand(Object& hand) {
 
 void VictoryPanel::Load(const LoadVictoryPanelModel& model) {
     _levelText->SetText(fmt::format("{} {}", Localize("Victory_Screen_title_1"), model.LevelNumber));
+    _heroesResultRowsContainer->SetActive(!model.HeroResultStatistics.empty());
     for (const HeroResultStatistic& statistic : model.HeroResultStatistics) {
         VictoryHeroResultRow& row = Instantiate(_rowPrefab, _heroesResultRowsContainer.Get());
         row.Load(statistic);
@@ -74,6 +76,8 @@ void VictoryPanel::Load(const LoadVictoryPanelModel& model) {
 }
 
 Tween VictoryPanel::Animate() {
+    // The entry moves each part to where the new rows have put it.
+    Rect::RebuildLayout();
     std::vector<VictoryHeroResultRow*> rows;
     for (const Ref<VictoryHeroResultRow>& row : _rows) rows.push_back(row.Get());
     Animated* shown = nullptr;
@@ -122,6 +126,7 @@ void GameOverPanel::Load(std::function<void()> back, std::function<void()> resta
 }
 
 Tween GameOverPanel::Animate() {
+    Rect::RebuildLayout();
     if (!_rewardsMultiplierContainer || !_rewardsMultiplierContainer->Owner().IsActive())
         return _animation->AnimateGameOver(nullptr);
     std::vector<RewardItem*> items;

@@ -1,0 +1,114 @@
+#include "game/battle/run/BattleFeedbacks.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/OpeningStates.h"
+#include "game/battle/run/ResultStates.h"
+#include "game/battle/run/RunStates.h"
+#include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/ui/Panels.h"
+#include "game/battle/ui/UIFactory.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/progression/MainEntryPlace.h"
+#include "game/core/ads/AdsButton.h"
+#include "game/economy/supplies/Storages.h"
+#include "game/presentation/feedback/AudioFeedbacks.h"
+#include "support/GameTest.h"
+
+namespace greenhold::battle {
+namespace {
+
+// A battle entered from the settlement with some caps already saved, so that its payments show whether the saved
+// counts were kept.
+class BattleFlow : public GameTest {
+protected:
+    static constexpr int SavedCaps = 1000;
+
+    void SetUp() override {
+        Enter("Main");
+        Get<Storages>()[SupplyType::Caps].PutImmediately(SupplyType::Caps, SavedCaps);
+        Play("tap BattleMapButton\n until scene New_Battle within 30");
+    }
+
+    GameStatesManager& Manager() { return Get<GameStatesManager>(); }
+    template <class State>
+    bool IsIn() {
+        return dynamic_cast<State*>(Manager().CurrentState()) != nullptr;
+    }
+    int Caps() { return Get<Storages>()[SupplyType::Caps].Count(); }
+};
+
+TEST_F(BattleFlow, StartsAtSquadBuildingAndRunsAfterTheBanner) {
+    EXPECT_TRUE(IsIn<SquadBuildingState>());
+    Play("tap Bottom/StartButton\n wait 0.9");
+    EXPECT_TRUE(IsIn<PreGameplayState>());
+    Play("wait 0.2");
+    EXPECT_TRUE(IsIn<GameplayState>());
+    Play("expect visible GamePanel\n expect log \"battle_start; name=level_1, location=location_1\"");
+}
+
+TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().PreVictory();
+    Play("wait 1.3");
+    EXPECT_FALSE(IsIn<VictoryState>());
+    Play("wait 0.1");
+    ASSERT_TRUE(IsIn<VictoryState>());
+    // The first level pays 340 caps; the campaign moves on before the player touches anything.
+    EXPECT_EQ(Caps(), SavedCaps + 340);
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1);
+    Play("expect save Storages Caps == 1340");
+
+    auto& panel = *Get<UIFactory>().FindItem<VictoryPanel>();
+    Play("wait 1.5\n shot /tmp/victory.png\n tap FreeButton\n wait 1.3\n shot /tmp/victory-paid.png");
+    const float multiplier = panel.RewardsMultiplier().Multiplier();
+    EXPECT_FALSE(panel.RewardsMultiplier().IsActive());
+    EXPECT_TRUE(panel.IsLocked());
+    const int paid = SavedCaps + FloorToInt(340 * multiplier);
+    EXPECT_EQ(Caps(), paid);
+    // A second answer, as a token would give inside the click, pays nothing more.
+    panel.GetRewardButton().AdsResult.Raise(true);
+    EXPECT_EQ(Caps(), paid);
+    Play("until scene Main within 10");
+    EXPECT_EQ(Get<Storages>()[SupplyType::Caps].Count(), paid);
+}
+
+TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().GameOver();
+    // A quarter of 340 caps.
+    EXPECT_EQ(Caps(), SavedCaps + 85);
+    EXPECT_EQ(Get<BattleLevelsProgression>().LoseCount(), 1);
+    Play(
+        "expect save Storages Caps == 1085\n wait 2.5\n shot /tmp/defeat.png\n expect text GameOverPanel/Body/Tasks "
+        "\"Upgrade your heroes\"");
+    Play("tap GoButton\n until scene Main within 10");
+    EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::None);
+    Play("expect visible HeroesShop");
+}
+
+TEST_F(BattleFlow, ASquadLostInTheFinalShootingLosesTheBattle) {
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().StartFinalShooting();
+    Get<HeroesFactory>().Squad()->Lost.Raise();
+    EXPECT_TRUE(IsIn<GameOverState>());
+}
+
+TEST_F(BattleFlow, AWaveOfDeathsIsHeardOneSoundAtATime) {
+    SoundsRegulator regulator(Get<AudioFeedbacks>());
+    for (int i = 0; i < 10; ++i) regulator.Add(AudioFeedbackType::ZombieDeath, 0);
+    auto frame = [&](float now) {
+        regulator.HandlePlaying(now);
+        regulator.TryPlay(now);
+    };
+    frame(0.01f);
+    EXPECT_EQ(regulator.Playing(), 1);
+    frame(0.1f);
+    EXPECT_EQ(regulator.Playing(), 1);
+    frame(0.22f);
+    EXPECT_EQ(regulator.Playing(), 2);
+    // Older than 0.3 s now: each frame drops one instead of playing it late.
+    for (float now = 0.45f; regulator.Waiting() > 0; now += 1.f / 60) frame(now);
+    EXPECT_LE(regulator.Playing(), 2);
+}
+
+} // namespace
+} // namespace greenhold::battle
