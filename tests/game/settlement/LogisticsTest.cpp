@@ -1,3 +1,5 @@
+#include "engine/assets/Content.h"
+#include "engine/assets/Document.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/actors/Interactables.h"
@@ -132,6 +134,13 @@ TEST_F(Logistics, SourcesRankBoxPileStorageAndThenSpotsByDistance) {
         names.push_back(source->Transform()->Name());
     EXPECT_THAT(names, ElementsAre("ExtraSupplies", "IronPile1", "ScrapYard", "Scrap4", "Scrap2", "Scrap1", "Scrap5"));
     EXPECT_THROW(Get<SuppliesSources>().FindClosestSource({}, Caps), Error);
+}
+
+TEST_F(Logistics, TheContentCheckWantsACapacityForEveryLevelThatATableGivesTheTool) {
+    EXPECT_NO_THROW(Content::Load<SuppliesSpotsUpgradesTable>("balance/spot-upgrades").CheckContent());
+    const auto* table = FromValue<SuppliesSpotsUpgradesTable*>(
+        ParseYaml("upgrades: [{reason: AXE, type: Wood, values: [7, 9]}]", "short-upgrades"));
+    EXPECT_THROW(table->CheckContent(), Error);
 }
 
 TEST_F(Logistics, SpotsAndPilesAreFoundAsTheyWereLeftAndOnlySpotsGrowBack) {

@@ -1,10 +1,8 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
-#include "game/battle/combat/DamageSystem.h"
-#include "game/battle/combat/HealthTracker.h"
-#include "game/battle/levels/BattleBackgroundsSwitcher.h"
-#include "game/battle/levels/BattleLevelSpawner.h"
-#include "game/battle/levels/CameraController.h"
+#include "game/battle/combat/DamageNumbers.h"
+#include "game/battle/combat/HealthBars.h"
+#include "game/battle/levels/dressing/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
@@ -64,13 +62,17 @@ private:
         const Object& root = Owner().GetScene().Root();
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
-        container.Bind<BattleBackgroundsSwitcher>();
         BindFromScene<BridgeRoadGenerator>(container, root);
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
-        container.Bind<BattleLevelSpawner>();
-        container.Bind<HealthTracker>();
-        container.Bind<DamageSystem>();
+        if (_healthViews) {
+            container.BindInstance(*_healthViews);
+            container.Bind<HealthTracker>();
+        }
+        if (_damageViews) {
+            container.BindInstance(*_damageViews);
+            container.Bind<DamageSystem>();
+        }
         BindFromScene<InputHandler>(container, root);
         container.Bind<HeroesFactory>();
         container.Bind<HeroStatisticHandler>();
@@ -112,8 +114,10 @@ private:
     }
 
     TemplateOf<OpenChestSequence> _openChestSequence;
+    HealthViewTemplates* _healthViews = nullptr;
+    DamageViewTemplates* _damageViews = nullptr;
 
-    DESCRIBE(GameInstaller, (Installer), _openChestSequence);
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _healthViews, _damageViews);
 };
 
 REGISTER(BattleRunDataInstaller);

@@ -2,9 +2,8 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
-#include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/CameraController.h"
+#include "game/battle/levels/dressing/CameraController.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -34,7 +33,7 @@ void BootstrapState::Enter(GameState*) {
     if (_progression.IntroFinished()) _progression.SaveFirstLevelStarted();
     if (_heroes) {
         HeroesSquad& squad = _heroes->CreateSquad();
-        if (_camera) _camera->SetFollowTarget(squad.Owner());
+        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
     if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
     // This state is no longer current once the request returns.
@@ -58,8 +57,6 @@ void MenuState::Exit(GameState*) {
 }
 
 void SquadBuildingState::Enter(GameState*) {
-    const BattleLevelInfo& level = CurrentBattleLevel(_progression);
-    if (_backgrounds) _backgrounds->Setup(level.RoadData.Type);
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
     panel.SetEnemiesBattlePower(_progression.GetCurrentLevelBattlePowerUI());
     panel.SetLevel(_progression.CurrentLevelIndex() + 1);

@@ -10,7 +10,6 @@ class HeroesStorage;
 
 namespace greenhold::battle {
 
-class BattleBackgroundsSwitcher;
 class BridgeRoadGenerator;
 class CameraController;
 class HeroesFactory;
@@ -58,8 +57,8 @@ private:
 class SquadBuildingState : public GameState {
 public:
     SquadBuildingState(UIFactory& ui, BattleLevelsProgression& progression, SquadBuilder* builder,
-                       CameraController* camera, BattleBackgroundsSwitcher* backgrounds)
-        : _ui(ui), _progression(progression), _builder(builder), _camera(camera), _backgrounds(backgrounds) {}
+                       CameraController* camera)
+        : _ui(ui), _progression(progression), _builder(builder), _camera(camera) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -69,7 +68,6 @@ private:
     BattleLevelsProgression& _progression;
     SquadBuilder* _builder;
     CameraController* _camera;
-    BattleBackgroundsSwitcher* _backgrounds;
 };
 
 // The start banner, and a breath before the run.

@@ -2,7 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/scene/World.h"
-#include "game/battle/levels/CameraController.h"
+#include "game/battle/levels/dressing/CameraController.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/GameOverTasks.h"
@@ -92,7 +92,7 @@ void VictoryState::Enter(GameState*) {
         _currencies.Save();
     }
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->StateMachine().RunVictory();
-    if (_camera) _camera->ClearFollowTarget();
+    if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     _progression.Next();
     if (reward.HasChestReward && reward.Chest != HeroRarity::Common)
         _tracker.FillRewards(reward.Chest, _chests.GetRewards(reward.Chest), _chests.GetAdditionalReward(reward.Chest),

@@ -2,12 +2,11 @@
 
 #include "engine/async/Waits.h"
 #include "engine/scene/World.h"
-#include "game/battle/combat/DamageSystem.h"
-#include "game/battle/combat/HealthTracker.h"
+#include "game/battle/combat/DamageNumbers.h"
+#include "game/battle/combat/HealthBars.h"
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/BattleLevelSpawner.h"
-#include "game/battle/levels/CameraController.h"
+#include "game/battle/levels/dressing/CameraController.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -51,7 +50,6 @@ void GameplayState::Enter(GameState*) {
     }
     view.Owner().SetActive(condition == VictoryCondition::EliminateEnemiesAll ||
                            condition == VictoryCondition::Explosion);
-    if (_spawner) _spawner->Activate(level, *Manager);
 }
 
 void GameplayState::SetupPanel() {
@@ -67,8 +65,8 @@ void GameplayState::SetupPanel() {
         [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
-    if (_health) _health->Setup(_panel->HealthBarsContainer());
-    if (_damage) _damage->SetContainer(_panel->DamageContainer());
+    if (_health) _health->Setup(&_panel->HealthBarsContainer());
+    if (_damage) _damage->Setup(&_panel->DamageContainer());
     // Timed missions come with a later part of the campaign.
     _panel->MissionTimerView().SetActive(false);
 }
@@ -81,7 +79,7 @@ void GameplayState::SetupSquad() {
     squad->Movement().SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
-    if (_health) _health->CreateHealthBarForSquad(*squad);
+    if (_health) _health->CreateHealthBarForSquad();
 }
 
 void GameplayState::Tick() {
@@ -97,7 +95,6 @@ void GameplayState::FixedTick() {
 
 void GameplayState::Exit(GameState* to) {
     if (!dynamic_cast<PrepareBossFightState*>(to) && !dynamic_cast<BossFightState*>(to)) _ui.DestroyItem<GamePanel>();
-    if (_spawner) _spawner->Deactivate();
     if (_enemiesCounter) {
         _enemiesCounter->Clear();
         _enemiesCounter->Finished.Unsubscribe(this);
@@ -129,7 +126,7 @@ void FinalShootingState::Exit(GameState* to) {
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
     if (dynamic_cast<GameOverState*>(to)) return;
     if (_zone) _zone->HideFences();
-    if (_camera) _camera->ClearFollowTarget();
+    if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) {
         squad->StateMachine().StartShootingRun();
         squad->Movement().MultiplySpeed(2);

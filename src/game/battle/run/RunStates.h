@@ -14,7 +14,6 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
-class BattleLevelSpawner;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
@@ -29,7 +28,7 @@ class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, EnemyEvents& enemyEvents, HeroesFactory* heroes, InputHandler* input,
-                  HealthTracker* health, DamageSystem* damage, BattleLevelSpawner* spawner, BridgeRoadGenerator* road)
+                  HealthTracker* health, DamageSystem* damage, BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -39,7 +38,6 @@ public:
           _input(input),
           _health(health),
           _damage(damage),
-          _spawner(spawner),
           _road(road) {}
 
     void Enter(GameState* from) override;
@@ -62,7 +60,6 @@ private:
     InputHandler* _input;
     HealthTracker* _health;
     DamageSystem* _damage;
-    BattleLevelSpawner* _spawner;
     BridgeRoadGenerator* _road;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;

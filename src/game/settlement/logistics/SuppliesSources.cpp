@@ -1,13 +1,29 @@
 #include "game/settlement/logistics/SuppliesSources.h"
 
+#include "engine/assets/Content.h"
 #include "engine/scene/World.h"
 #include "game/core/time/GameTimeService.h"
+#include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/logistics/SupplySpot.h"
 
 namespace greenhold::settlement {
 
 REGISTER(SuppliesSpotsUpgradesTable);
+
+void SuppliesSpotsUpgradesTable::CheckContent() const {
+    for (const std::string& path : Global<Content>().List("balance/estates")) {
+        const auto* table = dynamic_cast<const EstatesTable*>(&Content::Load<Asset>(path));
+        for (const EstatesTable::Row& row : table ? table->Records : std::vector<EstatesTable::Row>()) {
+            const Estate& estate = *row.Record->Estate;
+            for (const UpgradeInfo& upgrade : Upgrades) {
+                if (upgrade.Reason == estate.Group() && estate.GetLevel() >= std::ssize(upgrade.Values))
+                    throw Error("the row of {} has no capacity for level {}, which {} gives", EnumName(upgrade.Reason),
+                                estate.GetLevel(), path);
+            }
+        }
+    }
+}
 
 void SuppliesSources::Initialize() {
     for (SupplySpot* spot : FindComponents<SupplySpot>()) {

@@ -30,6 +30,9 @@ struct SuppliesSpotsUpgradesTable : Asset {
         DESCRIBE(UpgradeInfo, (), Reason, Type, Values);
     };
 
+    // Every level that a table of `balance/estates` can give a row's `Reason` needs a capacity.
+    void CheckContent() const override;
+
     std::vector<UpgradeInfo> Upgrades;
 
     DESCRIBE(SuppliesSpotsUpgradesTable, (Asset), Upgrades);

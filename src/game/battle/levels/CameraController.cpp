@@ -1,7 +1,0 @@
-#include "game/battle/levels/CameraController.h"
-
-namespace greenhold::battle {
-
-REGISTER(CameraController);
-
-} // namespace greenhold::battle
