@@ -6,6 +6,7 @@
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
+#include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/ads/AdsButton.h"
@@ -22,11 +23,16 @@ class BattleFlow : public GameTest {
 protected:
     static constexpr int SavedCaps = 1000;
 
-    void SetUp() override {
-        Enter("Main");
+    void SetUp() override { EnterBattle(0); }
+
+    void EnterBattle(int levelIndex) {
+        if (!std::exchange(_started, true)) Enter("Main");
         Get<Storages>()[SupplyType::Caps].PutImmediately(SupplyType::Caps, SavedCaps);
+        Get<BattleLevelsProgression>().SetLevel(levelIndex);
         Play("tap BattleMapButton\n until scene New_Battle within 30");
     }
+
+    bool _started = false;
 
     GameStatesManager& Manager() { return Get<GameStatesManager>(); }
     template <class State>
@@ -83,6 +89,19 @@ TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
     Play("tap GoButton\n until scene Main within 10");
     EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::None);
     Play("expect visible HeroesShop");
+}
+
+TEST_F(BattleFlow, TheThirdLevelsChestOpensInTheBattle) {
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap GamePanel/Top/RestartButton\n until scene Main within 30");
+    EnterBattle(2);
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().PreVictory();
+    Play("wait 4\n shot /tmp/victory-chest.png\n expect hidden FreeButton");
+    Play("tap TakeButton");
+    EXPECT_TRUE(IsIn<OpenChestState>());
+    EXPECT_TRUE(Get<ChestRewardsTracker>().SaveData.has_value());
+    Play("wait 1\n shot /tmp/chest-opening.png\n tap NextReward");
 }
 
 TEST_F(BattleFlow, ASquadLostInTheFinalShootingLosesTheBattle) {
