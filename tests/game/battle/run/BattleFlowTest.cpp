@@ -104,6 +104,25 @@ TEST_F(BattleFlow, TheThirdLevelsChestOpensInTheBattle) {
     Play("wait 1\n shot /tmp/chest-opening.png\n tap NextReward");
 }
 
+TEST_F(BattleFlow, AViewIsKeptUntilItIsDestroyedAndThenMadeAfresh) {
+    auto& ui = Get<UIFactory>();
+    EnemiesCounterView& counter = ui.GetOrCreateItem<EnemiesCounterView>();
+    EXPECT_EQ(&ui.GetOrCreateItem<EnemiesCounterView>(), &counter);
+    // Five quick kills are shown one by one, a step every 0.05 s.
+    counter.SetMaxCount(5);
+    counter.SetTargetCountAnimated(0);
+    Play("wait 0.12");
+    EXPECT_EQ(counter.CurrentCount(), 3);
+    Play("wait 0.15");
+    EXPECT_EQ(counter.CurrentCount(), 0);
+
+    ui.DestroyItem<EnemiesCounterView>();
+    EXPECT_EQ(ui.FindItem<EnemiesCounterView>(), nullptr);
+    Play("wait 0.1");
+    EXPECT_NE(&ui.GetOrCreateItem<EnemiesCounterView>(), nullptr);
+    EXPECT_THROW(ui.GetOrCreateItem<SimpleVictoryPanel>(), Error) << "no such view in the battle";
+}
+
 TEST_F(BattleFlow, ASquadLostInTheFinalShootingLosesTheBattle) {
     Play("tap Bottom/StartButton\n wait 1.1");
     Manager().StartFinalShooting();
