@@ -1,9 +1,12 @@
 #include "game/battle/combat/Projectiles.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Global.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/VectorShapes.h"
 #include "game/battle/squad/UnitStats.h"
 
 namespace greenhold::battle {
@@ -11,6 +14,7 @@ namespace greenhold::battle {
 REGISTER(Projectile);
 REGISTER(EnergyProjectile);
 REGISTER(SimpleProjectile);
+REGISTER(GrenadeLauncher);
 
 ProjectileLaunchData::ProjectileLaunchData(const UnitStats& stats, const WeaponConfig& weapon,
                                            const WeaponStats& weaponStats,
@@ -43,7 +47,6 @@ ProjectileLaunchData::ProjectileLaunchData(float damage, const WeaponConfig& wea
 
 void Projectile::Initialize(ObjectPool& pool, const std::string& key) {
     PoolItem::Initialize(pool, key);
-    _rigidbody = Owner().Get<Rigidbody>();
     _damagedTargets.clear();
 }
 
@@ -129,13 +132,18 @@ void EnergyProjectile::Setup(ProjectileLaunchData data, Object* shooter) {
     Projectile::Setup(std::move(data), shooter);
 }
 
+namespace {
+// Shared by all energy shots of a run, so that one after another starts to the other side.
+struct EnergyLaunches {
+    int Count = 0;
+};
+} // namespace
+
 void EnergyProjectile::Launch(Vec3) {
-    // Shared by all, so that one shot after another starts to the other side.
-    static int launches = 0;
     Projectile::Launch(Vec3(0));
     _launchTime = Time::Now();
     _isInitialPhase = true;
-    _direction = launches++ % 2 == 1 ? -1 : 1;
+    _direction = Global<EnergyLaunches>().Count++ % 2 == 1 ? -1 : 1;
     _sideOffset = _initialOffset * static_cast<float>(_direction);
 }
 
@@ -200,6 +208,43 @@ BallisticLaunch BallisticLaunch::To(Vec3 start, Vec3 target, float apexHeight, f
     launch.TimeToTarget = std::sqrt(-2 * apexHeight / gravity) + std::sqrt(2 * (rise - apexHeight) / gravity);
     launch.InitialVelocity = offset / launch.TimeToTarget + Axis::Up * std::sqrt(-2 * gravity * apexHeight);
     return launch;
+}
+
+Vec3 ParabolicProjectileLauncher::GetForce(Vec3 start, Vec3 target) {
+    return BallisticLaunch::To(start, target, ApexHeight, Physics::Gravity().y).InitialVelocity;
+}
+
+void GrenadeLauncher::OnStart() {
+    if (_ball) _ball->UseGravity = false;
+}
+
+void GrenadeLauncher::OnUpdate() {
+    if (Global<Input>().WasPressed(Key::Space)) Launch();
+}
+
+void GrenadeLauncher::Launch() {
+    if (!_ball || !_target) return;
+    // The test bends the whole world's gravity, and gives it back when it goes.
+    if (!_worldGravity) _worldGravity = Physics::Gravity();
+    const Vec3 gravity(0, _gravity, 0);
+    Physics::SetGravity(gravity);
+    _ball->UseGravity = true;
+    const Vec3 start = _ball->Owner().Position();
+    const BallisticLaunch launch = BallisticLaunch::To(start, _target->Position(), _h, _gravity);
+    _ball->SetVelocity(launch.InitialVelocity);
+    if (!_debugPath) return;
+    constexpr int Segments = 30;
+    auto& path = Owner().GetOrAdd<LineShape>();
+    path.InWorld = true;
+    path.Points.clear();
+    for (int i = 0; i <= Segments; ++i) {
+        const float t = launch.TimeToTarget * static_cast<float>(i) / Segments;
+        path.Points.push_back(start + launch.InitialVelocity * t + gravity * (t * t / 2));
+    }
+}
+
+void GrenadeLauncher::OnDestroy() {
+    if (_worldGravity) Physics::SetGravity(*_worldGravity);
 }
 
 } // namespace greenhold::battle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/particles/ParticleSystem.h"
@@ -60,6 +61,7 @@ public:
     Event<float> DamageDealt;
 
 protected:
+    void OnCreate() override { _rigidbody = Owner().Get<Rigidbody>(); }
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
@@ -135,6 +137,33 @@ struct BallisticLaunch {
 
     Vec3 InitialVelocity{0};
     float TimeToTarget = 0;
+};
+
+// The throw of a lobbed shot under the world's gravity, over an apex 3 above its start.
+struct ParabolicProjectileLauncher {
+    static constexpr float ApexHeight = 3;
+
+    static Vec3 GetForce(Vec3 start, Vec3 target);
+};
+
+// A developer's test of lobbed throws: Space throws the ball at the target, and may draw the way it will take.
+class GrenadeLauncher : public Component {
+public:
+    void Launch();
+
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    Ref<Rigidbody> _ball;
+    Ref<Object> _target;
+    float _h = 25;
+    float _gravity = -18;
+    bool _debugPath = false;
+    std::optional<Vec3> _worldGravity;
+
+    DESCRIBE(GrenadeLauncher, (Component), _ball, _target, _h, _gravity, _debugPath);
 };
 
 } // namespace greenhold::battle

@@ -27,6 +27,14 @@ float SquaredDistance(Vec3 a, Vec3 b) {
     return glm::dot(way, way);
 }
 
+// Of the target's body circle, towards the attacker.
+Vec3 NearestPointOf(const IDamageable& target, Vec3 attacker) {
+    const Vec3 centre = target.Position();
+    const Vec3 way = attacker - centre;
+    if (target.BodyRadius() <= 0 || glm::length(way) < 0.00001f) return centre;
+    return centre + glm::normalize(way) * target.BodyRadius();
+}
+
 Vec3 TurnedAboutUp(Vec3 direction, float degrees) {
     return glm::angleAxis(glm::radians(degrees), Axis::Up) * direction;
 }
@@ -120,7 +128,7 @@ IDamageable* EnemiesPickerZone::TryGetClosestTargetInRange(Vec3 position, float 
         for (const DamageableRef& handle : tier) {
             IDamageable* target = handle.Get();
             if (!target || !target->IsAlive() || IsBehind(*target, position)) continue;
-            const float distance = SquaredDistance(target->Position(), position);
+            const float distance = SquaredDistance(NearestPointOf(*target, position), position);
             if (distance <= squaredRange && distance < nearest) {
                 nearest = distance;
                 best = target;
@@ -193,7 +201,7 @@ void ShootingController::ReplaceGun(const battle::WeaponConfig& weapon) {
     CreateMuzzleEffect();
     SetupFlameThrower();
     if (_weapon)
-        if (auto* placement = _hero.Get<WeaponTransformOverride>()) placement->TryOverride(weapon.Type, gun);
+        if (auto* placement = _hero.Get<WeaponTransformOverride>()) placement->TryOverride(weapon.Kind, gun);
 }
 
 void ShootingController::CreateMuzzleEffect() {
@@ -208,7 +216,7 @@ void ShootingController::CreateMuzzleEffect() {
 }
 
 void ShootingController::SetupFlameThrower() {
-    if (!_weapon || WeaponConfig->Type != WeaponType::Flamethrower) return;
+    if (!_weapon || WeaponConfig->Kind != WeaponType::Flamethrower) return;
     if (auto* flame = _weapon->Owner().GetInChildren<FlameThrower>(Inactive::Include))
         flame->Setup(_hero, *WeaponConfig, _stats, _damageDealt);
 }
@@ -222,7 +230,7 @@ Vec3 ShootingController::AimingDirection() const {
 }
 
 void ShootingController::Shoot() {
-    if (!WeaponConfig || WeaponConfig->Type == WeaponType::Flamethrower || !_weapon) return;
+    if (!WeaponConfig || WeaponConfig->Kind == WeaponType::Flamethrower || !_weapon) return;
     if (_weapon->MuzzleEffect) {
         // Shown again from its start.
         _weapon->MuzzleEffect->SetActive(false);

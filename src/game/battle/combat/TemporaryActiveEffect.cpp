@@ -12,12 +12,20 @@ void TemporaryActiveEffect::Replay() {
     Owner().SetActive(true);
 }
 
+void TemporaryActiveEffect::Show() {
+    if (Owner().IsActive())
+        OnEnable();
+    else
+        Owner().SetActive(true);
+}
+
 void TemporaryActiveEffect::OnEnable() {
     for (ParticleSystem* particles : Owner().GetAllInChildren<ParticleSystem>()) {
         particles->Clear();
         particles->Play();
     }
-    After(WhileEnabled(), _timeToHide, [this] { Owner().SetActive(false); });
+    _hiding.CancelWork();
+    After(&_hiding, _timeToHide, [this] { Owner().SetActive(false); });
 }
 
 } // namespace greenhold::battle

@@ -8,6 +8,8 @@ namespace greenhold::battle {
 // flash, a hero's heal or a puff.
 class TemporaryActiveEffect : public Component {
 public:
+    // Shows it; shown again while visible, it plays again and stays a whole time from this show.
+    void Show();
     // Shows it again from its start.
     void Replay();
 
@@ -15,6 +17,7 @@ private:
     void OnEnable() override;
 
     float _timeToHide = 0.3f;
+    Scope _hiding{this};
 
     DESCRIBE(TemporaryActiveEffect, (Component), _timeToHide);
 };

@@ -77,7 +77,8 @@ struct ShootingAudioClipInfo {
 
 // A kind of gun: its numbers, its look and how it aims.
 struct WeaponConfig : Asset {
-    WeaponType Type = WeaponType::Gun;
+    // Called so because an asset's `type` is the name of its class.
+    WeaponType Kind = WeaponType::Gun;
     TrajectoryType Trajectory = TrajectoryType::Default;
     ShootingAiming Aiming = ShootingAiming::Inherit;
     // Only heroes whose gun animates take part in the squad's shooting.
@@ -87,7 +88,7 @@ struct WeaponConfig : Asset {
     ShootingAudioClipInfo SoundInfo;
 
     void Validate() const;
-    DESCRIBE(WeaponConfig, (Asset), Type, Trajectory, Aiming, CanAnimate, Stats, Templates, SoundInfo);
+    DESCRIBE(WeaponConfig, (Asset), Kind, Trajectory, Aiming, CanAnimate, Stats, Templates, SoundInfo);
 };
 
 // A gun whose projectiles weave from side to side.

@@ -96,7 +96,7 @@ void SquadBuildFeedbacks::Initialize() {
 
 void EnemiesFeedbacks::Initialize() {
     _events.Died.Subscribe(this, [this](Enemy& enemy) {
-        if (const auto sound = EnemyDeathSound(enemy.Type(), enemy.Grade())) _regulator.Add(*sound, Time::Now());
+        if (const auto sound = EnemyDeathSound(enemy.Type, enemy.Grade)) _regulator.Add(*sound, Time::Now());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/RunStates.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
 
 namespace greenhold::battle {
 

@@ -1,11 +1,10 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
-#include "game/battle/combat/DamageNumbers.h"
-#include "game/battle/combat/HealthBars.h"
 #include "game/battle/levels/dressing/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/BossFightStates.h"
@@ -15,7 +14,7 @@
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
 #include "game/battle/squad/HeroesFactory.h"
-#include "game/battle/squad/InputHandler.h"
+#include "game/battle/squad/Movement.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/chests/OpenChestSequence.h"
 
@@ -62,19 +61,11 @@ private:
         const Object& root = Owner().GetScene().Root();
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
-        BindFromScene<BridgeRoadGenerator>(container, root);
+        container.Bind<BridgeRoadGenerator>();
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
-        if (_healthViews) {
-            container.BindInstance(*_healthViews);
-            container.Bind<HealthTracker>();
-        }
-        if (_damageViews) {
-            container.BindInstance(*_damageViews);
-            container.Bind<DamageSystem>();
-        }
         BindFromScene<InputHandler>(container, root);
-        container.Bind<HeroesFactory>();
+        container.Bind<FieldInfo>();
         container.Bind<HeroStatisticHandler>();
         container.Bind<SquadBuilder>();
         container.Bind<BattleRewardsSaver>();
@@ -114,10 +105,8 @@ private:
     }
 
     TemplateOf<OpenChestSequence> _openChestSequence;
-    HealthViewTemplates* _healthViews = nullptr;
-    DamageViewTemplates* _damageViews = nullptr;
 
-    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _healthViews, _damageViews);
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence);
 };
 
 REGISTER(BattleRunDataInstaller);

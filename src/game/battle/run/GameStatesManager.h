@@ -38,6 +38,7 @@ class GameStatesManager : public Service,
                           public ILateTickable {
 public:
     explicit GameStatesManager(const GameStates& states) : _states(states.List) {}
+    ~GameStatesManager() override = default;
 
     // Enters the bootstrap, whose own entry already moves on.
     void Initialize() override;
@@ -61,8 +62,9 @@ public:
     void ToMenu() { SwitchState<MenuState>(); }
     void PreGame() { SwitchState<PreGameplayState>(); }
     void StartGame() { SwitchState<GameplayState>(); }
-    void StartFinalShooting() { SwitchState<FinalShootingState>(); }
-    void PreVictory() { SwitchState<PreVictoryState>(); }
+    // The two requests of the battle's objects, which a test may stand in for.
+    virtual void StartFinalShooting() { SwitchState<FinalShootingState>(); }
+    virtual void PreVictory() { SwitchState<PreVictoryState>(); }
     void Victory() { SwitchState<VictoryState>(); }
     void WaitForVictory() { SwitchState<WaitForVictoryState>(); }
     void OpenChest() { SwitchState<OpenChestState>(); }

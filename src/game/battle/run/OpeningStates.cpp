@@ -8,6 +8,7 @@
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -32,10 +33,11 @@ void BootstrapState::Enter(GameState*) {
     if (_audio) _audio->Play(AudioFeedbackType::BattleMusic);
     if (_progression.IntroFinished()) _progression.SaveFirstLevelStarted();
     if (_heroes) {
+        // The fallen stay on the road as it moves.
+        if (_road) _heroes->SetRoad(_road->Owner());
         HeroesSquad& squad = _heroes->CreateSquad();
         if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
-    if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())
         Manager->ToSquadBuilding();

@@ -7,7 +7,10 @@
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/GameOverTasks.h"
 #include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/RunStates.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/IconsStorage.h"
@@ -91,7 +94,8 @@ void VictoryState::Enter(GameState*) {
             if (IsCurrency(type)) _storages[type].PutImmediately(type, count);
         _currencies.Save();
     }
-    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->StateMachine().RunVictory();
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr; squad && squad->StateMachine)
+        squad->StateMachine->RunVictory();
     if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     _progression.Next();
     if (reward.HasChestReward && reward.Chest != HeroRarity::Common)
@@ -167,11 +171,11 @@ void VictoryState::Leave() {
 }
 
 void VictoryState::Tick() {
-    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->StateMachine().Tick();
+    TickSquad(_heroes);
 }
 
 void VictoryState::FixedTick() {
-    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->StateMachine().FixedTick();
+    FixedTickSquad(_heroes);
 }
 
 void VictoryState::Exit(GameState*) {

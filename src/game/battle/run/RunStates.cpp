@@ -7,13 +7,14 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/dressing/CameraController.h"
-#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/squad/HeroesFactory.h"
-#include "game/battle/squad/InputHandler.h"
+#include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/Movement.h"
+#include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/IconsStorage.h"
@@ -23,12 +24,21 @@
 
 namespace greenhold::battle {
 
+namespace {
+
+SquadStateMachine* MachineOf(HeroesFactory* heroes) {
+    HeroesSquad* squad = heroes ? heroes->Squad() : nullptr;
+    return squad ? squad->StateMachine.get() : nullptr;
+}
+
+} // namespace
+
 void TickSquad(HeroesFactory* heroes) {
-    if (HeroesSquad* squad = heroes ? heroes->Squad() : nullptr) squad->StateMachine().Tick();
+    if (SquadStateMachine* machine = MachineOf(heroes)) machine->Tick();
 }
 
 void FixedTickSquad(HeroesFactory* heroes) {
-    if (HeroesSquad* squad = heroes ? heroes->Squad() : nullptr) squad->StateMachine().FixedTick();
+    if (SquadStateMachine* machine = MachineOf(heroes)) machine->FixedTick();
 }
 
 void GameplayState::Enter(GameState*) {
@@ -42,7 +52,7 @@ void GameplayState::Enter(GameState*) {
     EnemiesCounterView& view = _panel->CounterView();
     if (condition == VictoryCondition::EliminateEnemiesAll || condition == VictoryCondition::Explosion ||
         condition == VictoryCondition::BossFight) {
-        _enemiesCounter = std::make_unique<EnemiesCounter>(&view, level.EnemiesCount(), _enemyEvents);
+        _enemiesCounter = std::make_unique<EnemiesCounter>(&view, level.EnemiesCount(), _enemies);
         if (condition == VictoryCondition::BossFight)
             _enemiesCounter->Finished.Subscribe(this, [this] { Manager->PrepareBossFight(); });
         else
@@ -76,7 +86,7 @@ void GameplayState::SetupSquad() {
     if (!squad) return;
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     squad->Activate();
-    squad->Movement().SetMoveDirection(level.RunDirection);
+    squad->Movement->SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
     if (_health) _health->CreateHealthBarForSquad();
@@ -84,9 +94,6 @@ void GameplayState::SetupSquad() {
 
 void GameplayState::Tick() {
     TickSquad(_heroes);
-    if (_road && CurrentBattleLevel(_progression).RunDirection == SquadRunDirection::InPlace &&
-        _progression.IntroFinished())
-        _road->MoveForward();
 }
 
 void GameplayState::FixedTick() {
@@ -104,10 +111,10 @@ void GameplayState::Exit(GameState* to) {
 
 void FinalShootingState::Enter(GameState*) {
     _zone = Global<World>().ActiveScene().Root().GetInChildren<FiringZone>();
-    FiringZoneEnemiesSpawner* spawner = _zone ? _zone->Spawner() : nullptr;
+    FiringZoneEnemiesSpawner* spawner = _zone ? _zone->Owner().GetInChildren<FiringZoneEnemiesSpawner>() : nullptr;
     // The zone's spawner asks for the victory itself when its last enemy dies.
     _enemiesCounter = std::make_unique<EnemiesCounter>(&_ui.GetOrCreateItem<EnemiesCounterView>(),
-                                                       spawner ? spawner->Count() : 0, _enemyEvents);
+                                                       spawner ? spawner->Count() : 0, _enemies);
     // A squad lost here has lost the battle too.
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr)
         squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
@@ -128,8 +135,8 @@ void FinalShootingState::Exit(GameState* to) {
     if (_zone) _zone->HideFences();
     if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) {
-        squad->StateMachine().StartShootingRun();
-        squad->Movement().MultiplySpeed(2);
+        if (squad->StateMachine) squad->StateMachine->StartShootingRun();
+        if (squad->Movement) squad->Movement->MultiplySpeed(2);
     }
 }
 

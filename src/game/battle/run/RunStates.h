@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "game/battle/enemies/EnemiesFactory.h"
 #include "game/battle/enemies/FiringZone.h"
-#include "game/battle/run/EnemiesCounter.h"
 #include "game/battle/run/GameState.h"
 
 namespace greenhold {
@@ -14,7 +14,6 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
-class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
 class GamePanel;
@@ -27,18 +26,17 @@ class UIFactory;
 class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
-                  IconsStorage& icons, EnemyEvents& enemyEvents, HeroesFactory* heroes, InputHandler* input,
-                  HealthTracker* health, DamageSystem* damage, BridgeRoadGenerator* road)
+                  IconsStorage& icons, EnemiesFactory& enemies, HeroesFactory* heroes, InputHandler* input,
+                  HealthTracker* health, DamageSystem* damage)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
           _icons(icons),
-          _enemyEvents(enemyEvents),
+          _enemies(enemies),
           _heroes(heroes),
           _input(input),
           _health(health),
-          _damage(damage),
-          _road(road) {}
+          _damage(damage) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -55,12 +53,11 @@ private:
     BattleLevelsProgression& _progression;
     LevelsRewardsDistributor& _rewards;
     IconsStorage& _icons;
-    EnemyEvents& _enemyEvents;
+    EnemiesFactory& _enemies;
     HeroesFactory* _heroes;
     InputHandler* _input;
     HealthTracker* _health;
     DamageSystem* _damage;
-    BridgeRoadGenerator* _road;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;
@@ -69,8 +66,8 @@ private:
 // The squad stands at the firing zone and shoots the enemies that rise from it.
 class FinalShootingState : public GameState {
 public:
-    FinalShootingState(UIFactory& ui, EnemyEvents& enemyEvents, HeroesFactory* heroes, CameraController* camera)
-        : _ui(ui), _enemyEvents(enemyEvents), _heroes(heroes), _camera(camera) {}
+    FinalShootingState(UIFactory& ui, EnemiesFactory& enemies, HeroesFactory* heroes, CameraController* camera)
+        : _ui(ui), _enemies(enemies), _heroes(heroes), _camera(camera) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -79,7 +76,7 @@ public:
 
 private:
     UIFactory& _ui;
-    EnemyEvents& _enemyEvents;
+    EnemiesFactory& _enemies;
     HeroesFactory* _heroes;
     CameraController* _camera;
     std::unique_ptr<EnemiesCounter> _enemiesCounter;

@@ -11,8 +11,12 @@ namespace greenhold::battle {
 
 void EnemiesCounterView::SetMaxCount(int value) {
     _targetCount = _maxCount = _currentCount = value;
-    _countText->SetText(std::to_string(value));
-    _progressionFill->SetFill(1);
+    Show();
+}
+
+void EnemiesCounterView::Show() {
+    if (_countText) _countText->SetText(std::to_string(_currentCount));
+    if (_progressionFill) _progressionFill->SetFill(_maxCount > 0 ? static_cast<float>(_currentCount) / _maxCount : 0);
 }
 
 Task<> EnemiesCounterView::Count() {
@@ -22,8 +26,7 @@ Task<> EnemiesCounterView::Count() {
         while (_currentCount > _targetCount) {
             co_await Delay(0.05f);
             --_currentCount;
-            _countText->SetText(std::to_string(_currentCount));
-            _progressionFill->SetFill(_maxCount > 0 ? static_cast<float>(_currentCount) / _maxCount : 0);
+            Show();
             Pulse();
         }
         if (_currentCount < _targetCount) _currentCount = _targetCount;
@@ -31,7 +34,7 @@ Task<> EnemiesCounterView::Count() {
 }
 
 void EnemiesCounterView::Pulse() {
-    if (_countTextAnimation.IsActive()) return;
+    if (!_countText || _countTextAnimation.IsActive()) return;
     _countTextAnimation = Tween::Scale(this, &_countText->Owner(), 1.f, 0.25f).From(1.65f);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/ui/BaseUI.h"
+#include "game/battle/ui/EnemiesCounterView.h"
 #include "game/battle/ui/ResultWidgets.h"
 #include "game/battle/ui/RewardsMultiplier.h"
 
@@ -16,30 +17,6 @@ class AdsButton;
 }
 
 namespace greenhold::battle {
-
-// The run's count of enemies left, stepping down one at a time so that a burst of kills can be followed.
-class EnemiesCounterView : public BaseUI {
-public:
-    void SetMaxCount(int value);
-    void SetTargetCountAnimated(int value) { _targetCount = value; }
-    void SetEnemyIcon(Sprite* sprite) { _enemyIcon->SetSprite(sprite); }
-    int CurrentCount() const { return _currentCount; }
-
-private:
-    void OnEnable() override { Count().Within(WhileEnabled()); }
-    Task<> Count();
-    void Pulse();
-
-    Ref<Graphic> _progressionFill;
-    Ref<Text> _countText;
-    Ref<Image> _enemyIcon;
-    Tween _countTextAnimation;
-    int _currentCount = 0;
-    int _targetCount = 0;
-    int _maxCount = 0;
-
-    DESCRIBE(EnemiesCounterView, (BaseUI), _progressionFill, _countText, _enemyIcon);
-};
 
 // What the squad sees while it runs: the level, the enemies left, the way out, and the layers that the health bars and
 // damage numbers are drawn into.

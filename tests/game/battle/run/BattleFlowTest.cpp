@@ -110,7 +110,7 @@ TEST_F(BattleFlow, AViewIsKeptUntilItIsDestroyedAndThenMadeAfresh) {
     EXPECT_EQ(&ui.GetOrCreateItem<EnemiesCounterView>(), &counter);
     // Five quick kills are shown one by one, a step every 0.05 s.
     counter.SetMaxCount(5);
-    counter.SetTargetCountAnimated(0);
+    counter.SetTargetCount(0);
     Play("wait 0.12");
     EXPECT_EQ(counter.CurrentCount(), 3);
     Play("wait 0.15");

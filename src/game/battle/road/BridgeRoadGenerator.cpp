@@ -1,7 +1,0 @@
-#include "game/battle/road/BridgeRoadGenerator.h"
-
-namespace greenhold::battle {
-
-REGISTER(BridgeRoadGenerator);
-
-} // namespace greenhold::battle

@@ -1,7 +1,0 @@
-#include "game/battle/squad/InputHandler.h"
-
-namespace greenhold::battle {
-
-REGISTER(InputHandler);
-
-} // namespace greenhold::battle
