@@ -1,6 +1,8 @@
 #include "game/battle/ui/RewardsMultiplier.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widget.h"
@@ -36,6 +38,16 @@ void RewardsMultiplierArc::OnCreate() {
     for (MultiplierZone& zone : _zones)
         if (zone.Label) zone.Label->SetText(MultiplierLabel(zone.Value));
     _currentAngle = _anglesRange.Min + Clamp(_ease.Evaluate(_time), 0.f, 1.f) * (_anglesRange.Max - _anglesRange.Min);
+}
+
+void RewardsMultiplierArc::OnUpdate() {
+    Advance(Time::Delta());
+    // A developer's aid for trying the zones.
+    if (Global<Input>().WasPressed(Key::Up)) Resume();
+    if (Global<Input>().WasPressed(Key::Down)) {
+        Stop();
+        Log::Info("Angle {} MULTIPLIER {}", _currentAngle, Multiplier());
+    }
 }
 
 float RewardsMultiplierArc::GetMultiplierByAngle(float angle) const {

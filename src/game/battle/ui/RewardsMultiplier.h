@@ -64,7 +64,7 @@ public:
 
 private:
     void OnCreate() override;
-    void OnUpdate() override { Advance(Time::Delta()); }
+    void OnUpdate() override;
 
     Easing _ease{Ease::InOutSine};
     float _duration = 1.2f;
