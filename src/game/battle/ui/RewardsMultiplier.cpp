@@ -56,6 +56,15 @@ float RewardsMultiplierArc::GetMultiplierByAngle(float angle) const {
     return _zones.front().Value;
 }
 
+void RewardsMultiplierArc::Stop() {
+    if (!std::exchange(_isActive, false)) return;
+    for (const MultiplierZone& zone : _zones)
+        if (zone.Holds(_currentAngle)) {
+            if (zone.Label) Tween::PunchScale(this, &zone.Label->Owner(), Vec3(0.6f), 0.5f, 6);
+            return;
+        }
+}
+
 void RewardsMultiplierArc::Advance(float seconds) {
     if (!_isActive) return;
     float t = _time + _direction * (seconds / _duration);

@@ -54,7 +54,8 @@ public:
     float GetMultiplierByAngle(float angle) const;
     float CurrentAngle() const { return _currentAngle; }
     bool IsActive() const { return _isActive; }
-    void Stop() { _isActive = false; }
+    // The zone under the needle gives a bounce to say that it was picked.
+    void Stop();
     void Resume() { _isActive = true; }
     // Moves the needle as a frame of that many seconds would.
     void Advance(float seconds);

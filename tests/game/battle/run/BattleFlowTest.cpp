@@ -64,7 +64,7 @@ TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
     Play("expect save Storages Caps == 1340");
 
     auto& panel = *Get<UIFactory>().FindItem<VictoryPanel>();
-    Play("wait 1.5\n shot /tmp/victory.png\n tap FreeButton\n wait 1.3\n shot /tmp/victory-paid.png");
+    Play("wait 1.5\n shot /tmp/victory.png\n tap FreeButton\n wait 0.2\n shot /tmp/victory-paid.png");
     const float multiplier = panel.RewardsMultiplier().Multiplier();
     EXPECT_FALSE(panel.RewardsMultiplier().IsActive());
     EXPECT_TRUE(panel.IsLocked());
