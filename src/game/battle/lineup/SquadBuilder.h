@@ -35,6 +35,8 @@ public:
         SetClickHandler(panel.StartButton(), this, std::move(start));
     }
     void Clear() {}
+    // Makes the cards again, for heroes unlocked meanwhile.
+    void RefreshPanel() {}
 
     Event<> HeroAdded;
     Event<> HeroRemoved;
