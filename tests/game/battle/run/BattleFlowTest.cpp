@@ -7,6 +7,7 @@
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
+#include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/ads/AdsButton.h"
@@ -51,6 +52,24 @@ TEST_F(BattleFlow, StartsAtSquadBuildingAndRunsAfterTheBanner) {
     Play("expect visible GamePanel\n expect log \"battle_start; name=level_1, location=location_1\"");
 }
 
+TEST_F(BattleFlow, TheBootstrapsOwnSwitchIsHeardBeforeTheSwitchIntoIt) {
+    // A second manager over the scene's states replays the start, where the bootstrap moves on inside its entry.
+    GameStatesManager manager(GameStates{{&Get<BootstrapState>(), &Get<SquadBuildingState>(), &Get<MenuState>()}});
+    std::vector<std::pair<GameState*, GameState*>> heard;
+    std::vector<GameState*> currentWhenHeard;
+    manager.StateChanged.Subscribe(&manager, [&](GameState* from, GameState* to) {
+        heard.emplace_back(from, to);
+        currentWhenHeard.push_back(manager.CurrentState());
+    });
+    manager.Initialize();
+    GameState* bootstrap = &Get<BootstrapState>();
+    GameState* building = &Get<SquadBuildingState>();
+    EXPECT_EQ(heard, (std::vector<std::pair<GameState*, GameState*>>{{bootstrap, building}, {nullptr, bootstrap}}));
+    EXPECT_EQ(currentWhenHeard, (std::vector<GameState*>{building, building}));
+    EXPECT_THROW(manager.SwitchState<VictoryState>(), Error);
+    EXPECT_EQ(manager.CurrentState(), building);
+}
+
 TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
     Play("tap Bottom/StartButton\n wait 1.1");
     Manager().PreVictory();
@@ -89,6 +108,18 @@ TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
     Play("tap GoButton\n until scene Main within 10");
     EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::None);
     Play("expect visible HeroesShop");
+}
+
+TEST_F(BattleFlow, TheCardsHintLeadsToTheTreasureShopOnce) {
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().GameOver();
+    Play("wait 2");
+    Object& tasks = *Get<UIFactory>().FindItem<GameOverPanel>()->Owner().Find("Tasks");
+    tasks.Child(1).Require<GameOverTaskRow>().GetButton().Click();
+    EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::TreasureShop);
+    Play("until scene Main within 10\n wait 2");
+    EXPECT_TRUE(Get<TreasureShop>().IsShowing());
+    Play("expect save SaveFile MainEntryPlaceSaver == None");
 }
 
 TEST_F(BattleFlow, TheThirdLevelsChestOpensInTheBattle) {
