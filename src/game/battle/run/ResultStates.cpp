@@ -50,7 +50,11 @@ void LeaveBattle(Ads& ads, Scope* owner, bool introFinished) {
 }
 
 void MultipliedReward::Start(bool isFree) {
-    if (_granted || !(isFree || (_screen.IsAdReady && _screen.IsAdReady()))) return;
+    if (isFree || (_screen.IsAdReady && _screen.IsAdReady())) Hold();
+}
+
+void MultipliedReward::Hold() {
+    if (_granted) return;
     if (_screen.Arc) _screen.Arc->Stop();
     if (_screen.SetLocked) _screen.SetLocked(true);
 }
@@ -136,9 +140,12 @@ void VictoryState::ShowPanel(const LevelReward& reward) {
         _offer.Attach({.Arc = &panel->RewardsMultiplier(),
                        .SetLocked = [panel](bool locked) { locked ? panel->Lock() : panel->Unlock(); },
                        .IsAdReady = [panel] { return panel->GetRewardButton().IsReady(); }});
-        if (!model.IsRewardFree)
+        if (!model.IsRewardFree) {
+            // The button shows its ad before its press reaches this state, when no ad is ready any more.
+            panel->GetRewardButton().AdsStarted.Subscribe(this, [this] { _offer.Hold(); });
             panel->GetRewardButton().AdsResult.Subscribe(
                 this, [this](bool success) { _offer.OnAdResult(success, [this](float m) { GrantMultiplied(m); }); });
+        }
         panel->RewardsMultiplier().Ticked.Subscribe(
             this, [this, reward](float m) { _panel->UpdateRewards(Multiplied(reward, _icons, m)); });
     }
@@ -182,6 +189,7 @@ void VictoryState::Exit(GameState*) {
     if (!_panel) return;
     if (_panel->Owner().IsActive()) {
         _panel->GetRewardButton().AdsResult.Unsubscribe(this);
+        _panel->GetRewardButton().AdsStarted.Unsubscribe(this);
         _panel->RewardsMultiplier().Ticked.Unsubscribe(this);
     }
     _panel->Owner().SetActive(false);
@@ -257,9 +265,11 @@ void GameOverState::ShowPanel(const LevelReward& reward) {
     _offer.Attach({.Arc = panel->RewardsMultiplier(),
                    .SetLocked = [panel](bool locked) { locked ? panel->Lock() : panel->Unlock(); },
                    .IsAdReady = [panel] { return panel->GetRewardButton().IsReady(); }});
-    if (!model.IsRewardFree)
+    if (!model.IsRewardFree) {
+        panel->GetRewardButton().AdsStarted.Subscribe(this, [this] { _offer.Hold(); });
         panel->GetRewardButton().AdsResult.Subscribe(
             this, [this, grant](bool success) { _offer.OnAdResult(success, grant); });
+    }
     if (RewardsMultiplierArc* arc = panel->RewardsMultiplier())
         arc->Ticked.Subscribe(this, [this, reward](float m) {
             _panel->UpdateRewards(Consolation(reward, _rewards.GameOverRewardsMultipliers(), _icons, m));
@@ -287,6 +297,7 @@ void GameOverState::Leave() {
 void GameOverState::Exit(GameState*) {
     if (!_panel) return;
     _panel->GetRewardButton().AdsResult.Unsubscribe(this);
+    _panel->GetRewardButton().AdsStarted.Unsubscribe(this);
     if (RewardsMultiplierArc* arc = _panel->RewardsMultiplier()) arc->Ticked.Unsubscribe(this);
 }
 

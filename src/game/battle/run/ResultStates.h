@@ -50,6 +50,8 @@ public:
     void Attach(Screen screen) { _screen = std::move(screen); }
     // The button was pressed: stop and lock while an ad may play, or at once when the reward is free.
     void Start(bool isFree);
+    // An ad has begun: the needle stays where it was pressed.
+    void Hold();
     // The ad's answer; on success, `grant` pays at the multiplier under the needle.
     void OnAdResult(bool success, const std::function<void(float)>& grant);
     // The free path: stops, locks and pays.

@@ -96,6 +96,24 @@ TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
     EXPECT_EQ(Get<Storages>()[SupplyType::Caps].Count(), paid);
 }
 
+TEST_F(BattleFlow, PastTheFirstLevelsAWatchedAdPaysTheMultiplierOnceAndTheWayHomeFollows) {
+    Play("tap Bottom/StartButton\n wait 1.1\n tap GamePanel/Top/RestartButton\n until scene Main within 30");
+    EnterBattle(4);
+    Play("tap Bottom/StartButton\n wait 1.1");
+    Manager().PreVictory();
+    Play(
+        "wait 4.5\n expect hidden FreeButton\n shot /tmp/victory-ad.png\n tap AdButton\n until visible AdBreak within "
+        "5");
+    auto& panel = *Get<UIFactory>().FindItem<VictoryPanel>();
+    EXPECT_TRUE(panel.IsLocked()) << "while the ad plays";
+    const float multiplier = panel.RewardsMultiplier().Multiplier();
+    const int before = Caps();
+    Play("wait 6\n tap AdBreak/CloseButton\n wait 0.5");
+    // The fifth level pays 1100 caps.
+    EXPECT_EQ(Caps(), before + FloorToInt(1100 * multiplier) - 1100);
+    Play("until scene Main within 10");
+}
+
 TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
     Play("tap Bottom/StartButton\n wait 1.1");
     Manager().GameOver();
