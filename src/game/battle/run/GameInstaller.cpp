@@ -1,6 +1,6 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"

@@ -3,7 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -36,7 +36,7 @@ void BootstrapState::Enter(GameState*) {
         // The fallen stay on the road as it moves.
         if (_road) _heroes->SetRoad(_road->Owner());
         HeroesSquad& squad = _heroes->CreateSquad();
-        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
+        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, squad.Owner());
     }
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())

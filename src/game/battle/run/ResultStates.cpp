@@ -2,7 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/scene/World.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/GameOverTasks.h"

@@ -6,7 +6,7 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
