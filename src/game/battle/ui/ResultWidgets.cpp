@@ -200,8 +200,9 @@ Tween ChestVictoryRewardContainer::Animate() {
 }
 
 Task<> StartMissionView::Run() {
-    co_await Delay(_activeTime);
     Ref<Object> content = _content ? _content : Ref<Object>(&Owner());
+    Tween::Scale(this, content, 1.f, 0.3f).From(0.f).Ease(Ease::OutBack);
+    co_await Delay(_activeTime);
     auto& group = content->GetOrAdd<CanvasGroup>();
     co_await Tween::Sequence(this)
         .Append(Tween::Scale(this, content, 1.25f, 0.3f).Ease(Ease::InBack))
