@@ -294,6 +294,15 @@ TEST_F(FigureTest, WhatIsWornAndHeardMovesToANewSkin) {
     EXPECT_LT(Distance(cup.Position(), rig.Bone("RightHand")->Position()), 0.001);
     EXPECT_NE(cup.Parent(), rig.Bone("RightHand"));
     EXPECT_EQ(hits, 1);
+
+    // A skin without the people's bones takes nothing over.
+    Global<Content>().AddText("models/test/crane", "{bones: [{name: Mast}], box: [1, 1, 1]}");
+    Object& crane = Spawn("{Renderer: {model: models/test/crane}, Rig: {}, Skin: {}}", &Body);
+    controller.SetSkin(crane.Require<Skin>());
+    EXPECT_FALSE(attachments.IsEnabled());
+    EXPECT_EQ(flag.Parent(), rig.Bone("Spine"));
+    EXPECT_EQ(Body.Child(2).Require<BoneAttacher>().Bone, rig.Bone("Head"));
+    EXPECT_EQ(controller.CurrentSkin(), &crane.Require<Skin>());
 }
 
 // "Item" is the hand's holder, "Grip" a sub-bone of the hand's own that a clip shows and moves.
