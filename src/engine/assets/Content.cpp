@@ -42,6 +42,11 @@ void ShareCommonKeys(Value& file) {
     }
 }
 
+// A type with a field of its own called `type` is known by its folder alone, and that key is the field.
+bool HasTypeField(const TypeInfo& info) {
+    return std::ranges::find(info.Fields, "type", &TypeInfo::Field::Key) != info.Fields.end();
+}
+
 } // namespace
 
 bool Asset::RegisterFolder(const std::type_info& type, std::string_view folder) {
@@ -53,7 +58,8 @@ bool Asset::RegisterFiles(const std::type_info& type, std::string_view extension
 }
 
 void Asset::Load(const Value& value, Reader& reader) {
-    TypeInfo::Find(typeid(*this))->Read(value, dynamic_cast<void*>(this), reader, "type");
+    const TypeInfo& info = *TypeInfo::Find(typeid(*this));
+    info.Read(value, dynamic_cast<void*>(this), reader, HasTypeField(info) ? "" : "type");
 }
 
 Asset& detail::ReadAsset(const Value& value, TypeId type, Reader& reader) {
@@ -178,6 +184,9 @@ const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) 
     // In the map's order the deepest folder that matches comes last.
     for (const auto& [folder, type] : Registered().ByFolder)
         if (path.starts_with(folder)) byFolder = type;
+    if (const TypeInfo* implied = byFolder == TypeId() ? nullptr : TypeInfo::Find(byFolder);
+        implied && HasTypeField(*implied))
+        return *implied;
     return detail::PolymorphicType(document,
                                    document.Find("type") || byFolder == TypeId() ? TypeId::Of<Asset>() : byFolder);
 }

@@ -31,6 +31,8 @@ public:
     virtual float HealthValue() const = 0;
     virtual Vec3 Position() const { return Transform().Position(); }
     virtual void TakeDamage(const DamagedInfo& info) = 0;
+    // The radius of its body, which melee attacks reach to; only an enemy has one.
+    virtual float BodyRadius() const { return 0; }
     // Current for as long as it is this one target: a pooled one overrides it with its use.
     virtual Stamp UseStamp() const { return dynamic_cast<const Scope&>(*this).LifeStamp(); }
 

@@ -41,7 +41,11 @@ void StateMachine::Clear(TypeId exitType) {
 }
 
 void StateMachine::ReplaceStates(States states, std::optional<TypeId> initial) {
-    for (auto& [type, state] : _states) _retired.push_back(std::move(state));
+    // The old states' timers and callbacks end now; the objects once their calls have returned.
+    for (auto& [type, state] : _states) {
+        state->CancelWork();
+        _retired.push_back(std::move(state));
+    }
     _states = std::move(states);
     _current = nullptr;
     _currentType.reset();

@@ -1,5 +1,6 @@
 #include "game/battle/combat/Weapons.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Error.h"
 
 namespace greenhold::battle {
@@ -11,7 +12,21 @@ void WeaponStats::Validate() const {
     if (ProjectileLifetime <= 0) throw Error("projectileLifetime must be above 0");
 }
 
+void WeaponConfig::Validate() const {
+    // A flame thrower burns what is in front of it; every other gun fires.
+    if (Kind != WeaponType::Flamethrower &&
+        !(Templates.DefaultProjectileItems.Projectile && Templates.UpgradeProjectileItems.Projectile))
+        throw Error("a {} needs the projectiles of templates.defaultProjectileItems and upgradeProjectileItems",
+                    EnumName(Kind));
+    if (!SoundInfo.Clip) return;
+    // A single shot that outlasts the delay would be cut by the next one.
+    if (!SoundInfo.Loop && SoundInfo.Clip->Length() >= Stats.ShootingDelay)
+        throw Error("soundInfo.clip lasts {:.2f} s, longer than the shooting delay", SoundInfo.Clip->Length());
+    if (SoundInfo.Loop && !SoundInfo.FinishClip) throw Error("a looping shot needs soundInfo.finishClip");
+}
+
 REGISTER(WeaponConfig);
+REGISTER(EnergyWeaponConfig);
 REGISTER(WeaponsCollection);
 
 } // namespace greenhold::battle

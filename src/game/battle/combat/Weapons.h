@@ -7,8 +7,9 @@
 #include "game/battle/BattleTypes.h"
 
 namespace greenhold {
+class AudioClip;
 class TemporaryActivePoolItem;
-}
+} // namespace greenhold
 
 namespace greenhold::battle {
 
@@ -64,17 +65,40 @@ struct WeaponTemplates {
     DESCRIBE(WeaponTemplates, (), DefaultProjectileItems, UpgradeProjectileItems, Weapon, BarrelPresentation);
 };
 
+// The sound of a gun's shot; an automatic one loops while it fires, and closes with its finishing clip.
+struct ShootingAudioClipInfo {
+    bool Loop = false;
+    const AudioClip* Clip = nullptr;
+    const AudioClip* FinishClip = nullptr;
+    float Volume = 1;
+
+    DESCRIBE(ShootingAudioClipInfo, (), Loop, Clip, FinishClip, Volume);
+};
+
 // A kind of gun: its numbers, its look and how it aims.
 struct WeaponConfig : Asset {
-    WeaponType Type = WeaponType::Gun;
+    // Called so because an asset's `type` is the name of its class.
+    WeaponType Kind = WeaponType::Gun;
     TrajectoryType Trajectory = TrajectoryType::Default;
     ShootingAiming Aiming = ShootingAiming::Inherit;
     // Only heroes whose gun animates take part in the squad's shooting.
     bool CanAnimate = true;
     WeaponStats Stats;
     WeaponTemplates Templates;
+    ShootingAudioClipInfo SoundInfo;
 
-    DESCRIBE(WeaponConfig, (Asset), Type, Trajectory, Aiming, CanAnimate, Stats, Templates);
+    void Validate() const;
+    DESCRIBE(WeaponConfig, (Asset), Kind, Trajectory, Aiming, CanAnimate, Stats, Templates, SoundInfo);
+};
+
+// A gun whose projectiles weave from side to side.
+struct EnergyWeaponConfig : WeaponConfig {
+    float ForwardSpeed = 30;
+    float SideSpeed = 1;
+    // Half the width of the weave.
+    float SideMultiplier = 0.5f;
+
+    DESCRIBE(EnergyWeaponConfig, (WeaponConfig), ForwardSpeed, SideSpeed, SideMultiplier);
 };
 
 struct WeaponsCollection : Asset {

@@ -10,5 +10,7 @@ void EnemyData::Validate() const {
 }
 
 REGISTER(EnemyData);
+// Their field `type` is the kind of enemy.
+REGISTER_FOLDER(EnemyData, "balance/battle/enemies/kinds");
 
 } // namespace greenhold::battle

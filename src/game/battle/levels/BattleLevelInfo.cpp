@@ -17,6 +17,16 @@ std::optional<float> BattleLevelInfo::TryGetSpeedOverride(LevelItemType type) co
     return speed ? std::optional(*speed) : std::nullopt;
 }
 
+void BattleLevelInfo::Validate() const {
+    for (const auto& item : Items) {
+        if (!item) throw Error("an item is empty");
+        if (const auto* enemy = dynamic_cast<const EnemyItem*>(item.get()); enemy && !enemy->Data)
+            throw Error("the enemy at z {} has no data", enemy->Position.z);
+        if (const auto* barrel = dynamic_cast<const BarrelItem*>(item.get()); barrel && barrel->Rewards.empty())
+            throw Error("the barrel at z {} has no reward", barrel->Position.z);
+    }
+}
+
 REGISTER(LevelItem);
 REGISTER(EnemyItem);
 REGISTER(GateItem);
@@ -25,3 +35,50 @@ REGISTER(FenceItem);
 REGISTER(BattleLevelInfo);
 
 } // namespace greenhold::battle
+
+namespace greenhold {
+namespace {
+
+using namespace battle;
+
+template <class Item>
+bool ReadAs(std::string_view kind, std::string_view name, const Value& value, std::shared_ptr<LevelItem>& into,
+            Reader& reader) {
+    if (kind != name) return false;
+    auto item = std::make_shared<Item>();
+    TypeInfoOf<Item>().Read(value, item.get(), reader, "item");
+    into = std::move(item);
+    return true;
+}
+
+template <class Item>
+bool WriteAs(std::string_view name, const LevelItem& item, Value& into, Writer& writer) {
+    if (typeid(item) != typeid(Item)) return false;
+    into = Value::Map();
+    into.Set("item", Value(std::string(name)));
+    for (const auto& [key, field] : TypeInfoOf<Item>().Write(&item, writer).Entries()) into.Set(key, field);
+    return true;
+}
+
+} // namespace
+
+void Codec<std::shared_ptr<LevelItem>>::Read(const Value& value, std::shared_ptr<LevelItem>& into, Reader& reader) {
+    const Value* kind = value.Find("item");
+    if (!kind) value.Fail("an item says what it is with 'item': Enemy, Gate, Barrel or Fence");
+    const std::string& name = kind->AsText();
+    if (!ReadAs<EnemyItem>(name, "Enemy", value, into, reader) &&
+        !ReadAs<GateItem>(name, "Gate", value, into, reader) &&
+        !ReadAs<BarrelItem>(name, "Barrel", value, into, reader) &&
+        !ReadAs<FenceItem>(name, "Fence", value, into, reader))
+        kind->Fail("there is no item '{}': it is Enemy, Gate, Barrel or Fence", name);
+}
+
+Value Codec<std::shared_ptr<LevelItem>>::Write(const std::shared_ptr<LevelItem>& from, Writer& writer) {
+    Value value;
+    if (from && !WriteAs<EnemyItem>("Enemy", *from, value, writer) &&
+        !WriteAs<GateItem>("Gate", *from, value, writer) && !WriteAs<BarrelItem>("Barrel", *from, value, writer))
+        WriteAs<FenceItem>("Fence", *from, value, writer);
+    return value;
+}
+
+} // namespace greenhold

@@ -27,6 +27,9 @@ struct LevelItem {
 };
 
 struct EnemyItem : LevelItem {
+    EnemyItem() = default;
+    explicit EnemyItem(EnemyData* data) : Data(data) {}
+
     EnemyData* Data = nullptr;
 
     DESCRIBE(EnemyItem, (LevelItem), Data);
@@ -87,6 +90,7 @@ struct BattleLevelInfo : CampaignLevel {
     int EnemiesCount() const;
     // A fixed speed for every item of that kind, where the level gives one.
     std::optional<float> TryGetSpeedOverride(LevelItemType type) const;
+    void Validate() const;
 
     // Heroes get the simple health bar.
     bool Intro = false;
@@ -110,3 +114,15 @@ struct BattleLevelInfo : CampaignLevel {
 };
 
 } // namespace greenhold::battle
+
+namespace greenhold {
+
+// A level's items are written `{item: Gate, position: [3, 0, 40], prefabType: Positive, type: AddUnit, value: 2}`:
+// the kind goes under a key of its own, since a gate's boost is its `type`.
+template <>
+struct Codec<std::shared_ptr<battle::LevelItem>> {
+    static void Read(const Value& value, std::shared_ptr<battle::LevelItem>& into, Reader& reader);
+    static Value Write(const std::shared_ptr<battle::LevelItem>& from, Writer& writer);
+};
+
+} // namespace greenhold

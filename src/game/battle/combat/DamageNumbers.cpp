@@ -1,0 +1,75 @@
+#include "game/battle/combat/DamageNumbers.h"
+
+#include "engine/tween/Tween.h"
+#include "game/battle/squad/UnitStats.h"
+
+namespace greenhold::battle {
+
+REGISTER(DamageView);
+REGISTER(ShieldDamageView);
+REGISTER(DamageViewTemplates);
+
+namespace {
+// Hero numbers hang at this height over the hero's feet.
+constexpr float HeroNumberHeight = 2;
+} // namespace
+
+void DamageView::SetValue(int damage) {
+    if (_damageText) _damageText->SetText("{}", -std::int64_t{damage});
+}
+
+void DamageView::OnEnable() {
+    TemporaryActivePoolItem::OnEnable();
+    if (!_damageText) return;
+    // Pops, then rises while it lasts.
+    Object& text = _damageText->Owner();
+    text.SetLocalScale(0.4f);
+    text.SetLocalPosition(Vec3(0));
+    Tween::Sequence(WhileEnabled())
+        .Append(Tween::Scale(this, &text, 1.f, 0.15f).Ease(Ease::OutBack))
+        .Append(Tween::LocalMoveY(this, &text, 90, 0.6f).Ease(Ease::OutQuad));
+}
+
+void ShieldDamageView::SetValues(int shieldDamage, int damage) {
+    SetValue(shieldDamage);
+    if (_shieldDamageText) _shieldDamageText->SetText("{}", -std::int64_t{damage});
+}
+
+DamageSystem::DamageSystem(const DamageViewTemplates& views, ObjectPool& pool, EnemyEvents& enemies,
+                           BarrelEvents& barrels, HeroesEvents& heroes)
+    : _views(views), _pool(pool), _enemies(enemies), _barrels(barrels), _heroes(heroes) {}
+
+void DamageSystem::Initialize() {
+    _enemies.Damaged.Subscribe(this, [this](const DamagedInfo& info) { ShowDamage(info); });
+    _barrels.Damaged.Subscribe(this, [this](const DamagedInfo& info) { ShowDamage(info); });
+    _heroes.Damaged.Subscribe(
+        this, [this](ISquadMember& member, int shieldDamage, int damage) { ShowDamage(member, shieldDamage, damage); });
+}
+
+Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
+    const Camera* camera = Camera::Main();
+    return camera ? Vec3(Vec2(camera->WorldToScreenPoint(world)), 0) : Vec3(0);
+}
+
+void DamageSystem::ShowDamage(const DamagedInfo& info) {
+    if (!info.IsCritical || !_container || !_views.CriticalDamageView) return;
+    DamageView& view =
+        _pool.PopOrCreate(_views.CriticalDamageView, ScreenPoint(info.HitPosition), NoRotation, _container.Get());
+    view.SetValue(TruncToInt(info.Damage));
+}
+
+void DamageSystem::ShowDamage(ISquadMember& member, int shieldDamage, int damage) {
+    if (!_container) return;
+    Vec3 point = member.Position();
+    point.y = HeroNumberHeight;
+    const Vec3 screen = ScreenPoint(point);
+    if (shieldDamage <= 0) {
+        if (_views.HeroDamageView)
+            _pool.PopOrCreate(_views.HeroDamageView, screen, NoRotation, _container.Get()).SetValue(damage);
+    } else if (_views.HeroShieldDamageView) {
+        _pool.PopOrCreate(_views.HeroShieldDamageView, screen, NoRotation, _container.Get())
+            .SetValues(shieldDamage, damage);
+    }
+}
+
+} // namespace greenhold::battle

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/di/Lifecycle.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleEvents.h"
+#include "game/core/utility/ObjectPool.h"
+
+namespace greenhold::battle {
+
+// A number that pops up over a hit and goes back to its pool after its time.
+class DamageView : public TemporaryActivePoolItem {
+public:
+    // Shown as a loss: 25 reads "-25".
+    void SetValue(int damage);
+
+protected:
+    void OnEnable() override;
+
+    Ref<Text> _damageText;
+
+    DESCRIBE(DamageView, (TemporaryActivePoolItem), _damageText);
+};
+
+// A hero's hit that its shields met: what they took and what reached health.
+class ShieldDamageView : public DamageView {
+public:
+    void SetValues(int shieldDamage, int damage);
+
+private:
+    Ref<Text> _shieldDamageText;
+
+    DESCRIBE(ShieldDamageView, (DamageView), _shieldDamageText);
+};
+
+// The looks of the battle's damage numbers.
+struct DamageViewTemplates : Asset {
+    TemplateOf<DamageView> DamageView;
+    TemplateOf<battle::DamageView> CriticalDamageView;
+    TemplateOf<battle::DamageView> HeroDamageView;
+    TemplateOf<ShieldDamageView> HeroShieldDamageView;
+
+    DESCRIBE(DamageViewTemplates, (Asset), DamageView, CriticalDamageView, HeroDamageView, HeroShieldDamageView);
+};
+
+// Shows floating numbers for the critical hits on enemies and barrels, and for every hit on a hero. Owned by the
+// battle's context; the numbers live in the container that the game panel gives it.
+class DamageSystem : public Service, public IInitializable {
+public:
+    DamageSystem(const DamageViewTemplates& views, ObjectPool& pool, EnemyEvents& enemies, BarrelEvents& barrels,
+                 HeroesEvents& heroes);
+
+    void Initialize() override;
+    void Setup(Object* container) { _container = container; }
+
+    void ShowDamage(const DamagedInfo& info);
+    void ShowDamage(ISquadMember& member, int shieldDamage, int damage);
+
+private:
+    Vec3 ScreenPoint(Vec3 world) const;
+
+    const DamageViewTemplates& _views;
+    ObjectPool& _pool;
+    EnemyEvents& _enemies;
+    BarrelEvents& _barrels;
+    HeroesEvents& _heroes;
+    Ref<Object> _container;
+};
+
+} // namespace greenhold::battle

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/battle/enemies/EnemyStates.h"
+
+namespace greenhold::battle {
+
+class CameraShake;
+
+// The road boss's last state: a blow, a roar, and another blow for as long as anyone is left to hit.
+class AttackLoopBossState : public EnemyState {
+public:
+    AttackLoopBossState(Enemy& boss, CameraShake* shake,
+                        std::vector<std::unique_ptr<EnemyChangeStateCondition>> conditions);
+    void Enter(std::optional<TypeId> from) override;
+    void Exit(TypeId) override {}
+    void Tick() override;
+
+    // The hit of each blow.
+    void DealDamage();
+    bool IsRoaring() const { return _isRoaring; }
+
+    static constexpr float RoaringDuration = 2.5f;
+
+private:
+    CameraShake* _shake;
+    bool _isRoaring = false;
+    float _time = 0;
+    std::vector<std::unique_ptr<EnemyChangeStateCondition>> _changeStateConditions;
+};
+
+// A road boss state of a set that no level builds: plain, outside the machines, asking its conditions without the
+// enemy.
+class DefaultBossState {
+public:
+    DefaultBossState(Enemy& controller, std::vector<std::unique_ptr<EnemyChangeStateCondition>> conditions)
+        : Controller(controller), ChangeStateConditions(std::move(conditions)) {}
+    virtual ~DefaultBossState() = default;
+
+    virtual void Enter(std::optional<TypeId> from) = 0;
+    virtual void Exit(TypeId to) = 0;
+    virtual void Tick() {}
+    virtual void FixedTick() {}
+    // The first that answers yes wins.
+    bool TryChangeState();
+
+    Enemy& Controller;
+    std::vector<std::unique_ptr<EnemyChangeStateCondition>> ChangeStateConditions;
+};
+
+class MoveToTargetPositionDefaultBossState : public DefaultBossState {
+public:
+    MoveToTargetPositionDefaultBossState(Enemy& controller,
+                                         std::vector<std::unique_ptr<EnemyChangeStateCondition>> conditions,
+                                         Vec3 target, float speed)
+        : DefaultBossState(controller, std::move(conditions)), _targetPosition(target), _speed(speed) {}
+    void Enter(std::optional<TypeId> from) override;
+    void Exit(TypeId) override {}
+    void Tick() override { TryChangeState(); }
+    void FixedTick() override;
+
+private:
+    Vec3 _targetPosition;
+    float _speed;
+};
+
+class AngryDefaultBossState : public DefaultBossState {
+public:
+    AngryDefaultBossState(Enemy& controller, std::vector<std::unique_ptr<EnemyChangeStateCondition>> conditions,
+                          float waitTime)
+        : DefaultBossState(controller, std::move(conditions)), _waitTime(waitTime) {}
+    void Enter(std::optional<TypeId> from) override;
+    void Exit(TypeId) override {}
+    void Tick() override;
+
+    static constexpr float StartAnimationDuration = 0.935f;
+    static constexpr float StopAnimationDuration = 1.38f;
+    static constexpr float MinStateDuration = StartAnimationDuration + StopAnimationDuration;
+
+private:
+    float _waitTime;
+    float _timeToStopAngry = 0;
+};
+
+class DeathDefaultBossState : public DefaultBossState {
+public:
+    using DefaultBossState::DefaultBossState;
+    void Enter(std::optional<TypeId> from) override;
+    void Exit(TypeId) override {}
+};
+
+} // namespace greenhold::battle

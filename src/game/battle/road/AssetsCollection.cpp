@@ -1,0 +1,7 @@
+#include "game/battle/road/AssetsCollection.h"
+
+namespace greenhold::battle {
+
+REGISTER(AssetsCollection);
+
+} // namespace greenhold::battle

@@ -1,0 +1,8 @@
+#include "game/battle/road/HeroesUpgrade.h"
+
+namespace greenhold::battle {
+
+REGISTER(HeroUpgradeConfig);
+REGISTER(HeroUpgradeConfigsCollection);
+
+} // namespace greenhold::battle

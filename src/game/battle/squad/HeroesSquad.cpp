@@ -1,0 +1,399 @@
+#include "game/battle/squad/HeroesSquad.h"
+
+#include "engine/async/Waits.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/BattleEvents.h"
+#include "game/battle/combat/Shooting.h"
+#include "game/battle/combat/ShootingAudio.h"
+#include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/JoystickRun.h"
+#include "game/battle/squad/SquadStates.h"
+
+namespace greenhold::battle {
+namespace {
+
+// Units per row, front first, by the number of units laid out (5 to 14).
+const std::array<std::vector<int>, 10> UnitsInRows{{
+    {2, 3},
+    {2, 3, 1},
+    {2, 3, 2},
+    {2, 3, 3},
+    {2, 3, 4},
+    {2, 3, 4, 1},
+    {2, 3, 4, 2},
+    {2, 3, 4, 3},
+    {2, 3, 4, 3, 1},
+    {2, 3, 4, 3, 2},
+}};
+
+const std::vector<int>& RowsFor(int count) {
+    return UnitsInRows[std::min(std::max(count, 5), SquadPoints::MaxCount) - 5];
+}
+
+struct SquadRunDirectionState {
+    int Direction = 0;
+};
+
+} // namespace
+
+REGISTER(HeroesSquad);
+
+void SquadPoint::UpdatePosition(Vec3 position) {
+    Position = position;
+    if (_hero) _hero->Owner().SetLocalPosition(position);
+}
+
+SquadPoint* SquadPoints::GetFreePoint(bool reshuffle) {
+    ++_heroesCount;
+    if (!_freePoints.empty()) {
+        const auto lowest = std::min_element(_freePoints.begin(), _freePoints.end());
+        const int index = *lowest;
+        _freePoints.erase(lowest);
+        return &_points[index];
+    }
+    if (reshuffle) Reshuffle();
+    for (SquadPoint& point : _points)
+        if (point.IsFree()) return &point;
+    return nullptr;
+}
+
+SquadPoint& SquadPoints::GetPointToPlace(int index) {
+    ++_heroesCount;
+    return _points.at(index);
+}
+
+void SquadPoints::FreePoint(const Hero& hero) {
+    for (int index = 0; index < Capacity; ++index) {
+        if (!_points[index].HasHero(hero)) continue;
+        _points[index].Free();
+        _freePoints.push_back(index);
+        --_heroesCount;
+        return;
+    }
+}
+
+std::vector<Vec3> SquadPoints::GetPositions(int count) const {
+    std::vector<Vec3> positions;
+    const std::vector<int>& rows = RowsFor(count);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        for (int unit = 0; unit < rows[row]; ++unit)
+            positions.emplace_back(static_cast<float>(1 - rows[row]) * Step / 2 + Step * static_cast<float>(unit), 0,
+                                   -Step * static_cast<float>(row));
+    return positions;
+}
+
+void SquadPoints::Reshuffle() {
+    std::vector<Vec3> positions = GetPositions(_heroesCount);
+    // The middle of the second row comes before its left end, so that a third unit stands behind the front pair.
+    std::swap(positions[2], positions[3]);
+    for (std::size_t index = 0; index < positions.size(); ++index) _points[index].UpdatePosition(positions[index]);
+}
+
+SquadPoint* SquadPoints::GetPoint(const Hero& hero) {
+    for (SquadPoint& point : _points)
+        if (point.HasHero(hero)) return &point;
+    return nullptr;
+}
+
+std::vector<Vec3> SquadPoints::GetAdditionalHeroPositions() const {
+    if (_additionalHeroesCount <= 1) return {{0, 0, 3.75f}};
+    return {{-5.f / 3, 0, 3.75f}, {5.f / 3, 0, 3.75f}};
+}
+
+void SquadBounds::SetLevelBounds(float levelWidth, const std::vector<Ref<Hero>>& heroes) {
+    _levelWidth = levelWidth;
+    Refresh(heroes);
+}
+
+void SquadBounds::Refresh(const std::vector<Ref<Hero>>& heroes) {
+    CalculateLocalCenter(heroes);
+    CalculateSquadWidth(heroes);
+    CalculateMoveBounds();
+}
+
+void SquadBounds::CalculateLocalCenter(const std::vector<Ref<Hero>>& heroes) {
+    LocalCenter = Vec3(0);
+    if (heroes.empty()) return;
+    for (const Ref<Hero>& hero : heroes) LocalCenter += hero->Owner().LocalPosition();
+    LocalCenter /= static_cast<float>(heroes.size());
+}
+
+void SquadBounds::CalculateSquadWidth(const std::vector<Ref<Hero>>& heroes) {
+    float left = 0;
+    float right = 0;
+    for (const Ref<Hero>& hero : heroes) {
+        left = std::min(left, hero->Owner().LocalPosition().x);
+        right = std::max(right, hero->Owner().LocalPosition().x);
+    }
+    _squadWidth = right - left;
+}
+
+void SquadBounds::CalculateMoveBounds() {
+    const float half = _levelWidth * 0.5f - _squadWidth * 0.5f - _heroRadius;
+    _leftBounds = -half - LocalCenter.x;
+    _rightBounds = half - LocalCenter.x;
+}
+
+SquadMovement::SquadMovement(Object& squad, Object& container, const SquadBounds& bounds, float moveSpeed)
+    : CurrentMoveSpeed(moveSpeed),
+      _transform(squad),
+      _heroesContainer(container),
+      _bounds(bounds),
+      _baseMoveSpeed(moveSpeed) {}
+
+int SquadMovement::Direction() {
+    return Global<SquadRunDirectionState>().Direction;
+}
+
+void SquadMovement::SideMove(float deltaX) {
+    Vec3 local = _heroesContainer.LocalPosition();
+    local.x = _bounds.Clamp(local.x + deltaX);
+    _heroesContainer.SetLocalPosition(local);
+}
+
+void SquadMovement::ForwardMove() {
+    _transform.Translate(_moveForwardVector * Time::Delta());
+}
+
+void SquadMovement::Move(float deltaX) {
+    SideMove(deltaX);
+    ForwardMove();
+}
+
+void SquadMovement::SetMoveDirection(SquadRunDirection direction) {
+    int& shared = Global<SquadRunDirectionState>().Direction;
+    switch (direction) {
+        case SquadRunDirection::Forward:
+            shared = 1;
+            _moveForwardVector = {0, 0, ForwardSpeed};
+            break;
+        case SquadRunDirection::Backward:
+            shared = -1;
+            _moveForwardVector = {0, 0, -BackwardSpeed};
+            break;
+        default:
+            // The road comes to the squad instead.
+            shared = 0;
+            _moveForwardVector = Vec3(0);
+            break;
+    }
+}
+
+void SquadPowerInfo::Add(const HeroPowerInfo& info) {
+    TotalBattlePower += info.BattlePower;
+    TotalAttackPower += info.AttackPower;
+    TotalSurvivePower += info.SurvivePower;
+}
+
+void SquadPowerInfo::Remove(const HeroPowerInfo& info) {
+    TotalBattlePower -= info.BattlePower;
+    TotalAttackPower -= info.AttackPower;
+    TotalSurvivePower -= info.SurvivePower;
+}
+
+HeroesSquad::HeroesSquad() = default;
+HeroesSquad::~HeroesSquad() = default;
+
+void HeroesSquad::OnCreate() {
+    UnitsContainer = Object::Create("UnitsContainer", &Owner());
+    StateMachine = std::make_unique<SquadStateMachine>(*this);
+    Movement = std::make_unique<SquadMovement>(Owner(), *UnitsContainer, Bounds, MoveSpeed);
+    PickerZone = Owner().GetInChildren<EnemiesPickerZone>(Inactive::Include);
+    _baseStatsModifier.SetupModifiers();
+    _attackStatsModifier.SetupModifiers();
+    ShootingAudioHandler = std::make_unique<greenhold::battle::ShootingAudioHandler>();
+}
+
+void HeroesSquad::OnEnable() {
+    if (_events) SubscribeEvents(*_events);
+}
+
+void HeroesSquad::SubscribeEvents(HeroesEvents& events) {
+    _events = &events;
+    if (!IsActiveAndEnabled()) return;
+    _events->Died.Subscribe(WhileEnabled(), [this](ISquadMember& member) { Remove(member); });
+    _events->Upgraded.Subscribe(WhileEnabled(), [this] { HandleUpgraded(); });
+}
+
+void HeroesSquad::HandleUpgraded() {
+    RefreshVoices();
+}
+
+void HeroesSquad::Add(Hero& hero) {
+    Heroes.emplace_back(&hero);
+    if (_defaultWeapon) hero.SetWeapon(*_defaultWeapon);
+    hero.Stats.SetModifiers(_baseStatsModifier, _attackStatsModifier);
+    ApplyCurrentState(hero);
+    RefreshBounds();
+    CalculateBattlePower();
+    RefreshVoices();
+}
+
+void HeroesSquad::AddResurrected(Hero& hero) {
+    Log::Info("AddResurrected  ->>  {}", hero.Owner().Name());
+    if (SquadPoint* point = SquadPoints.GetFreePoint(true)) {
+        point->Place(hero);
+        hero.Owner().SetLocalPosition(point->Position);
+    }
+    Object& body = hero.Owner();
+    const float height = body.LocalScale().y;
+    Tween::Sequence(&body)
+        .Append(Tween::ScaleY(&body, body, height * 1.2f, 0.3f).From(height * 0.4f))
+        .Append(Tween::ScaleY(&body, body, height, 0.1f));
+    Heroes.emplace_back(&hero);
+    RefreshVoices();
+    ApplyCurrentState(hero);
+    RefreshBounds();
+    CalculateBattlePower();
+    if (hero.Animator) hero.Animator->Resurrect();
+    hero.ShowShadow(true);
+    // In the arena every unit runs on its own.
+    if (dynamic_cast<JoystickRunSquadState*>(StateMachine->Current())) body.SetParent(nullptr);
+}
+
+void HeroesSquad::Remove(ISquadMember& member) {
+    Log::Info("Remove  ->>  {}", member.Transform().Name());
+    if (auto* hero = dynamic_cast<Hero*>(&member)) {
+        const auto found = std::find(Heroes.begin(), Heroes.end(), hero);
+        if (found == Heroes.end()) return;
+        SquadPoints.FreePoint(*hero);
+        DeadHeroes.emplace_back(hero);
+        Heroes.erase(found);
+        RefreshVoices();
+        RefreshBounds();
+        if (!Heroes.empty()) {
+            CalculateBattlePower();
+            // The formation keeps its gaps; the timer only marks the last death.
+            _reshuffleTimer.CancelWork();
+            After(&_reshuffleTimer, 1, [] {});
+        }
+    }
+    if (Heroes.empty()) Lost.Raise();
+}
+
+void HeroesSquad::Activate() {
+    for (const Ref<Hero>& hero : Heroes)
+        if (hero->Animator) hero->Animator->Activate();
+}
+
+void HeroesSquad::StartShooting(InputHandler& input, bool useAutoAim) {
+    auto& run = StateMachine->Get<ShootingRunSquadState>();
+    run.Input = &input;
+    run.UseAutoAim = useAutoAim;
+    StateMachine->StartShootingRun();
+}
+
+void HeroesSquad::MoveToTarget(Vec3 position) {
+    StateMachine->MoveToTarget(position);
+}
+
+void HeroesSquad::SetWeapon(const WeaponConfig& weapon) {
+    _defaultWeapon = &weapon;
+    for (const Ref<Hero>& hero : std::vector(Heroes)) {
+        hero->SetWeapon(weapon);
+        if (hero->Effects) hero->Effects->ShowNewWeaponEffect();
+    }
+    CalculateBattlePower();
+}
+
+void HeroesSquad::ApplyModifier(UnitStatsType type, float addValue) {
+    switch (type) {
+        case UnitStatsType::CriticalChance: _attackStatsModifier.CriticalChance += addValue; break;
+        case UnitStatsType::Damage: _attackStatsModifier.Damage += addValue; break;
+        case UnitStatsType::Health: _baseStatsModifier.Health += addValue; break;
+    }
+    for (const Ref<Hero>& hero : Heroes) {
+        if (!hero->Effects) continue;
+        if (addValue > 0)
+            hero->Effects->ShowPowerUpEffect();
+        else
+            hero->Effects->ShowPowerDownEffect();
+    }
+    CalculateBattlePower();
+}
+
+void HeroesSquad::TakeDamage(float damage) {
+    for (const Ref<Hero>& hero : std::vector(Heroes))
+        if (hero) hero->TakeDamage(damage);
+}
+
+void HeroesSquad::ApplyToUnits(const std::function<void(Hero&)>& action) const {
+    if (!action) return;
+    for (const Ref<Hero>& hero : std::vector(Heroes)) action(*hero);
+}
+
+void HeroesSquad::AnimateMove(float deltaX) const {
+    const int sign = deltaX > 0 ? 1 : (deltaX < 0 ? -1 : 0);
+    for (const Ref<Hero>& hero : Heroes)
+        if (hero->Animator) hero->Animator->Move(sign);
+}
+
+void HeroesSquad::RemoveLastUnit() {
+    for (auto each = Heroes.rbegin(); each != Heroes.rend(); ++each) {
+        if ((*each)->Name != HeroName::Default) continue;
+        (*each)->Die();
+        return;
+    }
+}
+
+Hero* HeroesSquad::GetHeroByName(HeroName name) const {
+    for (const Ref<Hero>& hero : Heroes)
+        if (hero->Name == name) return hero.Get();
+    return nullptr;
+}
+
+void HeroesSquad::SetInitialBattlePower(float battlePower) {
+    // With nobody in the squad yet, the whole power goes to the first default unit rather than an infinite share.
+    const auto count = static_cast<float>(std::max<std::size_t>(Heroes.size(), 1));
+    PowerInfo.SetAverageInitialBattlePower(battlePower / count);
+}
+
+void HeroesSquad::ResetCenter() {
+    const Vec3 offset = Owner().TransformPoint(UnitsContainer->LocalPosition()) - Owner().Position();
+    Owner().Translate(offset);
+    UnitsContainer->SetLocalPosition(Vec3(0));
+}
+
+void HeroesSquad::Free() {
+    for (const Ref<Hero>& hero : Heroes) hero->Owner().SetParent(nullptr);
+}
+
+void HeroesSquad::SetPickerZone(EnemiesPickerZone& zone) {
+    PickerZone = &zone;
+}
+
+void HeroesSquad::ApplyCurrentState(Hero& hero) {
+    auto* state = dynamic_cast<SquadState*>(StateMachine->Current());
+    if (!state) return;
+    if (!dynamic_cast<IdleSquadState*>(state)) hero.Shooting->Activate();
+    state->ApplyEnterToUnit(hero);
+}
+
+void HeroesSquad::Tick() {
+    StateMachine->Tick();
+}
+
+void HeroesSquad::FixedTick() {
+    StateMachine->FixedTick();
+}
+
+void HeroesSquad::RefreshBounds() {
+    Bounds.Refresh(Heroes);
+    Movement->Move(0);
+}
+
+void HeroesSquad::RefreshVoices() {
+    std::vector<IShootingVoice*> voices;
+    for (const Ref<Hero>& hero : Heroes) voices.push_back(hero.Get());
+    ShootingAudioHandler->Refresh(voices);
+}
+
+void HeroesSquad::CalculateBattlePower() {
+    if (Heroes.empty()) return;
+    PowerInfo.Reset();
+    for (const Ref<Hero>& hero : Heroes) PowerInfo.Add(BattlePowerUtility::GetBattlePower(*hero));
+}
+
+} // namespace greenhold::battle

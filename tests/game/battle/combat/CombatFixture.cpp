@@ -1,0 +1,8 @@
+#include "CombatFixture.h"
+
+namespace greenhold::battle {
+
+REGISTER(CombatDummy);
+REGISTER(SquadDummy);
+
+} // namespace greenhold::battle
