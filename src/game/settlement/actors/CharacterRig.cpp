@@ -99,10 +99,9 @@ void Attachments::OnLateUpdate() {
 void Attachments::Follow(Attachment& attachment) {
     Object& item = attachment.Owner();
     Object* bone = _rig ? _rig->Bone(attachment.Bone) : nullptr;
-    if (bone) {
-        Object& holder = Holder(attachment.Bone);
-        holder.SetPosition(bone->Position());
-        holder.SetRotation(bone->Rotation());
+    if (Object* holder = item.Parent(); bone && holder) {
+        holder->SetPosition(bone->Position());
+        holder->SetRotation(bone->Rotation());
     }
     Object* followed = bone && !attachment.SubBoneKey.empty() ? ActiveSubBone(*bone, attachment.SubBoneKey) : nullptr;
     if (!followed) return item.SetLocalPosition(attachment.Offset);
