@@ -346,6 +346,25 @@ tracks: {RightHand/Grip: {move: [[0, 0, 0.5]], active: [[0, 1], [1, 1]]}})");
     EXPECT_FALSE(attachments.HasAny("RightHand"));
 }
 
+TEST_F(FigureTest, AFigureWithoutAContextHoldsOneItemAtATimeInItsHand) {
+    Object& shooter = Spawn(R"(
+ClipPlayer: {}
+ItemsInHandsMonoIniter: {animation: .}
+children:
+  Skin: {like: templates/survivors/skins/miner})");
+    auto& hand = shooter.Require<ItemsInHandsMonoIniter>();
+    const Template& gun = Content::Load<Template>("templates/people/figure");
+    const Ref<Object> first = hand.SetItem(gun);
+    Object& second = hand.SetItem(gun);
+    Play(0.1f);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(hand.CurrentItem(), &second);
+    EXPECT_LT(Distance(second.Position(), shooter.Find("RightHand")->Position()), 0.001);
+    hand.RemoveItem();
+    Step();
+    EXPECT_EQ(hand.CurrentItem(), nullptr);
+}
+
 TEST_F(FigureTest, ARaidersShoesStayOnItsFeet) {
     Object& skin = Instantiate(Content::Load<Template>("templates/raiders/skin"), &Body);
     Rig& rig = skin.Require<Rig>();
