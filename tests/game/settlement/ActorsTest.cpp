@@ -266,6 +266,16 @@ TEST_F(FigureTest, AnAnimationReactsAtItsHitsAndItsEndAndStartsOverWhenPlayedAga
     work.Stop();
     Play(pickUp.Clip->Length + 0.05f);
     EXPECT_EQ(lostEnds, 0);
+
+    // Another layer that plays the same clip takes its events over.
+    AnimatorState& other = Layer(PriorityLayer::Base);
+    int firstHits = 0, otherHits = 0;
+    work.PlayOnce(pickUp)->OnHit(&Own, [&] { ++firstHits; }).OnEnd(&Own, [&] { ++lostEnds; });
+    other.PlayOnce(pickUp)->OnHit(&Own, [&] { ++otherHits; });
+    Play(pickUp.Clip->Length + 0.05f);
+    EXPECT_EQ(firstHits, 0);
+    EXPECT_EQ(otherHits, 1);
+    EXPECT_EQ(lostEnds, 0);
 }
 
 TEST_F(FigureTest, WhatIsWornAndHeardMovesToANewSkin) {

@@ -8,6 +8,18 @@ bool AnimatorBrain::PlayRequest(AnimatorState& layer) {
     return true;
 }
 
+void AnimatorBrain::GiveEvents(ClipState& state, PlayingAnimation& animation) {
+    std::erase_if(_listeners, [](const auto& listener) { return !listener.first || !listener.second; });
+    const auto known = std::ranges::find(_listeners, Ref<ClipState>(state), &decltype(_listeners)::value_type::first);
+    if (known == _listeners.end()) {
+        _listeners.emplace_back(state, animation);
+    } else {
+        if (known->second.Get() != &animation) known->second->_listening.CancelWork();
+        known->second = animation;
+    }
+    animation.Listen(state);
+}
+
 PlayingAnimation::PlayingAnimation(AnimatorState& layer, const ClipTransition& transition, bool isOneLoopForced)
     : _layer(layer), _transition(transition), _isOneLoopForced(isOneLoopForced) {}
 
@@ -20,12 +32,16 @@ PlayingAnimation& PlayingAnimation::Play(float speed) {
     if (isAgain || _isOneLoopForced) state.SetNormalizedTime(0);
     state.SetSpeed(_transition.Speed * speed);
     _state = state;
+    _layer->_brain->GiveEvents(state, *this);
+    return *this;
+}
+
+void PlayingAnimation::Listen(ClipState& state) {
     _listening.CancelWork();
     state.EventFired.Subscribe(&_listening, [this](const std::string& name) {
         if (name == "Hit") React(AnimationReactionType::Hit);
     });
     state.Ended.Subscribe(&_listening, [this] { OnClipEnded(); });
-    return *this;
 }
 
 PlayingAnimation& PlayingAnimation::AddReaction(AnimationReactionType type, Scope* owner,

@@ -10,6 +10,7 @@
 namespace greenhold::settlement {
 
 class AnimatorState;
+class PlayingAnimation;
 
 enum class PriorityLayer { Base = 0, OverrideBase = 10, Impacting = 100, Special = 200, Die = 300 };
 DESCRIBE_ENUM(PriorityLayer, Base, OverrideBase, Impacting, Special, Die);
@@ -19,9 +20,12 @@ DESCRIBE_ENUM(PriorityLayer, Base, OverrideBase, Impacting, Special, Die);
 class AnimatorBrain : public Service {
 public:
     bool PlayRequest(AnimatorState& layer);
+    // A clip's state is shared by every layer that plays the clip: its events go to the animation that played it last.
+    void GiveEvents(ClipState& state, PlayingAnimation& animation);
 
 private:
     Ref<AnimatorState> _currentAnimator;
+    std::vector<std::pair<Ref<ClipState>, Ref<PlayingAnimation>>> _listeners;
 };
 
 enum class AnimationReactionType { Hit, End };
@@ -57,6 +61,9 @@ private:
         std::function<void()> React;
     };
 
+    friend AnimatorBrain;
+
+    void Listen(ClipState& state);
     void React(AnimationReactionType type);
     void OnClipEnded();
 
