@@ -124,6 +124,8 @@ void FlameThrower::OnUpdate() {
     if (_effect) {
         const float eased = 1 - (1 - _scaleProgression) * (1 - _scaleProgression);
         _effect->SetLocalScale(Lerp(_scaleMin, _scaleMax, eased));
+        // The jet goes where the hero faces, however the hand holds the gun.
+        if (_hero) _effect->SetRotation(_hero->Rotation());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/battle/combat/Projectiles.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Global.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
@@ -46,7 +47,6 @@ ProjectileLaunchData::ProjectileLaunchData(float damage, const WeaponConfig& wea
 
 void Projectile::Initialize(ObjectPool& pool, const std::string& key) {
     PoolItem::Initialize(pool, key);
-    _rigidbody = Owner().Get<Rigidbody>();
     _damagedTargets.clear();
 }
 
@@ -132,13 +132,18 @@ void EnergyProjectile::Setup(ProjectileLaunchData data, Object* shooter) {
     Projectile::Setup(std::move(data), shooter);
 }
 
+namespace {
+// Shared by all energy shots of a run, so that one after another starts to the other side.
+struct EnergyLaunches {
+    int Count = 0;
+};
+} // namespace
+
 void EnergyProjectile::Launch(Vec3) {
-    // Shared by all, so that one shot after another starts to the other side.
-    static int launches = 0;
     Projectile::Launch(Vec3(0));
     _launchTime = Time::Now();
     _isInitialPhase = true;
-    _direction = launches++ % 2 == 1 ? -1 : 1;
+    _direction = Global<EnergyLaunches>().Count++ % 2 == 1 ? -1 : 1;
     _sideOffset = _initialOffset * static_cast<float>(_direction);
 }
 

@@ -61,6 +61,7 @@ public:
     Event<float> DamageDealt;
 
 protected:
+    void OnCreate() override { _rigidbody = Owner().Get<Rigidbody>(); }
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;

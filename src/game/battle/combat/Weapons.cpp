@@ -13,6 +13,11 @@ void WeaponStats::Validate() const {
 }
 
 void WeaponConfig::Validate() const {
+    // A flame thrower burns what is in front of it; every other gun fires.
+    if (Kind != WeaponType::Flamethrower &&
+        !(Templates.DefaultProjectileItems.Projectile && Templates.UpgradeProjectileItems.Projectile))
+        throw Error("a {} needs the projectiles of templates.defaultProjectileItems and upgradeProjectileItems",
+                    EnumName(Kind));
     if (!SoundInfo.Clip) return;
     // A single shot that outlasts the delay would be cut by the next one.
     if (!SoundInfo.Loop && SoundInfo.Clip->Length() >= Stats.ShootingDelay)

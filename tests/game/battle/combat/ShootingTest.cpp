@@ -1,4 +1,5 @@
 #include "CombatFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -179,6 +180,23 @@ TEST_F(GunTest, ARandomTimerAllowsTheNextShotBetweenOneAndTwoDelaysLater) {
         EXPECT_GE(waited, delay - FrameSeconds);
         EXPECT_LE(waited, 2 * delay + FrameSeconds);
     }
+}
+
+TEST_F(GunTest, AGunWithoutShotsOrWithAShotLongerThanItsDelayIsBrokenContent) {
+    const auto& revolver = Content::Load<WeaponConfig>("balance/battle/weapons/Revolver");
+    WeaponConfig gun;
+    gun.Kind = revolver.Kind;
+    gun.Stats = revolver.Stats;
+    gun.Templates = revolver.Templates;
+    gun.SoundInfo = revolver.SoundInfo;
+    EXPECT_NO_THROW(gun.Validate());
+    gun.Stats.ShootingDelay = gun.SoundInfo.Clip->Length();
+    EXPECT_THROW(gun.Validate(), Error);
+    gun.Stats.ShootingDelay = 5;
+    gun.Templates.UpgradeProjectileItems.Projectile = {};
+    EXPECT_THROW(gun.Validate(), Error);
+    gun.Kind = WeaponType::Flamethrower;
+    EXPECT_NO_THROW(gun.Validate());
 }
 
 TEST_F(GunTest, EveryGunIsAuthoredWhole) {

@@ -3,8 +3,10 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/arena/BossZone.h"
+#include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Shooting.h"
+#include "game/battle/combat/ShootingAudio.h"
 #include "game/battle/road/HeroStatistics.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -45,7 +47,21 @@ protected:
         return *unit;
     }
 
+    // Something to shoot at that never breaks.
+    Object& Target(Vec3 at) {
+        const std::string path = fmt::format("templates/SquadTestTarget{}", ++_targets);
+        Global<Content>().AddText(path, R"(
+layer: Enemy
+Health: {}
+DamageableObstacle: {initialHealth: 100000}
+BoxCollider: {size: [4, 2, 1], centre: [0, 1, 0], isTrigger: true})");
+        return Instantiate(Content::Load<Template>(path), at, NoRotation);
+    }
+
     Scope Own;
+
+private:
+    int _targets = 0;
 };
 
 TEST_F(SquadTest, FiveHeroesRunInTwoRowsAndADragStopsAtTheRoadsEdge) {
@@ -63,6 +79,16 @@ TEST_F(SquadTest, FiveHeroesRunInTwoRowsAndADragStopsAtTheRoadsEdge) {
     EXPECT_FLOAT_EQ(Squad().UnitsContainer->LocalPosition().x, 3.25f);
     Play("drag 0.9 0.3 0 0.3 0.2\n wait 0.2");
     EXPECT_FLOAT_EQ(Squad().UnitsContainer->LocalPosition().x, -3.25f);
+}
+
+TEST_F(SquadTest, OnTheRoadHeroesFireAtWhatTheirZoneHoldsAndTheFlamesWaitForTheirOwnZone) {
+    Hero& laslo = *Factory().Create(TemplateOf<Hero>(Content::Load<Template>("templates/battle/squad/heroes/Laslo")));
+    const Health& target = Target(Squad().Owner().Position() + Vec3(0, 0, 20)).Require<Health>();
+    Play("wait 1.5");
+    EXPECT_LT(target.Value(), 100000);
+    EXPECT_GT(Squad().Item(0).Statistic->DamageDealt, 0);
+    // A flame thrower does not take part in the squad's shots: far from its target, it has dealt nothing.
+    EXPECT_EQ(laslo.Statistic->DamageDealt, 0);
 }
 
 TEST_F(SquadTest, UnitsFillTheFormationToFourteenAndTheNextIsRefused) {
@@ -258,6 +284,17 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     const Vec3 pulled = run.ClampPositionInZone({0, 0, 19});
     EXPECT_THAT(pulled, IsNear(Vec3(0, 0, 20 - 1.1f * 2.5f)));
     EXPECT_THAT(run.ClampPositionInZone({3, 0, 4}), IsNear(Vec3(3, 0, 4)));
+
+    // With a target, all face it and fire, and the queue of their shots is played as it fills.
+    Object& target = Target({-10, 0, 0});
+    targets.Register(target.Require<DamageableObstacle>());
+    Play("wait 2");
+    EXPECT_LT(target.Require<Health>().Value(), 100000);
+    EXPECT_LE(Squad().ShootingAudioHandler->QueueLength(), 1);
+    const Vec3 facing = Squad().Item(1).Owner().Forward();
+    EXPECT_LT(facing.x, -0.9f);
+    Destroy(target);
+    Play("wait 0.1");
 
     // Nobody to shoot and the joystick let go: everyone settles on its place, facing on.
     Squad().Owner().SetPosition({0, 0, 0});
