@@ -117,7 +117,7 @@ private:
     float _waitTime;
 };
 
-// Marks, in a template, an enemy whose attack a scene wants to follow; it does nothing itself.
+// A marker that an authored template may carry; it has no behaviour.
 class AttackChangeStateCondition : public Component {
     DESCRIBE(AttackChangeStateCondition, (Component));
 };
