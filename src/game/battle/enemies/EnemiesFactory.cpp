@@ -13,7 +13,7 @@
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/FieldInfo.h"

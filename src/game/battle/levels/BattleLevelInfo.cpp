@@ -56,7 +56,8 @@ bool WriteAs(std::string_view name, const LevelItem& item, Value& into, Writer& 
     if (typeid(item) != typeid(Item)) return false;
     into = Value::Map();
     into.Set("item", Value(std::string(name)));
-    for (const auto& [key, field] : TypeInfoOf<Item>().Write(&item, writer).Entries()) into.Set(key, field);
+    const Value fields = TypeInfoOf<Item>().Write(&item, writer);
+    for (const auto& [key, field] : fields.Entries()) into.Set(key, field);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "game/battle/levels/generation/BattleBarrelsGenerator.h"
 #include "game/battle/levels/generation/BattleEnemiesGeneration.h"
 #include "game/battle/levels/generation/BattleGatesGenerator.h"
+#include "game/battle/levels/generation/LevelDrafter.h"
 #include "game/battle/levels/generation/PoissonDiscSampling.h"
 #include "support/EngineTest.h"
 
@@ -221,6 +222,41 @@ TEST_F(LevelGeneration, WavesShareTheLevelAndLeaveRoomForMore) {
     EXPECT_EQ(more[1].Position, Vec3(1, 0, 5));
     EXPECT_EQ(more[2].Position.x, 0);
     EXPECT_TRUE(more[2].Position.z >= 50 && more[2].Position.z < 90);
+}
+
+TEST_F(LevelGeneration, ADraftLaysTheRoadThenItsGatesBarrelsAndEnemiesInOrder) {
+    WeaponConfig weapon;
+    BattleLevelGeneratorSettings settings;
+    settings.BattlePower = 300;
+    settings.LevelDuration = 30;
+    settings.GatesCount = 4;
+    settings.BarrelsCount = 3;
+    settings.WeaponRewards = {&weapon};
+    settings.BoostTypes = {{BoostType::AddUnit, {1, 3}}};
+    settings.Enemies = {{kinds.Add(10), 1}, {kinds.Add(25), 1}};
+    settings.RoadGenerationSettings = {RoadType::Shelter, -10, 1, 14};
+
+    const LevelDraft draft = DraftLevel(settings, Content::Load<RoadGenerationConfigs>("balance/battle/roads"));
+    EXPECT_EQ(draft.Tiles.size(), 14u);
+    int barrels = 0;
+    int enemies = 0;
+    std::set<float> gatePlaces;
+    for (std::size_t i = 0; i < draft.Items.size(); ++i) {
+        const LevelItem& item = *draft.Items[i];
+        if (i > 0) EXPECT_GE(item.Position.z, draft.Items[i - 1]->Position.z);
+        EXPECT_LT(item.Position.z, 30 * 8.5f);
+        if (dynamic_cast<const GateItem*>(&item)) gatePlaces.insert(item.Position.z);
+        barrels += dynamic_cast<const BarrelItem*>(&item) != nullptr;
+        enemies += dynamic_cast<const EnemyItem*>(&item) != nullptr;
+    }
+    EXPECT_EQ(gatePlaces.size(), 4u);
+    EXPECT_EQ(barrels, 3);
+    EXPECT_GE(enemies, 3);
+
+    const std::string text = WriteLevel(settings, draft);
+    EXPECT_THAT(text, testing::HasSubstr("type: BattleLevelInfo\nbattlePower: 300\n"));
+    EXPECT_THAT(text, testing::HasSubstr("  - {item: Barrel, position: ["));
+    EXPECT_THAT(text, testing::HasSubstr("    - templates/battle/levels/road/shelter-"));
 }
 
 } // namespace

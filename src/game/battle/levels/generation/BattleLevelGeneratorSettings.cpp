@@ -8,7 +8,6 @@ namespace greenhold::battle {
 REGISTER(BattleLevelGeneratorSettings);
 
 void BattleLevelGeneratorSettings::Validate() const {
-    if (Enemies.empty()) throw Error("a draft needs a kind of enemy");
     for (const GeneratorEnemyInfo& info : Enemies)
         if (!info.Enemy) throw Error("each kind of enemy needs its data");
     if (WavesCount < 0) throw Error("wavesCount cannot be negative");

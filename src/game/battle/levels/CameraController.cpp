@@ -1,4 +1,4 @@
-#include "game/battle/levels/dressing/CameraController.h"
+#include "game/battle/levels/CameraController.h"
 
 #include <cmath>
 
