@@ -86,7 +86,7 @@ void GameplayState::SetupSquad() {
     if (!squad) return;
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     squad->Activate();
-    squad->Movement->SetMoveDirection(level.RunDirection);
+    if (squad->Movement) squad->Movement->SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
     if (_health) _health->CreateHealthBarForSquad();
