@@ -1,5 +1,6 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/battle/arena/BossZone.h"
+#include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/JoystickRun.h"
 #include "game/battle/squad/Movement.h"
@@ -9,7 +10,8 @@ namespace greenhold::battle {
 namespace {
 
 // Runs a squad of the given heroes with nothing else of a battle: down a road steered by the drag, or, given an
-// arena, free with the joystick. It ticks the squad as the battle's states do. For the test scene of the squad.
+// arena, free with the joystick and firing at the arena's targets. It ticks the squad as the battle's states do. For
+// the test scene of the squad.
 class BattleSquadTestRun : public Component {
 public:
     void Inject(HeroesFactory& factory) { _factory = &factory; }
@@ -27,6 +29,8 @@ private:
             squad.StartShooting(*_input, true);
             return;
         }
+        for (const Ref<Object>& target : _arenaTargets)
+            if (target) _targets.Register(target->Require<DamageableObstacle>());
         squad.StateMachine->Get<JoystickRunSquadState>().Load(_targets, *_arena);
         squad.StateMachine->JoystickRun();
         squad.ResetCenter();
@@ -45,10 +49,12 @@ private:
     Ref<InputHandler> _input;
     Ref<VirtualCamera> _camera;
     Ref<BossFightZoneTile> _arena;
+    // What the squad may shoot at in the arena.
+    std::vector<Ref<Object>> _arenaTargets;
     BossZoneEnemies _targets;
     Ref<HeroesSquad> _squad;
 
-    DESCRIBE(BattleSquadTestRun, (Component), _heroes, _battlePower, _input, _camera, _arena);
+    DESCRIBE(BattleSquadTestRun, (Component), _heroes, _battlePower, _input, _camera, _arena, _arenaTargets);
 };
 
 REGISTER(BattleSquadTestRun);

@@ -44,7 +44,8 @@ TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {
     // About 22 s away at half a unit a second.
     Play(
         "tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 20\n"
-        "tap Bottom/StartButton\n wait 1.1\n tap GamePanel/Top/RestartButton\n until scene Main within 30");
+        "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
+        "GamePanel/Top/RestartButton\n until scene Main within 30");
     const int after = Get<ConstructionSite>().Storages().At(Wood)->CountWithIncoming();
     EXPECT_GE(after - before, std::min(10, capacity - before));
     EXPECT_LE(after, capacity);

@@ -382,7 +382,7 @@ void EnemiesStatesFactory::CreateMoveToTargetPositionBossState(StatesSequence& s
                                                                float duration) const {
     Vec3 target = boss.Position();
     if (_roadGenerator)
-        if (Object* broken = _roadGenerator->GetBrokenTile()) target = broken->Position();
+        if (const auto* broken = _roadGenerator->GetBrokenTile()) target = broken->Owner().Position();
     sequence.Add(std::make_unique<MoveToPositionBossState>(
         boss, target, duration,
         Make(std::make_unique<WaitForTimeChangeStateCondition>(duration, [&sequence] { sequence.Next(); }))));

@@ -1,6 +1,4 @@
 #include "engine/di/Context.h"
-#include "game/battle/road/BridgeRoadGenerator.h"
-#include "game/battle/road/FieldInfo.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
 namespace greenhold::battle {
@@ -9,8 +7,6 @@ namespace {
 // Binds, for the enemies' bench scene alone, what the battle's other installers bind in a real battle.
 class EnemiesBenchInstaller : public Installer {
     void Install(Container& container) override {
-        container.Bind<FieldInfo>();
-        container.Bind<BridgeRoadGenerator>();
         container.BindInstance(*_levels);
         container.Bind<BattleLevelsProgression>();
     }

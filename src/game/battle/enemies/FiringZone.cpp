@@ -16,6 +16,8 @@
 
 namespace greenhold::battle {
 
+class FinalShootingState;
+
 REGISTER(FiringZone);
 REGISTER(FiringZoneEnemiesSpawner);
 
@@ -86,6 +88,10 @@ std::vector<IDamageable*> FiringZone::Fences() const {
 void FiringZone::HideFences() {
     for (const auto& fence : _fence)
         if (fence) Tween::MoveY(this, fence, -3, 0.3f);
+}
+
+TypeId FiringZone::TargetState() const {
+    return TypeId::Of<FinalShootingState>();
 }
 
 void FiringZone::OnTriggerEnter(Collider& other) {

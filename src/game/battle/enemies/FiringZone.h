@@ -66,6 +66,8 @@ public:
     // Sinks the fences into the road.
     void HideFences();
     std::vector<IDamageable*> Fences() const;
+    // The final shooting.
+    TypeId TargetState() const override;
 
     static constexpr float StartDelay = 1.1f;
 

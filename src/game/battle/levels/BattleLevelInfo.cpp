@@ -4,6 +4,8 @@
 
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
+#include "game/battle/levels/LevelItemsSchedule.h"
+#include "game/battle/levels/road/RoadGeneration.h"
 
 namespace greenhold::battle {
 
@@ -24,6 +26,37 @@ void BattleLevelInfo::Validate() const {
             throw Error("the enemy at z {} has no data", enemy->Position.z);
         if (const auto* barrel = dynamic_cast<const BarrelItem*>(item.get()); barrel && barrel->Rewards.empty())
             throw Error("the barrel at z {} has no reward", barrel->Position.z);
+    }
+}
+
+void BattleLevelInfo::CheckContent() const {
+    // The squad's drag stops where its outer heroes stand at the field's edge.
+    constexpr float FieldHalfWidth = 4.5f;
+    float farthest = 0;
+    for (const auto& item : Items) {
+        if (std::abs(item->Position.x) > FieldHalfWidth)
+            throw Error("the item at z {} stands {} from the road's centre, beyond {}", item->Position.z,
+                        item->Position.x, FieldHalfWidth);
+        farthest = std::max(farthest, item->Position.z);
+    }
+    if (VictoryCondition.Condition == VictoryCondition::FinalShooting && VictoryCondition.Position.z <= farthest)
+        throw Error("the firing zone at z {} stands before the item at z {}", VictoryCondition.Position.z, farthest);
+
+    if (RoadData.TileItems.empty()) return;
+    float length = 0;
+    for (const auto& tile : RoadData.TileItems) length += tile.Prototype().Size() - RoadTile::Overlap;
+    // Each item comes out where its z says, ahead of a squad that runs forward or stands while the road comes; a
+    // squad that falls back meets its last item with the road's start 68 ahead of it.
+    const float end = RoadData.Start + length * static_cast<float>(RoadData.Direction);
+    if (RunDirection == SquadRunDirection::Backward) {
+        if (RoadData.Direction > 0 || RoadData.Start < LevelItemsSchedule::Horizon ||
+            end > LevelItemsSchedule::Horizon - farthest)
+            throw Error(
+                "a road that the squad falls back along runs from z 68 or more down to z {}, past where it "
+                "stands at the last item",
+                LevelItemsSchedule::Horizon - farthest);
+    } else if (RoadData.Direction < 0 || end < farthest) {
+        throw Error("the road ends at z {}, before the item at z {}", end, farthest);
     }
 }
 

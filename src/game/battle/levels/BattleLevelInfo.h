@@ -91,6 +91,8 @@ struct BattleLevelInfo : CampaignLevel {
     // A fixed speed for every item of that kind, where the level gives one.
     std::optional<float> TryGetSpeedOverride(LevelItemType type) const;
     void Validate() const;
+    // That everything stands on the field and on the road, and the firing zone beyond it all.
+    void CheckContent() const override;
 
     // Heroes get the simple health bar.
     bool Intro = false;

@@ -16,9 +16,9 @@ DESCRIBE_ENUM(BattleCameraType, BuildSquad, Gameplay, BossFight, BossWin)
 class CameraController : public Component {
 public:
     void SwitchTo(BattleCameraType cameraType);
-    void SetCurrentFollowTarget(Object& target) { SetFollowTarget(_current, target); }
-    void SetCurrentAimTarget(Object& target) { CameraOf(_current).Aim = &target; }
-    void SetFollowTarget(BattleCameraType type, Object& target) { CameraOf(type).Follow = &target; }
+    void SetCurrentFollowTarget(Object* target) { SetFollowTarget(_current, target); }
+    void SetCurrentAimTarget(Object* target) { CameraOf(_current).Aim = target; }
+    void SetFollowTarget(BattleCameraType type, Object* target) { CameraOf(type).Follow = target; }
     void ClearFollowTarget(BattleCameraType type) { CameraOf(type).Follow = nullptr; }
     void HideMain();
     void HideAll();

@@ -2,22 +2,28 @@
 
 #include <set>
 
+#include "engine/di/Context.h"
 #include "game/core/saves/ISaveLoad.h"
-#include "game/core/triggers/GameObserver.h"
+
+namespace greenhold {
+class GameObserver;
+}
 
 namespace greenhold::battle {
 
-// Tells whether a settlement trigger has fired, from the saved set: the battle runs none of them. Owned by the battle's
-// context.
-class GameObserverChecker : public Service {
+// Tells whether a settlement trigger has fired, from the saved set of fired ids, so that a battle can read it without
+// loading or ticking any trigger. The set is read once: a trigger that fires later is not seen. Owned by the battle
+// scene's context.
+class GameObserverChecker : public Service, public IInitializable {
 public:
-    explicit GameObserverChecker(ISaveLoad& saves)
-        : _happened(saves.Load("Happened", std::set<int>(), SaveGroup::Observers)) {}
+    explicit GameObserverChecker(ISaveLoad& saveLoad) : _saveLoad(saveLoad) {}
 
-    bool IsHappened(const GameObserver& observer) const { return _happened.contains(observer.Id); }
+    void Initialize() override;
+    bool IsHappened(const GameObserver& trigger) const;
 
 private:
-    std::set<int> _happened;
+    ISaveLoad& _saveLoad;
+    std::set<int> _happenedList;
 };
 
 } // namespace greenhold::battle

@@ -1,5 +1,7 @@
 #include "game/battle/road/AssetsCollection.h"
 
+#include "game/battle/lineup/SquadBuildingPanel.h"
+
 namespace greenhold::battle {
 
 REGISTER(AssetsCollection);

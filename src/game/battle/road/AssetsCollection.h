@@ -1,19 +1,44 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/scene/Template.h"
 #include "game/core/utility/ObjectPool.h"
 
 namespace greenhold::battle {
 
-// The battle's templates of short-lived things.
+class Barrel;
+class DamageableObstacle;
+class ExplosionBarrelsRow;
+class ExplosionTrigger;
+class Hero;
+class HeroesSquad;
+class Trap;
+
+// The templates that the battle's factories make things from.
 class AssetsCollection : public Asset {
 public:
-    TemplateOf<PoolItem> EnemyTakeDamageEffect;
-    TemplateOf<PoolItem> EnemyDeathEffect;
-    TemplateOf<PoolItem> BossDamageEffect;
+    TemplateOf<HeroesSquad> Squad;
+    TemplateOf<Hero> DefaultUnit;
+    TemplateOf<Hero> DefaultGreenUnit;
+    TemplateOf<battle::Trap> Trap;
+    TemplateOf<battle::Barrel> Barrel;
+    TemplateOf<battle::Barrel> ExplosionBarrel;
+    TemplateOf<battle::ExplosionBarrelsRow> ExplosionBarrelsRow;
+    // Pooled effects that hide themselves.
     TemplateOf<PoolItem> BossMoveStepEffect;
+    TemplateOf<PoolItem> BossDamageEffect;
+    TemplateOf<PoolItem> EnemyDeathEffect;
+    TemplateOf<PoolItem> EnemyTakeDamageEffect;
+    Template* BuildPlacePoint = nullptr;
+    // The zone of the final shooting.
+    Template* FiringZone = nullptr;
+    TemplateOf<DamageableObstacle> Fence;
+    Template* OpenChestSequence = nullptr;
+    TemplateOf<battle::ExplosionTrigger> ExplosionTrigger;
 
-    DESCRIBE(AssetsCollection, (Asset), EnemyTakeDamageEffect, EnemyDeathEffect, BossDamageEffect, BossMoveStepEffect);
+    DESCRIBE(AssetsCollection, (Asset), Squad, DefaultUnit, DefaultGreenUnit, Trap, Barrel, ExplosionBarrel,
+             ExplosionBarrelsRow, BossMoveStepEffect, BossDamageEffect, EnemyDeathEffect, EnemyTakeDamageEffect,
+             BuildPlacePoint, FiringZone, Fence, OpenChestSequence, ExplosionTrigger);
 };
 
 } // namespace greenhold::battle

@@ -1,17 +1,39 @@
 #pragma once
 
-#include "engine/base/Scope.h"
+#include "engine/async/Task.h"
+#include "engine/ui/Text.h"
+
+namespace greenhold {
+class Renderer;
+}
 
 namespace greenhold::battle {
 
-// The playing field's size. Owned by the battle scene's context.
-class FieldInfo : public Service {
+// The size of the playing field, read from the bounds of its zone's model. On the battle scene.
+class FieldInfo : public Component {
 public:
-    // Along the road.
-    float Distance() const { return Length; }
+    // The field's full width along x.
+    float Width() const;
+    // The field's full length along z.
+    float Distance() const;
 
-    float Length = 40;
-    float Width = 12;
+private:
+    Ref<Renderer> _zone;
+
+    DESCRIBE(FieldInfo, (Component), _zone);
+};
+
+// Counts the whole seconds of a run on screen from its activation until its object goes off.
+class PlaytimeTimer : public Component {
+public:
+    void Activate() { Count().Within(WhileActive()); }
+
+private:
+    Task<> Count();
+
+    Ref<Text> _text;
+
+    DESCRIBE(PlaytimeTimer, (Component), _text);
 };
 
 } // namespace greenhold::battle

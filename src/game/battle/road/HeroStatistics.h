@@ -2,7 +2,7 @@
 
 namespace greenhold::battle {
 
-// What one unit did in this run. Owned by its unit.
+// What one squad unit did in a run. Owned by its unit.
 class HeroGameplayStatistic {
 public:
     void AddDealtDamage(float damage) { DamageDealt += damage; }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Event.h"
-#include "game/battle/combat/Weapons.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/di/Lifecycle.h"
 #include "game/campaign/heroes/HeroName.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
@@ -11,6 +14,34 @@ namespace greenhold::battle {
 
 class Hero;
 class HeroesEvents;
+class HeroesFactory;
+struct WeaponConfig;
+
+// A hero's points towards its one upgrade of the battle. Owned by the hero.
+class HeroUpgradeProgression {
+public:
+    static constexpr int MaxProgression = 3;
+
+    HeroUpgradeProgression(Hero& hero, HeroesEvents& events) : _hero(hero), _events(events) {}
+
+    // A count of 2 or more is added whole; anything less counts as one point.
+    void Increment(int upgradeCount);
+    // Fills it at once.
+    void Upgrade();
+    bool IsUpgraded() const { return _currentProgression >= MaxProgression; }
+    int Current() const { return _currentProgression; }
+
+    Event<Hero&> Upgraded;
+    // With the index of the last point filled.
+    Event<Hero&, int> ProgressionUpdated;
+
+private:
+    void Complete();
+
+    Hero& _hero;
+    HeroesEvents& _events;
+    int _currentProgression = 0;
+};
 
 enum class HeroStatsUpgradeType {
     Damage,
@@ -30,42 +61,65 @@ DESCRIBE_ENUM(HeroStatsUpgradeType, Damage, AttackSpeed, AttackRange, AoeRadius,
 enum class OperationType { Add, Multiply, Subtract, Divide };
 DESCRIBE_ENUM(OperationType, Add, Multiply, Subtract, Divide)
 
-// One change to a stat of a hero whose upgrade in the battle is complete.
 struct HeroStatsUpgrade {
     HeroStatsUpgradeType Type = HeroStatsUpgradeType::Damage;
     OperationType Operation = OperationType::Add;
     float Value = 0;
 
+    // The stat after this change.
+    float Apply(float value) const;
+
     DESCRIBE(HeroStatsUpgrade, (), Type, Operation, Value);
 };
 
-// What a named hero's upgrade in the battle changes, and the gun that some of them get.
+// What a hero's upgrade in the battle changes.
 struct HeroUpgradeConfig : Asset {
     greenhold::HeroName HeroName = greenhold::HeroName::Default;
     std::vector<HeroStatsUpgrade> Stats;
+    // The gun that some heroes take up.
     WeaponConfig* Weapon = nullptr;
 
     DESCRIBE(HeroUpgradeConfig, (Asset), HeroName, Stats, Weapon);
 };
 
 class HeroUpgradeConfigsCollection : public GenericItemsCollection<HeroUpgradeConfig*> {
+public:
+    void Validate() const;
     DESCRIBE(HeroUpgradeConfigsCollection, (GenericItemsCollection<HeroUpgradeConfig*>));
 };
 
-// A hero's points towards its one upgrade in a battle. Owned by its hero.
-class HeroUpgradeProgression {
+// Applies each hero's upgrade once, when its progression fills. A service of the battle scene.
+class HeroesUpgrade : public Service, public IInitializable {
 public:
-    HeroUpgradeProgression(Hero& hero, HeroesEvents& events) : _hero(hero), _events(events) {}
+    // With the shared events and the heroes factory it finds by itself each hero of the squad whose progression
+    // fills; `Bind` does the same for one hero.
+    explicit HeroesUpgrade(const HeroUpgradeConfigsCollection& configs, HeroesEvents* events = nullptr,
+                           HeroesFactory* heroesFactory = nullptr)
+        : _upgradeConfigs(configs), _events(events), _heroesFactory(heroesFactory) {}
 
-    bool IsUpgraded() const { return _currentProgression >= _maxProgression; }
+    void Initialize() override;
+    void SetHeroesFactory(HeroesFactory& factory) { _heroesFactory = &factory; }
+    // Given by the battle's flow: whether the boss fight is on, where some heroes then aim by themselves.
+    void SetBossFightCheck(std::function<bool()> isBossFight) { _isBossFight = std::move(isBossFight); }
 
-    Event<Hero&> Upgraded;
+    // The hero is upgraded when its progression fills.
+    void Bind(Hero& hero);
+    void Upgrade(Hero& hero);
 
 private:
-    [[maybe_unused]] Hero& _hero;
-    [[maybe_unused]] HeroesEvents& _events;
-    int _currentProgression = 0;
-    int _maxProgression = 3;
+    // Once for each hero, alive or not when its progression filled.
+    void Complete(Hero& hero);
+    void CompleteFilled();
+    void ApplyStats(Hero& hero, const HeroUpgradeConfig& config) const;
+    void ApplySpecial(Hero& hero, const HeroUpgradeConfig& config);
+    void AutoAimInBossFight(Hero& hero) const;
+
+    const HeroUpgradeConfigsCollection& _upgradeConfigs;
+    OrderedMap<HeroName, const HeroUpgradeConfig*> _configs;
+    HeroesEvents* _events;
+    HeroesFactory* _heroesFactory;
+    std::function<bool()> _isBossFight;
+    std::unordered_set<Ref<Hero>> _completed;
 };
 
 } // namespace greenhold::battle

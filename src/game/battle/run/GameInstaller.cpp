@@ -4,7 +4,6 @@
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
-#include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/BossFightStates.h"
@@ -61,11 +60,9 @@ private:
         const Object& root = Owner().GetScene().Root();
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
-        container.Bind<BridgeRoadGenerator>();
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
         BindFromScene<InputHandler>(container, root);
-        container.Bind<FieldInfo>();
         container.Bind<HeroStatisticHandler>();
         container.Bind<SquadBuilder>();
         container.Bind<BattleRewardsSaver>();

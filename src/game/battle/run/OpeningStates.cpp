@@ -36,8 +36,9 @@ void BootstrapState::Enter(GameState*) {
         // The fallen stay on the road as it moves.
         if (_road) _heroes->SetRoad(_road->Owner());
         HeroesSquad& squad = _heroes->CreateSquad();
-        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, squad.Owner());
+        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
+    if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())
         Manager->ToSquadBuilding();

@@ -7,6 +7,7 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -94,6 +95,9 @@ void GameplayState::SetupSquad() {
 
 void GameplayState::Tick() {
     TickSquad(_heroes);
+    if (_road && CurrentBattleLevel(_progression).RunDirection == SquadRunDirection::InPlace &&
+        _progression.IntroFinished())
+        _road->MoveForward();
 }
 
 void GameplayState::FixedTick() {

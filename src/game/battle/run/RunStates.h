@@ -14,6 +14,7 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
+class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
 class GamePanel;
@@ -27,7 +28,7 @@ class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, EnemiesFactory& enemies, HeroesFactory* heroes, InputHandler* input,
-                  HealthTracker* health, DamageSystem* damage)
+                  HealthTracker* health, DamageSystem* damage, BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -36,7 +37,8 @@ public:
           _heroes(heroes),
           _input(input),
           _health(health),
-          _damage(damage) {}
+          _damage(damage),
+          _road(road) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -58,6 +60,7 @@ private:
     InputHandler* _input;
     HealthTracker* _health;
     DamageSystem* _damage;
+    BridgeRoadGenerator* _road;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;

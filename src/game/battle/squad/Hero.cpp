@@ -118,7 +118,11 @@ void Hero::Die() {
     _hasDied = true;
     // A unit that is made to die with health left would otherwise still draw attacks and die again.
     if (Health->Value() > 0) Health->TakeDamage(Health->Value());
-    SetColliders(false);
+    for (Collider* collider : Owner().GetAllInChildren<Collider>(Inactive::Include)) {
+        if (!collider->IsEnabled()) continue;
+        collider->SetEnabled(false);
+        _collidersOffInDeath.emplace_back(collider);
+    }
     if (Effects) {
         Effects->HideUpgradeLoopEffect();
         Effects->HideShieldEffect();
@@ -132,16 +136,14 @@ void Hero::Revive(float health) {
     _sinking.CancelWork();
     Health->Heal(health);
     _hasDied = false;
-    // It stayed active while it lay dead, so activation would not bring its collider back.
-    if (auto* collider = Owner().GetInChildren<Collider>(Inactive::Include)) collider->SetEnabled(true);
+    // It stayed active while it lay dead, so activation would not bring its colliders back: its body's, and those of
+    // its gun's flames.
+    for (const Ref<Collider>& collider : std::exchange(_collidersOffInDeath, {}))
+        if (collider) collider->SetEnabled(true);
 }
 
 void Hero::ShowShadow(bool shown) {
     if (_shadow) _shadow->SetActive(shown);
-}
-
-void Hero::SetColliders(bool enabled) const {
-    for (Collider* collider : Owner().GetAllInChildren<Collider>(Inactive::Include)) collider->SetEnabled(enabled);
 }
 
 bool HookedHandler::TryActivateHook(Object& hook) {

@@ -9,8 +9,9 @@
 #include "game/battle/squad/UnitStats.h"
 
 namespace greenhold {
+class Collider;
 class ObjectPool;
-}
+} // namespace greenhold
 
 namespace greenhold::battle {
 
@@ -113,7 +114,6 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
-    void SetColliders(bool enabled) const;
 
     HeroesEvents* _events = nullptr;
     ObjectPool* _pool = nullptr;
@@ -123,6 +123,7 @@ private:
     const UnitSettings* _settings = nullptr;
     Ref<Object> _shadow;
     Scope _sinking{this};
+    std::vector<Ref<Collider>> _collidersOffInDeath;
 
     DESCRIBE(Hero, (Component), Level, _isHero, Name, _weaponConfig, _settings, _shadow, Appearance,
              UpgradedAppearance);

@@ -7,6 +7,7 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
+#include "game/battle/squad/JoystickRun.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
@@ -122,6 +123,13 @@ void HeroesFactory::CreateHealthBar(Hero& hero) {
 void HeroesFactory::HandleDeath(ISquadMember& member) {
     Object& body = member.Transform();
     body.SetParent(_road.Get());
+    // In the arena the body lies where it fell, for the rest of the fight.
+    if (_squad && _squad->StateMachine->IsIn<JoystickRunSquadState>()) {
+        Vec3 position = body.Position();
+        position.y = 0.1f;
+        body.SetPosition(position);
+        return;
+    }
     auto* hero = body.Get<Hero>();
     Sink(hero ? hero->Sinking() : static_cast<Scope*>(&body), &body);
 }

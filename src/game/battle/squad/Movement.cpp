@@ -12,6 +12,8 @@ REGISTER(ForwardMovement);
 REGISTER(SmoothMovement);
 REGISTER(ScreenWorldSize);
 REGISTER(HideOnStart);
+REGISTER(ShooterMovement);
+REGISTER(BattleModeSettings);
 
 void InputHandler::Tick() {
     const auto touches = Global<Input>().StepTouches();

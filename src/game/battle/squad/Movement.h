@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/Asset.h"
 #include "engine/scene/Object.h"
 #include "game/battle/BattleTypes.h"
 
@@ -84,6 +85,25 @@ private:
     std::vector<Ref<Object>> _transform;
 
     DESCRIBE(ScreenWorldSize, (Component), _transform);
+};
+
+// A mover of the shooters that does nothing yet.
+class ShooterMovement : public Component {
+    DESCRIBE(ShooterMovement, (Component));
+};
+
+// Numbers of the battle's guns that nothing reads.
+struct BattleModeSettings : Asset {
+    struct WeaponSettings {
+        int Damage = 0;
+        float FireRate = 0;
+
+        DESCRIBE(WeaponSettings, (), Damage, FireRate);
+    };
+
+    std::vector<WeaponSettings> Weapons;
+
+    DESCRIBE(BattleModeSettings, (Asset), Weapons);
 };
 
 // Switches its object off whenever it is switched on: for helpers that only the editor of a scene should see.

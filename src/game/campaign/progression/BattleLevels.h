@@ -20,10 +20,13 @@ struct CampaignLevel : Asset {
 struct InfinityArenaLevelsCollection : Asset {
     void Validate() const;
 
+    // Authored for the designers' reference; the campaign goes by its own count.
+    int InitialProgression = 0;
+    int LevelsToFight = 0;
     std::vector<Deferred<CampaignLevel>> ArenaFightLevels;
     std::vector<Deferred<CampaignLevel>> LoopLevels;
 
-    DESCRIBE(InfinityArenaLevelsCollection, (Asset), ArenaFightLevels, LoopLevels);
+    DESCRIBE(InfinityArenaLevelsCollection, (Asset), InitialProgression, LevelsToFight, ArenaFightLevels, LoopLevels);
 };
 
 // One location's levels, in the order of play.
@@ -31,10 +34,19 @@ class BattleLevelsCollection : public GenericItemsCollection<Deferred<CampaignLe
 public:
     int LoopLevelsStartLevelIndex() const { return _loopLevelsStartLevel - 1; }
     void Validate() const;
+    // For tools that edit the list; the game only reads it.
+    void Add(Deferred<CampaignLevel> level) { _items.push_back(std::move(level)); }
+    void RemoveAt(int index) { _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(index))); }
 
     InfinityArenaLevelsCollection* InfinityArenaLevels = nullptr;
 
 private:
+    // Throws std::out_of_range, as the indexer does.
+    std::size_t IndexOf(int index) const {
+        if (index < 0 || index >= Count()) throw std::out_of_range("no level at that index");
+        return static_cast<std::size_t>(index);
+    }
+
     int _loopLevelsStartLevel = 1;
 
     DESCRIBE(BattleLevelsCollection, (GenericItemsCollection<Deferred<CampaignLevel>>), _loopLevelsStartLevel,

@@ -15,8 +15,11 @@ void Calculator::Inject(All<IVariablesProvider> variables, All<IFunctionsProvide
 }
 
 void Calculator::Initialize() {
-    // A scene without estates or without the game's clock, as a battle is, has no progress to report.
-    if (!_funcProviders.contains("estate_level") || !_providers.contains("day_number")) return;
+    // A scene without estates, or without the settlement's clock and player, as a battle is, has no progress to
+    // report.
+    if (!_funcProviders.contains("estate_level") || !_providers.contains("day_number") ||
+        !_providers.contains("player_level"))
+        return;
     Log::Info("prog {}", GetValue("player_level+day_number*100+estate_level('CAMPFIRE')"));
 }
 

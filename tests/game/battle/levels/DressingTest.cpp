@@ -27,8 +27,8 @@ TEST_F(Dressing, TheRigShowsOneCameraForEachRole) {
     cameras.SwitchTo(BattleCameraType::Gameplay);
     EXPECT_FALSE(build.IsActive());
     EXPECT_TRUE(play.IsActive());
-    cameras.SetCurrentFollowTarget(squad);
-    cameras.SetFollowTarget(BattleCameraType::BuildSquad, squad);
+    cameras.SetCurrentFollowTarget(&squad);
+    cameras.SetFollowTarget(BattleCameraType::BuildSquad, &squad);
     EXPECT_EQ(play.Require<VirtualCamera>().Follow.Get(), &squad);
     cameras.ClearFollowTarget(BattleCameraType::Gameplay);
     EXPECT_FALSE(play.Require<VirtualCamera>().Follow);

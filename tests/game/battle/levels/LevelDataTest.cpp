@@ -57,6 +57,43 @@ TEST_F(LevelData, BrokenItemsAreNamedWhereTheyStand) {
     }
 }
 
+TEST_F(LevelData, TheContentCheckKeepsItemsOnTheFieldTheRoadAndBeforeTheFiringZone) {
+    const std::string road =
+        "roadData: {start: -20, direction: 1, tileItems: [templates/battle/levels/road/desert-1, "
+        "templates/battle/levels/road/desert-2]}\n";
+    const auto fences = [](float x, float z) {
+        return "items: [{item: Fence, position: [0, 0, 10]}, {item: Fence, position: [" +
+               fmt::format("{}, 0, {}", x, z) + "]}]\n";
+    };
+    struct Case {
+        std::string yaml, fault;
+    };
+    for (const auto& [yaml, fault] : std::vector<Case>{
+             {road + fences(0, 15), ""},
+             {road + fences(4.8, 15), "beyond 4.5"},
+             {road + fences(0, 30), "the road ends at z 19.96"},
+             {road + fences(0, 15) + "victoryCondition: {condition: FinalShooting, position: [0, 0, 12]}",
+              "firing zone"},
+             {"runDirection: Backward\nroadData: {start: 90, direction: -1, tileItems: [templates/battle/levels/road/"
+              "desert-1, templates/battle/levels/road/desert-2]}\n" +
+                  fences(0, 150),
+              "falls back"}}) {
+        const std::string path = fmt::format("test/checked-{}", std::hash<std::string>{}(yaml));
+        Global<Content>().AddText(path, "type: BattleLevelInfo\n" + yaml);
+        const auto& level = Content::Load<BattleLevelInfo>(path);
+        if (fault.empty()) {
+            EXPECT_NO_THROW(level.CheckContent());
+            continue;
+        }
+        try {
+            level.CheckContent();
+            ADD_FAILURE() << yaml;
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(fault));
+        }
+    }
+}
+
 // A loader whose loads finish when the test says so.
 class ManualLoader : public IAssetsLoader {
 public:

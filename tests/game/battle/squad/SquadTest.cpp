@@ -219,6 +219,9 @@ TEST_F(SquadTest, HealingMendsTheSquadAndBringsTheFallenBackWithTheirColliders) 
     scratched.Health->TakeDamage(5);
     fallen.Health->SetValue(100);
     fallen.TakeDamage(1000);
+    Hero& laslo = *Factory().Create(TemplateOf<Hero>(Content::Load<Template>("templates/battle/squad/heroes/Laslo")));
+    ASSERT_GT(laslo.Owner().GetAllInChildren<Collider>().size(), 1u);
+    laslo.TakeDamage(100000);
     Play("wait 0.1");
 
     // As in the arena, where the units no longer hang under the squad: the healer still finds it.
@@ -230,6 +233,9 @@ TEST_F(SquadTest, HealingMendsTheSquadAndBringsTheFallenBackWithTheirColliders) 
     EXPECT_TRUE(fallen.IsAlive());
     EXPECT_EQ(fallen.Owner().Parent(), Squad().UnitsContainer.Get());
     EXPECT_TRUE(fallen.Owner().GetInChildren<Collider>(Inactive::Include)->IsEnabled());
+    // A flame thrower's burning zone comes back with its hero.
+    for (const Collider* collider : laslo.Owner().GetAllInChildren<Collider>()) EXPECT_TRUE(collider->IsEnabled());
+    EXPECT_TRUE(laslo.IsAlive());
     EXPECT_TRUE(Squad().DeadHeroes.empty());
     // A revival is not counted as healing.
     EXPECT_NEAR(eli.Statistic->HealthHealed, 20 + 5, 0.01f);
@@ -302,6 +308,13 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     Play("wait 1");
     EXPECT_THAT(Squad().Item(0).Position(), IsNear(Squad().Owner().Position() + Vec3(-1.25f, 0, 0)));
     EXPECT_THAT(Squad().Item(0).Owner().Forward(), IsNear(Axis::Forward));
+
+    // A body lies where it fell for the rest of the fight.
+    Hero& fallen = Squad().Item(0);
+    fallen.TakeDamage(100000);
+    Play("wait 4");
+    EXPECT_TRUE(fallen.Owner().IsActive());
+    EXPECT_FLOAT_EQ(fallen.Position().y, 0.1f);
 }
 
 } // namespace

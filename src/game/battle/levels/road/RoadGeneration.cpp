@@ -58,7 +58,7 @@ float RoadLayer::Place(const RoadTile& tile) {
 }
 
 void RoadLayer::Laid(const RoadTile& tile) {
-    _position += (tile.HalfSize() - Overlap) * _direction;
+    _position += (tile.HalfSize() - RoadTile::Overlap) * _direction;
 }
 
 void RoadGen::OnStart() {

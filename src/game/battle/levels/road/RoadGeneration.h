@@ -13,6 +13,9 @@ namespace greenhold::battle {
 // One piece of road, as long as its box collider.
 class RoadTile : public Component {
 public:
+    // Tiles laid end to end overlap by this much, so that no seam shows.
+    static constexpr float Overlap = 0.02f;
+
     float Size() const { return Collider().Size().z; }
     float HalfSize() const { return Size() * 0.5f; }
     float CenterOffset() const { return Collider().Centre().z; }
@@ -84,8 +87,6 @@ public:
     // Where the next tile of this template goes; call `Laid` once it stands there.
     float Place(const RoadTile& tile);
     void Laid(const RoadTile& tile);
-
-    static constexpr float Overlap = 0.02f;
 
 private:
     float _position;

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/base/Event.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace greenhold {
+class Feedbacks;
+}
+
+namespace greenhold::battle {
+
+class Barrel;
+class HeroesSquad;
+
+// Two rows of blast drums that roll up to the bridge; a chain started at one spreads outwards through both rows and
+// ends at the bridge's destruction point. Made by the barrel factory.
+class ExplosionBarrelsRow : public Component {
+public:
+    // The first row, then the second.
+    std::vector<Ref<Barrel>> AllBarrels() const;
+    void SetSquad(HeroesSquad& squad);
+    void SetFeedbacks(Feedbacks* feedbacks) { _feedbacks = feedbacks; }
+    void Explode();
+    float Speed() const { return _speed; }
+    int ExplosionIndex() const { return _explosionIndex; }
+    void CheckContent() const override;
+
+    // Where the rows roll to, and in how many seconds.
+    static constexpr float BridgeZ = -131.679f;
+    static constexpr float SecondsToBridge = 8.5f;
+
+private:
+    void OnStart() override;
+    Task<> Spread(Ref<Barrel> start);
+    void Blast(Barrel& barrel);
+    void BlowUp(const Ref<Barrel>& barrel);
+
+    float _spreadDelay = 0.15f;
+    std::vector<Ref<Barrel>> _firstRow;
+    std::vector<Ref<Barrel>> _secondRow;
+    Ref<HeroesSquad> _squad;
+    Ref<Barrel> _lastBarrel;
+    float _speed = 0;
+    Feedbacks* _feedbacks = nullptr;
+    int _explosionIndex = 0;
+
+    DESCRIBE(ExplosionBarrelsRow, (Component), _spreadDelay, _firstRow, _secondRow, _lastBarrel);
+};
+
+// The breakable bridge tile: loose parts that are blown apart in groups round the barrels placed on it.
+class TestExplosion : public Component {
+public:
+    struct Settings {
+        float Force = 800;
+        float Radius = 8;
+        float UpwardsModifier = 1;
+        // Added to the blast's centre.
+        Vec3 Position{0};
+
+        DESCRIBE(Settings, (), Force, Radius, UpwardsModifier, Position);
+    };
+
+    // A place for a barrel on the bridge, and the parts that its blast throws.
+    struct BarrelPartPair {
+        Ref<Barrel> Barrel;
+        // Where the pair blows from while it has no barrel.
+        Ref<Object> Slot;
+        std::vector<Ref<Rigidbody>> Parts;
+
+        Vec3 Position() const;
+        DESCRIBE(BarrelPartPair, (), Barrel, Slot, Parts);
+    };
+
+    // Gives each pair the nearest of the barrels, and blows the bridge in groups.
+    void ExplodeParts(std::vector<Ref<battle::Barrel>> barrels);
+    void ExplodePartsByOne();
+    void ResetParts();
+    // The whole tile at once.
+    void Explode();
+    void ExplodeKinematic();
+    // For a developer's key.
+    void AddExplodeAction(std::function<void()> action) { _explodeActions.push_back(std::move(action)); }
+
+    const std::vector<BarrelPartPair>& Pairs() const { return _pairs; }
+    void CheckContent() const override;
+
+    static constexpr float BlastGravity = -14;
+    static constexpr float HeavyGravitySeconds = 5;
+    static constexpr float GroupSeconds = 0.25f;
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void Bind(std::vector<Ref<battle::Barrel>> barrels);
+    void BeginBlast();
+    void RestoreGravity();
+    Task<> ExplodeGroups();
+    Task<> ExplodeOneByOne();
+    void BlowPair(BarrelPartPair& pair);
+    static void Blow(const std::vector<Ref<Rigidbody>>& parts, Vec3 from, const Settings& settings);
+
+    float _delay = 0.3f;
+    std::vector<BarrelPartPair> _pairs;
+    Settings _partsExplosionSettings;
+    Settings _explosionSettings;
+    std::vector<Ref<Rigidbody>> _parts;
+    std::vector<Ref<battle::Barrel>> _barrels;
+    std::vector<Vec3> _defaultLocalPositions;
+    std::vector<Quat> _defaultLocalRotations;
+    std::vector<std::function<void()>> _explodeActions;
+    int _explosionIndex = 0;
+    // By pair index.
+    const std::vector<std::vector<int>> _explosionIndices{{1}, {0, 2, 4}, {3, 5}};
+    std::optional<float> _gravityBefore;
+
+    DESCRIBE(TestExplosion, (Component), _delay, _pairs, _partsExplosionSettings, _explosionSettings, _parts, _barrels);
+};
+
+// Tells once when a hero reaches it, and again each time it is switched back on.
+class ExplosionTrigger : public Component, public ContactListener {
+public:
+    Event<> Entered;
+
+private:
+    void OnEnable() override { _isActive = true; }
+    void OnTriggerEnter(Collider& other) override;
+
+    bool _isActive = false;
+
+    DESCRIBE(ExplosionTrigger, (Component));
+};
+
+// The centre of the bridge's last blast.
+class DestructionPart : public Component {
+    DESCRIBE(DestructionPart, (Component));
+};
+
+} // namespace greenhold::battle

@@ -1,0 +1,15 @@
+#include "game/battle/road/FinishCondition.h"
+
+#include "game/battle/squad/Hero.h"
+
+namespace greenhold::battle {
+
+REGISTER(FinishBattleTrigger);
+
+void FinishBattleTrigger::OnTriggerEnter(Collider& other) {
+    if (!_isActive || !other.Owner().GetInParents<Hero>()) return;
+    _isActive = false;
+    Entered.Raise();
+}
+
+} // namespace greenhold::battle
