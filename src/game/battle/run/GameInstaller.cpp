@@ -3,6 +3,7 @@
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
@@ -24,19 +25,22 @@ namespace {
 class BattleRunDataInstaller : public Installer {
 public:
     void Validate() const {
-        if (!_gameOverTasksList || !_uiCollection) throw Error("gameOverTasksList and uiCollection are needed");
+        if (!_gameOverTasksList || !_uiCollection || !_battleButtonsConfig)
+            throw Error("gameOverTasksList, uiCollection and battleButtonsConfig are needed");
     }
 
 private:
     void Install(Container& container) override {
         container.BindInstance(*_gameOverTasksList);
         container.BindInstance(*_uiCollection);
+        container.BindInstance(*_battleButtonsConfig);
     }
 
     GameOverTasksList* _gameOverTasksList = nullptr;
     UICollection* _uiCollection = nullptr;
+    BattleButtonsConfig* _battleButtonsConfig = nullptr;
 
-    DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection);
+    DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection, _battleButtonsConfig);
 };
 
 // The battle's services, its thirteen states and the manager that runs them.

@@ -7,6 +7,7 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -74,6 +75,8 @@ void GameplayState::SetupPanel() {
             Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
         },
         [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+    _panel->SetBackButtonActive(
+        _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());

@@ -14,6 +14,7 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
+class BattleButtonsConfig;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
@@ -27,12 +28,14 @@ class UIFactory;
 class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
-                  IconsStorage& icons, EnemiesFactory& enemies, HeroesFactory* heroes, InputHandler* input,
-                  HealthTracker* health, DamageSystem* damage, BridgeRoadGenerator* road)
+                  IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
+                  HeroesFactory* heroes, InputHandler* input, HealthTracker* health, DamageSystem* damage,
+                  BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
           _icons(icons),
+          _buttons(buttons),
           _enemies(enemies),
           _heroes(heroes),
           _input(input),
@@ -55,6 +58,7 @@ private:
     BattleLevelsProgression& _progression;
     LevelsRewardsDistributor& _rewards;
     IconsStorage& _icons;
+    const BattleButtonsConfig& _buttons;
     EnemiesFactory& _enemies;
     HeroesFactory* _heroes;
     InputHandler* _input;
