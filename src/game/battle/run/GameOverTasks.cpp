@@ -3,6 +3,7 @@
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold::battle {
 
