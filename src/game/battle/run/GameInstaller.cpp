@@ -17,6 +17,7 @@
 #include "game/battle/squad/Movement.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/chests/OpenChestSequence.h"
+#include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
 namespace {
@@ -67,7 +68,11 @@ private:
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
         BindFromScene<InputHandler>(container, root);
-        container.Bind<HeroStatisticHandler>();
+        // Given the heroes factory, so that every unit that the squad held is counted.
+        container.BindFactory<HeroStatisticHandler>([](Container& c) {
+            return std::make_unique<HeroStatisticHandler>(c.Resolve<HeroesInfoCollection>(),
+                                                          c.TryResolve<HeroesFactory>());
+        });
         container.Bind<SquadBuilder>();
         container.Bind<BattleRewardsSaver>();
         container.Bind<CurrencySaver>();
