@@ -7,6 +7,8 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -73,6 +75,8 @@ void GameplayState::SetupPanel() {
             Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
         },
         [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+    _panel->SetBackButtonActive(
+        _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());
@@ -86,7 +90,7 @@ void GameplayState::SetupSquad() {
     if (!squad) return;
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     squad->Activate();
-    squad->Movement->SetMoveDirection(level.RunDirection);
+    if (squad->Movement) squad->Movement->SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
     if (_health) _health->CreateHealthBarForSquad();
@@ -94,6 +98,9 @@ void GameplayState::SetupSquad() {
 
 void GameplayState::Tick() {
     TickSquad(_heroes);
+    if (_road && CurrentBattleLevel(_progression).RunDirection == SquadRunDirection::InPlace &&
+        _progression.IntroFinished())
+        _road->MoveForward();
 }
 
 void GameplayState::FixedTick() {
