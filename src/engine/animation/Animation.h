@@ -25,6 +25,8 @@ public:
     Rig* GetRig();
 
     Posture Sample(Clip::Target target) const;
+    // Looks again for the objects that the clips name, as one has been made since they were first played.
+    void Refind() { _boundClips.clear(); }
 
     float Speed = 1;
     // Keeps playing while the game is paused, as a window must.

@@ -3,6 +3,7 @@
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
@@ -29,6 +30,7 @@ private:
         container.Bind<BattleLevelsProgression>().NonLazy();
         container.Bind<ResourcesPurchaser>();
         container.Bind<HeroUpgradeRules>();
+        container.Bind<MainEntryPlaceSaver>();
     }
 
     std::vector<Asset*> _assets;

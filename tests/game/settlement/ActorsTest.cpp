@@ -237,22 +237,142 @@ TEST_F(FigureTest, ALayerHoldsTheFigureOnlyWhileItPlaysAndOldHitsFallSilent) {
     EXPECT_TRUE(work.PlayLooping(chop)->IsPlaying());
 }
 
+TEST_F(FigureTest, AnAnimationReactsAtItsHitsAndItsEndAndStartsOverWhenPlayedAgain) {
+    AnimatorState& work = Layer(PriorityLayer::Base);
+    const ClipTransition pickUp = ClipOf("daily/pick-up");
+    int hits = 0, ends = 0, lostEnds = 0;
+    const Playing once = work.PlayOnce(pickUp);
+    once->OnHit(&Own, [&] { ++hits; }).OnEnd(&Own, [&] { ++ends; });
+    Play(pickUp.Clip->Length + 0.05f);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(once->IsEnded());
+
+    // Played again, it starts from its beginning and reacts once more.
+    once->Play();
+    EXPECT_TRUE(work.IsPlaying());
+    EXPECT_LT(Player.Current()->NormalizedTime(), 0.01f);
+    Play(pickUp.Clip->Length + 0.05f);
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(ends, 2);
+
+    // A looping clip that is made to play once ends after one loop; one that is stopped never reaches its end.
+    const Playing chop = work.PlayOnce(ClipOf("chop"));
+    chop->OnEnd(&Own, [&] { ++ends; });
+    Play(ClipOf("chop").Clip->Length + 0.05f);
+    EXPECT_TRUE(chop->IsLost());
+    EXPECT_EQ(ends, 3);
+    work.PlayOnce(pickUp)->OnEnd(&Own, [&] { ++lostEnds; });
+    work.Stop();
+    Play(pickUp.Clip->Length + 0.05f);
+    EXPECT_EQ(lostEnds, 0);
+
+    // Another layer that plays the same clip takes its events over.
+    AnimatorState& other = Layer(PriorityLayer::Base);
+    int firstHits = 0, otherHits = 0;
+    work.PlayOnce(pickUp)->OnHit(&Own, [&] { ++firstHits; }).OnEnd(&Own, [&] { ++lostEnds; });
+    other.PlayOnce(pickUp)->OnHit(&Own, [&] { ++otherHits; });
+    Play(pickUp.Clip->Length + 0.05f);
+    EXPECT_EQ(firstHits, 0);
+    EXPECT_EQ(otherHits, 1);
+    EXPECT_EQ(lostEnds, 0);
+}
+
 TEST_F(FigureTest, WhatIsWornAndHeardMovesToANewSkin) {
     auto& attachments = Body.Require<Attachments>();
     CharacterSkinController controller(Player, attachments);
+    ItemsInHand hand(Player, &controller);
     controller.SetSkin(Body.Child(0).Require<Skin>());
     Object& hat = attachments.Attach(Content::Load<Template>("templates/people/figure"), "Head");
     controller.AddBoneAttacher(Body.Child(2).Require<BoneAttacher>());
+    Object& flag = Spawn("{}", &Body);
+    controller.Attach(flag, "Spine");
+    Object& cup = hand.Put(Content::Load<Template>("templates/people/figure"));
+    EXPECT_THROW(hand.Put(Content::Load<Template>("templates/people/figure"), "LeftHand"), Error);
 
     Object& second = Body.Child(1);
     controller.SetSkin(second.Require<Skin>());
     int hits = 0;
     second.Require<HitCatchKostul>().SetHitCallback([&] { ++hits; });
     Play(Player.Play(ClipOf("chop")).Length());
-    Object* head = second.Require<Rig>().Bone("Head");
-    EXPECT_EQ(hat.Parent(), head);
-    EXPECT_LT(Distance(Body.Child(2).Position(), head->Position() + Axis::Up), 0.001);
+    hand.LateTick();
+    Rig& rig = second.Require<Rig>();
+    EXPECT_LT(Distance(hat.Position(), rig.Bone("Head")->Position()), 0.001);
+    EXPECT_EQ(flag.Parent(), rig.Bone("Spine"));
+    EXPECT_LT(Distance(Body.Child(2).Position(), rig.Bone("Head")->Position() + Axis::Up), 0.001);
+    EXPECT_EQ(hand.GetLeadContainer()->Parent(), rig.Bone("RightHand"));
+    EXPECT_LT(Distance(cup.Position(), rig.Bone("RightHand")->Position()), 0.001);
+    EXPECT_NE(cup.Parent(), rig.Bone("RightHand"));
     EXPECT_EQ(hits, 1);
+
+    // A skin without the people's bones takes nothing over.
+    Global<Content>().AddText("models/test/crane", "{bones: [{name: Mast}], box: [1, 1, 1]}");
+    Object& crane = Spawn("{Renderer: {model: models/test/crane}, Rig: {}, Skin: {}}", &Body);
+    controller.SetSkin(crane.Require<Skin>());
+    EXPECT_FALSE(attachments.IsEnabled());
+    EXPECT_EQ(flag.Parent(), rig.Bone("Spine"));
+    EXPECT_EQ(Body.Child(2).Require<BoneAttacher>().Bone, rig.Bone("Head"));
+    EXPECT_EQ(controller.CurrentSkin(), &crane.Require<Skin>());
+}
+
+// "Item" is the hand's holder, "Grip" a sub-bone of the hand's own that a clip shows and moves.
+TEST_F(FigureTest, AnAttachmentFollowsTheSubBoneThatAClipShowsAndElseItsBone) {
+    Global<Content>().AddText("animations/test/lift", R"(
+length: 1
+tracks: {RightHand/Grip: {move: [[0, 0, 0.5]], active: [[0, 1], [1, 1]]}})");
+    auto& attachments = Body.Require<Attachments>();
+    CharacterSkinController controller(Player, attachments);
+    controller.SetSkin(Body.Child(0).Require<Skin>());
+    Rig& rig = Body.Child(0).Require<Rig>();
+    Object& hand = *rig.Bone("RightHand");
+    const Template& thing = Content::Load<Template>("templates/people/figure");
+    const ClipTransition lift{.Clip = &Content::Load<Clip>("animations/test/lift")};
+    // Played before there was a "Grip" to move.
+    Player.Play(lift);
+    Step();
+    Player.Stop();
+    Object& tool = attachments.Attach(thing, "RightHand", "Grip", {0, 0.1f, 0});
+    Object& other = attachments.Attach(thing, "RightHand", "Grip");
+    Object* grip = hand.Find("Grip");
+    ASSERT_TRUE(grip);
+    EXPECT_FALSE(grip->IsActive());
+    Play(0.1f);
+    EXPECT_LT(Distance(tool.Position(), hand.TransformPoint({0, 0.1f, 0})), 0.001);
+
+    Object& item = Object::Create("Item", &hand);
+    Play(0.1f);
+    EXPECT_LT(Distance(tool.Position(), hand.Position() + Vec3(0, 0.1f, 0)), 0.001);
+    item.SetActive(false);
+
+    Player.Play(lift);
+    Play(0.2f);
+    EXPECT_TRUE(grip->IsActive());
+    EXPECT_LT(Distance(tool.Position(), grip->Position() + Vec3(0, 0.1f, 0)), 0.001);
+    EXPECT_GT(Distance(grip->Position(), hand.Position()), 0.4);
+
+    attachments.RemoveFrom("RightHand");
+    Step();
+    EXPECT_FALSE(Ref<Object>(tool) || Ref<Object>(other));
+    EXPECT_FALSE(attachments.HasAny("RightHand"));
+}
+
+TEST_F(FigureTest, AFigureWithoutAContextHoldsOneItemAtATimeInItsHand) {
+    Object& shooter = Spawn(R"(
+ClipPlayer: {}
+ItemsInHandsMonoIniter: {animation: .}
+children:
+  Skin: {like: templates/survivors/skins/miner})");
+    auto& hand = shooter.Require<ItemsInHandsMonoIniter>();
+    const Template& gun = Content::Load<Template>("templates/people/figure");
+    const Ref<Object> first = hand.SetItem(gun);
+    Object& second = hand.SetItem(gun);
+    Play(0.1f);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(hand.CurrentItem(), &second);
+    EXPECT_LT(Distance(second.Position(), shooter.Find("RightHand")->Position()), 0.001);
+    hand.RemoveItem();
+    Step();
+    EXPECT_EQ(hand.CurrentItem(), nullptr);
 }
 
 TEST_F(FigureTest, ARaidersShoesStayOnItsFeet) {

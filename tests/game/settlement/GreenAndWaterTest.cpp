@@ -1,3 +1,4 @@
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/camera/CameraController.h"
@@ -6,6 +7,7 @@
 #include "game/settlement/green/Biomes.h"
 #include "game/settlement/production/WaterConverter.h"
 #include "game/settlement/production/WaterConverterView.h"
+#include "support/EngineTest.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -52,6 +54,24 @@ TEST_F(Green, APieceOfLandGreensWithItsTriggerForGood) {
     EXPECT_EQ(Named<Renderer>("GreenLands/Bush1").GetMorphWeight(0), -1);
     Play("restart\n until scene Main\n wait 0.1");
     EXPECT_TRUE(IsGreen("Tree7"));
+}
+
+using WaterTest = EngineTest;
+
+TEST_F(WaterTest, StretchedWaterGlintsAsItDidAtItsOwnSizeAndFlatWaterKeepsItsLastGlint) {
+    Object& pool = Spawn(
+        "{Renderer: {model: models/spots/pump-water, material: materials/pool}, "
+        "WaterExpansionAdjuster: {smoothness: 0.8}}");
+    const auto glint = [&] { return pool.Require<Renderer>().OwnMaterial().Parameters.GetFloat("_Smoothness"); };
+    Step();
+    EXPECT_FLOAT_EQ(glint(), 0.8f);
+    EXPECT_FLOAT_EQ(Content::Load<Material>("materials/pool").Parameters.GetFloat("_Smoothness"), 1);
+    pool.SetLocalScale({1, 2, 1});
+    Step();
+    EXPECT_FLOAT_EQ(glint(), 0.4f);
+    pool.SetLocalScale({1, 0, 1});
+    Step();
+    EXPECT_FLOAT_EQ(glint(), 0.4f);
 }
 
 using Purifier = TownTest;

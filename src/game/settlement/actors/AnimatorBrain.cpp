@@ -8,14 +8,46 @@ bool AnimatorBrain::PlayRequest(AnimatorState& layer) {
     return true;
 }
 
-PlayingAnimation::PlayingAnimation(ClipState* state, bool isOneLoopForced)
-    : _state(state), _isOneLoopForced(isOneLoopForced) {}
+void AnimatorBrain::GiveEvents(ClipState& state, PlayingAnimation& animation) {
+    std::erase_if(_listeners, [](const auto& listener) { return !listener.first || !listener.second; });
+    const auto known = std::ranges::find(_listeners, Ref<ClipState>(state), &decltype(_listeners)::value_type::first);
+    if (known == _listeners.end()) {
+        _listeners.emplace_back(state, animation);
+    } else {
+        if (known->second.Get() != &animation) known->second->_listening.CancelWork();
+        known->second = animation;
+    }
+    animation.Listen(state);
+}
 
-void PlayingAnimation::OnHit(Scope* owner, std::function<void()> reaction) {
-    if (!_state) return;
-    _state->EventFired.Subscribe(this, [alive = owner->WorkStamp(), reaction](const std::string& name) {
-        if (name == "Hit" && alive.IsCurrent()) reaction();
+PlayingAnimation::PlayingAnimation(AnimatorState& layer, const ClipTransition& transition, bool isOneLoopForced)
+    : _layer(layer), _transition(transition), _isOneLoopForced(isOneLoopForced) {}
+
+PlayingAnimation& PlayingAnimation::Play(float speed) {
+    if (!_layer || !_transition || !_layer->CanPlayNow()) return *this;
+    const bool isAgain = _state && IsEnded();
+    _layer->Adopt(shared_from_this());
+    _isLost = false;
+    ClipState& state = _layer->_player->Play(_transition);
+    if (isAgain || _isOneLoopForced) state.SetNormalizedTime(0);
+    state.SetSpeed(_transition.Speed * speed);
+    _state = state;
+    _layer->_brain->GiveEvents(state, *this);
+    return *this;
+}
+
+void PlayingAnimation::Listen(ClipState& state) {
+    _listening.CancelWork();
+    state.EventFired.Subscribe(&_listening, [this](const std::string& name) {
+        if (name == "Hit") React(AnimationReactionType::Hit);
     });
+    state.Ended.Subscribe(&_listening, [this] { OnClipEnded(); });
+}
+
+PlayingAnimation& PlayingAnimation::AddReaction(AnimationReactionType type, Scope* owner,
+                                                std::function<void()> reaction) {
+    _reactions.push_back({type, owner->WorkStamp(), std::move(reaction)});
+    return *this;
 }
 
 void PlayingAnimation::SetSpeed(float speed) {
@@ -23,12 +55,26 @@ void PlayingAnimation::SetSpeed(float speed) {
 }
 
 void PlayingAnimation::Stop() {
-    _state = nullptr;
-    CancelWork();
+    _isLost = true;
+    _listening.CancelWork();
 }
 
 bool PlayingAnimation::IsEnded() const {
-    return !_state || !_state->IsPlaying() || (_isOneLoopForced && _state->NormalizedTime() >= 1);
+    return !_state || _isLost || !_state->IsPlaying() || (_isOneLoopForced && _state->NormalizedTime() >= 1);
+}
+
+// A reaction may stop this animation or start another; those after it still hear this hit.
+void PlayingAnimation::React(AnimationReactionType type) {
+    const std::shared_ptr<PlayingAnimation> keep = shared_from_this();
+    for (const Reaction& reaction : std::vector(_reactions))
+        if (reaction.Type == type && reaction.Alive.IsCurrent()) reaction.React();
+}
+
+void PlayingAnimation::OnClipEnded() {
+    if (!_isOneLoopForced && _transition.Clip->Loop) return;
+    _isLost = true;
+    _listening.CancelWork();
+    React(AnimationReactionType::End);
 }
 
 PolledWait End(Playing animation) {
@@ -49,12 +95,15 @@ ClipState* AnimatorState::PlaySimple(const ClipTransition& clip) {
 }
 
 Playing AnimatorState::Play(const ClipTransition& clip, float speed, bool isOneLoopForced) {
-    // The clip's state is shared by every play of it, so the one before must let go of its events.
     Stop();
-    ClipState* state = PlaySimple(clip);
-    if (state) state->SetSpeed(clip.Speed * speed);
-    if (state && isOneLoopForced) state->SetNormalizedTime(0);
-    return _playingAnimation = std::make_shared<PlayingAnimation>(state, isOneLoopForced);
+    _playingAnimation = std::make_shared<PlayingAnimation>(*this, clip, isOneLoopForced);
+    _playingAnimation->Play(speed);
+    return _playingAnimation;
+}
+
+void AnimatorState::Adopt(Playing animation) {
+    if (_playingAnimation != animation) Stop();
+    _playingAnimation = std::move(animation);
 }
 
 } // namespace greenhold::settlement

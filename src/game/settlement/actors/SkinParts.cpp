@@ -47,18 +47,18 @@ void BoneAttacher::OnStart() {
     if (Rig* rig = Owner().GetInParents<Rig>(); rig && !Bone) Bone = rig->Bone(BoneKey);
 }
 
-Object& ItemsInHandsMonoIniter::SetItem(const Template& source) {
+Object& ItemsInHandsMonoIniter::SetItem(const Template& source, std::string_view bone) {
     RemoveItem();
-    _item = Instantiate(source, _rig->Bone("RightHand"));
-    return *_item;
+    _itemsInHand = std::make_unique<ItemsInHand>(*_animation);
+    return _itemsInHand->Put(source, bone);
 }
 
 void ItemsInHandsMonoIniter::RemoveItem() {
-    if (const auto item = std::exchange(_item, nullptr)) Destroy(*item);
+    if (_itemsInHand) _itemsInHand->RemoveItem();
 }
 
 void ItemsInHandsMonoIniter::Validate() const {
-    if (!_rig) throw Error("it needs a rig");
+    if (!_animation) throw Error("it needs an animation");
 }
 
 void HitCatchKostul::Hit() const {

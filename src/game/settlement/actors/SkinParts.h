@@ -9,6 +9,7 @@
 #include "engine/animation/Rig.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
+#include "game/settlement/actors/CharacterRig.h"
 
 // Small components that dress a skin, follow its bones or show it off.
 namespace greenhold::settlement {
@@ -64,20 +65,24 @@ private:
     DESCRIBE(BoneAttacher, (Component), BoneKey, SyncRotation, Offset, AdditionalRotation, _localMode, _localOffset);
 };
 
-// One item in the right hand of a figure that has no context, and so no `Attachments`.
+// One item in the right hand of a figure that has no context of its own.
 class ItemsInHandsMonoIniter : public Component {
 public:
-    // Replaces the one before.
-    Object& SetItem(const Template& source);
+    // Replaces the one before; pair it with `RemoveItem`.
+    Object& SetItem(const Template& source, std::string_view bone = "RightHand");
     void RemoveItem();
-    Object* CurrentItem() const { return _item.Get(); }
+    Object* CurrentItem() const { return _itemsInHand ? _itemsInHand->Item() : nullptr; }
     void Validate() const;
 
 private:
-    Ref<Rig> _rig;
-    Ref<Object> _item;
+    void OnLateUpdate() override {
+        if (_itemsInHand) _itemsInHand->LateTick();
+    }
 
-    DESCRIBE(ItemsInHandsMonoIniter, (Component), _rig);
+    Ref<Animation> _animation;
+    std::unique_ptr<ItemsInHand> _itemsInHand;
+
+    DESCRIBE(ItemsInHandsMonoIniter, (Component), _animation);
 };
 
 // Where a tool strikes.

@@ -3,6 +3,7 @@
 #include "engine/base/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/core/utility/Morphs.h"
@@ -24,6 +25,7 @@ REGISTER(TreesBiomeReactor);
 REGISTER(GrassBiomes);
 REGISTER(BiomeCollider);
 REGISTER(Biome);
+REGISTER(WaterExpansionAdjuster);
 
 void IBiomeReactor::Change(bool isGreen, bool isBiomeExpanding) {
     _isGreen = isGreen;
@@ -77,6 +79,16 @@ void Biome::Spread(float radius) {
 
 bool Biome::Covers(const IBiomeReactor& reactor) const {
     return _radius > 0 && Distance(reactor.Position(), Owner().Position()) <= _radius + reactor.Radius();
+}
+
+void WaterExpansionAdjuster::OnStart() {
+    _material = &Owner().Require<Renderer>().OwnMaterial();
+}
+
+void WaterExpansionAdjuster::OnUpdate() {
+    // A surface squashed flat keeps its last glint rather than an endless one.
+    if (const float height = Owner().LocalScale().y; height > 0)
+        _material->Parameters.SetFloat(parameter::Smoothness, _smoothness / height);
 }
 
 void BiomesReactorUpdater::Tick() {

@@ -7,6 +7,7 @@
 
 namespace greenhold {
 class Collider;
+class Material;
 class Renderer;
 } // namespace greenhold
 
@@ -117,6 +118,18 @@ private:
     std::vector<Rooted> _reactors;
 
     DESCRIBE(Biome, (Component));
+};
+
+// Keeps a water surface that is stretched upwards from glinting more than it would at its own size.
+class WaterExpansionAdjuster : public Component {
+private:
+    void OnStart() override;
+    void OnUpdate() override;
+
+    float _smoothness = 1;
+    Material* _material = nullptr;
+
+    DESCRIBE(WaterExpansionAdjuster, (Component), _smoothness);
 };
 
 // Looks under the feet of the reactors that move, three times a second. Owned by the settlement context.

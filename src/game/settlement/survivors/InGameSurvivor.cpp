@@ -16,6 +16,7 @@ class SurvivorInstaller : public Installer {
     void Install(Container& container) override {
         container.Bind<Storage>();
         if (_bindSurvivorHarvester) container.Bind<SurvivorHarvester>().NonLazy();
+        container.Bind<ItemsInHand>();
         container.BindInstance(Owner().Require<InGameSurvivor>());
         container.Bind<SurvivorBiomeReactor>(std::ref(Owner())).NonLazy();
     }

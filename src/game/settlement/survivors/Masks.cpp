@@ -9,6 +9,8 @@ namespace greenhold::settlement {
 namespace {
 
 constexpr auto MaskBone = "Head";
+// A head whose clips move the face has it.
+constexpr auto MaskSubBone = "nose";
 
 } // namespace
 
@@ -41,7 +43,7 @@ void Masks::Apply(InGameSurvivor& survivor) {
     survivor.GetAttachments().RemoveFrom(MaskBone);
     const Template* mask = survivor.BiomeReactor().IsGreen() ? nullptr : GetMaskPrefab(survivor);
     if (!mask) return;
-    survivor.GetAttachments().Attach(*mask, MaskBone);
+    survivor.GetAttachments().Attach(*mask, MaskBone, MaskSubBone).Require<Attachment>().CopyScale = true;
     _vfxFactory.Create(VFXType::ChangeMask, survivor.Position() + Axis::Up * 2.f, NoRotation, true);
 }
 

@@ -92,7 +92,7 @@ TEST_F(EnemiesFactoryTest, TakesTheDeadBackToThePoolAndCountsThemDown) {
     EXPECT_NEAR(Factory().Closest(), 20, 0.5f);
     for (Enemy* enemy : enemies) enemy->Die();
     EXPECT_TRUE(Factory().Enemies().empty());
-    EXPECT_EQ(view.TargetCount, -1);
+    EXPECT_EQ(view.TargetCount(), -1);
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(enemies[0]->Owner().Parent(), &Get<BridgeRoadGenerator>().Owner());
 
@@ -108,6 +108,7 @@ TEST_F(EnemiesFactoryTest, TakesTheDeadBackToThePoolAndCountsThemDown) {
 
 class StatesManager : public GameStatesManager {
 public:
+    StatesManager() : GameStatesManager(GameStates{}) {}
     void StartFinalShooting() override { ++FinalShootings; }
     void PreVictory() override { ++PreVictories; }
     int FinalShootings = 0;
@@ -134,8 +135,6 @@ children:
     EXPECT_EQ(spawner.Count(), 3);
     EXPECT_EQ(std::ranges::count(spawner.SpawnList(), &Kind("zombie-small")), 2);
     zone.Load(Factory(), manager);
-    // The test heroes' guns have no shots yet; their firing is not what is tested here.
-    Play("allow \"The Template is missing\"");
 
     Play("wait 1");
     EXPECT_NEAR(squad.Owner().Position().z, zone.Owner().Position().z + 6, 0.01f);

@@ -1,0 +1,114 @@
+#include "engine/di/Context.h"
+#include "engine/scene/World.h"
+#include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/GameObserverChecker.h"
+#include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/road/FieldInfo.h"
+#include "game/battle/road/HeroStatisticHandler.h"
+#include "game/battle/run/BattleRewards.h"
+#include "game/battle/run/BossFightStates.h"
+#include "game/battle/run/GameOverTasks.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/OpeningStates.h"
+#include "game/battle/run/ResultStates.h"
+#include "game/battle/run/RunStates.h"
+#include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/Movement.h"
+#include "game/battle/ui/UIFactory.h"
+#include "game/campaign/chests/OpenChestSequence.h"
+
+namespace greenhold::battle {
+namespace {
+
+// The battle's authored data.
+class BattleRunDataInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_gameOverTasksList || !_uiCollection) throw Error("gameOverTasksList and uiCollection are needed");
+    }
+
+private:
+    void Install(Container& container) override {
+        container.BindInstance(*_gameOverTasksList);
+        container.BindInstance(*_uiCollection);
+    }
+
+    GameOverTasksList* _gameOverTasksList = nullptr;
+    UICollection* _uiCollection = nullptr;
+
+    DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection);
+};
+
+// The battle's services, its thirteen states and the manager that runs them.
+class GameInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_openChestSequence) throw Error("openChestSequence is needed");
+    }
+
+private:
+    // The first states run inside the manager's initialisation, so all that they use initialises before it, the
+    // storages' loading included.
+    static constexpr int ManagerOrder = 100000;
+
+    template <class T>
+    static void BindFromScene(Container& container, const Object& root) {
+        if (T* instance = root.GetInChildren<T>(Inactive::Include)) container.BindInstance(*instance);
+    }
+
+    void Install(Container& container) override {
+        const Object& root = Owner().GetScene().Root();
+        container.Bind<GameObserverChecker>();
+        container.Bind<GameOverTasksDistributor>();
+        BindFromScene<CameraController>(container, root);
+        container.Bind<UIFactory>();
+        BindFromScene<InputHandler>(container, root);
+        container.Bind<HeroStatisticHandler>();
+        container.Bind<SquadBuilder>();
+        container.Bind<BattleRewardsSaver>();
+        container.Bind<CurrencySaver>();
+
+        container.Bind<BootstrapState>();
+        container.Bind<MenuState>();
+        container.Bind<PreGameplayState>();
+        container.Bind<GameplayState>();
+        container.Bind<FinalShootingState>();
+        container.Bind<WaitForVictoryState>();
+        container.Bind<PreVictoryState>();
+        container.Bind<VictoryState>();
+        container.Bind<OpenChestState>(_openChestSequence);
+        container.Bind<GameOverState>();
+        container.Bind<SquadBuildingState>();
+        container.Bind<BossFightState>();
+        container.Bind<PrepareBossFightState>();
+        container.BindFactory<GameStates>([](Container& c) {
+            return std::make_unique<GameStates>(GameStates{{
+                &c.Resolve<BootstrapState>(),
+                &c.Resolve<MenuState>(),
+                &c.Resolve<PreGameplayState>(),
+                &c.Resolve<GameplayState>(),
+                &c.Resolve<FinalShootingState>(),
+                &c.Resolve<WaitForVictoryState>(),
+                &c.Resolve<PreVictoryState>(),
+                &c.Resolve<VictoryState>(),
+                &c.Resolve<GameOverState>(),
+                &c.Resolve<SquadBuildingState>(),
+                &c.Resolve<OpenChestState>(),
+                &c.Resolve<BossFightState>(),
+                &c.Resolve<PrepareBossFightState>(),
+            }});
+        });
+        container.Bind<GameStatesManager>().WithOrder(ManagerOrder);
+    }
+
+    TemplateOf<OpenChestSequence> _openChestSequence;
+
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence);
+};
+
+REGISTER(BattleRunDataInstaller);
+REGISTER(GameInstaller);
+
+} // namespace
+} // namespace greenhold::battle

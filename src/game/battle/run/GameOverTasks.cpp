@@ -1,0 +1,33 @@
+#include "game/battle/run/GameOverTasks.h"
+
+#include "game/battle/lineup/GameObserverChecker.h"
+#include "game/campaign/progression/MainEntryPlace.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserver.h"
+
+namespace greenhold::battle {
+
+void GameOverTasksDistributor::Initialize() {
+    auto returnTo = [this](MainEntryPlaceType place) {
+        return [this, place] {
+            _entryPlaceSaver.SetEntryPlace(place);
+            ScenesSwitcher::FromBattleToMain();
+        };
+    };
+    _clickActions[GameOverTaskType::AcquireCards] = returnTo(MainEntryPlaceType::TreasureShop);
+    _clickActions[GameOverTaskType::UpgradeHero] = returnTo(MainEntryPlaceType::HeroList);
+}
+
+std::vector<GameOverTask> GameOverTasksDistributor::GetTasks() const {
+    std::vector<GameOverTask> tasks;
+    for (const GameOverTaskData& data : _tasksList.Tasks) {
+        if (data.UnlockCondition && !_checker.IsHappened(*data.UnlockCondition)) continue;
+        const auto* action = _clickActions.Find(data.Type);
+        tasks.push_back({data.Icon, std::string(data.DescriptionKey), action ? *action : std::function<void()>()});
+    }
+    return tasks;
+}
+
+REGISTER(GameOverTasksList);
+
+} // namespace greenhold::battle

@@ -1,0 +1,87 @@
+#include "game/battle/run/OpeningStates.h"
+
+#include "engine/async/Waits.h"
+#include "engine/base/Time.h"
+#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/ui/Panels.h"
+#include "game/battle/ui/UIFactory.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/presentation/feedback/AudioFeedbacks.h"
+
+namespace greenhold::battle {
+
+const BattleLevelInfo& CurrentBattleLevel(const BattleLevelsProgression& progression) {
+    static const BattleLevelInfo empty;
+    const auto* level = dynamic_cast<const BattleLevelInfo*>(&progression.CurrentLevel());
+    return level ? *level : empty;
+}
+
+void BootstrapState::Initialize(GameStatesManager& manager) {
+    GameState::Initialize(manager);
+    Time::SetScale(1);
+}
+
+void BootstrapState::Enter(GameState*) {
+    _ui.CreateRoot();
+    if (_audio) _audio->Play(AudioFeedbackType::BattleMusic);
+    if (_progression.IntroFinished()) _progression.SaveFirstLevelStarted();
+    if (_heroes) {
+        // The fallen stay on the road as it moves.
+        if (_road) _heroes->SetRoad(_road->Owner());
+        HeroesSquad& squad = _heroes->CreateSquad();
+        if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
+    }
+    // This state is no longer current once the request returns.
+    if (_progression.IntroFinished())
+        Manager->ToSquadBuilding();
+    else
+        Manager->ToMenu();
+}
+
+void BootstrapState::Exit(GameState*) {
+    ScenesSwitcher::Hide();
+}
+
+void MenuState::Enter(GameState*) {
+    MenuPanel& panel = _ui.GetOrCreateItem<MenuPanel>();
+    panel.SetClickHandlers([this] { Manager->PreGame(); });
+}
+
+void MenuState::Exit(GameState*) {
+    _ui.DestroyItem<MenuPanel>();
+}
+
+void SquadBuildingState::Enter(GameState*) {
+    SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
+    panel.SetEnemiesBattlePower(_progression.GetCurrentLevelBattlePowerUI());
+    panel.SetLevel(_progression.CurrentLevelIndex() + 1);
+    panel.SetMenuClickAction([] { ScenesSwitcher::FromBattleToMain(); });
+    if (_builder) {
+        _builder->Load();
+        _builder->SetupPanel(panel, [this] { Manager->PreGame(); });
+    }
+    if (_camera) _camera->SwitchTo(BattleCameraType::BuildSquad);
+}
+
+void SquadBuildingState::Exit(GameState*) {
+    if (_builder) _builder->Clear();
+    _ui.DestroyItem<SquadBuildingPanel>();
+    if (_camera) _camera->SwitchTo(BattleCameraType::Gameplay);
+}
+
+void PreGameplayState::Enter(GameState*) {
+    _ui.CreateStartMissionView();
+    if (_progression.IntroFinished())
+        AfterReal(this, 1, [this] { Manager->StartGame(); });
+    else
+        Manager->StartGame();
+}
+
+} // namespace greenhold::battle

@@ -1,0 +1,162 @@
+#include "game/battle/run/RunStates.h"
+
+#include "engine/async/Waits.h"
+#include "engine/scene/World.h"
+#include "game/battle/combat/DamageNumbers.h"
+#include "game/battle/combat/HealthBars.h"
+#include "game/battle/enemies/FiringZone.h"
+#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/CameraController.h"
+#include "game/battle/run/BossFightStates.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/OpeningStates.h"
+#include "game/battle/run/ResultStates.h"
+#include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/Movement.h"
+#include "game/battle/squad/SquadStates.h"
+#include "game/battle/ui/Panels.h"
+#include "game/battle/ui/UIFactory.h"
+#include "game/campaign/IconsStorage.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/analytics/EventCreators.h"
+#include "game/core/startup/ScenesSwitcher.h"
+
+namespace greenhold::battle {
+
+namespace {
+
+SquadStateMachine* MachineOf(HeroesFactory* heroes) {
+    HeroesSquad* squad = heroes ? heroes->Squad() : nullptr;
+    return squad ? squad->StateMachine.get() : nullptr;
+}
+
+} // namespace
+
+void TickSquad(HeroesFactory* heroes) {
+    if (SquadStateMachine* machine = MachineOf(heroes)) machine->Tick();
+}
+
+void FixedTickSquad(HeroesFactory* heroes) {
+    if (SquadStateMachine* machine = MachineOf(heroes)) machine->FixedTick();
+}
+
+void GameplayState::Enter(GameState*) {
+    CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
+    SetupPanel();
+    SetupSquad();
+    if (_input) _input->Activate();
+
+    const BattleLevelInfo& level = CurrentBattleLevel(_progression);
+    const VictoryCondition condition = level.VictoryCondition.Condition;
+    EnemiesCounterView& view = _panel->CounterView();
+    if (condition == VictoryCondition::EliminateEnemiesAll || condition == VictoryCondition::Explosion ||
+        condition == VictoryCondition::BossFight) {
+        _enemiesCounter = std::make_unique<EnemiesCounter>(&view, level.EnemiesCount(), _enemies);
+        if (condition == VictoryCondition::BossFight)
+            _enemiesCounter->Finished.Subscribe(this, [this] { Manager->PrepareBossFight(); });
+        else
+            _enemiesCounter->Finished.Subscribe(this, [this] { Manager->PreVictory(); });
+    }
+    view.Owner().SetActive(condition == VictoryCondition::EliminateEnemiesAll ||
+                           condition == VictoryCondition::Explosion);
+}
+
+void GameplayState::SetupPanel() {
+    _panel = &_ui.GetOrCreateItem<GamePanel>();
+    _panel->SetLevel(_progression.CurrentLevelIndex() + 1);
+    // Neither goes through the switcher: both start over from the scene's first frame.
+    _panel->SetClickHandlers(
+        [] {
+            // The game starts again as it does when launched, so the last switch is forgotten.
+            ScenesSwitcher::Clear();
+            Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
+        },
+        [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+    if (!_progression.IntroFinished()) _panel->HideBackButton();
+    _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
+    if (_health) _health->Setup(&_panel->HealthBarsContainer());
+    if (_damage) _damage->Setup(&_panel->DamageContainer());
+    // Timed missions come with a later part of the campaign.
+    _panel->MissionTimerView().SetActive(false);
+}
+
+void GameplayState::SetupSquad() {
+    HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr;
+    if (!squad) return;
+    const BattleLevelInfo& level = CurrentBattleLevel(_progression);
+    squad->Activate();
+    squad->Movement->SetMoveDirection(level.RunDirection);
+    if (_input) squad->StartShooting(*_input, level.WithAutoAim);
+    squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
+    if (_health) _health->CreateHealthBarForSquad();
+}
+
+void GameplayState::Tick() {
+    TickSquad(_heroes);
+}
+
+void GameplayState::FixedTick() {
+    FixedTickSquad(_heroes);
+}
+
+void GameplayState::Exit(GameState* to) {
+    if (!dynamic_cast<PrepareBossFightState*>(to) && !dynamic_cast<BossFightState*>(to)) _ui.DestroyItem<GamePanel>();
+    if (_enemiesCounter) {
+        _enemiesCounter->Clear();
+        _enemiesCounter->Finished.Unsubscribe(this);
+    }
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
+}
+
+void FinalShootingState::Enter(GameState*) {
+    _zone = Global<World>().ActiveScene().Root().GetInChildren<FiringZone>();
+    FiringZoneEnemiesSpawner* spawner = _zone ? _zone->Owner().GetInChildren<FiringZoneEnemiesSpawner>() : nullptr;
+    // The zone's spawner asks for the victory itself when its last enemy dies.
+    _enemiesCounter = std::make_unique<EnemiesCounter>(&_ui.GetOrCreateItem<EnemiesCounterView>(),
+                                                       spawner ? spawner->Count() : 0, _enemies);
+    // A squad lost here has lost the battle too.
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr)
+        squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
+}
+
+void FinalShootingState::Tick() {
+    TickSquad(_heroes);
+}
+
+void FinalShootingState::FixedTick() {
+    FixedTickSquad(_heroes);
+}
+
+void FinalShootingState::Exit(GameState* to) {
+    _enemiesCounter->Clear();
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
+    if (dynamic_cast<GameOverState*>(to)) return;
+    if (_zone) _zone->HideFences();
+    if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) {
+        if (squad->StateMachine) squad->StateMachine->StartShootingRun();
+        if (squad->Movement) squad->Movement->MultiplySpeed(2);
+    }
+}
+
+void PreVictoryState::Enter(GameState* from) {
+    _ui.CreateMissionCompleteView();
+    const float delay = dynamic_cast<BossFightState*>(from) ? 2 * _nextStateDelay : _nextStateDelay;
+    AfterReal(this, delay, [this] { Manager->Victory(); });
+}
+
+void PreVictoryState::Tick() {
+    TickSquad(_heroes);
+}
+
+void PreVictoryState::FixedTick() {
+    FixedTickSquad(_heroes);
+}
+
+void WaitForVictoryState::Enter(GameState*) {
+    _ui.CreateMissionCompleteView();
+    AfterReal(this, 3, [this] { Manager->Victory(); });
+}
+
+} // namespace greenhold::battle

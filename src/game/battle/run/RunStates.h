@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+
+#include "game/battle/enemies/EnemiesFactory.h"
+#include "game/battle/enemies/FiringZone.h"
+#include "game/battle/run/GameState.h"
+
+namespace greenhold {
+class BattleLevelsProgression;
+class IconsStorage;
+class LevelsRewardsDistributor;
+} // namespace greenhold
+
+namespace greenhold::battle {
+
+class CameraController;
+class DamageSystem;
+class GamePanel;
+class HealthTracker;
+class HeroesFactory;
+class InputHandler;
+class UIFactory;
+
+// The road run: the squad runs, steers and shoots while the level's items come towards it.
+class GameplayState : public GameState {
+public:
+    GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
+                  IconsStorage& icons, EnemiesFactory& enemies, HeroesFactory* heroes, InputHandler* input,
+                  HealthTracker* health, DamageSystem* damage)
+        : _ui(ui),
+          _progression(progression),
+          _rewards(rewards),
+          _icons(icons),
+          _enemies(enemies),
+          _heroes(heroes),
+          _input(input),
+          _health(health),
+          _damage(damage) {}
+
+    void Enter(GameState* from) override;
+    void Exit(GameState* to) override;
+    void Tick() override;
+    void FixedTick() override;
+
+    EnemiesCounter* Counter() const { return _enemiesCounter.get(); }
+
+private:
+    void SetupPanel();
+    void SetupSquad();
+
+    UIFactory& _ui;
+    BattleLevelsProgression& _progression;
+    LevelsRewardsDistributor& _rewards;
+    IconsStorage& _icons;
+    EnemiesFactory& _enemies;
+    HeroesFactory* _heroes;
+    InputHandler* _input;
+    HealthTracker* _health;
+    DamageSystem* _damage;
+
+    std::unique_ptr<EnemiesCounter> _enemiesCounter;
+    GamePanel* _panel = nullptr;
+};
+
+// The squad stands at the firing zone and shoots the enemies that rise from it.
+class FinalShootingState : public GameState {
+public:
+    FinalShootingState(UIFactory& ui, EnemiesFactory& enemies, HeroesFactory* heroes, CameraController* camera)
+        : _ui(ui), _enemies(enemies), _heroes(heroes), _camera(camera) {}
+
+    void Enter(GameState* from) override;
+    void Exit(GameState* to) override;
+    void Tick() override;
+    void FixedTick() override;
+
+private:
+    UIFactory& _ui;
+    EnemiesFactory& _enemies;
+    HeroesFactory* _heroes;
+    CameraController* _camera;
+    std::unique_ptr<EnemiesCounter> _enemiesCounter;
+    Ref<FiringZone> _zone;
+};
+
+// The mission-complete banner, under which the squad runs on, then the victory.
+class PreVictoryState : public GameState {
+public:
+    PreVictoryState(UIFactory& ui, HeroesFactory* heroes) : _ui(ui), _heroes(heroes) {}
+
+    void Enter(GameState* from) override;
+    void Exit(GameState*) override {}
+    void Tick() override;
+    void FixedTick() override;
+
+private:
+    UIFactory& _ui;
+    HeroesFactory* _heroes;
+    float _nextStateDelay = 1.35f;
+};
+
+// The road's blast before the victory. Nothing in the battle leads here yet.
+class WaitForVictoryState : public GameState {
+public:
+    explicit WaitForVictoryState(UIFactory& ui) : _ui(ui) {}
+
+    void Enter(GameState* from) override;
+    void Exit(GameState*) override {}
+
+private:
+    UIFactory& _ui;
+};
+
+// Ticks the squad's own machine, when there is a squad.
+void TickSquad(HeroesFactory* heroes);
+void FixedTickSquad(HeroesFactory* heroes);
+
+} // namespace greenhold::battle

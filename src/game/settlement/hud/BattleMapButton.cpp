@@ -1,0 +1,19 @@
+#include "engine/ui/Button.h"
+#include "game/core/startup/ScenesSwitcher.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// The main panel's way to the campaign: it starts the next battle.
+class BattleMapButton : public Component {
+    void OnCreate() override {
+        Owner().Require<Button>().Clicked.Subscribe(this, [] { ScenesSwitcher::FromMainToBattle(); });
+    }
+
+    DESCRIBE(BattleMapButton, (Component));
+};
+
+REGISTER(BattleMapButton);
+
+} // namespace
+} // namespace greenhold::settlement

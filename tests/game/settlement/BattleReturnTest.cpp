@@ -1,0 +1,36 @@
+#include "engine/assets/Content.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/economy/estates/Estate.h"
+#include "game/settlement/logistics/ExtraSupplies.h"
+#include "support/GameTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using enum SupplyType;
+
+int Extra(ExtraSupplies& extra, SupplyType type) {
+    const auto* boxes = extra.Boxes().Find(ExtraSuppliesType::MiniGamesReward);
+    const auto* box = boxes ? boxes->Find(type) : nullptr;
+    return box ? (*box)->Count() : 0;
+}
+
+class BattleReturn : public GameTest {};
+
+TEST_F(BattleReturn, TheLevelsWonSinceTheLastReturnGiveTheirPartsAndSuppliesOnce) {
+    Enter("Main");
+    // Levels 1 to 4 won: the fourth carries the first part; the supplies are those of levels 2 to 5.
+    Get<BattleLevelsProgression>().SetLevel(4);
+    Play("restart\n until scene Main within 60");
+    EXPECT_TRUE(Content::Load<Estate>("balance/estates/all/CLEAR_EXPEDITION_1").IsObtained);
+    EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
+    EXPECT_EQ(Extra(Get<ExtraSupplies>(), Rocks), 0);
+
+    Play("restart\n until scene Main within 60");
+    // The box waits for its carriers, and is not filled again.
+    EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
+    Play("expect save Default lastRewardedLevel == 4");
+}
+
+} // namespace
+} // namespace greenhold::settlement
