@@ -1,5 +1,6 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
+#include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
@@ -67,6 +68,7 @@ private:
         container.Bind<GameOverTasksDistributor>();
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
+        container.Bind<BattleLevelSpawner>();
         BindFromScene<InputHandler>(container, root);
         // Given the heroes factory, so that every unit that the squad held is counted.
         container.BindFactory<HeroStatisticHandler>([](Container& c) {

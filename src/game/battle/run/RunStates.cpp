@@ -6,6 +6,7 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
@@ -62,6 +63,7 @@ void GameplayState::Enter(GameState*) {
     }
     view.Owner().SetActive(condition == VictoryCondition::EliminateEnemiesAll ||
                            condition == VictoryCondition::Explosion);
+    _spawner.Activate(level, *Manager);
 }
 
 void GameplayState::SetupPanel() {
@@ -108,6 +110,7 @@ void GameplayState::FixedTick() {
 }
 
 void GameplayState::Exit(GameState* to) {
+    _spawner.Deactivate();
     if (!dynamic_cast<PrepareBossFightState*>(to) && !dynamic_cast<BossFightState*>(to)) _ui.DestroyItem<GamePanel>();
     if (_enemiesCounter) {
         _enemiesCounter->Clear();

@@ -15,6 +15,7 @@ class LevelsRewardsDistributor;
 namespace greenhold::battle {
 
 class BattleButtonsConfig;
+class BattleLevelSpawner;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
@@ -29,14 +30,15 @@ class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
-                  HeroesFactory* heroes, InputHandler* input, HealthTracker* health, DamageSystem* damage,
-                  BridgeRoadGenerator* road)
+                  BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
+                  DamageSystem* damage, BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
           _icons(icons),
           _buttons(buttons),
           _enemies(enemies),
+          _spawner(spawner),
           _heroes(heroes),
           _input(input),
           _health(health),
@@ -60,6 +62,7 @@ private:
     IconsStorage& _icons;
     const BattleButtonsConfig& _buttons;
     EnemiesFactory& _enemies;
+    BattleLevelSpawner& _spawner;
     HeroesFactory* _heroes;
     InputHandler* _input;
     HealthTracker* _health;
