@@ -77,6 +77,10 @@ TEST_F(LevelData, TheContentCheckKeepsItemsOnTheFieldTheRoadAndBeforeTheFiringZo
              {road + fences(0, 15) + "victoryCondition: {condition: EnterFinish}", "nothing in the battle ends it"},
              {road + fences(0, 15) + "victoryCondition: {condition: Explosion}", "needs a road boss"},
              {"runDirection: Backward\nroadData: {start: 90, direction: -1, tileItems: [templates/battle/levels/road/"
+              "desert-1, templates/battle/levels/road/desert-2]}\nitems: [{item: Enemy, position: [0, 0, 30], data: "
+              "balance/battle/enemies/kinds/boss-cyclop}]",
+              "breakable bridge"},
+             {"runDirection: Backward\nroadData: {start: 90, direction: -1, tileItems: [templates/battle/levels/road/"
               "desert-1, templates/battle/levels/road/desert-2]}\n" +
                   fences(0, 150),
               "falls back"}}) {

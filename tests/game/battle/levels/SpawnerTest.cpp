@@ -14,10 +14,22 @@
 namespace greenhold::battle {
 namespace {
 
+// A manager without states, whose requests change nothing.
+class IdleStatesManager : public GameStatesManager {
+public:
+    IdleStatesManager() : GameStatesManager(GameStates{}) {}
+    void Initialize() override {}
+    void Tick() override {}
+    void FixedTick() override {}
+    void LateTick() override {}
+    void StartFinalShooting() override {}
+    void PreVictory() override {}
+};
+
 // Binds the spawner beside the road's factories in the enemies' test scene, with a state manager that does nothing.
 class SpawnerTestInstaller : public Installer {
     void Install(Container& container) override {
-        container.Bind<GameStatesManager>();
+        container.Bind<IdleStatesManager>();
         container.Bind<BattleLevelSpawner>();
     }
 
