@@ -39,6 +39,16 @@ void BattleLevelInfo::CheckContent() const {
                         item->Position.x, FieldHalfWidth);
         farthest = std::max(farthest, item->Position.z);
     }
+    // Nothing in the battle enters a finish, and an explosion comes with a road boss's fall: without one a level
+    // could never end. A level without items is a test's stage, whose enemies the test makes.
+    if (VictoryCondition.Condition == VictoryCondition::EnterFinish)
+        throw Error("no level is won by entering the finish, since nothing in the battle ends it");
+    if (VictoryCondition.Condition == VictoryCondition::Explosion && !Items.empty() &&
+        std::ranges::none_of(Items, [](const auto& item) {
+            const auto* enemy = dynamic_cast<const EnemyItem*>(item.get());
+            return enemy && enemy->Data->IsBoss();
+        }))
+        throw Error("a level won by the explosion needs a road boss");
     if (VictoryCondition.Condition == VictoryCondition::FinalShooting && VictoryCondition.Position.z <= farthest)
         throw Error("the firing zone at z {} stands before the item at z {}", VictoryCondition.Position.z, farthest);
 
