@@ -35,12 +35,12 @@ void BootstrapState::Enter(GameState*) {
     if (_audio) _audio->Play(AudioFeedbackType::BattleMusic);
     if (_progression.IntroFinished()) _progression.SaveFirstLevelStarted();
     if (_heroes) {
-        // The fallen stay on the road as it moves.
-        if (_road) _heroes->SetRoad(_road->Owner());
         HeroesSquad& squad = _heroes->CreateSquad();
         if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
     if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
+    // The fallen stay on the road's tiles, which move under the squad in an in-place run.
+    if (_heroes && _road && _road->TilesContainer()) _heroes->SetRoad(*_road->TilesContainer());
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())
         Manager->ToSquadBuilding();
