@@ -2,6 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
@@ -62,6 +63,8 @@ void MenuState::Exit(GameState*) {
 }
 
 void SquadBuildingState::Enter(GameState*) {
+    // The road is laid by now, so the ground under a bridge can follow it.
+    if (_backgrounds) _backgrounds->Setup(CurrentBattleLevel(_progression).RoadData.Type);
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
     if (_specialCharacters)
         panel.ProgressBar().FillCells(_icons, _rewards, *_specialCharacters, _progression.CurrentLevelIndex(),
