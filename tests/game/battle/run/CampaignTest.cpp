@@ -102,7 +102,8 @@ protected:
     void Steer() {
         HeroesSquad* squad = Get<HeroesFactory>().Squad();
         if (!squad || !squad->IsAlive() || !squad->Movement) return;
-        const Vec3 centre = squad->Center();
+        // The drag moves the units inside the squad's object.
+        const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer->LocalPosition().x, 0, 0);
         const int direction = SquadMovement::Direction() < 0 ? -1 : 1;
         float bestX = centre.x;
         float best = Appeal(centre.x, centre.z, direction) + 0.01f;
@@ -119,6 +120,7 @@ protected:
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play("wait 1\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5");
         Field(sensibly ? Strongest() : std::vector{HeroName::Zezeziv});
+        _squadPower = Get<SquadBuilder>().TotalBattlePower();
         Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
         const float start = Now();
         while (!IsIn<VictoryState>() && !IsIn<GameOverState>()) {
@@ -162,10 +164,12 @@ protected:
         }
     }
 
-    static void Report(int level, int tries, bool won, float seconds, double wall) {
-        fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall\n", level,
-                   won ? "won" : "lost", tries, seconds, wall);
+    void Report(int level, int tries, bool won, float seconds, double wall) const {
+        fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall, squad power {}\n", level,
+                   won ? "won" : "lost", tries, seconds, wall, _squadPower);
     }
+
+    int _squadPower = 0;
 };
 
 TEST_F(CampaignTest, SlowASensiblePlayerClearsEveryLevel) {
