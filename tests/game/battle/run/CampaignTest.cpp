@@ -3,6 +3,8 @@
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
 #include "game/battle/combat/DamageableObstacle.h"
+#include "game/battle/enemies/Enemy.h"
+#include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/Gates.h"
@@ -114,6 +116,30 @@ protected:
         squad->Movement->SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
     }
 
+    static std::string StateOf(const Enemy& enemy) {
+        const EnemyStateMachine* machine = enemy.StateMachine();
+        if (!machine) return "none";
+        if (machine->IsIn<IdleEnemyState>()) return "idle";
+        if (machine->IsIn<RunningToTargetEnemyState>()) return "running to target";
+        if (machine->IsIn<RunningToAttackEnemyState>()) return "running to attack";
+        if (machine->IsIn<AttackEnemyState>()) return "attack";
+        if (machine->IsIn<TakeDamageEnemyState>()) return "taking damage";
+        if (machine->IsIn<EmergeEnemyState>()) return "emerging";
+        return "other";
+    }
+
+    // Where the enemies still alive are, and where the squad is.
+    std::string Living() {
+        std::string text;
+        for (Enemy* enemy : Global<World>().ActiveScene().Root().GetAllInChildren<Enemy>())
+            if (enemy->IsAlive())
+                text += fmt::format("enemy at {:.1f} {:.1f} in state {}; ", enemy->Owner().Position().x,
+                                    enemy->Owner().Position().z, StateOf(*enemy));
+        if (HeroesSquad* squad = Get<HeroesFactory>().Squad())
+            text += fmt::format("squad at {:.1f}", squad->Center().z);
+        return text;
+    }
+
     // From the settlement to home again.
     Outcome PlayBattle(bool sensibly) {
         // A defeat leads to the heroes shop, which the player closes.
@@ -124,7 +150,7 @@ protected:
         Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
         const float start = Now();
         while (!IsIn<VictoryState>() && !IsIn<GameOverState>()) {
-            if (Now() - start > BattleTimeout) throw Error("level {} hangs", LevelIndex() + 1);
+            if (Now() - start > BattleTimeout) throw Error("level {} hangs: {}", LevelIndex() + 1, Living());
             if (sensibly && IsIn<GameplayState>()) Steer();
             Play("wait 0.05");
         }
