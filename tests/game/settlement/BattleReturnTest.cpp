@@ -1,6 +1,8 @@
 #include "engine/assets/Content.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/economy/estates/Estate.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "support/GameTest.h"
 
@@ -30,6 +32,23 @@ TEST_F(BattleReturn, TheLevelsWonSinceTheLastReturnGiveTheirPartsAndSuppliesOnce
     // The box waits for its carriers, and is not filled again.
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
     Play("expect save Default lastRewardedLevel == 4");
+}
+
+TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {
+    Enter("Main");
+    auto& site = Get<ConstructionSite>();
+    site.StartConstruction(
+        dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(EstateGroup::STONE_STORAGE)));
+    const int before = site.Storages().At(Wood)->CountWithIncoming();
+    const int capacity = site.Storages().At(Wood)->Capacity();
+    // About 22 s away at half a unit a second.
+    Play(
+        "tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 20\n"
+        "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
+        "GamePanel/Top/RestartButton\n until scene Main within 30");
+    const int after = Get<ConstructionSite>().Storages().At(Wood)->CountWithIncoming();
+    EXPECT_GE(after - before, std::min(10, capacity - before));
+    EXPECT_LE(after, capacity);
 }
 
 } // namespace

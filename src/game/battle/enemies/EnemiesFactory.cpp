@@ -13,6 +13,7 @@
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/CameraController.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/FieldInfo.h"
@@ -131,6 +132,8 @@ void EnemiesFactory::SetupStates(Enemy& enemy, const EnemyData& data) {
     else
         enemy.SetStates(DefaultBossStates::CreateStatesSequence(enemy, _cameraShake));
     SetupBossCallbacks(enemy);
+    if (auto* eye = enemy.Owner().GetInChildren<BossEye>(Inactive::Include); eye && Squad())
+        eye->SetTarget(Squad()->UnitsContainer.Get());
 }
 
 void EnemiesFactory::SetupBossCallbacks(Enemy& boss) {

@@ -196,6 +196,13 @@ void Enemy::OnEnable() {
     if (_machine) _machine->RunToTarget();
 }
 
+void Enemy::CheckContent() const {
+    if (!Owner().GetInChildren<IBattleEnemyAnimator>(Inactive::Include))
+        throw Error("'{}' needs an enemy animator", Owner().Path());
+    if (!Owner().Get<Rigidbody>()) throw Error("'{}' needs a Rigidbody", Owner().Path());
+    if (!Owner().GetInChildren<Collider>(Inactive::Include)) throw Error("'{}' needs a collider", Owner().Path());
+}
+
 void Enemy::ShowAppearance(bool shown) {
     if (Appearance) Appearance->SetActive(shown);
     if (_shadow) _shadow->SetActive(shown);

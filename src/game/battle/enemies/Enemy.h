@@ -130,6 +130,8 @@ public:
     Stamp UseStamp() const override { return PoolItem::UseStamp(); }
 
     void SetAlive(bool isAlive) { _isAlive = isAlive; }
+    // Its states lean on an animation driver, a body and a collider.
+    void CheckContent() const override;
     EnemyStateMachine* StateMachine() const { return _machine.get(); }
     StatesSequence* Sequence() const { return _sequence.get(); }
 

@@ -13,6 +13,7 @@ class Enemy;
 struct EnemyData : Asset {
     bool IsBoss() const { return _isBoss; }
     void Validate() const;
+    void CheckContent() const override;
 
     EnemyType Type = EnemyType::Small;
     bool IsAngrySingle = true;

@@ -12,6 +12,8 @@
 
 namespace greenhold::battle {
 
+REGISTER(AttackChangeStateCondition);
+
 namespace {
 
 void SetKinematic(Enemy& enemy, bool isKinematic) {

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "game/battle/combat/StateMachine.h"
 
@@ -114,6 +115,11 @@ public:
 
 private:
     float _waitTime;
+};
+
+// A marker that an authored template may carry; it has no behaviour.
+class AttackChangeStateCondition : public Component {
+    DESCRIBE(AttackChangeStateCondition, (Component));
 };
 
 // The approach while far: walks down the road towards its target, drifting sideways only a little.

@@ -101,16 +101,16 @@ void FiringZone::OnTriggerEnter(Collider& other) {
     _isActive = false;
     _squad = squad;
     squad->MoveToTarget(Owner().Position() + Vec3(0, 0, _placeForwardDistance));
-    Start(*squad).Within(WhileActive());
+    Start(_squad).Within(WhileActive());
 }
 
-Task<> FiringZone::Start(HeroesSquad& squad) {
+Task<> FiringZone::Start(Ref<HeroesSquad> squad) {
     co_await RealDelay(StartDelay);
-    if (!_squad) co_return;
-    squad.StateMachine->StartShootingStanding();
+    if (!squad) co_return;
+    squad->StateMachine->StartShootingStanding();
     auto* spawner = Owner().GetInChildren<FiringZoneEnemiesSpawner>(Inactive::Include);
     if (!spawner) co_return;
-    spawner->Activate(Fences(), squad);
+    spawner->Activate(Fences(), *squad);
 }
 
 } // namespace greenhold::battle

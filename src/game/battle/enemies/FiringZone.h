@@ -73,7 +73,7 @@ public:
 
 private:
     void OnTriggerEnter(Collider& other) override;
-    Task<> Start(HeroesSquad& squad);
+    Task<> Start(Ref<HeroesSquad> squad);
 
     float _placeForwardDistance = 6;
     // Objects that carry a damageable obstacle.

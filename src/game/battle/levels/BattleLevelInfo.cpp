@@ -6,6 +6,7 @@
 #include "game/battle/enemies/EnemyData.h"
 #include "game/battle/levels/LevelItemsSchedule.h"
 #include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/road/Explosions.h"
 
 namespace greenhold::battle {
 
@@ -39,6 +40,28 @@ void BattleLevelInfo::CheckContent() const {
                         item->Position.x, FieldHalfWidth);
         farthest = std::max(farthest, item->Position.z);
     }
+    // Nothing in the battle enters a finish, and an explosion comes with a road boss's fall: without one a level
+    // could never end. A level without items is a test's stage, whose enemies the test makes.
+    if (VictoryCondition.Condition == VictoryCondition::EnterFinish)
+        throw Error("no level is won by entering the finish, since nothing in the battle ends it");
+    if (VictoryCondition.Condition == VictoryCondition::Explosion && !Items.empty() &&
+        std::ranges::none_of(Items, [](const auto& item) {
+            const auto* enemy = dynamic_cast<const EnemyItem*>(item.get());
+            return enemy && enemy->Data->IsBoss();
+        }))
+        throw Error("a level won by the explosion needs a road boss");
+    // A boss that chases a squad falling back runs for the breakable bridge, and without one never arrives.
+    const bool hasBoss = std::ranges::any_of(Items, [](const auto& item) {
+        const auto* enemy = dynamic_cast<const EnemyItem*>(item.get());
+        return enemy && enemy->Data && enemy->Data->IsBoss();
+    });
+    const bool hasBreakableBridge =
+        std::ranges::find(RoadData.Tiles, BridgeTileType::Broken) != RoadData.Tiles.end() ||
+        std::ranges::any_of(RoadData.TileItems, [](const auto& tile) {
+            return tile.Get() && tile->Prototype().template GetInChildren<TestExplosion>(Inactive::Include);
+        });
+    if (RunDirection == SquadRunDirection::Backward && hasBoss && !hasBreakableBridge)
+        throw Error("a boss that chases a squad falling back needs a breakable bridge on the road");
     if (VictoryCondition.Condition == VictoryCondition::FinalShooting && VictoryCondition.Position.z <= farthest)
         throw Error("the firing zone at z {} stands before the item at z {}", VictoryCondition.Position.z, farthest);
 

@@ -112,6 +112,7 @@ HeroPowerInfo SquadBuilder::GetBattlePower(HeroName name) const {
 }
 
 void SquadBuilder::CreatePoints() {
+    if (!_assets.BuildPlacePoint) throw Error("The battle's assets name no buildPlacePoint, so no hero can be placed");
     Object& root = Object::Create("SquadBuildPlacePoints");
     std::vector<Vec3> positions = _heroesFactory.Squad()->GetPointsPositions(_placePointsCount);
     // The third hero stands in the middle of the back row, not at its end.

@@ -54,6 +54,8 @@ public:
 
     const std::vector<Ref<RoadTile>>& Tiles() const { return _tiles; }
     float Speed() const { return _speed; }
+    // What moves in in-place runs: the tiles, and whatever is to stay on them, as the fallen.
+    Object* TilesContainer() const { return _container.Get(); }
     // The object "Road" of the scenery, which stands still.
     Object* Scenery() const { return _road.Get(); }
 

@@ -69,6 +69,8 @@ void BoostGatesContainer::Setup(std::vector<Ref<BoostGate>> gates) {
 }
 
 void BoostGatesContainer::OnTriggerEnter(Collider& other) {
+    // A unit of the squad, not the box far ahead of it in which the squad picks its targets.
+    if (!other.Owner().GetInParents<ISquadMember>()) return;
     if (auto* squad = other.Owner().GetInParents<HeroesSquad>()) Enter(*squad);
 }
 

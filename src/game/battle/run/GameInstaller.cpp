@@ -1,10 +1,11 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
+#include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
-#include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/run/BattleRewards.h"
 #include "game/battle/run/BossFightStates.h"
@@ -17,6 +18,7 @@
 #include "game/battle/squad/Movement.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/chests/OpenChestSequence.h"
+#include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
 namespace {
@@ -25,19 +27,22 @@ namespace {
 class BattleRunDataInstaller : public Installer {
 public:
     void Validate() const {
-        if (!_gameOverTasksList || !_uiCollection) throw Error("gameOverTasksList and uiCollection are needed");
+        if (!_gameOverTasksList || !_uiCollection || !_battleButtonsConfig)
+            throw Error("gameOverTasksList, uiCollection and battleButtonsConfig are needed");
     }
 
 private:
     void Install(Container& container) override {
         container.BindInstance(*_gameOverTasksList);
         container.BindInstance(*_uiCollection);
+        container.BindInstance(*_battleButtonsConfig);
     }
 
     GameOverTasksList* _gameOverTasksList = nullptr;
     UICollection* _uiCollection = nullptr;
+    BattleButtonsConfig* _battleButtonsConfig = nullptr;
 
-    DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection);
+    DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection, _battleButtonsConfig);
 };
 
 // The battle's services, its thirteen states and the manager that runs them.
@@ -63,8 +68,13 @@ private:
         container.Bind<GameOverTasksDistributor>();
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
+        container.Bind<BattleLevelSpawner>();
         BindFromScene<InputHandler>(container, root);
-        container.Bind<HeroStatisticHandler>();
+        // Given the heroes factory, so that every unit that the squad held is counted.
+        container.BindFactory<HeroStatisticHandler>([](Container& c) {
+            return std::make_unique<HeroStatisticHandler>(c.Resolve<HeroesInfoCollection>(),
+                                                          c.TryResolve<HeroesFactory>());
+        });
         container.Bind<SquadBuilder>();
         container.Bind<BattleRewardsSaver>();
         container.Bind<CurrencySaver>();

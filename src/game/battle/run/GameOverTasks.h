@@ -7,6 +7,7 @@
 #include "game/battle/ui/Panels.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/core/localization/LocalizationStrings.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
 class GameObserver;

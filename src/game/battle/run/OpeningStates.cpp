@@ -4,7 +4,9 @@
 #include "engine/base/Time.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -38,6 +40,7 @@ void BootstrapState::Enter(GameState*) {
         HeroesSquad& squad = _heroes->CreateSquad();
         if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
+    if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())
         Manager->ToSquadBuilding();
@@ -60,9 +63,14 @@ void MenuState::Exit(GameState*) {
 
 void SquadBuildingState::Enter(GameState*) {
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
+    if (_specialCharacters)
+        panel.ProgressBar().FillCells(_icons, _rewards, *_specialCharacters, _progression.CurrentLevelIndex(),
+                                      _progression.LevelsOver());
     panel.SetEnemiesBattlePower(_progression.GetCurrentLevelBattlePowerUI());
     panel.SetLevel(_progression.CurrentLevelIndex() + 1);
     panel.SetMenuClickAction([] { ScenesSwitcher::FromBattleToMain(); });
+    panel.ToggleButton(BattleButtonType::SquadBuildingBack,
+                       _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (_builder) {
         _builder->Load();
         _builder->SetupPanel(panel, [this] { Manager->PreGame(); });

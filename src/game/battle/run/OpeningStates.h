@@ -6,13 +6,17 @@ namespace greenhold {
 class AudioFeedbacks;
 class BattleLevelsProgression;
 class HeroesStorage;
+class IconsStorage;
+class LevelsRewardsDistributor;
 } // namespace greenhold
 
 namespace greenhold::battle {
 
+class BattleButtonsConfig;
 class BridgeRoadGenerator;
 class CameraController;
 class HeroesFactory;
+class SpecialCharactersIcons;
 class SquadBuilder;
 class UIFactory;
 struct BattleLevelInfo;
@@ -56,9 +60,17 @@ private:
 // The player places heroes into the squad.
 class SquadBuildingState : public GameState {
 public:
-    SquadBuildingState(UIFactory& ui, BattleLevelsProgression& progression, SquadBuilder* builder,
-                       CameraController* camera)
-        : _ui(ui), _progression(progression), _builder(builder), _camera(camera) {}
+    SquadBuildingState(UIFactory& ui, BattleLevelsProgression& progression, const IconsStorage& icons,
+                       const LevelsRewardsDistributor& rewards, const BattleButtonsConfig& buttons,
+                       SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters)
+        : _ui(ui),
+          _progression(progression),
+          _icons(icons),
+          _rewards(rewards),
+          _buttons(buttons),
+          _builder(builder),
+          _camera(camera),
+          _specialCharacters(specialCharacters) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -66,8 +78,12 @@ public:
 private:
     UIFactory& _ui;
     BattleLevelsProgression& _progression;
+    const IconsStorage& _icons;
+    const LevelsRewardsDistributor& _rewards;
+    const BattleButtonsConfig& _buttons;
     SquadBuilder* _builder;
     CameraController* _camera;
+    SpecialCharactersIcons* _specialCharacters;
 };
 
 // The start banner, and a breath before the run.

@@ -6,7 +6,10 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/SquadBuildingHud.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -60,6 +63,7 @@ void GameplayState::Enter(GameState*) {
     }
     view.Owner().SetActive(condition == VictoryCondition::EliminateEnemiesAll ||
                            condition == VictoryCondition::Explosion);
+    _spawner.Activate(level, *Manager);
 }
 
 void GameplayState::SetupPanel() {
@@ -73,6 +77,8 @@ void GameplayState::SetupPanel() {
             Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
         },
         [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+    _panel->SetBackButtonActive(
+        _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());
@@ -86,7 +92,7 @@ void GameplayState::SetupSquad() {
     if (!squad) return;
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     squad->Activate();
-    squad->Movement->SetMoveDirection(level.RunDirection);
+    if (squad->Movement) squad->Movement->SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
     if (_health) _health->CreateHealthBarForSquad();
@@ -94,6 +100,9 @@ void GameplayState::SetupSquad() {
 
 void GameplayState::Tick() {
     TickSquad(_heroes);
+    if (_road && CurrentBattleLevel(_progression).RunDirection == SquadRunDirection::InPlace &&
+        _progression.IntroFinished())
+        _road->MoveForward();
 }
 
 void GameplayState::FixedTick() {
@@ -101,6 +110,7 @@ void GameplayState::FixedTick() {
 }
 
 void GameplayState::Exit(GameState* to) {
+    _spawner.Deactivate();
     if (!dynamic_cast<PrepareBossFightState*>(to) && !dynamic_cast<BossFightState*>(to)) _ui.DestroyItem<GamePanel>();
     if (_enemiesCounter) {
         _enemiesCounter->Clear();

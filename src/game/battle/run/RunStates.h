@@ -14,6 +14,9 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
+class BattleButtonsConfig;
+class BattleLevelSpawner;
+class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
 class GamePanel;
@@ -26,17 +29,21 @@ class UIFactory;
 class GameplayState : public GameState {
 public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
-                  IconsStorage& icons, EnemiesFactory& enemies, HeroesFactory* heroes, InputHandler* input,
-                  HealthTracker* health, DamageSystem* damage)
+                  IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
+                  BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
+                  DamageSystem* damage, BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
           _icons(icons),
+          _buttons(buttons),
           _enemies(enemies),
+          _spawner(spawner),
           _heroes(heroes),
           _input(input),
           _health(health),
-          _damage(damage) {}
+          _damage(damage),
+          _road(road) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -53,11 +60,14 @@ private:
     BattleLevelsProgression& _progression;
     LevelsRewardsDistributor& _rewards;
     IconsStorage& _icons;
+    const BattleButtonsConfig& _buttons;
     EnemiesFactory& _enemies;
+    BattleLevelSpawner& _spawner;
     HeroesFactory* _heroes;
     InputHandler* _input;
     HealthTracker* _health;
     DamageSystem* _damage;
+    BridgeRoadGenerator* _road;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;

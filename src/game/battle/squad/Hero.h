@@ -67,7 +67,7 @@ public:
     void TakeDamage(const DamagedInfo& info) override { TakeDamage(info.Damage); }
     void TryDie();
     void Die();
-    // Back in the fight with this much health: its collider on, its sinking called off.
+    // Back in the fight with this much health: its colliders on, its sinking called off.
     void Revive(float health);
     void LoadStats(const HeroStats& stats) { Stats.Load(stats); }
     void LoadStats(const HeroStats& stats, const HeroGradeStats& grade) { Stats.Load(stats, grade); }

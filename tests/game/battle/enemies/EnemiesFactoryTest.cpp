@@ -135,8 +135,6 @@ children:
     EXPECT_EQ(spawner.Count(), 3);
     EXPECT_EQ(std::ranges::count(spawner.SpawnList(), &Kind("zombie-small")), 2);
     zone.Load(Factory(), manager);
-    // The test heroes' guns have no shots yet; their firing is not what is tested here.
-    Play("allow \"The Template is missing\"");
 
     Play("wait 1");
     EXPECT_NEAR(squad.Owner().Position().z, zone.Owner().Position().z + 6, 0.01f);

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/battle/enemies/EnemiesFactory.h"
 #include "game/battle/enemies/EnemiesFixture.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/squad/HeroesSquad.h"
@@ -217,6 +218,34 @@ TEST_F(EnemyTest, ClipsAreChosenPerEnemyAndTheirSpeedScaledOncePerEnemy) {
     animator.Attack([&] { heard.push_back("blow"); });
     animator.DealDamage();
     EXPECT_THAT(heard, testing::ElementsAre("blow", "dust", "shake"));
+}
+
+} // namespace
+} // namespace greenhold::battle
+
+namespace greenhold::battle {
+namespace {
+
+TEST_F(EnemyTest, LooksArePickedOnlyFromTwoAndSetByIndex) {
+    Object& three =
+        Spawn("{UnitAppearanceRandomizer: {appearances: [A, B, C]}, children: {A: {}, B: {active: false}, C: {}}}");
+    EXPECT_TRUE(three.Find("A")->IsActive() && !three.Find("B")->IsActive() && three.Find("C")->IsActive());
+    Object& two = Spawn("{UnitAppearanceRandomizer: {appearances: [A, B]}, children: {A: {}, B: {}}}");
+    for (int i = 0; i < 5; ++i) {
+        two.SetActive(false);
+        two.SetActive(true);
+        EXPECT_NE(two.Find("A")->IsActive(), two.Find("B")->IsActive());
+    }
+
+    Object& body = Spawn(R"({EnemyAppearance: {heads: Heads, shoes: Shoes},
+        children: {Heads: {children: {Bald: {}, Horned: {}, Hooded: {}}}, Shoes: {children: {Boots: {}}}}})");
+    auto& looks = body.Require<EnemyAppearance>();
+    looks.PickChildren();
+    looks.Setup({.Head = 1, .Shoes = 0});
+    EXPECT_FALSE(body.Find("Bald")->IsActive());
+    EXPECT_TRUE(body.Find("Horned")->IsActive());
+    EXPECT_FALSE(body.Find("Hooded")->IsActive());
+    EXPECT_TRUE(body.Find("Boots")->IsActive());
 }
 
 } // namespace

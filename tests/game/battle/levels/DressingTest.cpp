@@ -1,7 +1,8 @@
 #include "engine/storage/SaveStore.h"
-#include "game/battle/levels/BridgeBackground.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/levels/SkyboxSwitcher.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {
@@ -98,6 +99,32 @@ TEST_F(Dressing, TheGroundUnderABridgeReachesPastItsEndEitherWay) {
         }
     }
     EXPECT_EQ(BuildBridgeBackground(BattleBackgroundsData{}, 0, 100), nullptr);
+}
+
+TEST_F(Dressing, TheRoadsKindSaysWhatLiesBehindAndBelowIt) {
+    Object& backdrop = Spawn("BattleCameraBackground: {}");
+    auto& road = Spawn("BridgeRoadGenerator: {container: Tiles}\nchildren: {Tiles: {}}").Require<BridgeRoadGenerator>();
+    const auto& data = Content::Load<BattleBackgroundsData>("balance/battle/backgrounds");
+    BattleBackgroundsSwitcher switcher(data, backdrop.Require<BattleCameraBackground>(), road);
+    const auto ground = [] { return Global<World>().ActiveScene().Root().Find("BridgeBackground"); };
+
+    switcher.Setup(RoadType::Shelter);
+    EXPECT_TRUE(backdrop.IsActive());
+    switcher.Setup(RoadType::Desert);
+    EXPECT_FALSE(backdrop.IsActive());
+    EXPECT_EQ(ground(), nullptr);
+
+    // A bridge must be laid before the ground under it.
+    EXPECT_THROW(switcher.Setup(RoadType::Bridge), Error);
+    RoadData bridge{.Type = RoadType::Bridge, .Start = -20, .Direction = 1, .Count = 5};
+    bridge.TileItems.assign(5, TemplateOf<RoadTile>(Content::Load<Template>("templates/battle/levels/road/bridge-1")));
+    road.Create(bridge);
+    switcher.Setup(RoadType::Bridge);
+    EXPECT_FALSE(backdrop.IsActive());
+    // From the first tile's centre at -10 to the last's at 69.92, a tenth more, in tiles of 24.
+    ASSERT_NE(ground(), nullptr);
+    EXPECT_EQ(ground()->Children().size(), 4u);
+    EXPECT_FLOAT_EQ(ground()->Children().front()->Position().z, -10);
 }
 
 } // namespace

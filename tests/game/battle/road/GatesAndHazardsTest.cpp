@@ -59,7 +59,10 @@ TEST_F(GatesTest, OfAPairOnlyTheSideTheSquadIsOnAppliesAndBothAreSpent) {
     EXPECT_EQ(right.Sibling(), &left);
 
     SquadAt(-0.5f);
-    right.Enter(Squad());
+    // The squad's target box reaches far ahead of it, and the gates wait for its units.
+    Touch(right, *Squad().Owner().Find("Picker"));
+    EXPECT_TRUE(right.IsActive());
+    Touch(right, unit.Owner());
     left.Enter(Squad());
     EXPECT_EQ(Squad().Heroes.size(), 4u);
     EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 100);

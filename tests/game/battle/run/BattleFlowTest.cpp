@@ -45,7 +45,7 @@ protected:
 
 TEST_F(BattleFlow, StartsAtSquadBuildingAndRunsAfterTheBanner) {
     EXPECT_TRUE(IsIn<SquadBuildingState>());
-    Play("tap Bottom/StartButton\n wait 0.9");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 0.9");
     EXPECT_TRUE(IsIn<PreGameplayState>());
     Play("wait 0.2");
     EXPECT_TRUE(IsIn<GameplayState>());
@@ -71,7 +71,7 @@ TEST_F(BattleFlow, TheBootstrapsOwnSwitchIsHeardBeforeTheSwitchIntoIt) {
 }
 
 TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
     Play("wait 1.3");
     EXPECT_FALSE(IsIn<VictoryState>());
@@ -97,9 +97,11 @@ TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
 }
 
 TEST_F(BattleFlow, PastTheFirstLevelsAWatchedAdPaysTheMultiplierOnceAndTheWayHomeFollows) {
-    Play("tap Bottom/StartButton\n wait 1.1\n tap GamePanel/Top/RestartButton\n until scene Main within 30");
+    Play(
+        "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
+        "GamePanel/Top/RestartButton\n until scene Main within 30");
     EnterBattle(4);
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
     Play(
         "wait 4.5\n expect hidden FreeButton\n shot /tmp/victory-ad.png\n tap AdButton\n until visible AdBreak within "
@@ -115,7 +117,7 @@ TEST_F(BattleFlow, PastTheFirstLevelsAWatchedAdPaysTheMultiplierOnceAndTheWayHom
 }
 
 TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().GameOver();
     // A quarter of 340 caps.
     EXPECT_EQ(Caps(), SavedCaps + 85);
@@ -129,7 +131,7 @@ TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
 }
 
 TEST_F(BattleFlow, TheCardsHintLeadsToTheTreasureShopOnce) {
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().GameOver();
     Play("wait 2");
     Object& tasks = *Get<UIFactory>().FindItem<GameOverPanel>()->Owner().Find("Tasks");
@@ -141,10 +143,10 @@ TEST_F(BattleFlow, TheCardsHintLeadsToTheTreasureShopOnce) {
 }
 
 TEST_F(BattleFlow, TheThirdLevelsChestOpensInTheBattle) {
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Play("tap GamePanel/Top/RestartButton\n until scene Main within 30");
     EnterBattle(2);
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
     Play("wait 4\n shot /tmp/victory-chest.png\n expect hidden FreeButton");
     Play("tap TakeButton");
@@ -173,7 +175,7 @@ TEST_F(BattleFlow, AViewIsKeptUntilItIsDestroyedAndThenMadeAfresh) {
 }
 
 TEST_F(BattleFlow, ASquadLostInTheFinalShootingLosesTheBattle) {
-    Play("tap Bottom/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().StartFinalShooting();
     Get<HeroesFactory>().Squad()->Lost.Raise();
     EXPECT_TRUE(IsIn<GameOverState>());

@@ -157,6 +157,10 @@ TEST_F(SquadTest, AHeroDiesOncePerLifeAndTheLastDeathLosesTheSquad) {
     EXPECT_FALSE(Squad().IsAlive());
     EXPECT_EQ(losses, 1);
     EXPECT_EQ(deaths, 7);
+
+    // With nobody left to share it, the power is not divided by zero.
+    Squad().SetInitialBattlePower(300);
+    EXPECT_FLOAT_EQ(Squad().PowerInfo.AverageInitialBattlePower, 300);
 }
 
 TEST_F(SquadTest, AHitReportsWholeNumbersAndTheBodySinksTwoSecondsAfterDeath) {
