@@ -350,9 +350,10 @@ tracks: {RightHand/Grip: {move: [[0, 0, 0.5]], active: [[0, 1], [1, 1]]}})");
     EXPECT_LT(Distance(tool.Position(), grip->Position() + Vec3(0, 0.1f, 0)), 0.001);
     EXPECT_GT(Distance(grip->Position(), hand.Position()), 0.4);
 
+    const Ref<Object> toolHandle = &tool, otherHandle = &other;
     attachments.RemoveFrom("RightHand");
     Step();
-    EXPECT_FALSE(Ref<Object>(tool) || Ref<Object>(other));
+    EXPECT_FALSE(toolHandle || otherHandle);
     EXPECT_FALSE(attachments.HasAny("RightHand"));
 }
 

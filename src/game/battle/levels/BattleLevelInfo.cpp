@@ -65,7 +65,11 @@ void BattleLevelInfo::CheckContent() const {
     if (VictoryCondition.Condition == VictoryCondition::FinalShooting && VictoryCondition.Position.z <= farthest)
         throw Error("the firing zone at z {} stands before the item at z {}", VictoryCondition.Position.z, farthest);
 
-    if (RoadData.TileItems.empty()) return;
+    // A test's stage may leave the road out, but items need ground to stand on.
+    if (RoadData.TileItems.empty()) {
+        if (!Items.empty()) throw Error("a level with items needs road tiles under them");
+        return;
+    }
     float length = 0;
     for (const auto& tile : RoadData.TileItems) length += tile.Prototype().Size() - RoadTile::Overlap;
     // Each item comes out where its z says, ahead of a squad that runs forward or stands while the road comes; a

@@ -1,5 +1,6 @@
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/GameObserverChecker.h"
@@ -69,6 +70,7 @@ private:
         BindFromScene<CameraController>(container, root);
         container.Bind<UIFactory>();
         container.Bind<BattleLevelSpawner>();
+        container.Bind<BattleBackgroundsSwitcher>();
         BindFromScene<InputHandler>(container, root);
         // Given the heroes factory, so that every unit that the squad held is counted.
         container.BindFactory<HeroStatisticHandler>([](Container& c) {

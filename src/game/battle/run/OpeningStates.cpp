@@ -2,6 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
+#include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
@@ -35,12 +36,12 @@ void BootstrapState::Enter(GameState*) {
     if (_audio) _audio->Play(AudioFeedbackType::BattleMusic);
     if (_progression.IntroFinished()) _progression.SaveFirstLevelStarted();
     if (_heroes) {
-        // The fallen stay on the road as it moves.
-        if (_road) _heroes->SetRoad(_road->Owner());
         HeroesSquad& squad = _heroes->CreateSquad();
         if (_camera) _camera->SetFollowTarget(BattleCameraType::Gameplay, &squad.Owner());
     }
     if (_road) _road->Create(CurrentBattleLevel(_progression).RoadData);
+    // The fallen stay on the road's tiles, which move under the squad in an in-place run.
+    if (_heroes && _road && _road->TilesContainer()) _heroes->SetRoad(*_road->TilesContainer());
     // This state is no longer current once the request returns.
     if (_progression.IntroFinished())
         Manager->ToSquadBuilding();
@@ -62,6 +63,8 @@ void MenuState::Exit(GameState*) {
 }
 
 void SquadBuildingState::Enter(GameState*) {
+    // The road is laid by now, so the ground under a bridge can follow it.
+    if (_backgrounds) _backgrounds->Setup(CurrentBattleLevel(_progression).RoadData.Type);
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
     if (_specialCharacters)
         panel.ProgressBar().FillCells(_icons, _rewards, *_specialCharacters, _progression.CurrentLevelIndex(),

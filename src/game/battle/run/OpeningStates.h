@@ -14,6 +14,7 @@ namespace greenhold::battle {
 
 class BattleButtonsConfig;
 class BridgeRoadGenerator;
+class BattleBackgroundsSwitcher;
 class CameraController;
 class HeroesFactory;
 class SpecialCharactersIcons;
@@ -62,7 +63,8 @@ class SquadBuildingState : public GameState {
 public:
     SquadBuildingState(UIFactory& ui, BattleLevelsProgression& progression, const IconsStorage& icons,
                        const LevelsRewardsDistributor& rewards, const BattleButtonsConfig& buttons,
-                       SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters)
+                       SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters,
+                       BattleBackgroundsSwitcher* backgrounds)
         : _ui(ui),
           _progression(progression),
           _icons(icons),
@@ -70,7 +72,8 @@ public:
           _buttons(buttons),
           _builder(builder),
           _camera(camera),
-          _specialCharacters(specialCharacters) {}
+          _specialCharacters(specialCharacters),
+          _backgrounds(backgrounds) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -84,6 +87,7 @@ private:
     SquadBuilder* _builder;
     CameraController* _camera;
     SpecialCharactersIcons* _specialCharacters;
+    BattleBackgroundsSwitcher* _backgrounds;
 };
 
 // The start banner, and a breath before the run.

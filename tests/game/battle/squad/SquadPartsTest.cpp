@@ -86,6 +86,23 @@ TemporaryActiveEffect: {timeToHide: 1}
     EXPECT_FALSE(effect.Owner().IsActive());
 }
 
+TEST_F(SquadPartsTest, ASecondShakeEndsWithTheFirst) {
+    auto& rig = Spawn(R"(
+VirtualCamera: {}
+CameraShake: {duration: 1, amplitude: 3, frequency: 5}
+)");
+    auto& shake = rig.Require<CameraShake>();
+    const auto& noise = rig.Require<VirtualCamera>();
+    shake.Activate();
+    EXPECT_EQ(noise.AmplitudeGain, 3);
+    EXPECT_EQ(noise.FrequencyGain, 5);
+    Play(0.6f);
+    shake.Activate();
+    Play(0.5f);
+    EXPECT_EQ(noise.AmplitudeGain, 0);
+    EXPECT_EQ(noise.FrequencyGain, 0);
+}
+
 TEST_F(SquadPartsTest, BattlePowerAndTheDefaultUnitsComeFromTheirFormulas) {
     const HeroPowerInfo data = BattlePowerUtility::GetBattlePower(HeroStats{.AttackDamage = 10,
                                                                             .AttackSpeed = 2,
