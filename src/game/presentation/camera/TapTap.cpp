@@ -66,11 +66,12 @@ void TapTap::Perform(Vec2 screenPoint, const Callback& callback) {
 }
 
 const PointerHit* TapTap::Receiver(const std::vector<PointerHit>& hits) {
-    static const std::array<Layer, 4> Priorities{Layer::Named("Enemy"), Layer::Named("Collectables"),
-                                                 Layer::Named("TapTap"), Layer::Named("Player")};
-    for (const Layer layer : Priorities)
+    // Read afresh: the layers are content, which another game may have laid out otherwise.
+    for (const char* name : {"Enemy", "Collectables", "TapTap", "Player"}) {
+        const Layer layer = Layer::Named(name);
         for (const PointerHit& hit : hits)
             if (hit.Target->GetLayer() == layer) return &hit;
+    }
     return nullptr;
 }
 
