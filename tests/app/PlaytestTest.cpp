@@ -1,3 +1,7 @@
+#include "engine/assets/Content.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/saves/AppLifetime.h"
@@ -63,6 +67,26 @@ TEST_F(PlaytestTest, ALoggedErrorFailsTheLineUnlessItIsAllowed) {
     AddCheat(&_feature, "spill", [] { Log::Error("The well has run over"); });
     ExpectFailure("cheat spill", "The well has run over");
     Play("allow \"run over\"\n cheat spill\n expect log \"The well\"");
+}
+
+TEST_F(PlaytestTest, AWorldTapFailsWhereATapOfAnotherLayerWouldTakeIt) {
+    Enter("Main");
+    // Just above the ground in the middle of the screen.
+    const Ray ray = Camera::Main()->ViewportPointToRay(Vec2(0.5f));
+    const Vec3 ahead = ray.At((1 - ray.Origin.y) / ray.Direction.y);
+    const auto place = [&](const char* name, const char* layer, float radius) -> Object& {
+        const std::string path = fmt::format("templates/test/{}", name);
+        Global<Content>().AddText(path, fmt::format("{{layer: {}, SphereCollider: {{radius: {}}}}}", layer, radius));
+        Object& object = Instantiate(Content::Load<Template>(path), &Global<World>().ActiveScene().Root());
+        object.SetPosition(ahead);
+        return object;
+    };
+    place("TestCrate", "TapTap", 1.5f);
+    Object& gem = place("TestPebble", "Collectables", 4);
+    Play("wait 0.1");
+    ExpectFailure("tap TestCrate", "a touch there hits TestPebble");
+    Destroy(gem);
+    Play("wait 0.1\n tap TestCrate");
 }
 
 TEST_F(PlaytestTest, TheCalendarFollowsTheFramesAndSurvivesARestart) {

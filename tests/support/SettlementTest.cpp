@@ -22,7 +22,7 @@ SettlementTest::SettlementTest() {
     Content& content = Global<Content>();
     content.AddText("scenes/Main", R"(
 children:
-  SceneContext: {Context: {autoRun: false}, CoreSceneEntryPoint: {}, SettlementTestInstaller: {}}
+  SceneContext: {Context: {autoRun: false}, CoreSceneEntryPoint: {developerContext: main}, SettlementTestInstaller: {}}
   CoreServices: {like: templates/core/settlement-services, GameObserversInstaller: {list: {folder: test/triggers}}}
 )");
     content.AddText("scenes/Level_2", "like: scenes/Main");

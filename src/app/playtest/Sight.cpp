@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerSystem.h"
+#include "game/presentation/camera/TapTap.h"
 
 namespace greenhold::script {
 namespace {
@@ -70,9 +71,15 @@ std::optional<std::string> Obstacle(const Sighting& target, Vec2 point) {
     const auto isPartOfTarget = [&](const PointerHit& hit) {
         return hit.Target->IsWithin(seen) || seen.IsWithin(*hit.Target);
     };
-    // In the world a tap goes by layer rather than by depth, so any hit may be the one that gets it.
+    // In the world a tap goes by layer rather than by depth: to the first hit of the tap's layers, or else to all.
     const PointerHit& front = hits.front();
-    if (!target.IsInterface && !front.IsInterface() && std::ranges::any_of(hits, isPartOfTarget)) return std::nullopt;
+    if (!target.IsInterface && !front.IsInterface()) {
+        if (const PointerHit* taken = TapTap::Receiver(hits)) {
+            if (isPartOfTarget(*taken)) return std::nullopt;
+            return taken->Target->Path();
+        }
+        if (std::ranges::any_of(hits, isPartOfTarget)) return std::nullopt;
+    }
     const Object* pressed = PointerSystem::PressTarget(front.Target.Get());
     if (isPartOfTarget(front) || (pressed && seen.IsWithin(*pressed))) return std::nullopt;
     return front.Target->Path();

@@ -1,4 +1,5 @@
 #include "engine/assets/Content.h"
+#include "game/campaign/Conditions.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
@@ -42,6 +43,25 @@ TEST_F(Campaign, AnArenaFightComesThirdAndThenEverySixth) {
     for (const int power : {10, 11, 100, 12, 10, 11, 12, 10, 101, 11}) {
         progression.Next();
         EXPECT_EQ(progression.CurrentLevel().BattlePower, power) << progression.CurrentLevelIndex();
+    }
+}
+
+TEST_F(Campaign, ALevelConditionHoldsAtItsLevelOfItsLocationOnly) {
+    Global<Content>().AddText("test/conditions", R"(
+type: ConditionsCollection
+items:
+  - {type: CurrentLevelCondition, level: 3, location: 1}
+  - {type: CurrentLevelCondition, level: 3, location: 2}
+)");
+    const auto& conditions = Content::Load<ConditionsCollection>("test/conditions");
+    EXPECT_FALSE(conditions[0]->IsTrue());
+    ConditionsInjector injector(conditions, Context::Of(Global<World>().ActiveScene().Root())->GetContainer());
+
+    auto& progression = Get<BattleLevelsProgression>();
+    for (const auto& [level, holds] : {std::pair{1, false}, {2, true}, {3, false}}) {
+        progression.SetLevel(level);
+        EXPECT_EQ(conditions[0]->IsTrue(), holds) << level;
+        EXPECT_FALSE(conditions[1]->IsTrue()) << level;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "engine/assets/Content.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/storage/SaveStore.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
@@ -30,6 +32,13 @@ protected:
         return sequence;
     }
 };
+
+TEST_F(ChestsTest, TheChestsReseedTheGamesDrawsFromTheClocksMillisecond) {
+    Get<ChestRewardsDistributor>().Initialize();
+    const auto millisecond = Time::LocalNow().time_since_epoch() % std::chrono::seconds(1);
+    RandomStream expected(static_cast<std::uint64_t>(millisecond.count()));
+    for (int draw = 0; draw < 3; ++draw) EXPECT_EQ(Random::Range(0, 1000), expected.Range(0, 1000));
+}
 
 TEST_F(ChestsTest, RollsAreSortedAndEachPeriodHoldsExactlyOneBonusCard) {
     auto& distributor = Get<ChestRewardsDistributor>();

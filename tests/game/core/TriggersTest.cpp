@@ -89,6 +89,23 @@ TEST_F(TriggersTest, ListenersRunByOrderOneAfterAnotherPastThoseThatFailOrAreGon
     EXPECT_THAT(TakeErrors(), ElementsAre("Catch exception: oops"));
 }
 
+TEST_F(TriggersTest, ARecordJoinsAtItsOwnOrderOnlyWhenItOverridesIt) {
+    Enter();
+    std::string heard;
+    Scope owners[4];
+    Trigger("A").AddListener(&owners[0], [&] { heard += "zero"; }, 0);
+    Trigger("A").AddListener(&owners[1], [&] { heard += "one"; }, 1);
+    FromValue<ObserverTriggerInfo>(ParseYaml("{trigger: test/triggers/A, overrideOrder: 5}", "record"))
+        .AddListener(&owners[2], [&] { heard += " kept "; });
+    FromValue<ObserverTriggerInfo>(
+        ParseYaml("{trigger: test/triggers/A, isOverrideOrder: true, overrideOrder: -1}", "record"))
+        .AddListener(&owners[3], [&] { heard += "first "; });
+    Trigger("A").Shoot();
+    Play(0.5f);
+    // A listener of order 0 that comes later goes after the one already there.
+    EXPECT_EQ(heard, "first zero kept one");
+}
+
 TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     Enter();
     Trigger("A").Shoot();
@@ -102,7 +119,7 @@ TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     EXPECT_EQ(Trigger("A").Injections, 1);
     EXPECT_EQ(Trigger("B").Injections, 2);
     Listener late;
-    FromValue<GameObserverSubscription>("test/triggers/A").AddListener(&late, &Listener::Slow);
+    FromValue<ObserverTriggerInfo>("test/triggers/A").AddListener(&late, &Listener::Slow);
     EXPECT_EQ(late.Heard, "slow A");
 }
 

@@ -47,6 +47,19 @@ TEST_F(CheatPanelTest, ADeveloperAddsCapsAndStopsTheClock) {
     Play("tap MainPanel/CraftButton\n until visible CraftWindow");
 }
 
+TEST_F(CheatPanelTest, InABattleTheSettlementsCheatsAreGone) {
+    OpenInDeveloperMode();
+    Play(R"(
+expect visible Rows/cheap-construction
+tap Rows/close-cheats
+tap MainPanel/BattleMapButton
+until scene New_Battle within 30
+wait 1
+tap CheatDrawer/Bar/EnableButton
+expect visible Rows/timeScale1
+expect hidden Rows/cheap-construction)");
+}
+
 TEST_F(CheatPanelTest, ACheckboxOutlastsThePanelAndAFailureLeavesItAlone) {
     OpenInDeveloperMode();
     Play("tap Rows/cheap-construction\n tap Rows/close-cheats\n wait 0.1\n expect hidden CheatsPanel");

@@ -35,13 +35,17 @@ TEST_F(DropsTest, ADropIsSharedOutBurstsApartAndPaysOncePerItem) {
     Dropper().SpawnGems(Clearing, 7, SupplyType::Gems, 5);
     Play("wait 3");
     std::vector<int> shares;
+    float farthest = 0;
     for (CollectableItem* item : Dropped()) {
         shares.push_back(item->GemsAmount);
-        EXPECT_NEAR(item->Owner().Position().y, 0, 0.2);
-        EXPECT_NEAR(Distance(item->Owner().Position(), Clearing), 4, 3.4);
+        // Where each one lands follows the game's draws: it may come to rest on another.
+        EXPECT_LT(std::abs(item->Owner().Position().y), 1);
+        EXPECT_LT(Distance(item->Owner().Position(), Clearing), 7.4f);
+        farthest = std::max(farthest, Distance(item->Owner().Position(), Clearing));
         Tap(*item);
         Tap(*item);
     }
+    EXPECT_GT(farthest, 1.5f);
     EXPECT_THAT(shares, testing::ElementsAre(2, 2, 1, 1, 1));
     Play("wait 1.1");
     EXPECT_EQ(Gems(), 0);

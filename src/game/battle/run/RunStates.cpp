@@ -140,6 +140,9 @@ void FinalShootingState::FixedTick() {
 
 void FinalShootingState::Exit(GameState* to) {
     _enemiesCounter->Clear();
+    // The counter has done its work: the result screen comes without it showing through.
+    _enemiesCounter.reset();
+    _ui.DestroyItem<EnemiesCounterView>();
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
     if (dynamic_cast<GameOverState*>(to)) return;
     if (_zone) _zone->HideFences();

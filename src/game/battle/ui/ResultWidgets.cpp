@@ -59,7 +59,7 @@ void HeroResultCell::UpdateValues(float progression) {
 }
 
 void VictoryHeroResultRow::Load(const HeroResultStatistic& statistic) {
-    _icon->SetSprite(statistic.Icon);
+    _icon->SetSprite(statistic.Icon ? statistic.Icon : _soldierIcon);
     _damageCell->Load(statistic.DamageDealt);
     _damageReceivedCell->Load(statistic.DamageReceived);
     _healthHealedCell->Load(statistic.HealthHealed);

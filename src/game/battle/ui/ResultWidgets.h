@@ -81,14 +81,16 @@ public:
 
 private:
     Ref<Image> _icon;
+    // The face of a line without a hero of its own: the soldiers who joined at the gates.
+    Sprite* _soldierIcon = nullptr;
     Ref<HeroResultCell> _damageCell;
     Ref<HeroResultCell> _damageReceivedCell;
     Ref<HeroResultCell> _healthHealedCell;
     Ref<Object> _content;
     Ref<CanvasGroup> _canvasGroup;
 
-    DESCRIBE(VictoryHeroResultRow, (Component), _icon, _damageCell, _damageReceivedCell, _healthHealedCell, _content,
-             _canvasGroup);
+    DESCRIBE(VictoryHeroResultRow, (Component), _icon, _soldierIcon, _damageCell, _damageReceivedCell,
+             _healthHealedCell, _content, _canvasGroup);
 };
 
 // The entries of the result screens: a header that sweeps in, then the screen's own blocks.

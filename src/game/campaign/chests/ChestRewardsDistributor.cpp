@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/storage/SaveStore.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/HeroesStorage.h"
@@ -28,6 +29,9 @@ std::pair<HeroRarity, int> BonusOf(const ChestRewardConfig& config) {
 
 void ChestRewardsDistributor::Initialize() {
     _history = DefaultSaveFile().Load(HistoryKey, OpenedChestsHistory{});
+    // Every draw of the game from here on, not only the chests', follows from the millisecond of the local clock.
+    const auto millisecond = Time::LocalNow().time_since_epoch() % std::chrono::seconds(1);
+    Random::Seed(static_cast<std::uint64_t>(millisecond.count()));
 }
 
 std::vector<ChestReward> ChestRewardsDistributor::GetRewards(HeroRarity rarity) {

@@ -24,13 +24,13 @@ struct SceneCanvas {
 // It sits beside that context, on the one object that is awake until then.
 class CoreSceneEntryPoint : public Component {
 private:
-    static constexpr auto DeveloperContext = "main";
-
     void OnStart() override { Enter(); }
-    void OnDestroy() override { DevContext::RemoveContext(DeveloperContext); }
+    void OnDestroy() override {
+        if (!_developerContext.empty()) DevContext::RemoveContext(_developerContext);
+    }
 
     Task<> Enter() {
-        DevContext::AddContext(DeveloperContext);
+        if (!_developerContext.empty()) DevContext::AddContext(_developerContext);
         co_await While([this] { return _devSaves && !_devSaves->IsReady(); });
 
         auto& context = Owner().Require<Context>();
@@ -44,8 +44,11 @@ private:
 
     Ref<ILoadingModificator> _devSaves;
     std::vector<SceneCanvas> _canvases;
+    // The cheats of that developer context are offered while the scene lives; the settlement's is "main". A battle,
+    // which starts the same way, names none.
+    std::string _developerContext;
 
-    DESCRIBE(CoreSceneEntryPoint, (Component), _devSaves, _canvases);
+    DESCRIBE(CoreSceneEntryPoint, (Component), _devSaves, _canvases, _developerContext);
 };
 REGISTER(CoreSceneEntryPoint);
 

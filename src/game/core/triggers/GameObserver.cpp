@@ -38,15 +38,15 @@ void GameObserver::Remove(const TriggerListener& listener) {
     std::erase_if(_listeners, [&](const OrderedListener& each) { return each.Listener.IsSame(listener); });
 }
 
-void GameObserverSubscription::Read(const Value& value, Reader& reader) {
+void ObserverTriggerInfo::Read(const Value& value, Reader& reader) {
     if (value.IsMap())
-        TypeInfoOf<GameObserverSubscription>().Read(value, this, reader);
+        TypeInfoOf<ObserverTriggerInfo>().Read(value, this, reader);
     else
         greenhold::Read(value, Trigger, reader);
 }
 
-Value GameObserverSubscription::Write(Writer& writer) const {
-    return TypeInfoOf<GameObserverSubscription>().Write(this, writer);
+Value ObserverTriggerInfo::Write(Writer& writer) const {
+    return TypeInfoOf<ObserverTriggerInfo>().Write(this, writer);
 }
 
 std::vector<GameObserver*> GameObserversList::Observers() const {

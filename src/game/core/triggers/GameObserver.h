@@ -115,7 +115,7 @@ private:
 
 // A trigger named in a feature's data, with the order of its listener there.
 // In content: the trigger's path, or `{trigger: path, isOverrideOrder: true, overrideOrder: 5}`.
-struct GameObserverSubscription {
+struct ObserverTriggerInfo {
     // Calls at once, instead of listening, if the trigger has fired already. Without a trigger it does nothing.
     template <class Owner, class Callback>
     void AddListener(Owner* owner, Callback callback) const {
@@ -137,10 +137,10 @@ struct GameObserverSubscription {
     bool IsOverrideOrder = false;
     int OverrideOrder = 0;
 
-    DESCRIBE(GameObserverSubscription, (), Trigger, IsOverrideOrder, OverrideOrder);
+    DESCRIBE(ObserverTriggerInfo, (), Trigger, IsOverrideOrder, OverrideOrder);
 };
 
-using ObserverWithOrderData = GameObserverSubscription;
+using ObserverWithOrderData = ObserverTriggerInfo;
 
 // Every trigger of the game: those in and below a folder, so that each feature keeps its own in a file of its own.
 class GameObserversList : public Asset {

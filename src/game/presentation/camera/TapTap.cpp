@@ -4,9 +4,7 @@
 
 namespace greenhold {
 
-TapTap::TapTap()
-    : _layerPriorities{Layer::Named("Enemy"), Layer::Named("Collectables"), Layer::Named("TapTap"),
-                       Layer::Named("Player")} {
+TapTap::TapTap() {
     _tapGesture.StateUpdated.Subscribe(this, &TapTap::OnTapGesture);
     _longPressGesture.StateUpdated.Subscribe(this, &TapTap::OnLongPressGesture);
 }
@@ -60,13 +58,21 @@ void TapTap::Perform(Vec2 screenPoint, const Callback& callback) {
     Global<PointerRaycaster>().RaycastAll(screenPoint, _raycastBuffer);
     if (_raycastBuffer.empty() || _raycastBuffer.front().IsInterface()) return;
 
-    for (const Layer layer : _layerPriorities)
-        for (const PointerHit& hit : _raycastBuffer)
-            if (hit.Target->GetLayer() == layer) return callback(*hit.Target, hit.WorldPosition);
+    if (const PointerHit* taken = Receiver(_raycastBuffer)) return callback(*taken->Target, taken->WorldPosition);
 
     const Layer ignored = Layer::Named("Ignore Raycast");
     for (const PointerHit& hit : _raycastBuffer)
         if (hit.Target->GetLayer() != ignored) callback(*hit.Target, hit.WorldPosition);
+}
+
+const PointerHit* TapTap::Receiver(const std::vector<PointerHit>& hits) {
+    // Read afresh: the layers are content, which another game may have laid out otherwise.
+    for (const char* name : {"Enemy", "Collectables", "TapTap", "Player"}) {
+        const Layer layer = Layer::Named(name);
+        for (const PointerHit& hit : hits)
+            if (hit.Target->GetLayer() == layer) return &hit;
+    }
+    return nullptr;
 }
 
 PanGestureInput::PanGestureInput() {

@@ -28,6 +28,10 @@ public:
     Event<Object&, Vec3, float> LongPressExecuting;
     Event<Object&, Vec3> LongPressEnded;
 
+    // The hit that a tap in the world goes to, by the layers' priority; null when none is on those layers, and then the
+    // tap goes to every hit.
+    static const PointerHit* Receiver(const std::vector<PointerHit>& hits);
+
 private:
     using Callback = std::function<void(Object&, Vec3)>;
 
@@ -37,7 +41,6 @@ private:
     void OnLongPressEnded();
     void Perform(Vec2 screenPoint, const Callback& callback);
 
-    std::array<Layer, 4> _layerPriorities;
     std::vector<PointerHit> _raycastBuffer;
     TapRecognizer _tapGesture;
     LongPressRecognizer _longPressGesture{0.6f};

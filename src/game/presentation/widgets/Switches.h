@@ -10,8 +10,6 @@
 
 namespace greenhold {
 
-using ObserverTriggerInfo = GameObserverSubscription;
-
 // An on/off switch whose knob slides across. A button that names it among its listeners flips it.
 class ToggleSlider : public Component, public IButtonListener {
 public:

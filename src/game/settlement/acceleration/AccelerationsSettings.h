@@ -16,7 +16,7 @@ struct AccelerationsSettings : Asset {
     int MaxStack = 5;
     int AdditionalTimePerStack = 60;
     TemplateOf<DrAlbertBehaviour> AlbertPrefab;
-    GameObserverSubscription AlbertUnlock;
+    ObserverTriggerInfo AlbertUnlock;
     float AlbertCountdown = 60;
     float TimeInCamp = 60;
 

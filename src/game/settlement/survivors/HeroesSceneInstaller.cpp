@@ -67,7 +67,7 @@ private:
 
     Ref<Object> _root;
     Ref<Text> _label;
-    GameObserverSubscription _unlock;
+    ObserverTriggerInfo _unlock;
     LocationSurvivors* _survivors = nullptr;
     WorkersSpawner* _spawner = nullptr;
     LevelEstates* _levelEstates = nullptr;

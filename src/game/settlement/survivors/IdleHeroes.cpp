@@ -27,7 +27,7 @@ class IdleHero : public Component {
     }
 
     // What brings the same hero in as a survivor, who must not be seen twice.
-    GameObserverSubscription _leavesOn;
+    ObserverTriggerInfo _leavesOn;
 
     DESCRIBE(IdleHero, (Component), _leavesOn);
 };

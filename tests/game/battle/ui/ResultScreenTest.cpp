@@ -1,3 +1,4 @@
+#include "engine/ui/Image.h"
 #include "game/battle/ui/ResultWidgets.h"
 #include "game/battle/ui/RewardsMultiplier.h"
 #include "support/EngineTest.h"
@@ -59,6 +60,18 @@ TEST_F(MultiplierArc, AnAngleTakesTheFirstZoneThatHoldsItAndElseTheFirstZone) {
     EXPECT_EQ(arc.GetMultiplierByAngle(-10), 5);
     EXPECT_EQ(arc.GetMultiplierByAngle(-59), 3);
     EXPECT_EQ(arc.GetMultiplierByAngle(-90), 2);
+}
+
+class VictoryRow : public EngineTest {};
+
+TEST_F(VictoryRow, AHeroShowsItsHeadAndTheSoldiersLineASoldiersFace) {
+    Object& row = Instantiate(Content::Load<Template>("templates/battle/hero-row"));
+    Image& picture = *row.Find("Content/Portrait/Picture")->Get<Image>();
+    Sprite& head = Content::Load<Sprite>("icons/star");
+    row.Require<VictoryHeroResultRow>().Load({.IsHero = true, .Icon = &head});
+    EXPECT_EQ(picture.GetSprite(), &head);
+    row.Require<VictoryHeroResultRow>().Load({});
+    EXPECT_EQ(picture.GetSprite(), &Content::Load<Sprite>("icons/worker"));
 }
 
 } // namespace
