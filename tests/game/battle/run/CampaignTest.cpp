@@ -1,0 +1,237 @@
+#include <chrono>
+
+#include "engine/base/Time.h"
+#include "engine/ui/Button.h"
+#include "game/battle/combat/DamageableObstacle.h"
+#include "game/battle/enemies/Enemy.h"
+#include "game/battle/enemies/EnemyStates.h"
+#include "game/battle/lineup/SquadBuilder.h"
+#include "game/battle/road/Barrels.h"
+#include "game/battle/road/Gates.h"
+#include "game/battle/road/Hazards.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/ResultStates.h"
+#include "game/battle/run/RunStates.h"
+#include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/Movement.h"
+#include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/campaign/heroes/HeroesStorage.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "support/GameTest.h"
+
+namespace greenhold::battle {
+namespace {
+
+constexpr int LevelsCount = 30;
+// Longer than any level may last: a battle still going then hangs.
+constexpr float BattleTimeout = 150;
+
+struct Outcome {
+    bool Won = false;
+    float Seconds = 0;
+};
+
+// Players of the whole campaign from a new game: each goes into the next battle from the settlement's battle button,
+// plays it through, takes what it pays and comes home.
+class CampaignTest : public GameTest {
+protected:
+    template <class State>
+    bool IsIn() {
+        return dynamic_cast<State*>(Get<GameStatesManager>().CurrentState()) != nullptr;
+    }
+    int LevelIndex() { return Get<BattleLevelsProgression>().CurrentLevelIndex(); }
+    float Now() { return Time::Now(); }
+
+    // Clicks the button at the end of that path if it is on show.
+    bool TryClick(std::string_view path) {
+        Object* object = Global<World>().ActiveScene().Root().Find(path);
+        if (!object || !object->IsActiveInHierarchy()) return false;
+        if (Button* button = object->Get<Button>()) {
+            if (!button->Responds()) return false;
+            button->Click();
+        } else {
+            Play(fmt::format("tap {}", path));
+        }
+        return true;
+    }
+
+    void Field(const std::vector<HeroName>& heroes) {
+        auto& builder = Get<SquadBuilder>();
+        for (HeroName selected : builder.Selected())
+            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end())
+                Play(fmt::format("tap Cards/Scroller/Content/{}", selected));
+        for (HeroName hero : heroes)
+            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end())
+                Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+    }
+
+    // The five unlocked heroes of the greatest battle power.
+    std::vector<HeroName> Strongest() {
+        auto& builder = Get<SquadBuilder>();
+        std::vector<HeroName> heroes;
+        for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes()) heroes.push_back(name);
+        std::ranges::sort(heroes, std::greater{},
+                          [&](HeroName name) { return builder.GetBattlePower(name).BattlePower; });
+        if (heroes.size() > 5) heroes.resize(5);
+        return heroes;
+    }
+
+    // How much a squad centred on x gains from what is ahead of it: gates and barrels draw it, the rest pushes it off.
+    float Appeal(float x, float squadZ, int direction) {
+        Object& root = Global<World>().ActiveScene().Root();
+        float appeal = 0;
+        auto weigh = [&](Vec3 position, float halfWidth, float weight) {
+            const float ahead = (position.z - squadZ) * (direction < 0 ? -1.f : 1.f);
+            if (ahead < -1 || ahead > 35) return;
+            const float miss = std::abs(position.x - x) - halfWidth;
+            if (miss < 0) appeal += weight / (1 + std::max(ahead, 0.f) / 10);
+        };
+        for (BoostGatesContainer* container : root.GetAllInChildren<BoostGatesContainer>()) {
+            if (!container->IsActive()) continue;
+            for (const Ref<BoostGate>& gate : container->Variants())
+                weigh(gate->Owner().Position(), 2.5f, gate->Type == GateType::Positive ? 3.f : -4.f);
+        }
+        for (Barrel* barrel : root.GetAllInChildren<Barrel>())
+            if (barrel->IsAlive()) weigh(barrel->Owner().Position(), 1.5f, 1.f);
+        for (Trap* trap : root.GetAllInChildren<Trap>()) weigh(trap->Owner().Position(), 2.2f, -3.f);
+        for (DamageableObstacle* fence : root.GetAllInChildren<DamageableObstacle>())
+            weigh(fence->Owner().Position(), 2.5f, -2.f);
+        return appeal;
+    }
+
+    // Drags the squad sideways towards the most appealing place, no faster than a finger would.
+    void Steer() {
+        HeroesSquad* squad = Get<HeroesFactory>().Squad();
+        if (!squad || !squad->IsAlive() || !squad->Movement) return;
+        // The drag moves the units inside the squad's object.
+        const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer->LocalPosition().x, 0, 0);
+        const int direction = SquadMovement::Direction() < 0 ? -1 : 1;
+        float bestX = centre.x;
+        float best = Appeal(centre.x, centre.z, direction) + 0.01f;
+        for (float x = -6; x <= 6; x += 0.5f) {
+            const float appeal = Appeal(x, centre.z, direction) - std::abs(x - centre.x) * 0.001f;
+            if (appeal > best) best = appeal, bestX = x;
+        }
+        squad->Movement->SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
+    }
+
+    static std::string StateOf(const Enemy& enemy) {
+        const EnemyStateMachine* machine = enemy.StateMachine();
+        if (!machine) return "none";
+        if (machine->IsIn<IdleEnemyState>()) return "idle";
+        if (machine->IsIn<RunningToTargetEnemyState>()) return "running to target";
+        if (machine->IsIn<RunningToAttackEnemyState>()) return "running to attack";
+        if (machine->IsIn<AttackEnemyState>()) return "attack";
+        if (machine->IsIn<TakeDamageEnemyState>()) return "taking damage";
+        if (machine->IsIn<EmergeEnemyState>()) return "emerging";
+        return "other";
+    }
+
+    // Where the enemies still alive are, and where the squad is.
+    std::string Living() {
+        std::string text;
+        for (Enemy* enemy : Global<World>().ActiveScene().Root().GetAllInChildren<Enemy>())
+            if (enemy->IsAlive())
+                text += fmt::format("enemy at {:.1f} {:.1f} in state {}; ", enemy->Owner().Position().x,
+                                    enemy->Owner().Position().z, StateOf(*enemy));
+        if (HeroesSquad* squad = Get<HeroesFactory>().Squad())
+            text += fmt::format("squad at {:.1f}", squad->Center().z);
+        return text;
+    }
+
+    // From the settlement to home again.
+    Outcome PlayBattle(bool sensibly) {
+        // A defeat leads to the heroes shop, which the player closes.
+        for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
+        Play("wait 1\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5");
+        Field(sensibly ? Strongest() : std::vector{HeroName::Zezeziv});
+        _squadPower = Get<SquadBuilder>().TotalBattlePower();
+        Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
+        const float start = Now();
+        while (!IsIn<VictoryState>() && !IsIn<GameOverState>()) {
+            if (Now() - start > BattleTimeout) throw Error("level {} hangs: {}", LevelIndex() + 1, Living());
+            if (sensibly && IsIn<GameplayState>()) Steer();
+            Play("wait 0.05");
+        }
+        const Outcome outcome{IsIn<VictoryState>(), Now() - start};
+        // Every reward there is, the free multiplier where it is offered, and each chest opened.
+        Play("wait 1.6");
+        for (float waited = 0; !IsIn<OpenChestState>() && waited < 8; waited += 0.25f) {
+            if (TryClick("FreeButton") || TryClick("TakeButton") || TryClick("Multiplier/BackButton")) break;
+            Play("wait 0.25");
+        }
+        for (float waited = 0; Global<World>().ActiveScene().Name() != "Main"; waited += 0.25f) {
+            if (waited > 60) {
+                Play("shot /tmp/campaign-stuck.png");
+                throw Error("level {} does not lead home", LevelIndex() + 1);
+            }
+            TryClick("NewHero") || TryClick("ConfirmButton") || TryClick("NextReward") || TryClick("TakeButton") ||
+                TryClick("GoButton");
+            Play("wait 0.25");
+        }
+        Play("until scene Main within 30\n wait 1");
+        return outcome;
+    }
+
+    // Caps and crystals on levels and grades, the cheapest step of the weakest hero first.
+    void SpendOnHeroes() {
+        auto& rules = Get<HeroUpgradeRules>();
+        for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes())
+            if (!rules.CanRaiseGrade(*info) && rules.NextGrade(*info)) rules.BuyShortfall(*info);
+        for (bool raised = true; raised;) {
+            raised = false;
+            const HeroStorageInfo* weakest = nullptr;
+            for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes()) {
+                if (rules.CanRaiseGrade(*info)) raised |= rules.TryRaiseGrade(*info);
+                if (rules.CanRaiseLevel(*info) && (!weakest || info->Level < weakest->Level)) weakest = info;
+            }
+            if (weakest) raised |= rules.TryRaiseLevel(*weakest);
+        }
+    }
+
+    void Report(int level, int tries, bool won, float seconds, double wall) const {
+        fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall, squad power {}\n", level,
+                   won ? "won" : "lost", tries, seconds, wall, _squadPower);
+    }
+
+    int _squadPower = 0;
+};
+
+TEST_F(CampaignTest, SlowASensiblePlayerClearsEveryLevel) {
+    Enter("Main");
+    while (LevelIndex() < LevelsCount) {
+        const int level = LevelIndex() + 1;
+        const auto wallStart = std::chrono::steady_clock::now();
+        Outcome outcome;
+        int tries = 0;
+        while (!outcome.Won && tries < 8) {
+            ++tries;
+            outcome = PlayBattle(true);
+            SpendOnHeroes();
+            if (outcome.Won) EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
+        }
+        Report(level, tries, outcome.Won, outcome.Seconds,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        ASSERT_TRUE(outcome.Won) << "level " << level;
+    }
+}
+
+TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
+    Enter("Main");
+    for (;;) {
+        const int level = LevelIndex() + 1;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const Outcome outcome = PlayBattle(false);
+        Report(level, 1, outcome.Won, outcome.Seconds,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        if (!outcome.Won) {
+            EXPECT_LT(level, 8);
+            break;
+        }
+        ASSERT_LT(level, LevelsCount);
+    }
+}
+
+} // namespace
+} // namespace greenhold::battle
