@@ -240,10 +240,4 @@ void TestExplosion::ResetParts() {
 
 // Triggers
 
-void ExplosionTrigger::OnTriggerEnter(Collider& other) {
-    if (!_isActive || !other.Owner().GetInParents<Hero>()) return;
-    _isActive = false;
-    Entered.Raise();
-}
-
 } // namespace greenhold::battle

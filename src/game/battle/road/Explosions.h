@@ -8,6 +8,7 @@
 #include "engine/base/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/battle/road/FinishCondition.h"
 
 namespace greenhold {
 class Feedbacks;
@@ -123,18 +124,9 @@ private:
     DESCRIBE(TestExplosion, (Component), _delay, _pairs, _partsExplosionSettings, _explosionSettings, _parts, _barrels);
 };
 
-// Tells once when a hero reaches it, and again each time it is switched back on.
-class ExplosionTrigger : public Component, public ContactListener {
-public:
-    Event<> Entered;
-
-private:
-    void OnEnable() override { _isActive = true; }
-    void OnTriggerEnter(Collider& other) override;
-
-    bool _isActive = false;
-
-    DESCRIBE(ExplosionTrigger, (Component));
+// Where the squad's arrival sets off the bridge's blast.
+class ExplosionTrigger : public HeroEntryTrigger {
+    DESCRIBE(ExplosionTrigger, (HeroEntryTrigger));
 };
 
 // The centre of the bridge's last blast.

@@ -6,7 +6,7 @@ namespace greenhold::battle {
 
 REGISTER(FinishBattleTrigger);
 
-void FinishBattleTrigger::OnTriggerEnter(Collider& other) {
+void HeroEntryTrigger::OnTriggerEnter(Collider& other) {
     if (!_isActive || !other.Owner().GetInParents<Hero>()) return;
     _isActive = false;
     Entered.Raise();

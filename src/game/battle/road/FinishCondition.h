@@ -7,7 +7,7 @@
 namespace greenhold::battle {
 
 // Tells once when a hero reaches it, and again each time it is switched back on.
-class FinishBattleTrigger : public Component, public ContactListener {
+class HeroEntryTrigger : public Component, public ContactListener {
 public:
     Event<> Entered;
 
@@ -17,7 +17,12 @@ private:
 
     bool _isActive = false;
 
-    DESCRIBE(FinishBattleTrigger, (Component));
+    DESCRIBE(HeroEntryTrigger, (Component));
+};
+
+// Where a run ends when the squad gets there.
+class FinishBattleTrigger : public HeroEntryTrigger {
+    DESCRIBE(FinishBattleTrigger, (HeroEntryTrigger));
 };
 
 // A finish that sends the battle to a state of its own choosing; the state is named by its type.
