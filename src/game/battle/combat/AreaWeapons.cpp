@@ -155,12 +155,12 @@ void FlameThrower::OnDestroy() {
     Destroy(_dealDamageZone->Owner());
 }
 
-void PoisonRing::Load(const UnitStats& stats, float damageMultiplier, float dealDamageDelay,
+void PoisonRing::Load(const UnitStats& stats, float time, float damageMultiplier, float dealDamageDelay,
                       DamageDealtSink damageDealt) {
     _stats = &stats;
     _damageMultiplier = damageMultiplier;
     _dealDamageDelay = dealDamageDelay;
-    _time = dealDamageDelay;
+    _time = time;
     _damageDealt = std::move(damageDealt);
 }
 

@@ -73,7 +73,9 @@ private:
 // the hero's gun already takes. Hidden until the hero's upgrade shows it.
 class PoisonRing : public Component, public ContactListener {
 public:
-    void Load(const UnitStats& stats, float damageMultiplier, float dealDamageDelay, DamageDealtSink damageDealt);
+    // The first tick comes after `time`, each later one after the delay.
+    void Load(const UnitStats& stats, float time, float damageMultiplier, float dealDamageDelay,
+              DamageDealtSink damageDealt);
     // Outside the spared cone in front.
     bool IsPoisoned(const IDamageable& target) const;
 

@@ -202,7 +202,7 @@ void HeroesUpgrade::ApplySpecial(Hero& hero, const HeroUpgradeConfig& config) {
             break;
         case HeroName::Robert:
             if (auto* ring = hero.Owner().GetInChildren<PoisonRing>(Inactive::Include)) {
-                ring->Load(hero.Stats, 0.6f, 1, [statistic = hero.Statistic.get(), self = Ref(&hero)](float damage) {
+                ring->Load(hero.Stats, 1, 0.6f, 1, [statistic = hero.Statistic.get(), self = Ref(&hero)](float damage) {
                     if (self) statistic->AddDealtDamage(damage);
                 });
                 ring->Owner().SetActive(true);

@@ -15,11 +15,11 @@ struct AreaWeaponsTest : CombatTest {
         return flame;
     }
 
-    PoisonRing& Ring() {
+    PoisonRing& Ring(float time = 1) {
         Object& ring = Spawn("like: templates/battle/combat/poison-ring");
         ring.SetActive(true);
         auto& poison = ring.Require<PoisonRing>();
-        poison.Load(Stats, 0.6f, 1, [this](float damage) { Dealt += damage; });
+        poison.Load(Stats, time, 0.6f, 1, [this](float damage) { Dealt += damage; });
         return poison;
     }
 
@@ -81,6 +81,19 @@ TEST_F(AreaWeaponsTest, ThePoisonRingSparesTheConeAheadAndTheWholeSquad) {
     EXPECT_FLOAT_EQ(aside.Hits[0].Damage, 6);
     EXPECT_EQ(behind.Hits.size(), 2u);
     EXPECT_FLOAT_EQ(Dealt, 24);
+}
+
+TEST_F(AreaWeaponsTest, ThePoisonRingsFirstTickWaitsItsOwnTimeAndTheOthersTheDelay) {
+    Ring(0.3f);
+    CombatDummy& enemy = Enemy({0, 0, -3});
+    Play(0.25f);
+    EXPECT_TRUE(enemy.Hits.empty());
+    Play(0.1f);
+    EXPECT_EQ(enemy.Hits.size(), 1u);
+    Play(0.9f);
+    EXPECT_EQ(enemy.Hits.size(), 1u);
+    Play(0.15f);
+    EXPECT_EQ(enemy.Hits.size(), 2u);
 }
 
 TEST_F(AreaWeaponsTest, ThePoisonRingDropsTheDeadAndTheGoneWithoutCreditingThem) {
