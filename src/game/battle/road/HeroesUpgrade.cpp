@@ -13,6 +13,7 @@
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/SquadHealing.h"
+#include "game/battle/ui/HeroUpgradeView.h"
 
 namespace greenhold::battle {
 
@@ -64,6 +65,11 @@ void HeroesUpgrade::Initialize() {
 
 void HeroesUpgrade::Bind(Hero& hero) {
     hero.UpgradeProgression->Upgraded.Subscribe(this, &HeroesUpgrade::Complete);
+}
+
+void HeroesUpgrade::Bind(Hero& hero, HeroUpgradeView& view) {
+    Bind(hero);
+    hero.UpgradeProgression->ProgressionUpdated.Subscribe(&view, &HeroUpgradeView::ActivatePoint);
 }
 
 void HeroesUpgrade::CompleteFilled() {

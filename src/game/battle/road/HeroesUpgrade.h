@@ -15,6 +15,7 @@ namespace greenhold::battle {
 class Hero;
 class HeroesEvents;
 class HeroesFactory;
+class HeroUpgradeView;
 struct WeaponConfig;
 
 // A hero's points towards its one upgrade of the battle. Owned by the hero.
@@ -104,6 +105,8 @@ public:
 
     // The hero is upgraded when its progression fills.
     void Bind(Hero& hero);
+    // And the view lights a mark for each point.
+    void Bind(Hero& hero, HeroUpgradeView& view);
     void Upgrade(Hero& hero);
 
 private:

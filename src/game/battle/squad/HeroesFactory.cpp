@@ -7,7 +7,11 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
+#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/JoystickRun.h"
+#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/ui/UIFactory.h"
+#include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
@@ -47,6 +51,12 @@ HeroesFactory::HeroesFactory(const SquadAssets& assets, HeroesEvents& events, He
       _progression(progression),
       _healthTracker(healthTracker),
       _healthViews(healthViews) {}
+
+void HeroesFactory::Inject(UIFactory* uiFactory, HeroesUpgrade* heroesUpgrade) {
+    _uiFactory = uiFactory;
+    _heroesUpgrade = heroesUpgrade;
+    if (_heroesUpgrade) _heroesUpgrade->SetHeroesFactory(*this);
+}
 
 void HeroesFactory::Initialize() {
     _events.Died.Subscribe(this, &HeroesFactory::HandleDeath);
@@ -115,9 +125,21 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
 }
 
 void HeroesFactory::CreateHealthBar(Hero& hero) {
-    if (!_healthTracker || !_healthViews || !_healthViews->HeroHealthView) return;
+    if (!_healthTracker || CreateHealthBarWithUpgrade(hero)) return;
+    if (!_healthViews || !_healthViews->HeroHealthView) return;
     HealthView& view = Instantiate(_healthViews->HeroHealthView, _healthTracker->Container());
     _healthTracker->TrackHeroHealth(*hero.Health, view);
+}
+
+bool HeroesFactory::CreateHealthBarWithUpgrade(Hero& hero) {
+    if (hero.Name == HeroName::Default || !_uiFactory || !_heroes || (_progression && !_progression->IntroFinished()))
+        return false;
+    HeroUpgradeView* view = _uiFactory->CreateHeroUpgradeView(_healthTracker->Container());
+    if (!view) return false;
+    view->Load((*_heroes)[hero.Name].Icons.Head);
+    _healthTracker->TrackHeroHealth(*hero.Health, view->HealthView());
+    if (_heroesUpgrade) _heroesUpgrade->Bind(hero, *view);
+    return true;
 }
 
 void HeroesFactory::HandleDeath(ISquadMember& member) {

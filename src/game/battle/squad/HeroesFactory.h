@@ -15,6 +15,8 @@ class HeroesStorage;
 namespace greenhold::battle {
 
 class HealthTracker;
+class HeroesUpgrade;
+class UIFactory;
 struct HealthViewTemplates;
 
 // What the squad is made from.
@@ -40,6 +42,9 @@ public:
                   BattleLevelsProgression* progression, HealthTracker* healthTracker,
                   const HealthViewTemplates* healthViews);
 
+    // Both are of the battle's scene: the views of the heroes' upgrades, and the upgrades that they show. Without
+    // them every unit gets a plain bar.
+    void Inject(UIFactory* uiFactory, HeroesUpgrade* heroesUpgrade);
     void Initialize() override;
 
     HeroesSquad& CreateSquad();
@@ -54,11 +59,13 @@ public:
     // Dead bodies stay on this as it moves; without one they stay where they fell.
     void SetRoad(Object& road) { _road = &road; }
     void HandleDeath(ISquadMember& member);
+    // A named hero's bar shows its head and the marks of its upgrade, outside the campaign's intro.
     void CreateHealthBar(Hero& hero);
 
     HeroesSquad* Squad() const { return _squad.Get(); }
 
 private:
+    bool CreateHealthBarWithUpgrade(Hero& hero);
     Task<> Sink(Scope* body, Ref<Object> object);
     void GrowIn(Object& body);
 
@@ -69,6 +76,8 @@ private:
     BattleLevelsProgression* _progression;
     HealthTracker* _healthTracker;
     const HealthViewTemplates* _healthViews;
+    UIFactory* _uiFactory = nullptr;
+    HeroesUpgrade* _heroesUpgrade = nullptr;
     Ref<HeroesSquad> _squad;
     Ref<Object> _road;
 };

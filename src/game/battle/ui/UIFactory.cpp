@@ -1,6 +1,7 @@
 #include "game/battle/ui/UIFactory.h"
 
 #include "engine/scene/Object.h"
+#include "game/battle/ui/HeroUpgradeView.h"
 #include "game/battle/ui/Panels.h"
 
 namespace greenhold::battle {
@@ -89,8 +90,8 @@ Object& UIFactory::CreateHeroHealth(Object& container) {
     return Instantiate(*_uiCollection.HeroHealthView, &container);
 }
 
-Object& UIFactory::CreateHeroUpgradeView(Object& container) {
-    return Instantiate(*_uiCollection.HeroUpgradeView, &container);
+HeroUpgradeView* UIFactory::CreateHeroUpgradeView(Object* container) {
+    return _uiCollection.HeroUpgradeView ? &Instantiate(_uiCollection.HeroUpgradeView, container) : nullptr;
 }
 
 REGISTER(UICollection);

@@ -11,6 +11,7 @@
 namespace greenhold::battle {
 
 class GameOverPanel;
+class HeroUpgradeView;
 class StartMissionView;
 
 // The battle's interface: the root canvas, the views that are fetched by their type, and the free copies.
@@ -26,7 +27,7 @@ struct UICollection : Asset {
     const Template* ArenaBossHealthView = nullptr;
     const Template* HeroHealthView = nullptr;
     const Template* EnemyHealthView = nullptr;
-    const Template* HeroUpgradeView = nullptr;
+    TemplateOf<battle::HeroUpgradeView> HeroUpgradeView;
     TemplateOf<battle::StartMissionView> StartMissionView;
     TemplateOf<battle::StartMissionView> CompleteMissionView;
     const Template* CriticalDamageView = nullptr;
@@ -73,7 +74,8 @@ public:
     Object& CreateBossHealth(Vec3 position, Object& container);
     Object& CreateArenaBossHealth(Object& container);
     Object& CreateHeroHealth(Object& container);
-    Object& CreateHeroUpgradeView(Object& container);
+    // Null when the collection has none.
+    HeroUpgradeView* CreateHeroUpgradeView(Object* container);
     const UICollection& Collection() const { return _uiCollection; }
 
 private:

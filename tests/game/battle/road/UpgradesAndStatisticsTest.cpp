@@ -5,6 +5,8 @@
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/road/RoadFixture.h"
+#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/ui/UIFactory.h"
 #include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
@@ -47,6 +49,26 @@ TEST_F(HeroUpgradesTest, PointsFillUpToThreeAndTheUpgradeComesOnce) {
         EXPECT_EQ(heard, points);
         EXPECT_EQ(completed, upgrades);
         EXPECT_LE(hero.UpgradeProgression->Current(), 3);
+    }
+}
+
+TEST_F(HeroUpgradesTest, TheBarsMarksLightOneByOneOrTwoAtOnceAndShowTheBarAWhile) {
+    for (const auto& [counts, lit] :
+         {std::pair{std::vector{1}, 1}, {{1, 1}, 2}, {{2}, 2}, {{1, 2}, 3}, {{0, 0, 0}, 3}}) {
+        Hero& hero = AddUnit(HeroName::Eli, 100);
+        auto& view = Instantiate(Content::Load<UICollection>("balance/battle/ui").HeroUpgradeView);
+        view.Load(nullptr);
+        view.Owner().SetActive(false);
+        Upgrades->Bind(hero, view);
+        ASSERT_EQ(view.PointsCount(), HeroUpgradeProgression::MaxProgression);
+        for (const int count : counts) hero.UpgradeProgression->Increment(count);
+        EXPECT_TRUE(view.Owner().IsActiveInHierarchy());
+        for (int i = 0; i < view.PointsCount(); ++i) EXPECT_EQ(view.IsPointActivated(i), i < lit) << i;
+        Play(2.1f);
+        EXPECT_FALSE(view.Owner().IsActiveInHierarchy());
+        // A fresh load shows every mark unlit again.
+        view.Load(nullptr);
+        EXPECT_FALSE(view.IsPointActivated(0));
     }
 }
 

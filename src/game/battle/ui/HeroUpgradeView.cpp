@@ -1,0 +1,36 @@
+#include "game/battle/ui/HeroUpgradeView.h"
+
+namespace greenhold::battle {
+
+REGISTER(HeroUpgradePoint);
+REGISTER(HeroUpgradeView);
+
+void HeroUpgradePoint::Activate() {
+    if (_activated) _activated->SetActive(true);
+    if (_deactivated) _deactivated->SetActive(false);
+}
+
+void HeroUpgradePoint::Deactivate() {
+    if (_activated) _activated->SetActive(false);
+    if (_deactivated) _deactivated->SetActive(true);
+}
+
+void HeroUpgradeView::Load(Sprite* icon) {
+    if (_icon) _icon->SetSprite(icon);
+    for (const auto& point : _progressionPoints)
+        if (point) point->Deactivate();
+}
+
+void HeroUpgradeView::ActivatePoint(Hero&, int index) {
+    Owner().SetActive(true);
+    if (_healthView) _healthView->RefreshHide();
+    // The marks count the points: two earned at once light two.
+    for (int i = 0; i <= index && i < PointsCount(); ++i)
+        if (_progressionPoints[i]) _progressionPoints[i]->Activate();
+}
+
+bool HeroUpgradeView::IsPointActivated(int index) const {
+    return index >= 0 && index < PointsCount() && _progressionPoints[index] && _progressionPoints[index]->IsActivated();
+}
+
+} // namespace greenhold::battle
