@@ -40,6 +40,11 @@ void HealthView::StartHiding() {
 }
 
 void HealthView::UpdateValue(float health) {
+    // A bar that drains over the fallen shows no number.
+    if (health <= 0) {
+        if (_textValue) _textValue->SetText("");
+        return;
+    }
     SetText(std::max(0, RoundToInt(health)));
 }
 
@@ -122,14 +127,19 @@ void HealthTracker::OnChanged(Health& health) {
         std::erase_if(_views, [&](const Entry& each) { return &each == entry; });
         entry = nullptr;
     }
+    // A unit killed while its bar was out of sight has nothing left to show.
+    const bool killed = health.Value() <= 0;
     if (!entry) {
-        if (!_container || !_templates.EnemyHealthView) return;
+        if (killed || !_container || !_templates.EnemyHealthView) return;
         HealthView& view = Instantiate(_templates.EnemyHealthView, ScreenPoint(health), NoRotation, _container.Get());
         _views.push_back({&health, &view});
         entry = &_views.back();
     }
     HealthView& view = *entry->View;
-    if (!view.ActiveInHierarchy()) view.Owner().SetActive(true);
+    if (!view.ActiveInHierarchy()) {
+        if (killed) return;
+        view.Owner().SetActive(true);
+    }
     view.UpdateFillValue(health.MaxValue() > 0 ? health.Value() / health.MaxValue() : 0);
     view.UpdateValue(health.Value());
 }

@@ -87,12 +87,21 @@ TEST_F(BattleHealthBarsTest, AnEnemysBarComesWithItsFirstHitDrainsAndHidesTwoSec
     Play(1);
     EXPECT_FALSE(bar.ActiveInHierarchy());
 
-    // A killing hit lets it drain to empty, and it hides itself then.
+    // A killing hit lets a shown bar drain to empty with no number, and it hides itself then.
+    health.TakeDamage(250);
     health.TakeDamage(1300);
     EXPECT_TRUE(bar.ActiveInHierarchy());
-    EXPECT_THAT(Shown(bar.Owner()), testing::ElementsAre("0"));
+    EXPECT_TRUE(Shown(bar.Owner()).empty());
     Play(1.5f);
     EXPECT_FALSE(bar.ActiveInHierarchy());
+    // Later blows on the fallen bring nothing back.
+    health.TakeDamage(10);
+    EXPECT_FALSE(bar.ActiveInHierarchy());
+    // Killed by its first hit, an enemy never shows a bar.
+    Health& other = Enemy({2, 0, 6}, 100).Owner().Require<Health>();
+    Tracker.Add(other);
+    other.TakeDamage(150);
+    EXPECT_EQ(Tracker.ViewOf(other), nullptr);
 
     Tracker.Remove(health);
     Step();
@@ -104,11 +113,13 @@ TEST_F(BattleHealthBarsTest, NumbersRoundHalfToEvenAndAbbreviateOnlyFromAHundred
     Health& boss = Enemy({0, 0, 10}, 150000).Owner().Require<Health>();
     HealthView& bar = *Tracker.CreateBossHealthBar(boss);
     EXPECT_THAT(Shown(bar.Owner()), testing::Contains(testing::HasSubstr("K")));
-    for (const auto& [value, text] :
-         {std::pair{99999.f, "99999"}, {0.5f, "0"}, {2.5f, "2"}, {3.5f, "4"}, {-8.f, "0"}}) {
+    for (const auto& [value, text] : {std::pair{99999.f, "99999"}, {0.5f, "0"}, {2.5f, "2"}, {3.5f, "4"}}) {
         bar.UpdateValue(value);
         EXPECT_THAT(Shown(bar.Owner()), testing::Contains(text)) << value;
     }
+    // The fallen show no number at all.
+    bar.UpdateValue(-8);
+    EXPECT_THAT(Shown(bar.Owner()), testing::Each(testing::Not(testing::ContainsRegex("[0-9]"))));
 }
 
 TEST_F(BattleHealthBarsTest, AHerosBarWaitsForItsFirstChangeAndRefreshHideLeavesAHiddenBarAlone) {
