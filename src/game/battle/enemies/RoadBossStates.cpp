@@ -92,4 +92,45 @@ void DeathDefaultBossState::Enter(std::optional<TypeId>) {
     if (Controller.Events) Controller.Events->Died.Raise(Controller);
 }
 
+DefaultBattleBossStates::DefaultBattleBossStates(Enemy& boss, Vec3 position, float speed) : _boss(boss) {
+    std::vector<std::unique_ptr<EnemyChangeStateCondition>> walking;
+    walking.push_back(
+        std::make_unique<ArriveTargetPositionChangeStateCondition>(position, [this] { SwitchTo(*_firstAngryState); }));
+    walking.push_back(std::make_unique<DeathEnemyChangeStateCondition>([this] { SwitchToDeath(); }));
+    _initialState = std::make_unique<MoveToTargetPositionDefaultBossState>(boss, std::move(walking), position, speed);
+
+    std::vector<std::unique_ptr<EnemyChangeStateCondition>> roaring;
+    roaring.push_back(std::make_unique<WaitForTimeChangeStateCondition>(AngryTime, [this] {
+        _initialState->Setup(SecondStop);
+        SwitchTo(*_initialState);
+    }));
+    _firstAngryState = std::make_unique<AngryDefaultBossState>(boss, std::move(roaring), AngryTime);
+}
+
+void DefaultBattleBossStates::Enter() {
+    _current = _initialState.get();
+    _current->Enter(std::nullopt);
+}
+
+void DefaultBattleBossStates::Tick() {
+    if (_current) _current->Tick();
+}
+
+void DefaultBattleBossStates::FixedTick() {
+    if (_current) _current->FixedTick();
+}
+
+void DefaultBattleBossStates::SwitchTo(DefaultBossState& state) {
+    DefaultBossState* from = _current;
+    if (from) from->Exit(TypeId(typeid(state)));
+    _current = &state;
+    state.Enter(from ? std::optional(TypeId(typeid(*from))) : std::nullopt);
+}
+
+void DefaultBattleBossStates::SwitchToDeath() {
+    if (_death) return;
+    _death = std::make_unique<DeathDefaultBossState>(_boss, std::vector<std::unique_ptr<EnemyChangeStateCondition>>{});
+    SwitchTo(*_death);
+}
+
 } // namespace greenhold::battle

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/OrderedMap.h"
 #include "game/battle/enemies/EnemyStates.h"
 
 namespace greenhold::battle {
@@ -60,6 +61,10 @@ public:
     void Exit(TypeId) override {}
     void Tick() override { TryChangeState(); }
     void FixedTick() override;
+    // A new point to walk to.
+    void Setup(Vec3 target) { _targetPosition = target; }
+    Vec3 TargetPosition() const { return _targetPosition; }
+    float Speed() const { return _speed; }
 
 private:
     Vec3 _targetPosition;
@@ -89,6 +94,40 @@ public:
     using DefaultBossState::DefaultBossState;
     void Enter(std::optional<TypeId> from) override;
     void Exit(TypeId) override {}
+};
+
+// A road boss's set-up over the plain states, which no level builds: it walks to a point, roars, then walks on to
+// nine units before the road's start; a boss at no health goes to its death from the walk. It owns its states, and
+// changes between them itself.
+class DefaultBattleBossStates {
+public:
+    DefaultBattleBossStates(Enemy& boss, Vec3 position, float speed);
+
+    // Enters the initial state.
+    void Enter();
+    void Tick();
+    void FixedTick();
+
+    DefaultBossState* Current() const { return _current; }
+    MoveToTargetPositionDefaultBossState& InitialState() const { return *_initialState; }
+    AngryDefaultBossState& FirstAngryState() const { return *_firstAngryState; }
+    // Kept for states of later stages; the set-up adds none.
+    const OrderedMap<TypeId, std::unique_ptr<DefaultBossState>>& States() const { return _states; }
+
+    static constexpr Vec3 SecondStop{0, 0, 9};
+    static constexpr float AngryTime = 2;
+
+private:
+    void SwitchTo(DefaultBossState& state);
+    void SwitchToDeath();
+
+    Enemy& _boss;
+    OrderedMap<TypeId, std::unique_ptr<DefaultBossState>> _states;
+    std::unique_ptr<MoveToTargetPositionDefaultBossState> _initialState;
+    std::unique_ptr<AngryDefaultBossState> _firstAngryState;
+    // Made at the death, and kept, as the state that was running when it came may still be inside its tick.
+    std::unique_ptr<DeathDefaultBossState> _death;
+    DefaultBossState* _current = nullptr;
 };
 
 } // namespace greenhold::battle

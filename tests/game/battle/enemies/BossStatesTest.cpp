@@ -191,5 +191,41 @@ TEST_F(BossStatesTest, TheUnusedFamilyRoarsAndDiesLikeTheRest) {
     EXPECT_EQ(Deaths.size(), 1u);
 }
 
+TEST_F(BossStatesTest, TheUnusedSetUpWalksToItsPointRoarsThenWalksOnToNineOrDiesOnTheWay) {
+    AddHero({0, 0, 0});
+    Enemy& boss = MakeBoss({0, 0, 40});
+    DefaultBattleBossStates states(boss, {0, 0, 25}, 10);
+    EXPECT_TRUE(states.States().empty());
+    states.Enter();
+    auto& walk = states.InitialState();
+    ASSERT_EQ(states.Current(), &walk);
+    EXPECT_FLOAT_EQ(walk.Speed(), 10);
+    // The plain states ask their conditions without the boss, so here the boss is handed to them.
+    const auto ask = [&](DefaultBossState& state, std::size_t index) {
+        return state.ChangeStateConditions.at(index)->TryChangeState(boss);
+    };
+    EXPECT_FALSE(ask(walk, 0));
+    EXPECT_FALSE(ask(walk, 1));
+    boss.Owner().SetPosition({0, 0, 25});
+    EXPECT_TRUE(ask(walk, 0));
+    ASSERT_EQ(states.Current(), &states.FirstAngryState());
+
+    auto& roar = states.FirstAngryState();
+    int asked = 0;
+    while (!ask(roar, 0) && ++asked < 1000) Step();
+    EXPECT_NEAR(asked * FrameSeconds, DefaultBattleBossStates::AngryTime, 2 * FrameSeconds);
+    EXPECT_EQ(states.Current(), &walk);
+    EXPECT_EQ(walk.TargetPosition(), DefaultBattleBossStates::SecondStop);
+
+    boss.Health->TakeDamage(5000);
+    EXPECT_TRUE(ask(walk, 1));
+    EXPECT_NE(states.Current(), &walk);
+    EXPECT_FALSE(boss.IsAlive());
+    EXPECT_EQ(Deaths.size(), 1u);
+    // Asked again, the death is not played twice.
+    ask(walk, 1);
+    EXPECT_EQ(Deaths.size(), 1u);
+}
+
 } // namespace
 } // namespace greenhold::battle
