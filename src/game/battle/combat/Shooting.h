@@ -109,6 +109,7 @@ public:
     void MultiplyAttackRange(float factor);
     void SetPushMultiplier(float multiplier) { PushMultiplier = multiplier; }
     void SetAiming(ShootingAiming aiming) { _shootingAiming = aiming; }
+    ShootingAiming Aiming() const { return _shootingAiming; }
 
     const ShootingAudioClipInfo& Sound() const { return WeaponConfig->SoundInfo; }
     const WeaponTemplates& Templates() const { return WeaponConfig->Templates; }

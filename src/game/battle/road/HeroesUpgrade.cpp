@@ -9,6 +9,8 @@
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/road/HeroStatistics.h"
+#include "game/battle/run/BossFightStates.h"
+#include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -53,6 +55,13 @@ void HeroUpgradeConfigsCollection::Validate() const {
         for (std::size_t j = 0; j < i; ++j)
             if (_items[i]->HeroName == _items[j]->HeroName)
                 throw Error("{} has two upgrade configurations", _items[i]->HeroName);
+}
+
+void HeroesUpgrade::Inject(GameStatesManager* gameStatesManager) {
+    if (!gameStatesManager || _isBossFight) return;
+    _isBossFight = [gameStatesManager] {
+        return dynamic_cast<const BossFightState*>(gameStatesManager->CurrentState()) != nullptr;
+    };
 }
 
 void HeroesUpgrade::Initialize() {

@@ -13,6 +13,7 @@
 namespace greenhold::battle {
 
 class Hero;
+class GameStatesManager;
 class HeroesEvents;
 class HeroesFactory;
 class HeroUpgradeView;
@@ -98,9 +99,11 @@ public:
                            HeroesFactory* heroesFactory = nullptr)
         : _upgradeConfigs(configs), _events(events), _heroesFactory(heroesFactory) {}
 
+    // The battle's flow, whose boss fight makes some upgraded heroes aim by themselves.
+    void Inject(GameStatesManager* gameStatesManager);
     void Initialize() override;
     void SetHeroesFactory(HeroesFactory& factory) { _heroesFactory = &factory; }
-    // Given by the battle's flow: whether the boss fight is on, where some heroes then aim by themselves.
+    // Whether the boss fight is on; the battle's flow is asked when none is given.
     void SetBossFightCheck(std::function<bool()> isBossFight) { _isBossFight = std::move(isBossFight); }
 
     // The hero is upgraded when its progression fills.
