@@ -10,6 +10,7 @@
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/road/FieldInfo.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -48,6 +49,7 @@ void GameplayState::Enter(GameState*) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
     SetupPanel();
     SetupSquad();
+    if (auto* timer = Global<World>().ActiveScene().Root().GetInChildren<PlaytimeTimer>()) timer->Activate();
     if (_input) _input->Activate();
 
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
