@@ -1,11 +1,15 @@
 #include "game/battle/ui/HeroUpgradeView.h"
 
+#include "engine/tween/Tween.h"
+
 namespace greenhold::battle {
 
 REGISTER(HeroUpgradePoint);
 REGISTER(HeroUpgradeView);
 
 void HeroUpgradePoint::Activate() {
+    // A mark that lights now jumps, so that the eye finds it.
+    if (!IsActivated()) Tween::PunchScale(this, &Owner(), Vec3(0.7f), 0.45f, 6);
     if (_activated) _activated->SetActive(true);
     if (_deactivated) _deactivated->SetActive(false);
 }
