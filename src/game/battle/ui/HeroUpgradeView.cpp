@@ -1,6 +1,7 @@
 #include "game/battle/ui/HeroUpgradeView.h"
 
 #include "engine/tween/Tween.h"
+#include "game/battle/squad/Hero.h"
 
 namespace greenhold::battle {
 
@@ -25,9 +26,12 @@ void HeroUpgradeView::Load(Sprite* icon) {
         if (point) point->Deactivate();
 }
 
-void HeroUpgradeView::ActivatePoint(Hero&, int index) {
-    Owner().SetActive(true);
-    if (_healthView) _healthView->RefreshHide();
+void HeroUpgradeView::ActivatePoint(Hero& hero, int index) {
+    // The fallen earn their marks out of sight, so that no bar rises over a body.
+    if (hero.IsAlive()) {
+        Owner().SetActive(true);
+        if (_healthView) _healthView->RefreshHide();
+    }
     // The marks count the points: two earned at once light two.
     for (int i = 0; i <= index && i < PointsCount(); ++i)
         if (_progressionPoints[i]) _progressionPoints[i]->Activate();

@@ -29,7 +29,8 @@ class HeroUpgradeView : public Component {
 public:
     // Every mark starts unlit.
     void Load(Sprite* icon);
-    // Shows the view for a while, with every mark up to that index lit; those above keep their look.
+    // Lights every mark up to that index, and shows the view a while over a living hero; the marks above keep
+    // their look.
     void ActivatePoint(Hero& hero, int index);
 
     battle::HealthView& HealthView() const { return *_healthView; }

@@ -70,6 +70,15 @@ TEST_F(HeroUpgradesTest, TheBarsMarksLightOneByOneOrTwoAtOnceAndShowTheBarAWhile
         view.Load(nullptr);
         EXPECT_FALSE(view.IsPointActivated(0));
     }
+    // A fallen hero's mark lights out of sight.
+    Hero& fallen = AddUnit(HeroName::Eli, 100);
+    auto& view = Instantiate(Content::Load<UICollection>("balance/battle/ui").HeroUpgradeView);
+    view.Owner().SetActive(false);
+    Upgrades->Bind(fallen, view);
+    fallen.Die();
+    fallen.UpgradeProgression->Increment(1);
+    EXPECT_TRUE(view.IsPointActivated(0));
+    EXPECT_FALSE(view.Owner().IsActiveInHierarchy());
 }
 
 TEST_F(HeroUpgradesTest, StatsChangeAsConfiguredButTheHealthThatIsLeftStays) {
