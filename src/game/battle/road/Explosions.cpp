@@ -51,7 +51,23 @@ void ExplosionBarrelsRow::SetSquad(HeroesSquad& squad) {
 }
 
 void ExplosionBarrelsRow::OnStart() {
-    _speed = (BridgeZ - Owner().Position().z) / SecondsToBridge;
+    float targetZ = BridgeZ;
+    float seconds = SecondsToBridge;
+    // On a road that holds the breakable bridge the drums meet the squad there, the two rows astride the bridge's
+    // charges, however far ahead of the squad they were laid.
+    const Object& root = Owner().GetScene().Root();
+    const auto* bridge = root.GetInChildren<TestExplosion>();
+    const auto* trigger = root.GetInChildren<ExplosionTrigger>();
+    if (bridge && trigger && _squad) {
+        float middle = 0;
+        for (const auto& barrel : AllBarrels())
+            if (barrel) middle += barrel->Transform().Position().z - Owner().Position().z;
+        targetZ =
+            bridge->Owner().Position().z - middle / static_cast<float>(std::max<std::size_t>(AllBarrels().size(), 1));
+        const float ahead = trigger->Owner().Position().z - _squad->Owner().Position().z;
+        if (ahead > 0) seconds = ahead / SquadMovement::MoveSpeed();
+    }
+    _speed = (targetZ - Owner().Position().z) / seconds;
     for (const auto& barrel : AllBarrels()) {
         if (!barrel) continue;
         barrel->Setup(RowBarrelHealth, {}, BarrelRewardType::Explosion, {});

@@ -32,7 +32,7 @@ public:
     int ExplosionIndex() const { return _explosionIndex; }
     void CheckContent() const override;
 
-    // Where the rows roll to, and in how many seconds.
+    // Where the rows roll to when the road has no bridge of its own to blow, and in how many seconds.
     static constexpr float BridgeZ = -131.679f;
     static constexpr float SecondsToBridge = 8.5f;
 
