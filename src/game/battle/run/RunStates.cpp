@@ -12,6 +12,7 @@
 #include "game/battle/road/BarrelsFactory.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
+#include "game/battle/road/FieldInfo.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -50,6 +51,7 @@ void GameplayState::Enter(GameState*) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
     SetupPanel();
     SetupSquad();
+    if (auto* timer = Global<World>().ActiveScene().Root().GetInChildren<PlaytimeTimer>()) timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
