@@ -281,8 +281,11 @@ void Enemy::Die() {
         _machine->Die();
     } else if (_sequence) {
         _sequence->Deactivate();
+        // A boss walks without gravity and stands on the road; blown off its feet, it falls through the broken bridge.
+        if (auto* collider = Owner().GetInChildren<Collider>(Inactive::Include)) collider->SetEnabled(false);
         if (Body) {
             Body->SetKinematic(false);
+            Body->UseGravity = true;
             Body->FreezePosition = Freeze::None;
             Body->FreezeRotation = Freeze::None;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/SaveStore.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/squad/Hero.h"
@@ -14,6 +15,13 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
 namespace greenhold::battle {
+
+namespace {
+
+constexpr Vec3 FacingPlayer{0, 180, 0};
+constexpr float TurnToRoadSeconds = 0.35f;
+
+} // namespace
 
 SquadBuilder::SquadBuilder(HeroesStorage& heroesStorage, const HeroesInfoCollection& heroesInfo,
                            HeroesFactory& heroesFactory, const AssetsCollection& assets, BattlePower& battlePower,
@@ -205,6 +213,8 @@ void SquadBuilder::Place(HeroName hero, SquadBuildPlacePoint& point) {
     _selected[static_cast<std::size_t>(point.Index)] = hero;
     _selectedCheck[hero] = point;
     Object& model = _heroesFactory.Create(hero, point.Position(), GetHeroLevel(hero)).Owner();
+    // Chosen facing the player, who sees the squad from ahead of it; the run turns them to the road.
+    model.SetLocalRotation(Euler(FacingPlayer));
     if (auto* click = model.Get<HeroClick>()) click->Setup([this](HeroName name) { TryDeselect(name); }, hero);
     point.Hero = model;
     point.Owner().SetActive(false);
@@ -225,6 +235,7 @@ void SquadBuilder::StartGame() {
             click->SetEnabled(false);
             Destroy(*click);
         }
+        if (point->Hero) Tween::Rotate(this, point->Hero, NoRotation, TurnToRoadSeconds);
     }
     _heroesFactory.SetupHeroes(placed);
     _heroesFactory.Squad()->SetInitialBattlePower(static_cast<float>(TotalBattlePower()));

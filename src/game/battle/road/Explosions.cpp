@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/BarrelsFactory.h"
@@ -28,6 +29,8 @@ constexpr float RowBarrelHealth = 500;
 constexpr float RowBlastRadius = 5;
 constexpr float RowBlastDamage = 50;
 constexpr float FinalBlastRadius = 4;
+constexpr float WreckFall = 14;
+constexpr float WreckFallSeconds = 1.2f;
 
 } // namespace
 
@@ -51,7 +54,23 @@ void ExplosionBarrelsRow::SetSquad(HeroesSquad& squad) {
 }
 
 void ExplosionBarrelsRow::OnStart() {
-    _speed = (BridgeZ - Owner().Position().z) / SecondsToBridge;
+    float targetZ = BridgeZ;
+    float seconds = SecondsToBridge;
+    // On a road that holds the breakable bridge the drums meet the squad there, the two rows astride the bridge's
+    // charges, however far ahead of the squad they were laid.
+    const Object& root = Owner().GetScene().Root();
+    const auto* bridge = root.GetInChildren<TestExplosion>();
+    const auto* trigger = root.GetInChildren<ExplosionTrigger>();
+    if (bridge && trigger && _squad) {
+        float middle = 0;
+        for (const auto& barrel : AllBarrels())
+            if (barrel) middle += barrel->Transform().Position().z - Owner().Position().z;
+        targetZ =
+            bridge->Owner().Position().z - middle / static_cast<float>(std::max<std::size_t>(AllBarrels().size(), 1));
+        const float ahead = trigger->Owner().Position().z - _squad->Owner().Position().z;
+        if (ahead > 0) seconds = ahead / SquadMovement::MoveSpeed();
+    }
+    _speed = (targetZ - Owner().Position().z) / seconds;
     for (const auto& barrel : AllBarrels()) {
         if (!barrel) continue;
         barrel->Setup(RowBarrelHealth, {}, BarrelRewardType::Explosion, {});
@@ -158,6 +177,7 @@ void TestExplosion::Bind(std::vector<Ref<battle::Barrel>> barrels) {
         pair.Barrel->Movement().Deactivate();
         barrels.erase(nearest);
     }
+    _looseCharges = std::move(barrels);
 }
 
 void TestExplosion::ExplodeParts(std::vector<Ref<battle::Barrel>> barrels) {
@@ -189,6 +209,7 @@ Task<> TestExplosion::ExplodeGroups() {
             if (index < static_cast<int>(_pairs.size())) BlowPair(_pairs[static_cast<std::size_t>(index)]);
         co_await Delay(GroupSeconds);
     }
+    for (const auto& barrel : std::exchange(_looseCharges, {})) DropWreck(barrel);
 }
 
 Task<> TestExplosion::ExplodeOneByOne() {
@@ -203,7 +224,15 @@ void TestExplosion::BlowPair(BarrelPartPair& pair) {
     // A pair left without a barrel blows from its own slot.
     const Vec3 from = pair.Position();
     if (pair.Barrel) pair.Barrel->Die();
+    DropWreck(pair.Barrel);
     Blow(pair.Parts, from, _partsExplosionSettings);
+}
+
+void TestExplosion::DropWreck(const Ref<battle::Barrel>& barrel) {
+    if (!barrel) return;
+    Object& wreck = barrel->Owner();
+    // In the wreck's own scope, since it is removed a moment after its break.
+    Tween::MoveY(barrel.Get(), &wreck, wreck.Position().y - WreckFall, WreckFallSeconds).Ease(Ease::InQuad);
 }
 
 void TestExplosion::Blow(const std::vector<Ref<Rigidbody>>& parts, Vec3 from, const Settings& settings) {

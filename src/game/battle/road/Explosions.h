@@ -32,7 +32,7 @@ public:
     int ExplosionIndex() const { return _explosionIndex; }
     void CheckContent() const override;
 
-    // Where the rows roll to, and in how many seconds.
+    // Where the rows roll to when the road has no bridge of its own to blow, and in how many seconds.
     static constexpr float BridgeZ = -131.679f;
     static constexpr float SecondsToBridge = 8.5f;
 
@@ -105,6 +105,8 @@ private:
     Task<> ExplodeGroups();
     Task<> ExplodeOneByOne();
     void BlowPair(BarrelPartPair& pair);
+    // The wreck goes down with the deck that carried it.
+    static void DropWreck(const Ref<battle::Barrel>& barrel);
     static void Blow(const std::vector<Ref<Rigidbody>>& parts, Vec3 from, const Settings& settings);
 
     float _delay = 0.3f;
@@ -113,6 +115,8 @@ private:
     Settings _explosionSettings;
     std::vector<Ref<Rigidbody>> _parts;
     std::vector<Ref<battle::Barrel>> _barrels;
+    // Given to the blast but left over when every place had its barrel.
+    std::vector<Ref<battle::Barrel>> _looseCharges;
     std::vector<Vec3> _defaultLocalPositions;
     std::vector<Quat> _defaultLocalRotations;
     std::vector<std::function<void()>> _explodeActions;

@@ -1,5 +1,6 @@
 #include "game/battle/road/Gates.h"
 
+#include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -51,6 +52,12 @@ bool BoostGate::IsInTrigger(float centreX, float squadHalf) const {
     return centreX - squadHalf < bounds.Max.x && centreX + squadHalf > bounds.Min.x;
 }
 
+void BoostGate::ShowSpent() {
+    constexpr float FoldSeconds = 0.25f;
+    if (_sign) Tween::Scale(this, _sign, 0.f, FoldSeconds).Ease(Ease::InBack);
+    if (_sheet) Tween::ScaleY(this, _sheet, 0.f, FoldSeconds);
+}
+
 void GatesDataCollection::Validate() const {
     for (std::size_t i = 0; i < Templates.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -85,7 +92,12 @@ void BoostGatesContainer::Enter(HeroesSquad& squad) {
         return;
     }
     Deactivate();
-    if (auto* sibling = _sibling.Get()) sibling->Deactivate();
+    if (auto* sibling = _sibling.Get()) {
+        sibling->Deactivate();
+        BoostGatesContainer& passed = chosen == this ? *sibling : *this;
+        for (const auto& gate : passed._variants)
+            if (gate) gate->ShowSpent();
+    }
     if (chosen->_variants.empty() || !chosen->_variants.front()) return;
     BoostGate& gate = *chosen->_variants.front();
     const GateType type = gate.Type;

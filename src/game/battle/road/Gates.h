@@ -92,6 +92,8 @@ public:
     void Configure(std::unique_ptr<GatesBoostVariant> variant, const GatesBoostData& info, GateType type);
     // Whether a squad this wide round this x meets the gate's frame.
     bool IsInTrigger(float centreX, float squadHalf) const;
+    // The side of a pair that the squad passed by: its sheet and sign fold away, so that only the bare frame is left.
+    void ShowSpent();
 
     GateType Type = GateType::Positive;
     std::unique_ptr<GatesBoostVariant> BoostVariant;
@@ -100,8 +102,10 @@ private:
     Ref<Image> _icon;
     Ref<Text> _description;
     Ref<Collider> _collider;
+    Ref<Object> _sheet;
+    Ref<Object> _sign;
 
-    DESCRIBE(BoostGate, (Component), _icon, _description, _collider);
+    DESCRIBE(BoostGate, (Component), _icon, _description, _collider, _sheet, _sign);
 };
 
 struct GatesVariant {

@@ -10,10 +10,13 @@
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
+#include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
+#include "game/campaign/heroes/BattlePower.h"
+#include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
@@ -54,8 +57,31 @@ void BootstrapState::Exit(GameState*) {
 }
 
 void MenuState::Enter(GameState*) {
+    if (!_progression.IntroFinished()) CreateInitialHeroes();
     MenuPanel& panel = _ui.GetOrCreateItem<MenuPanel>();
     panel.SetClickHandlers([this] { Manager->PreGame(); });
+    // The tutorial hand on the start button of the third intro level comes with the battle tutorials.
+}
+
+void MenuState::CreateInitialHeroes() {
+    if (!_heroes || !_heroes->Squad()) return;
+    const BattleLevelInfo& level = CurrentBattleLevel(_progression);
+    if (level.InitialHero)
+        _heroes->Create(TemplateOf<Hero>(*level.InitialHero));
+    else
+        _heroes->CreateDefaultUnit();
+    _heroes->Squad()->SetInitialBattlePower(GetBattlePower(HeroName::Zezeziv));
+    for (int i = 0; i < level.AdditionalUnitsCount; ++i) _heroes->CreateDefaultUnit();
+}
+
+float MenuState::GetBattlePower(HeroName name) const {
+    if (!_heroesInfo || !_heroesStorage) return 0;
+    // The first hero is in every save, so an intro without him is a broken save rather than a choice.
+    HeroStorageInfo* const* stored = _heroesStorage->AllUnlockedHeroes().Find(name);
+    if (!stored) throw Error("The intro's squad needs {}, who is not unlocked", name);
+    const HeroConfig& config = *(*_heroesInfo)[name].HeroConfig;
+    return BattlePowerUtility::GetBattlePower(config.Stats((*stored)->Level), config.GradeStats((*stored)->Grade))
+        .BattlePower;
 }
 
 void MenuState::Exit(GameState*) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/battle/run/GameState.h"
+#include "game/campaign/heroes/HeroName.h"
 
 namespace greenhold {
 class AudioFeedbacks;
 class BattleLevelsProgression;
+class HeroesInfoCollection;
 class HeroesStorage;
 class IconsStorage;
 class LevelsRewardsDistributor;
@@ -45,17 +47,27 @@ private:
     AudioFeedbacks* _audio;
 };
 
-// The start of a battle of the intro, which has no squad to build.
+// The start of a battle of the intro, which has no squad to build: the level's own hero and its default units stand
+// ready, and the start button is all there is.
 class MenuState : public GameState {
 public:
-    MenuState(UIFactory& ui, BattleLevelsProgression& progression) : _ui(ui), _progression(progression) {}
+    MenuState(UIFactory& ui, BattleLevelsProgression& progression, HeroesFactory* heroes,
+              const HeroesInfoCollection* heroesInfo, const HeroesStorage* heroesStorage)
+        : _ui(ui), _progression(progression), _heroes(heroes), _heroesInfo(heroesInfo), _heroesStorage(heroesStorage) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
+    // The level's own hero, or a default unit, with the first hero's power, and the level's further default units.
+    void CreateInitialHeroes();
 
 private:
+    float GetBattlePower(HeroName name) const;
+
     UIFactory& _ui;
     BattleLevelsProgression& _progression;
+    HeroesFactory* _heroes;
+    const HeroesInfoCollection* _heroesInfo;
+    const HeroesStorage* _heroesStorage;
 };
 
 // The player places heroes into the squad.

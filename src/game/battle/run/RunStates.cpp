@@ -9,7 +9,9 @@
 #include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
+#include "game/battle/road/BarrelsFactory.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/road/Explosions.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -51,21 +53,33 @@ void GameplayState::Enter(GameState*) {
     SetupSquad();
     if (auto* timer = Global<World>().ActiveScene().Root().GetInChildren<PlaytimeTimer>()) timer->Activate();
     if (_input) _input->Activate();
+    SetupVictoryCondition();
+    _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
+}
 
+void GameplayState::SetupVictoryCondition() {
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     const VictoryCondition condition = level.VictoryCondition.Condition;
     EnemiesCounterView& view = _panel->CounterView();
+    if (condition == VictoryCondition::Explosion) _bridgeTrigger = FindBridgeTrigger();
     if (condition == VictoryCondition::EliminateEnemiesAll || condition == VictoryCondition::Explosion ||
         condition == VictoryCondition::BossFight) {
         _enemiesCounter = std::make_unique<EnemiesCounter>(&view, level.EnemiesCount(), _enemies);
         if (condition == VictoryCondition::BossFight)
             _enemiesCounter->Finished.Subscribe(this, [this] { Manager->PrepareBossFight(); });
-        else
+        else if (!_bridgeTrigger)
             _enemiesCounter->Finished.Subscribe(this, [this] { Manager->PreVictory(); });
     }
+    // With a bridge to blow, the run ends there and not at the last kill, so that every player sees it go; the
+    // counter still tells how many are left.
+    if (_bridgeTrigger) _bridgeTrigger->Entered.Subscribe(this, [this] { Manager->WaitForVictory(); });
     view.Owner().SetActive(condition == VictoryCondition::EliminateEnemiesAll ||
                            condition == VictoryCondition::Explosion);
-    _spawner.Activate(level, *Manager);
+}
+
+ExplosionTrigger* GameplayState::FindBridgeTrigger() const {
+    BridgeRoadTile* bridge = _road ? _road->GetBrokenTile() : nullptr;
+    return bridge ? bridge->Owner().GetInChildren<ExplosionTrigger>() : nullptr;
 }
 
 void GameplayState::SetupPanel() {
@@ -119,6 +133,7 @@ void GameplayState::Exit(GameState* to) {
         _enemiesCounter->Finished.Unsubscribe(this);
     }
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
+    if (_bridgeTrigger) _bridgeTrigger->Entered.Unsubscribe(this);
 }
 
 void FinalShootingState::Enter(GameState*) {
@@ -170,8 +185,14 @@ void PreVictoryState::FixedTick() {
 }
 
 void WaitForVictoryState::Enter(GameState*) {
+    ExplosionBarrelsRow* row = _barrels ? _barrels->ExplosionBarrelsRows() : nullptr;
+    BridgeRoadTile* bridge = _road ? _road->GetBrokenTile() : nullptr;
+    // The chain through the drums ends in the blast that takes those standing on the bridge down with it.
+    if (row) row->Explode();
+    if (TestExplosion* charges = bridge ? bridge->Owner().GetInChildren<TestExplosion>() : nullptr)
+        charges->ExplodeParts(row ? row->AllBarrels() : std::vector<Ref<Barrel>>{});
     _ui.CreateMissionCompleteView();
-    AfterReal(this, 3, [this] { Manager->Victory(); });
+    AfterReal(this, NextStateDelay, [this] { Manager->Victory(); });
 }
 
 } // namespace greenhold::battle

@@ -14,11 +14,13 @@ class LevelsRewardsDistributor;
 
 namespace greenhold::battle {
 
+class BarrelsFactory;
 class BattleButtonsConfig;
 class BattleLevelSpawner;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
+class ExplosionTrigger;
 class GamePanel;
 class HealthTracker;
 class HeroesFactory;
@@ -55,6 +57,9 @@ public:
 private:
     void SetupPanel();
     void SetupSquad();
+    void SetupVictoryCondition();
+    // The trigger at the breakable bridge of the road, or null.
+    ExplosionTrigger* FindBridgeTrigger() const;
 
     UIFactory& _ui;
     BattleLevelsProgression& _progression;
@@ -71,6 +76,7 @@ private:
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;
+    Ref<ExplosionTrigger> _bridgeTrigger;
 };
 
 // The squad stands at the firing zone and shoots the enemies that rise from it.
@@ -109,16 +115,22 @@ private:
     float _nextStateDelay = 1.35f;
 };
 
-// The road's blast before the victory. Nothing in the battle leads here yet.
+// The bridge of an explosion level blows with the drums that rolled onto it, and the victory follows. The squad's
+// arrival at the bridge's trigger leads here.
 class WaitForVictoryState : public GameState {
 public:
-    explicit WaitForVictoryState(UIFactory& ui) : _ui(ui) {}
+    WaitForVictoryState(UIFactory& ui, BarrelsFactory* barrels, BridgeRoadGenerator* road)
+        : _ui(ui), _barrels(barrels), _road(road) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState*) override {}
 
+    static constexpr float NextStateDelay = 3;
+
 private:
     UIFactory& _ui;
+    BarrelsFactory* _barrels;
+    BridgeRoadGenerator* _road;
 };
 
 // Ticks the squad's own machine, when there is a squad.

@@ -4,6 +4,7 @@
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
 #include "game/battle/road/RoadFixture.h"
+#include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/Movement.h"
 
 namespace greenhold::battle {
@@ -59,6 +60,18 @@ TEST_F(ExplosionsTest, RowsRollToTheBridgeAndTheirChainSpreadsOutwardsThroughBot
     EXPECT_EQ(Dead(rows), "F0 F1 F2 F3 F4 S0 S1 S2 S3 S4 ");
     EXPECT_FALSE(point.IsActive());
     EXPECT_EQ(rows.ExplosionIndex(), 2);
+}
+
+TEST_F(ExplosionsTest, OnARoadWithTheBreakableBridgeTheRowsMeetTheSquadThereAstrideItsCharges) {
+    // The bridge's charges stand at z 100, its trigger 9.5 short of them; the squad is 60 short of the trigger.
+    Instantiate(Content::Load<Template>("templates/battle/road/bridge/broken"), {0, 0, 100}, NoRotation);
+    Squad().Owner().SetPosition({0, 0, 30.5f});
+    ExplosionBarrelsRow& rows = Rows({0, 0, 115});
+    rows.SetSquad(Squad());
+    Step();
+    const float seconds = 60 / SquadMovement::MoveSpeed();
+    // The rows' middle, 1.5 behind the first, comes to the charges in the squad's time.
+    EXPECT_NEAR(rows.Speed(), (100 - 1.5f - 115) / seconds, 0.01f);
 }
 
 TEST_F(ExplosionsTest, AChainPassesOverBarrelsThatAreGoneAndStartsAtTheLeftOffTheFirstRow) {

@@ -1,16 +1,24 @@
+#include "engine/scene/World.h"
+#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/Explosions.h"
 #include "game/battle/run/BattleFeedbacks.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
+#include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/chests/TreasureShop.h"
+#include "game/campaign/heroes/BattlePower.h"
+#include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/ads/AdsButton.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "support/GameTest.h"
@@ -179,6 +187,63 @@ TEST_F(BattleFlow, ASquadLostInTheFinalShootingLosesTheBattle) {
     Manager().StartFinalShooting();
     Get<HeroesFactory>().Squad()->Lost.Raise();
     EXPECT_TRUE(IsIn<GameOverState>());
+}
+
+TEST_F(BattleFlow, ABridgeLevelEndsAtTheBridgesBlastAndNotAtItsLastKill) {
+    Play(
+        "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
+        "GamePanel/Top/RestartButton\n until scene Main within 30");
+    // The thirteenth level's road holds the breakable bridge.
+    EnterBattle(12);
+    // The squad of the last battle stands ready.
+    Play("tap SquadBuildingPanel/StartButton\n wait 1.1");
+    ASSERT_TRUE(IsIn<GameplayState>());
+    const Object& root = Global<World>().ActiveScene().Root();
+    auto* trigger = root.GetInChildren<ExplosionTrigger>();
+    auto* bridge = root.GetInChildren<TestExplosion>();
+    ASSERT_TRUE(trigger && bridge);
+
+    Get<GameplayState>().Counter()->Finished.Raise();
+    EXPECT_TRUE(IsIn<GameplayState>()) << "the squad runs on to the bridge";
+    trigger->Entered.Raise();
+    ASSERT_TRUE(IsIn<WaitForVictoryState>());
+    Play("wait 0.6\n expect visible \"CLEARED!\"");
+    for (const auto& pair : bridge->Pairs())
+        for (const auto& part : pair.Parts) EXPECT_FALSE(part->IsKinematic());
+    Play("wait 2.3");
+    EXPECT_FALSE(IsIn<VictoryState>());
+    Play("wait 0.2");
+    EXPECT_TRUE(IsIn<VictoryState>());
+}
+
+TEST_F(BattleFlow, TheIntrosSquadIsTheLevelsHeroOrADefaultUnitWithTheFirstHerosPower) {
+    BattleLevelInfo& level = const_cast<BattleLevelInfo&>(CurrentBattleLevel(Get<BattleLevelsProgression>()));
+    const int authoredUnits = level.AdditionalUnitsCount;
+    Template* const authoredHero = level.InitialHero;
+    const HeroStorageInfo& first = *Get<HeroesStorage>().AllUnlockedHeroes().At(HeroName::Zezeziv);
+    const HeroConfig& config = *Get<HeroesInfoCollection>()[HeroName::Zezeziv].HeroConfig;
+    const float power =
+        BattlePowerUtility::GetBattlePower(config.Stats(first.Level), config.GradeStats(first.Grade)).BattlePower;
+    struct Case {
+        bool withHero;
+        int additional;
+    };
+    for (const auto& [withHero, additional] : {Case{false, 0}, Case{false, 2}, Case{true, 1}}) {
+        SCOPED_TRACE(fmt::format("hero {}, {} more", withHero, additional));
+        // Each case on a squad of its own.
+        Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll);
+        Play("wait 0.2\n until scene New_Battle within 30");
+        level.AdditionalUnitsCount = additional;
+        level.InitialHero = withHero ? &*config.Prefab : nullptr;
+        Get<MenuState>().CreateInitialHeroes();
+        const HeroesSquad& squad = *Get<HeroesFactory>().Squad();
+        ASSERT_EQ(static_cast<int>(squad.Heroes.size()), 1 + additional);
+        EXPECT_EQ(squad.Heroes.front()->Name == HeroName::Default, !withHero);
+        // Shared out when only the first unit stands.
+        EXPECT_FLOAT_EQ(squad.PowerInfo.AverageInitialBattlePower, power);
+    }
+    level.AdditionalUnitsCount = authoredUnits;
+    level.InitialHero = authoredHero;
 }
 
 TEST_F(BattleFlow, AWaveOfDeathsIsHeardOneSoundAtATime) {
