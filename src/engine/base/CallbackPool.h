@@ -44,8 +44,6 @@ public:
         }
     }
 
-    std::size_t KeptCount() const { return _kept.size(); }
-
 private:
     Item PopKept() {
         Item item = std::move(_kept.back());

@@ -93,16 +93,10 @@ Binding& Container::Add(const std::type_info& type) {
 std::vector<Binding*> Container::Matches(TypeId type, std::string_view id) const {
     const auto found = _byType.find(type);
     if (found == _byType.end()) return {};
-    std::vector<Binding*> general;
-    std::vector<Binding*> particular;
-    for (Binding* binding : found->second) {
-        if (binding->_id != id) continue;
-        if (binding->_consumer == TypeId())
-            general.push_back(binding);
-        else if (!_chain->empty() && IsOrDerives(_chain->back()->Type(), binding->_consumer))
-            particular.push_back(binding);
-    }
-    return particular.empty() ? general : particular;
+    std::vector<Binding*> matches;
+    for (Binding* binding : found->second)
+        if (binding->_id == id) matches.push_back(binding);
+    return matches;
 }
 
 void* Container::Get(Binding& binding, TypeId as) {

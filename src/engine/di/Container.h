@@ -37,12 +37,6 @@ public:
     Binding& WithOrder(int order);
     template <class After>
     Binding& InitializeAfter();
-    // Seen only by the constructor of a `Consumer`, for which it hides any unconditional binding.
-    template <class Consumer>
-    Binding& WhenInjectedInto() {
-        _consumer = TypeId::Of<Consumer>();
-        return *this;
-    }
 
     const std::type_info& Type() const { return *_type; }
 
@@ -56,7 +50,6 @@ private:
     void (*_inject)(void*, Resolver&) = nullptr;
     void (*_delete)(void*) = nullptr;
     std::string _id;
-    TypeId _consumer;
     bool _nonLazy = false;
     bool _beingMade = false;
 };
@@ -104,10 +97,6 @@ public:
         return binding;
     }
 
-    template <class T>
-    void BindExecutionOrder(int order) {
-        Orders().Set(TypeId::Of<T>(), order);
-    }
     template <class T, class After>
     void BindInitializationAfter() {
         _initializeAfter.emplace_back(TypeId::Of<T>(), TypeId::Of<After>());

@@ -44,7 +44,6 @@ std::string Object::Path() const {
 
 void Object::SetLayer(Layer layer) {
     _layer = layer;
-    ++_poseVersion;
 }
 
 void Object::SetActive(bool active) {
@@ -206,7 +205,6 @@ void Object::UpdatePose() const {
         _worldRotation = _parent->_worldRotation * _localRotation;
     }
     _poseIsStale = false;
-    ++_poseVersion;
 }
 
 void Destroy(Object& object) {

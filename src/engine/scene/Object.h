@@ -83,8 +83,6 @@ public:
         if (_poseIsStale) UpdatePose();
         return _worldMatrix;
     }
-    // Differs from an earlier reading once the world pose or the layer may have changed.
-    std::uint32_t PoseVersion() const { return WorldMatrix(), _poseVersion; }
     // The first change to the world pose since it was last read. A listener may take note, but not read the pose.
     Event<> PoseInvalidated;
 
@@ -173,7 +171,6 @@ private:
     Vec3 _localScale{1};
     mutable Mat4 _worldMatrix{1};
     mutable Quat _worldRotation = NoRotation;
-    mutable std::uint32_t _poseVersion = 0;
     mutable bool _poseIsStale = true;
     Layer _layer;
     bool _active = true;

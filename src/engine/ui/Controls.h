@@ -97,7 +97,6 @@ public:
     const std::string& GetText() const { return _text; }
     // Raises nothing.
     void SetText(std::string text);
-    bool IsEditing() const { return _isEditing; }
     void Click() override;
 
     void Validate() const;

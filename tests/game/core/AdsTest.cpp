@@ -2,10 +2,13 @@
 
 #include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/SaveStore.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/ads/AdsCounter.h"
 #include "game/core/ads/AdsSave.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/core/utility/Device.h"
 #include "platform/LocalAdMediator.h"
 #include "support/GameTest.h"
@@ -145,6 +148,24 @@ TEST_F(AdsTest, NothingIsServedOverAnAdAndItsButtonMayGoMeanwhile) {
 
     Get<AdsSave>().PerformLocationComplete();
     EXPECT_EQ(Get<AdsCounter>().RawCountToCountWithZeroOffset(3), 9);
+}
+
+// The key that counts an ad is a developer's aid: a player who types it gains nothing.
+TEST_F(AdsTest, OnlyADeveloperCountsAnAdWithTheKeyboard) {
+    const auto countAfterTheKey = [this] {
+        Global<Input>().PressKey(Key{'a'});
+        Play("wait 0.1");
+        return Get<AdsCounter>().Count();
+    };
+    const int before = Get<AdsCounter>().Count();
+    EXPECT_EQ(countAfterTheKey(), before);
+
+    const std::filesystem::path marker = Global<SaveStore>().Directory() / "razed ederuvar";
+    std::filesystem::create_directory(marker);
+    IsCheats::Check();
+    EXPECT_EQ(countAfterTheKey(), before + 1);
+    std::filesystem::remove(marker);
+    IsCheats::Check();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "game/core/ads/AdsCounter.h"
 
-#include "engine/input/Input.h"
 #include "game/core/ads/Ads.h"
 #include "game/core/cheats/Cheats.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold {
 
@@ -12,7 +12,7 @@ AdsCounter::AdsCounter(Ads& ads) {
 }
 
 void AdsCounter::Tick() {
-    if (Global<Input>().WasPressed(Key{'a'})) AddOne();
+    if (IsCheats::WasAidKeyPressed(Key{'a'})) AddOne();
 }
 
 int AdsCounter::RawCountToCountWithZeroOffset(int raw) const {

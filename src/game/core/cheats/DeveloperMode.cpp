@@ -46,6 +46,10 @@ void IsCheats::Check() {
         fs::is_directory(Global<SaveStore>().Directory().string() + MarkerDirectory, unreadable);
 }
 
+bool IsCheats::WasAidKeyPressed(Key key) {
+    return Enabled() && Global<Input>().WasPressed(key);
+}
+
 void IsCheats::ShowFps() {
     if (Enabled()) Instantiate(Content::Load<Template>(FpsTemplate), &Global<World>().PersistentScene().Root());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Global.h"
+#include "engine/input/Input.h"
 
 namespace greenhold {
 
@@ -17,6 +18,8 @@ public:
     // In developer mode, puts up the frame-rate monitor for the rest of the run.
     static void ShowFps();
     static bool Enabled() { return Global<IsCheats>()._enabled; }
+    // A key that a developer's aid answers to went down in this frame; in a player's game, never.
+    static bool WasAidKeyPressed(Key key);
     // Whether the cheat drawer starts open.
     static bool Opened() { return Global<IsCheats>()._opened; }
 

@@ -1,9 +1,8 @@
 #include "game/core/formulas/Calculator.h"
 
-#include "engine/base/Global.h"
 #include "engine/base/Log.h"
 #include "engine/di/Context.h"
-#include "engine/input/Input.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold {
 
@@ -35,7 +34,7 @@ public:
 
 private:
     void OnUpdate() override {
-        if (Global<Input>().WasPressed(Key{'f'})) Log::Info("calc {}", _calculator->GetValue(_formula));
+        if (IsCheats::WasAidKeyPressed(Key{'f'})) Log::Info("calc {}", _calculator->GetValue(_formula));
     }
 
     std::string _formula;

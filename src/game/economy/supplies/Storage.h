@@ -60,7 +60,6 @@ public:
     ~Storage() override;
 
     SupplyType Type() const override { return _type; }
-    void SetType(SupplyType type) { _type = type; }
     int Count() const override { return _countFolded; }
     int CountFolded() const { return _countFolded; }
     int CountIncoming() const { return static_cast<int>(_incoming.size()); }
