@@ -4,10 +4,10 @@
 #include "engine/base/Global.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VectorShapes.h"
 #include "game/battle/squad/UnitStats.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::battle {
 
@@ -219,7 +219,7 @@ void GrenadeLauncher::OnStart() {
 }
 
 void GrenadeLauncher::OnUpdate() {
-    if (Global<Input>().WasPressed(Key::Space)) Launch();
+    if (IsCheats::WasAidKeyPressed(Key::Space)) Launch();
 }
 
 void GrenadeLauncher::Launch() {

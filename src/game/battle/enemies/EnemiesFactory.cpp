@@ -4,7 +4,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
-#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/HealthBars.h"
@@ -21,6 +20,7 @@
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/ui/EnemiesCounterView.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::battle {
 
@@ -236,7 +236,7 @@ void EnemiesCounter::Decrement() {
 }
 
 void EnemiesCounter::Tick() {
-    if (Global<Input>().WasPressed(Key::Down)) Decrement();
+    if (IsCheats::WasAidKeyPressed(Key::Down)) Decrement();
 }
 
 void EnemiesCounter::Clear() {

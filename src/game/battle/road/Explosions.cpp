@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/async/Waits.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
@@ -14,6 +13,7 @@
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/Movement.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/presentation/feedback/Feedbacks.h"
 
 namespace greenhold::battle {
@@ -150,9 +150,9 @@ void TestExplosion::OnCreate() {
 }
 
 void TestExplosion::OnUpdate() {
-    const auto& input = Global<Input>();
-    if (input.WasPressed(Key::Down)) ResetParts();
-    if (input.WasPressed(Key::Up) && _explosionIndex >= 0 && _explosionIndex < static_cast<int>(_explodeActions.size()))
+    if (IsCheats::WasAidKeyPressed(Key::Down)) ResetParts();
+    if (IsCheats::WasAidKeyPressed(Key::Up) && _explosionIndex >= 0 &&
+        _explosionIndex < static_cast<int>(_explodeActions.size()))
         _explodeActions[static_cast<std::size_t>(_explosionIndex)]();
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
-#include "engine/input/Input.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::battle {
 
@@ -153,8 +153,8 @@ void CameraShake::Stop() {
 }
 
 void CameraShake::OnUpdate() {
-    if (Global<Input>().WasPressed(Key::Up)) Activate();
-    if (Global<Input>().WasPressed(Key::Down)) Stop();
+    if (IsCheats::WasAidKeyPressed(Key::Up)) Activate();
+    if (IsCheats::WasAidKeyPressed(Key::Down)) Stop();
 }
 
 } // namespace greenhold::battle

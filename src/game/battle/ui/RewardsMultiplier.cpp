@@ -2,11 +2,11 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widget.h"
 #include "game/core/ads/AdsButton.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/core/utility/Interface.h"
 
 namespace greenhold::battle {
@@ -43,8 +43,8 @@ void RewardsMultiplierArc::OnCreate() {
 void RewardsMultiplierArc::OnUpdate() {
     Advance(Time::Delta());
     // A developer's aid for trying the zones.
-    if (Global<Input>().WasPressed(Key::Up)) Resume();
-    if (Global<Input>().WasPressed(Key::Down)) {
+    if (IsCheats::WasAidKeyPressed(Key::Up)) Resume();
+    if (IsCheats::WasAidKeyPressed(Key::Down)) {
         Stop();
         Log::Info("Angle {} MULTIPLIER {}", _currentAngle, Multiplier());
     }
