@@ -1,0 +1,134 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "support/GameTest.h"
+
+namespace greenhold {
+namespace {
+
+// In units of the 1080 x 1920 layout.
+constexpr float SmallestType = 32;
+
+// What a player would frown at in the texts now on screen.
+std::vector<std::string> TextFaults() {
+    std::vector<std::string> faults;
+    for (const VisibleElement& element : VisibleElements()) {
+        if (element.Text.empty()) continue;
+        const Text& text = *element.Source->Get<Text>();
+        const Canvas* canvas = Canvas::RootOf(*element.Source);
+        if (!canvas || canvas->Mode() == CanvasMode::World) continue;
+        const Rect& rect = text.GetRect();
+        const TextLayout& layout = text.CurrentLayout();
+        const float pixelsPerUnit = element.ScreenArea.Size().y / std::max(rect.Height(), 1.f);
+        const float type = text.FontSize() * layout.Scale * pixelsPerUnit / Canvas::ScaleFactor();
+        const std::string what = fmt::format("{} \"{}\"", element.Source->Path(), element.Text);
+        if (type < SmallestType - 0.5f) faults.push_back(fmt::format("{}: type {:.0f} high", what, type));
+        if (layout.Extent.x > rect.Width() + 1 || layout.Extent.y > rect.Height() + 1)
+            faults.push_back(fmt::format("{}: needs {:.0f} x {:.0f} in {:.0f} x {:.0f}", what, layout.Extent.x,
+                                         layout.Extent.y, rect.Width(), rect.Height()));
+    }
+    return faults;
+}
+
+// Each stop of a walk through the game, and the lines that lead there from the one before.
+struct Stop {
+    const char* Name;
+    const char* Lines;
+};
+
+const Stop SettlementStops[] = {
+    {"main", "until scene Main\n wait 2"},
+    {"settings", "tap MainPanel/SettingsButton\n wait 1"},
+    {"craft", "tap SettingsWindow/Frame/CloseButton\n wait 1\n tap MainPanel/CraftButton\n wait 1.5"},
+    {"heroes", "tap CraftWindow/Frame/CloseButton\n wait 1\n tap MainPanel/HeroesShopButton\n wait 1.5"},
+    {"hero", "tap Squad/Zezeziv\n wait 1"},
+    {"skill", "tap SkillButton\n wait 1"},
+    {"promote", "tap GradeButton\n wait 1"},
+    {"exchange", "tap PromoteButton\n wait 1"},
+    {"built", R"(tap ExchangePopup/CloseButton
+                 until hidden ExchangePopup
+                 tap ResourcesBar/CloseButton
+                 wait 0.5
+                 tap ResourcesBar/CloseButton
+                 until hidden HeroesShop
+                 cheat cheap-construction
+                 tap CraftButton
+                 wait 1
+                 tap BuildButton
+                 until save Estates CAMPFIRE_1 == true within 60
+                 wait 2
+                 tap CraftButton
+                 wait 1
+                 tap BuildButton
+                 until save Estates WOOD_STORAGE_1 == true within 60
+                 wait 2)"},
+    {"storage", "tap 0.5 0.52\n until visible StorageWindow\n wait 1"},
+    {"mover", "tap MoveButton\n until visible ApproveButton\n wait 1"},
+    {"craft-more", R"(drag 0.5 0.5 0.5 0.53 0.5
+                      tap ApproveButton
+                      until visible CraftButton
+                      wait 1
+                      cheat add-caps
+                      cheat add-gems
+                      cheat add-water
+                      tap CraftButton
+                      wait 1.5)"},
+    {"workbench", R"(tap BuildButton
+                     until save Estates WORK_BENCH_1 == true within 60
+                     wait 2
+                     tap 0.5 0.52
+                     wait 1.5)"},
+};
+
+const Stop BattleStops[] = {
+    {"lineup", R"(until scene Main
+                  wait 2
+                  tap MainPanel/BattleMapButton
+                  until scene New_Battle within 30
+                  until visible SquadBuildingPanel/StartButton within 10
+                  wait 1)"},
+    {"lineup-chosen", "tap Cards/Scroller/Content/Zezeziv\n wait 1"},
+    {"fight", "tap SquadBuildingPanel/StartButton\n until visible GamePanel/Top/Counter within 5\n wait 3"},
+    {"victory", "until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 150\n wait 1"},
+    {"chests", R"(tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                  until scene Main within 30
+                  until visible MainPanel/TreasuresShopButton within 5
+                  wait 1
+                  tap MainPanel/TreasuresShopButton
+                  wait 1.5)"},
+};
+
+// The narrowest screen that the layout serves, in each language, along a walk through the game.
+class WindowsLookTest : public GameTest, public testing::WithParamInterface<std::tuple<const char*, bool>> {
+protected:
+    void Walk(std::span<const Stop> stops) {
+        for (const Stop& stop : stops) {
+            Play(stop.Lines);
+            EXPECT_THAT(TextFaults(), testing::IsEmpty()) << "at " << stop.Name;
+        }
+    }
+};
+
+TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
+    const auto [language, isBattle] = GetParam();
+    Settings.Size = glm::ivec2(540, 1260);
+    if (std::string_view(language) == "es") {
+        Play(R"(until scene Main
+                wait 1
+                tap MainPanel/SettingsButton
+                wait 0.6
+                tap LanguageDropdown
+                tap "Español"
+                tap SettingsWindow/Frame/CloseButton
+                until text MainPanel/CraftButton "Construir")");
+    }
+    if (isBattle) {
+        Walk(BattleStops);
+    } else {
+        Walk(SettlementStops);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WindowsLookTest, testing::Combine(testing::Values("en", "es"), testing::Bool()));
+
+} // namespace
+} // namespace greenhold
