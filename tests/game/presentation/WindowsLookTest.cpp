@@ -18,10 +18,15 @@ std::vector<std::string> TextFaults() {
         if (!canvas || canvas->Mode() == CanvasMode::World) continue;
         const Rect& rect = text.GetRect();
         const TextLayout& layout = text.CurrentLayout();
-        const float pixelsPerUnit = element.ScreenArea.Size().y / std::max(rect.Height(), 1.f);
-        const float type = text.FontSize() * layout.Scale * pixelsPerUnit / Canvas::ScaleFactor();
+        // What the rectangle is scaled by on its way to the canvas, measured before any mask cuts it.
+        const Rect& whole = canvas->Owner().Require<Rect>();
+        const float scale =
+            rect.WorldArea().Size().y / std::max(rect.Height(), 1.f) / (whole.WorldArea().Size().y / whole.Height());
+        const float type = text.FontSize() * layout.Scale * scale;
         const std::string what = fmt::format("{} \"{}\"", element.Source->Path(), element.Text);
-        if (type < SmallestType - 0.5f) faults.push_back(fmt::format("{}: type {:.0f} high", what, type));
+        if (type < SmallestType - 0.5f)
+            faults.push_back(
+                fmt::format("{}: type {:.0f} high in {:.0f} x {:.0f}", what, type, rect.Width(), rect.Height()));
         if (layout.Extent.x > rect.Width() + 1 || layout.Extent.y > rect.Height() + 1)
             faults.push_back(fmt::format("{}: needs {:.0f} x {:.0f} in {:.0f} x {:.0f}", what, layout.Extent.x,
                                          layout.Extent.y, rect.Width(), rect.Height()));
@@ -72,11 +77,11 @@ const Stop SettlementStops[] = {
                       cheat add-water
                       tap CraftButton
                       wait 1.5)"},
-    {"workbench", R"(tap BuildButton
-                     until save Estates WORK_BENCH_1 == true within 60
-                     wait 2
-                     tap 0.5 0.52
-                     wait 1.5)"},
+    {"catalogue", "tap CraftWindow/Frame/Body/Header/Filter\n wait 1"},
+    {"catalogue further", "drag 0.5 0.55 0.5 0.75 0.6\n wait 1.5"},
+    {"catalogue further still", "drag 0.5 0.55 0.5 0.75 0.6\n wait 1.5"},
+    {"catalogue's end",
+     "drag 0.5 0.3 0.5 0.8 0.3\n wait 0.5\n drag 0.5 0.3 0.5 0.8 0.3\n wait 0.5\n drag 0.5 0.3 0.5 0.8 0.3\n wait 2"},
 };
 
 const Stop BattleStops[] = {
