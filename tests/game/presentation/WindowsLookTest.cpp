@@ -102,23 +102,29 @@ const Stop BattleStops[] = {
                   wait 1.5)"},
 };
 
-// The narrowest screen that the layout serves, in each language, along a walk through the game.
-class WindowsLookTest : public GameTest, public testing::WithParamInterface<std::tuple<const char*, bool>> {
-protected:
-    void Walk(std::span<const Stop> stops) {
-        for (const Stop& stop : stops) {
-            Play(stop.Lines);
-            EXPECT_THAT(TextFaults(), testing::IsEmpty()) << "at " << stop.Name;
-        }
-    }
+const Stop TownStops[] = {
+    {"town", "until visible MainPanel/UpgradeButton within 60\n wait 2"},
+    {"upgrades", "tap MainPanel/UpgradeButton\n wait 1.5"},
+    {"upgrades further", "drag 0.5 0.4 0.5 0.7 0.6\n wait 1.5"},
 };
 
+struct Walk {
+    const char* Scene;
+    std::span<const Stop> Stops;
+};
+
+const Walk Walks[] = {{"", SettlementStops}, {"", BattleStops}, {"FullTown", TownStops}};
+
+// The narrowest screen that the layout serves, in each language, along each walk through the game.
+class WindowsLookTest : public GameTest, public testing::WithParamInterface<std::tuple<const char*, int>> {};
+
 TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
-    const auto [language, isBattle] = GetParam();
+    const auto [language, index] = GetParam();
+    const Walk& walk = Walks[index];
     Settings.Size = glm::ivec2(540, 1260);
+    Settings.Scene = walk.Scene;
     if (std::string_view(language) == "es") {
-        Play(R"(until scene Main
-                wait 1
+        Play(R"(until visible MainPanel/SettingsButton within 60
                 tap MainPanel/SettingsButton
                 wait 0.6
                 tap LanguageDropdown
@@ -126,14 +132,15 @@ TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
                 tap SettingsWindow/Frame/CloseButton
                 until text MainPanel/CraftButton "Construir")");
     }
-    if (isBattle) {
-        Walk(BattleStops);
-    } else {
-        Walk(SettlementStops);
+    for (const Stop& stop : walk.Stops) {
+        Play(stop.Lines);
+        EXPECT_THAT(TextFaults(), testing::IsEmpty()) << "at " << stop.Name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, WindowsLookTest, testing::Combine(testing::Values("en", "es"), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Walks, WindowsLookTest,
+                         testing::Combine(testing::Values("en", "es"),
+                                          testing::Range(0, static_cast<int>(std::size(Walks)))));
 
 } // namespace
 } // namespace greenhold
