@@ -100,6 +100,25 @@ const Stop BattleStops[] = {
                   wait 1
                   tap MainPanel/TreasuresShopButton
                   wait 1.5)"},
+    {"chest", "tap Shelf/RareChest\n wait 1"},
+    {"chest opening", "tap BuyButton\n wait 0.5\n tap NextReward\n wait 2"},
+    {"chest's cards", "tap NextReward\n wait 2\n tap NextReward\n wait 2"},
+};
+
+const Stop DefeatStops[] = {
+    {"defeat", R"(until visible MainPanel/SettingsButton within 60
+                  cheat battle-set-level 9
+                  restart
+                  until scene Main within 60
+                  wait 2
+                  tap MainPanel/BattleMapButton
+                  until scene New_Battle within 30
+                  tap Cards/Scroller/Content/Zezeziv
+                  wait 0.5
+                  tap SquadBuildingPanel/StartButton
+                  until visible GameOverPanel within 150
+                  wait 2.5)"},
+    {"defeat's way home", "until visible GameOverPanel/Body/Multiplier/BackButton within 10\n wait 1"},
 };
 
 const Stop TownStops[] = {
@@ -113,7 +132,7 @@ struct Walk {
     std::span<const Stop> Stops;
 };
 
-const Walk Walks[] = {{"", SettlementStops}, {"", BattleStops}, {"FullTown", TownStops}};
+const Walk Walks[] = {{"", SettlementStops}, {"", BattleStops}, {"", DefeatStops}, {"FullTown", TownStops}};
 
 // The narrowest screen that the layout serves, in each language, along each walk through the game.
 class WindowsLookTest : public GameTest, public testing::WithParamInterface<std::tuple<const char*, int>> {};
