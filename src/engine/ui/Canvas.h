@@ -35,7 +35,8 @@ public:
     // Those that are enabled, in the order in which they were.
     static std::vector<Canvas*> All();
 
-    bool IsOverlay() const { return Root()._mode == CanvasMode::Overlay; }
+    CanvasMode Mode() const { return Root()._mode; }
+    bool IsOverlay() const { return Mode() == CanvasMode::Overlay; }
     // Screen pixels to a unit, for one that fills the screen.
     static float ScaleFactor();
     // Null for an overlay. Otherwise the one it was given, or the one that shows its layer.

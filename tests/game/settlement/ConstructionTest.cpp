@@ -1,4 +1,5 @@
 #include "engine/navigation/Pathfinder.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -188,7 +189,10 @@ TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirements)
 }
 
 TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {
-    EXPECT_EQ(OpenMenuAt("GATE_1").ShownRecords().at(3), &Record("TRANSPORT_PART_1"));
+    // Out of reach, it waits just below the first screenful.
+    const CraftWindow& menu = OpenMenuAt("GATE_1");
+    const int screenful = menu.Owner().GetInChildren<RecyclingList>()->WholeCellsInView();
+    EXPECT_EQ(menu.ShownRecords().at(screenful), &Record("TRANSPORT_PART_1"));
     Play("expect visible \"Battle 4\"\n tap CraftWindow/Frame/CloseButton\n wait 1");
 
     Unlock(Record("TRANSPORT_PART_1"));

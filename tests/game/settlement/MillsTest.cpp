@@ -30,7 +30,7 @@ protected:
 TEST_F(MillsTest, AWorkerWalksInAndSawsWoodIntoPlanksAlsoAfterARestart) {
     Give(SupplyType::Wood, 9);
     TapBench();
-    Play("expect visible \"LVL 2\"\n tap PlusButton\n wait 18");
+    Play("expect visible \"Lvl 2\"\n tap PlusButton\n wait 18");
     EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 1);
 
     // More workers than it has benches.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/cheats/DeveloperMode.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/settlement/construction/CraftWindow.h"
 
 namespace greenhold::settlement {
@@ -19,7 +20,7 @@ void CraftWindowItem::SetData(ConstructableEstateRecord& record, float priceFact
     _icon->SetSprite(estate.Icon());
     _nameLabel->SetText(DisplayTitle(estate));
     _descriptionLabel->SetText(Localize(estate.Description()));
-    _lvlLabel->SetText("Lvl {0}", estate.GetLevel());
+    _lvlLabel->SetText(Localize("level_short", estate.GetLevel()));
 
     SetRequirements(isComplete ? std::vector<Estate*>() : UnmetRequirements(record));
     const bool isOffered = !isComplete && !_leadRequirement;

@@ -1,6 +1,7 @@
 #include "game/settlement/production/AddWorkerComponent.h"
 
 #include "engine/scene/Object.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
@@ -25,7 +26,7 @@ void AddWorkerComponent::Set(IBuildingWithWorker& building) {
 
     const int nextLevel = building.NextLevelToAddWorker();
     _lockedItem->SetActive(nextLevel != 0);
-    _nextUnlockLevel->SetText("LVL {}", nextLevel);
+    _nextUnlockLevel->SetText(Localize("level_short", nextLevel));
 }
 
 void AddWorkerComponent::OnPlusClick() {

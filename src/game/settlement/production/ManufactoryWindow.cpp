@@ -1,6 +1,7 @@
 #include "game/settlement/production/ManufactoryWindow.h"
 
 #include "engine/di/Container.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesSettings.h"
@@ -84,7 +85,7 @@ void ManufactoryWindow::UpdateStats() {
 
     const int level = _sawmill->BenchLevels()[_benchIndex];
     ShowSeconds(*_conveyorSpeedTime, _sawmill->Settings().Levels[level].BaseTime);
-    _conveyorLevel->SetText("Lvl {}", level + 1);
+    _conveyorLevel->SetText(Localize("level_short", level + 1));
     const auto& pictures = _benchRenderers.At(_sawmill->GetWorkType());
     if (level < std::ssize(pictures))
         _conveyorImage->SetSprite(pictures[level]);

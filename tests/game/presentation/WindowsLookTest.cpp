@@ -1,0 +1,165 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "support/GameTest.h"
+
+namespace greenhold {
+namespace {
+
+// In units of the 1080 x 1920 layout.
+constexpr float SmallestType = 32;
+
+// What a player would frown at in the texts now on screen.
+std::vector<std::string> TextFaults() {
+    std::vector<std::string> faults;
+    for (const VisibleElement& element : VisibleElements()) {
+        if (element.Text.empty()) continue;
+        const Text& text = *element.Source->Get<Text>();
+        const Canvas* canvas = Canvas::RootOf(*element.Source);
+        if (!canvas || canvas->Mode() == CanvasMode::World) continue;
+        const Rect& rect = text.GetRect();
+        const TextLayout& layout = text.CurrentLayout();
+        // What the rectangle is scaled by on its way to the canvas, measured before any mask cuts it.
+        const Rect& whole = canvas->Owner().Require<Rect>();
+        const float scale =
+            rect.WorldArea().Size().y / std::max(rect.Height(), 1.f) / (whole.WorldArea().Size().y / whole.Height());
+        const float type = text.FontSize() * layout.Scale * scale;
+        const std::string what = fmt::format("{} \"{}\"", element.Source->Path(), element.Text);
+        if (type < SmallestType - 0.5f)
+            faults.push_back(
+                fmt::format("{}: type {:.0f} high in {:.0f} x {:.0f}", what, type, rect.Width(), rect.Height()));
+        if (layout.Extent.x > rect.Width() + 1 || layout.Extent.y > rect.Height() + 1)
+            faults.push_back(fmt::format("{}: needs {:.0f} x {:.0f} in {:.0f} x {:.0f}", what, layout.Extent.x,
+                                         layout.Extent.y, rect.Width(), rect.Height()));
+    }
+    return faults;
+}
+
+// Each stop of a walk through the game, and the lines that lead there from the one before.
+struct Stop {
+    const char* Name;
+    const char* Lines;
+};
+
+const Stop SettlementStops[] = {
+    {"main", "until scene Main\n wait 2"},
+    {"settings", "tap MainPanel/SettingsButton\n wait 1"},
+    {"craft", "tap SettingsWindow/Frame/CloseButton\n wait 1\n tap MainPanel/CraftButton\n wait 1.5"},
+    {"heroes", "tap CraftWindow/Frame/CloseButton\n wait 1\n tap MainPanel/HeroesShopButton\n wait 1.5"},
+    {"hero", "tap Squad/Zezeziv\n wait 1"},
+    {"skill", "tap SkillButton\n wait 1"},
+    {"promote", "tap GradeButton\n wait 1"},
+    {"exchange", "tap PromoteButton\n wait 1"},
+    {"built", R"(tap ExchangePopup/CloseButton
+                 until hidden ExchangePopup
+                 tap ResourcesBar/CloseButton
+                 wait 0.5
+                 tap ResourcesBar/CloseButton
+                 until hidden HeroesShop
+                 cheat cheap-construction
+                 tap CraftButton
+                 wait 1
+                 tap BuildButton
+                 until save Estates CAMPFIRE_1 == true within 60
+                 wait 2
+                 tap CraftButton
+                 wait 1
+                 tap BuildButton
+                 until save Estates WOOD_STORAGE_1 == true within 60
+                 wait 2)"},
+    {"storage", "tap 0.5 0.52\n until visible StorageWindow\n wait 1"},
+    {"mover", "tap MoveButton\n until visible ApproveButton\n wait 1"},
+    {"craft-more", R"(drag 0.5 0.5 0.5 0.53 0.5
+                      tap ApproveButton
+                      until visible CraftButton
+                      wait 1
+                      cheat add-caps
+                      cheat add-gems
+                      cheat add-water
+                      tap CraftButton
+                      wait 1.5)"},
+    {"catalogue", "tap CraftWindow/Frame/Body/Header/Filter\n wait 1"},
+    {"catalogue further", "drag 0.5 0.55 0.5 0.75 0.6\n wait 1.5"},
+    {"catalogue further still", "drag 0.5 0.55 0.5 0.75 0.6\n wait 1.5"},
+    {"catalogue's end",
+     "drag 0.5 0.3 0.5 0.8 0.3\n wait 0.5\n drag 0.5 0.3 0.5 0.8 0.3\n wait 0.5\n drag 0.5 0.3 0.5 0.8 0.3\n wait 2"},
+};
+
+const Stop BattleStops[] = {
+    {"lineup", R"(until scene Main
+                  wait 2
+                  tap MainPanel/BattleMapButton
+                  until scene New_Battle within 30
+                  until visible SquadBuildingPanel/StartButton within 10
+                  wait 1)"},
+    {"lineup-chosen", "tap Cards/Scroller/Content/Zezeziv\n wait 1"},
+    {"fight", "tap SquadBuildingPanel/StartButton\n until visible GamePanel/Top/Counter within 5\n wait 3"},
+    {"victory", "until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 150\n wait 1"},
+    {"chests", R"(tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                  until scene Main within 30
+                  until visible MainPanel/TreasuresShopButton within 5
+                  wait 1
+                  tap MainPanel/TreasuresShopButton
+                  wait 1.5)"},
+    {"chest", "tap Shelf/RareChest\n wait 1"},
+    {"chest opening", "tap BuyButton\n wait 0.5\n tap NextReward\n wait 2"},
+    {"chest's cards", "tap NextReward\n wait 2\n tap NextReward\n wait 2"},
+};
+
+const Stop DefeatStops[] = {
+    {"defeat", R"(until visible MainPanel/SettingsButton within 60
+                  cheat battle-set-level 9
+                  restart
+                  until scene Main within 60
+                  wait 2
+                  tap MainPanel/BattleMapButton
+                  until scene New_Battle within 30
+                  tap Cards/Scroller/Content/Zezeziv
+                  wait 0.5
+                  tap SquadBuildingPanel/StartButton
+                  until visible GameOverPanel within 150
+                  wait 2.5)"},
+    {"defeat's way home", "until visible GameOverPanel/Body/Multiplier/BackButton within 10\n wait 1"},
+};
+
+const Stop TownStops[] = {
+    {"town", "until visible MainPanel/UpgradeButton within 60\n wait 2"},
+    {"upgrades", "tap MainPanel/UpgradeButton\n wait 1.5"},
+    {"upgrades further", "drag 0.5 0.4 0.5 0.7 0.6\n wait 1.5"},
+};
+
+struct Walk {
+    const char* Scene;
+    std::span<const Stop> Stops;
+};
+
+const Walk Walks[] = {{"", SettlementStops}, {"", BattleStops}, {"", DefeatStops}, {"FullTown", TownStops}};
+
+// The narrowest screen that the layout serves, in each language, along each walk through the game.
+class WindowsLookTest : public GameTest, public testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
+    const auto [language, index] = GetParam();
+    const Walk& walk = Walks[index];
+    Settings.Size = glm::ivec2(540, 1260);
+    Settings.Scene = walk.Scene;
+    if (std::string_view(language) == "es") {
+        Play(R"(until visible MainPanel/SettingsButton within 60
+                tap MainPanel/SettingsButton
+                wait 0.6
+                tap LanguageDropdown
+                tap "Español"
+                tap SettingsWindow/Frame/CloseButton
+                until text MainPanel/CraftButton "Construir")");
+    }
+    for (const Stop& stop : walk.Stops) {
+        Play(stop.Lines);
+        EXPECT_THAT(TextFaults(), testing::IsEmpty()) << "at " << stop.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, WindowsLookTest,
+                         testing::Combine(testing::Values("en", "es"),
+                                          testing::Range(0, static_cast<int>(std::size(Walks)))));
+
+} // namespace
+} // namespace greenhold
