@@ -32,6 +32,35 @@ TEST_F(EnemyTest, DiesOnceAtZeroAndIgnoresWhatComesAfter) {
     EXPECT_TRUE(enemy.StateMachine()->IsIn<DeathEnemyState>());
 }
 
+// The test scene's road is laid in tiles of 20 with a seam at z 20: no body may catch on it and stand there.
+TEST_F(EnemyTest, EveryKindRunsOverTheSeamBetweenTwoRoadTiles) {
+    AddHero({0, 0, 0}, 1e6f);
+    const std::vector<std::vector<std::string>> rounds{
+        {"zombie-small", "zombie-medium", "zombie-big", "zombie-elite-small", "zombie-elite-medium",
+         "zombie-elite-big"},
+        {"raider-small", "raider-medium", "raider-big", "raider-elite-small", "raider-elite-medium",
+         "raider-elite-big"},
+        {"spider-green", "spider-red", "spider-yellow", "spider-elite-green", "spider-elite-red",
+         "spider-elite-yellow"},
+        {"cockroach-brown", "cockroach-green", "cockroach-elite-brown"}};
+    for (const auto& kinds : rounds) {
+        std::vector<Enemy*> enemies;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            Enemy& enemy = MakeEnemy({-4.5f + 1.8f * static_cast<float>(i), 0, 23},
+                                     fmt::format("{{like: templates/battle/enemies/kinds/{}}}", kinds[i]));
+            enemy.Movement->Setup(10);
+            enemy.SetStates(EnemyStateMachine::CreateStates(enemy), TypeId::Of<RunningToTargetEnemyState>());
+            enemies.push_back(&enemy);
+        }
+        Play(1);
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            EXPECT_LT(enemies[i]->Position().z, 18) << kinds[i];
+            enemies[i]->Die();
+        }
+        Step();
+    }
+}
+
 TEST_F(EnemyTest, ComesBackFromThePoolWholeWithItsShadow) {
     AddHero({0, 0, 0});
     Enemy& enemy = MakeEnemy(

@@ -5,6 +5,7 @@
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
+#include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/Gates.h"
@@ -24,8 +25,8 @@ namespace greenhold::battle {
 namespace {
 
 constexpr int LevelsCount = 30;
-// Longer than any level may last: a battle still going then hangs.
-constexpr float BattleTimeout = 150;
+// A battle still going this long after its road has run out hangs.
+constexpr float HangAfter = 60;
 
 struct Outcome {
     bool Won = false;
@@ -140,17 +141,30 @@ protected:
         return text;
     }
 
-    // From the settlement to home again.
-    Outcome PlayBattle(bool sensibly) {
+    // Seconds of run until the last item has come and, on a final-shooting level, the squad stands at its zone.
+    float RoadSeconds() {
+        const auto& level = dynamic_cast<const BattleLevelInfo&>(Get<BattleLevelsProgression>().CurrentLevel());
+        float farthest = std::abs(level.VictoryCondition.Position.z);
+        for (const auto& item : level.Items) farthest = std::max(farthest, std::abs(item->Position.z));
+        return farthest / SquadMovement::MoveSpeed();
+    }
+
+    // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one
+    // taps at the same moment twice: the battle's draws follow the clock's millisecond.
+    Outcome PlayBattle(bool sensibly, int attempt = 0) {
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
-        Play("wait 1\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5");
+        Play(fmt::format("wait {}\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5",
+                         1 + 0.37f * static_cast<float>(attempt)));
         Field(sensibly ? Strongest() : std::vector{HeroName::Zezeziv});
         _squadPower = Get<SquadBuilder>().TotalBattlePower();
         Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
         const float start = Now();
+        const float road = RoadSeconds();
         while (!IsIn<VictoryState>() && !IsIn<GameOverState>()) {
-            if (Now() - start > BattleTimeout) throw Error("level {} hangs: {}", LevelIndex() + 1, Living());
+            if (Now() - start > road + HangAfter)
+                throw Error("level {} hangs, {:.0f} s into a road of {:.0f} s: {}", LevelIndex() + 1, Now() - start,
+                            road, Living());
             if (sensibly && IsIn<GameplayState>()) Steer();
             Play("wait 0.05");
         }
@@ -198,20 +212,16 @@ protected:
     int _squadPower = 0;
 };
 
-// So far the campaign holds for its first eleven levels: past them the twelfth's final shooting beats a grown squad,
-// and on the twenty-fifth an enemy can stay standing by its place, so that the run never ends.
-constexpr int ClearableLevels = 11;
-
-TEST_F(CampaignTest, SlowASensiblePlayerClearsTheFirstLevels) {
+TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     Enter("Main");
-    while (LevelIndex() < ClearableLevels) {
+    while (LevelIndex() < LevelsCount) {
         const int level = LevelIndex() + 1;
         const auto wallStart = std::chrono::steady_clock::now();
         Outcome outcome;
         int tries = 0;
         while (!outcome.Won && tries < 8) {
             ++tries;
-            outcome = PlayBattle(true);
+            outcome = PlayBattle(true, tries - 1);
             SpendOnHeroes();
             if (outcome.Won) EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
         }
