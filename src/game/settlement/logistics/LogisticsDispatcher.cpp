@@ -127,10 +127,10 @@ bool LogisticsDispatcher::TryMakeOrder(IHarvester& performer, const std::shared_
     const SupplyType type = request->Type();
     ISuppliesSource* source = nullptr;
     Guarded(typeid(LogisticsDispatcher), [&] { source = FindSupplySource(performer, *request); });
-    if (!source && (SuppliesUtils::IsProcessedSupply(type) || type == SupplyType::DirtyWater)) return false;
-    if (!performer.CanGathering(type) && !IsStock(source)) return false;
+    // An order with nowhere to take from would only call the worker away from what it does, frame after frame.
+    if (!source || (!performer.CanGathering(type) && !IsStock(source))) return false;
 
-    const int count = std::min({need, performer.FreePlace(), source ? source->Count() : need});
+    const int count = std::min({need, performer.FreePlace(), source->Count()});
     performer.SetDeliveryOrder(std::make_shared<DeliveryOrder>(source, request, count));
     return true;
 }
