@@ -1,5 +1,7 @@
 #include "app/playtest/HeadlessGame.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/input/Input.h"
@@ -27,6 +29,13 @@ double Milliseconds(Action action) {
     const auto start = steady_clock::now();
     action();
     return duration<double, std::milli>(steady_clock::now() - start).count();
+}
+
+// The time that this thread ran, whatever else the machine was doing meanwhile.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -73,7 +82,9 @@ bool HeadlessGame::IsLoading() const {
 void HeadlessGame::Step() {
     Application& game = Running();
     _elapsed += duration<double>(1) / FramesIn(1);
+    const double ranBefore = ThreadMilliseconds();
     const double simulation = Milliseconds([&] { game.Step(FrameSeconds); });
+    const double ran = ThreadMilliseconds() - ranBefore;
     std::optional<Stats::Drawing> drawing;
     if (_options.Draw) {
         Display& display = GetDisplay();
@@ -81,7 +92,7 @@ void HeadlessGame::Step() {
         const double took = Milliseconds([&] { drawn = display.Draw(); });
         drawing = {took, drawn.DrawCalls, drawn.Triangles};
     }
-    _stats.AddFrame(simulation, drawing, IsLoading());
+    _stats.AddFrame({simulation, ran}, drawing, IsLoading());
     if (game.WantsToQuit()) Close();
     ThrowIfFailed();
 }

@@ -25,8 +25,10 @@ double ResidentMegabytes() {
 
 } // namespace
 
-void Stats::AddFrame(double milliseconds, std::optional<Drawing> drawing, bool loading) {
+void Stats::AddFrame(Simulation simulation, std::optional<Drawing> drawing, bool loading) {
+    double milliseconds = simulation.Milliseconds;
     _since.Simulation.push_back(milliseconds);
+    _since.SimulationRan.push_back(simulation.RanMilliseconds);
     if (drawing) {
         milliseconds += drawing->Milliseconds;
         _since.Drawn.push_back(milliseconds);
@@ -53,10 +55,10 @@ std::string Stats::ToJson() const {
     const World* world = Globals::Find<World>();
     std::string json = fmt::format(
         R"({{"frames": {}, "startup_ms": {:.1f}, "switch_ms_max": {:.1f}, "sim_ms_p50": {:.3f}, "sim_ms_p99": {:.3f}, )"
-        R"("rss_mb": {:.1f}, "objects": {})",
+        R"("sim_ran_ms_p50": {:.3f}, "sim_ran_ms_p99": {:.3f}, "rss_mb": {:.1f}, "objects": {})",
         _since.Simulation.size(), _startUp.value_or(_loadingSoFar), _since.LongestSwitch,
-        Percentile(_since.Simulation, 50), Percentile(_since.Simulation, 99), ResidentMegabytes(),
-        world ? world->ObjectCount() : 0);
+        Percentile(_since.Simulation, 50), Percentile(_since.Simulation, 99), Percentile(_since.SimulationRan, 50),
+        Percentile(_since.SimulationRan, 99), ResidentMegabytes(), world ? world->ObjectCount() : 0);
     if (!_since.Drawn.empty()) {
         json += fmt::format(R"(, "frame_ms_p50": {:.2f}, "draw_calls_max": {}, "triangles_max": {})",
                             Percentile(_since.Drawn, 50), _since.MostCalls, _since.MostTriangles);

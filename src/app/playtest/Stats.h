@@ -15,8 +15,14 @@ public:
         int Triangles;
     };
 
+    struct Simulation {
+        double Milliseconds;
+        // The time that the game's thread ran in it, which other work on the machine does not lengthen.
+        double RanMilliseconds;
+    };
+
     // `loading` is true while a loading screen is up. The first such stretch is the start-up.
-    void AddFrame(double milliseconds, std::optional<Drawing> drawing, bool loading);
+    void AddFrame(Simulation simulation, std::optional<Drawing> drawing, bool loading);
     // The time that a launch took before its first frame.
     void AddLaunch(double milliseconds);
     // Forgets everything but the start-up.
@@ -28,6 +34,7 @@ public:
 private:
     struct Stretch {
         std::vector<double> Simulation;
+        std::vector<double> SimulationRan;
         std::vector<double> Drawn;
         double LongestSwitch = 0;
         int MostCalls = 0;

@@ -74,6 +74,7 @@ private:
     BoundsTree::Leaf* _leaf = nullptr;
     Bounds _reach; // covers the way it came in this step
     bool _isReachStale = false;
+    std::uint32_t _movedInPass = 0; // the physics world's count of trigger passes when it last moved
     std::unique_ptr<Dynamics::Body> _obstacle;
 
     DESCRIBE(Collider, (Component), _centre, _isTrigger);

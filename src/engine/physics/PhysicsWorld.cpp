@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include "engine/base/Frame.h"
 #include "engine/base/Time.h"
 #include "engine/physics/Collider.h"
@@ -23,6 +25,7 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::Add(Collider& collider) {
     collider._reach = collider.WorldShape().WorldBounds();
     collider._serial = ++_lastSerial;
+    collider._movedInPass = _passes;
     collider._leaf = _tree.Insert(collider, collider._reach);
     _colliders.push_back(&collider);
 }
@@ -37,6 +40,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::NoteMoved(Collider& collider) {
     collider._isReachStale = true;
+    collider._movedInPass = _passes;
     _moved.push_back(&collider);
 }
 
@@ -111,17 +115,33 @@ void PhysicsWorld::PlaceObstacles() {
 
 void PhysicsWorld::FindTriggerContacts() {
     BoundsTree& tree = Tree();
+    _testedBefore.swap(_tested);
+    _tested.clear();
     for (Collider* trigger : _colliders) {
         if (!trigger->IsTrigger()) continue;
         for (Collider* other : tree.Near(trigger->_reach)) {
             // Two triggers find each other; the older one speaks for both.
             if (other->IsTrigger() && other->Serial() <= trigger->Serial()) continue;
             if (!trigger->_reach.Intersects(other->_reach) || !CanMeet(*trigger, *other)) continue;
-            const Vec3 move = Travelled(*trigger) - Travelled(*other);
-            if (const auto when = trigger->WorldShape().FirstTouch(move, other->WorldShape()))
-                _contacts.AddOverlap(*trigger, *other, *when);
+            if (const auto when = FirstTouch(*trigger, *other)) _contacts.AddOverlap(*trigger, *other, *when);
         }
     }
+    std::ranges::sort(_tested, {}, &Test::Pair);
+    ++_passes;
+}
+
+std::optional<float> PhysicsWorld::FirstTouch(const Collider& trigger, const Collider& other) {
+    const Vec3 move = Travelled(trigger) - Travelled(other);
+    if (move != Vec3(0)) return trigger.WorldShape().FirstTouch(move, other.WorldShape());
+
+    const std::uint64_t pair = std::uint64_t{trigger.Serial()} << 32 | other.Serial();
+    const auto before = std::ranges::lower_bound(_testedBefore, pair, {}, &Test::Pair);
+    const bool isStill = trigger._movedInPass < _passes && other._movedInPass < _passes;
+    const bool touches = isStill && before != _testedBefore.end() && before->Pair == pair
+                             ? before->Touches
+                             : trigger.WorldShape().Overlaps(other.WorldShape());
+    _tested.push_back({pair, touches});
+    return touches ? std::optional(1.f) : std::nullopt;
 }
 
 bool PhysicsWorld::CanMeet(const Collider& a, const Collider& b) const {

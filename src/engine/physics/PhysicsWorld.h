@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Global.h"
@@ -38,6 +39,7 @@ private:
     bool GatherSolidParts();
     void PlaceObstacles();
     void FindTriggerContacts();
+    std::optional<float> FirstTouch(const Collider& trigger, const Collider& other);
     bool CanMeet(const Collider& a, const Collider& b) const;
     static bool IsCarried(const Collider& collider);
     static Vec3 Travelled(const Collider& collider);
@@ -46,6 +48,15 @@ private:
     std::vector<Collider*> _moved;
     std::vector<Rigidbody*> _bodies;
     std::uint32_t _lastSerial = 0;
+    // Trigger passes so far. A collider notes the count when it moves, so a pair that kept still since the last pass
+    // has the same answer: most triggers lie on the ground and overlap their neighbours for good.
+    std::uint32_t _passes = 0;
+    struct Test {
+        std::uint64_t Pair;
+        bool Touches;
+    };
+    std::vector<Test> _tested;
+    std::vector<Test> _testedBefore;
     std::array<std::array<int, Layer::Limit>, Layer::Limit> _apart{};
     std::array<std::uint32_t, Layer::Limit> _meets;
     BoundsTree _tree;

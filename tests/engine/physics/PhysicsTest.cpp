@@ -107,6 +107,28 @@ TEST_F(PhysicsTest, TriggersNoticeCollidersThatAreMovedOrEnabledInThem) {
     EXPECT_THAT(zone.Take(), IsEmpty());
 }
 
+// Pairs that lie still are not measured again, so every change must be seen, also within their bounds.
+TEST_F(PhysicsTest, TriggersThatLieStillHearWhenANeighbourTurnsOrIsResized) {
+    auto& zone = Spawn("{name: Zone, BoxCollider: {size: [4, 1, 1], isTrigger: true}}").Add<Witness>();
+    auto& plank =
+        Spawn("{name: Plank, at: [1.2, 0, 0], BoxCollider: {size: 0.4, isTrigger: true}}").Require<BoxCollider>();
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Plank"));
+    Settle();
+    EXPECT_THAT(zone.Take(), IsEmpty());
+
+    // The zone's bounds still hold the plank, but the zone now runs along a diagonal beside it.
+    zone.Owner().SetRotation(AngleAxis(45, Axis::Up));
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("-Plank"));
+    Settle();
+    EXPECT_THAT(zone.Take(), IsEmpty());
+
+    plank.SetSize(Vec3(1.6f));
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Plank"));
+}
+
 TEST_F(PhysicsTest, AFastBulletHitsTheNearestTargetAndNothingAfterItIsGone) {
     auto& far = Spawn("{name: Far, at: [0, 0, 7], BoxCollider: {size: [2, 2, 0.05]}}").Add<Witness>();
     auto& near = Spawn("{name: Near, at: [0, 0, 5], BoxCollider: {size: [2, 2, 0.05]}}").Add<Witness>();

@@ -80,7 +80,8 @@ protected:
         std::vector<std::string> jobs;
         for (const Carrier& carrier : Carriers) {
             const auto& job = carrier.Job;
-            jobs.push_back(job ? fmt::format("{} {}", job->Source->Transform()->Name(), job->Count) : "");
+            const std::string source = job && job->Source ? job->Source->Transform()->Name() : "nowhere";
+            jobs.push_back(job ? fmt::format("{} {}", source, job->Count) : "");
         }
         return jobs;
     }
@@ -113,6 +114,14 @@ TEST_F(Dispatching, OneWhoCannotGatherFetchesOnlyFromStock) {
     EXPECT_THAT(Jobs(), testing::Each(""));
     AddExtra({{Iron, 9}});
     EXPECT_THAT(Jobs(), testing::Each("ExtraSupplies 2"));
+}
+
+// An order to nowhere would call a resting worker away, frame after frame, for nothing.
+TEST_F(Dispatching, NobodyIsSentWhileNoSpotHasAnythingToGive) {
+    Get<SuppliesSources>().SetCapacityFor(Wood, 0);
+    for (const char* pile : {"WoodPile1", "WoodPile2"}) Named<PileSupplySpot>(pile).Owner().SetActive(false);
+    Ask(Wood, 8);
+    EXPECT_THAT(Jobs(), testing::Each(""));
 }
 
 TEST_F(Dispatching, AnOrderEndsWhenItIsDoneOrEmptyOrBeyondItsCarrier) {

@@ -1,5 +1,8 @@
 #include "game/settlement/logistics/LogisticsDispatcher.h"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/base/Log.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
@@ -38,6 +41,13 @@ bool IsAvailableNonBuilder(const IHarvester& harvester, const DeliveryRequest& r
 
 bool IsIdleDeliverer(const IHarvester& harvester, const DeliveryRequest&) {
     return harvester.CanDelivering() && !harvester.BuildingWork();
+}
+
+// How many more may be sent to the source, beside those whose orders go to it (`visited`).
+int FreeSpaceOf(const ISuppliesSource& source, std::span<const ISuppliesSource* const> visited) {
+    if (IsStock(&source)) return IntMax;
+    const int space = source.Type() == SupplyType::DirtyWater ? 1 : 2;
+    return space - static_cast<int>(std::ranges::count(visited, &source));
 }
 
 } // namespace
@@ -127,29 +137,24 @@ bool LogisticsDispatcher::TryMakeOrder(IHarvester& performer, const std::shared_
     const SupplyType type = request->Type();
     ISuppliesSource* source = nullptr;
     Guarded(typeid(LogisticsDispatcher), [&] { source = FindSupplySource(performer, *request); });
-    if (!source && (SuppliesUtils::IsProcessedSupply(type) || type == SupplyType::DirtyWater)) return false;
-    if (!performer.CanGathering(type) && !IsStock(source)) return false;
+    // An order with nowhere to take from would only call the worker away from what it does, frame after frame.
+    if (!source || (!performer.CanGathering(type) && !IsStock(source))) return false;
 
-    const int count = std::min({need, performer.FreePlace(), source ? source->Count() : need});
+    const int count = std::min({need, performer.FreePlace(), source->Count()});
     performer.SetDeliveryOrder(std::make_shared<DeliveryOrder>(source, request, count));
     return true;
 }
 
 ISuppliesSource* LogisticsDispatcher::FindSupplySource(const IHarvester& performer,
                                                        const DeliveryRequest& request) const {
+    // Gathered once, since each spot in turn is weighed against it.
+    std::vector<const ISuppliesSource*> visited;
+    for (const auto& harvester : _harvesters)
+        if (harvester->Order()) visited.push_back(harvester->Order()->Source.Get());
     for (ISuppliesSource* source : _suppliesSources.FindClosestSource(performer.Position(), request.Type())) {
-        if (source != request.Destination.Get() && GetFreeSpaceForSource(*source) > 0) return source;
+        if (source != request.Destination.Get() && FreeSpaceOf(*source, visited) > 0) return source;
     }
     return nullptr;
-}
-
-int LogisticsDispatcher::GetFreeSpaceForSource(const ISuppliesSource& source) const {
-    if (IsStock(&source)) return IntMax;
-    int space = source.Type() == SupplyType::DirtyWater ? 1 : 2;
-    for (const auto& harvester : _harvesters) {
-        if (harvester->Order() && harvester->Order()->Source.Get() == &source) --space;
-    }
-    return space;
 }
 
 int LogisticsDispatcher::UnorderedCount(const DeliveryRequest& request) const {

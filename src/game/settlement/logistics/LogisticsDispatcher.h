@@ -43,7 +43,6 @@ private:
     void TryToSatisfyRequest(const std::shared_ptr<DeliveryRequest>& request, Candidate isCandidate);
     bool TryMakeOrder(IHarvester& performer, const std::shared_ptr<DeliveryRequest>& request, int need);
     ISuppliesSource* FindSupplySource(const IHarvester& performer, const DeliveryRequest& request) const;
-    int GetFreeSpaceForSource(const ISuppliesSource& source) const;
     // What the request wants beyond the orders already given.
     int UnorderedCount(const DeliveryRequest& request) const;
 
