@@ -121,18 +121,15 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
     Game played(playtest, {(work / "play.play").string(), "--data-dir", data.string(), "--seed", seed},
                 work / "played.log");
     std::this_thread::sleep_for(milliseconds(killAfter));
-    if (!played.Kill())
-        throw Error("the game ended by itself before the kill; its log is in {}", (work / "played.log").string());
+    if (!played.Kill()) throw Error("the game ended by itself before the kill; see played.log");
 
     const std::map<std::string, Value> written = ReadSaves(data / "saves");
     Game started(playtest, {(work / "start.play").string(), "--data-dir", data.string(), "--seed", seed},
                  work / "started.log");
-    if (started.Wait() != 0)
-        throw Error("the game did not start again; its log is in {}", (work / "started.log").string());
+    if (started.Wait() != 0) throw Error("the game did not start again; see started.log");
     const std::string log = ReadFile(work / "started.log");
     for (const std::string_view complaint : {"damaged", "good copy"})
-        if (log.find(complaint) != std::string::npos)
-            throw Error("the game found a damaged file; its log is in {}", (work / "started.log").string());
+        if (log.find(complaint) != std::string::npos) throw Error("the game found a damaged file; see started.log");
 
     const std::map<std::string, Value> kept = ReadSaves(data / "saves");
     for (const auto& [name, values] : written) {
@@ -178,9 +175,13 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             ++failed;
             // The next rounds go on from a new game, so that one fault is not counted again.
-            fs::rename(settings.Directory / "data", settings.Directory / fmt::format("failed-{}", round + 1));
+            const fs::path failure = settings.Directory / fmt::format("failed-{}", round + 1);
+            fs::rename(settings.Directory / "data", failure);
+            for (const char* log : {"played.log", "started.log"})
+                if (fs::exists(settings.Directory / log)) fs::rename(settings.Directory / log, failure / log);
         }
     }
+    if (failed > 0) fmt::print("The failed rounds and their logs are in {}\n", settings.Directory.string());
     fmt::print("{} passed, {} failed\n", settings.Rounds - failed, failed);
     if (!keep && failed == 0) fs::remove_all(settings.Directory);
     return failed == 0 ? 0 : 1;
