@@ -78,12 +78,13 @@ class LocalAttribution : public IAttribution, public Scope {
 public:
     void Start(const Options&) override {
         Preferences& preferences = Global<Preferences>();
-        if (!preferences.HasKey(InstallTimeKey))
-            preferences.SetString(
-                InstallTimeKey,
-                fmt::format("{:%F %T}", fmt::gmtime(std::chrono::system_clock::to_time_t(Time::UtcNow()))));
-        const EventParameters data{{"media_source", "organic"},
-                                   {"install_time", preferences.GetString(InstallTimeKey)}};
+        // A date that cannot be read, which the preferences have logged, counts as no install yet.
+        std::string installed = preferences.GetString(InstallTimeKey);
+        if (installed.empty()) {
+            installed = fmt::format("{:%F %T}", fmt::gmtime(std::chrono::system_clock::to_time_t(Time::UtcNow())));
+            preferences.SetString(InstallTimeKey, installed);
+        }
+        const EventParameters data{{"media_source", "organic"}, {"install_time", installed}};
         AfterReal(this, 0, [this, text = ToJson(ToValue(data))] { ConversionDataReceived.Raise(text); });
     }
     void SetConsent(bool dataUsage, bool adsPersonalization) override {

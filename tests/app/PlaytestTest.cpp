@@ -69,6 +69,12 @@ TEST_F(PlaytestTest, ALoggedErrorFailsTheLineUnlessItIsAllowed) {
     Play("allow \"run over\"\n cheat spill\n expect log \"The well\"");
 }
 
+// The character gallery has no button at all, as a screen that a player could not leave would.
+TEST_F(PlaytestTest, TheMonkeyFailsOnAScreenWithoutAButtonToLeaveItBy) {
+    Enter("Characters");
+    ExpectFailure("monkey 70", "for 60 s the screen of Characters has had no button to leave it by");
+}
+
 TEST_F(PlaytestTest, AWorldTapFailsWhereATapOfAnotherLayerWouldTakeIt) {
     Enter("Main");
     // Just above the ground in the middle of the screen.

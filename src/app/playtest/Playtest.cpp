@@ -15,6 +15,8 @@ namespace {
 // In a frame, as a share of the screen's width.
 constexpr float SettledStep = 0.005f;
 constexpr int MostSettlingFrames = 45;
+// A monkey that has found no button for this long is on a screen that a player could not leave.
+constexpr int StuckSeconds = 60;
 
 // A stored value and a script's word compare as numbers where both are, and otherwise as texts.
 std::partial_ordering Compare(const Value& stored, const std::string& text, const std::string& word) {
@@ -133,11 +135,16 @@ void Playtest::Do(const Restart& restart) {
 
 void Playtest::Do(const Monkey& monkey) {
     const auto anywhere = [this] { return Vec2{_whims.Value(), _whims.Value()} * _game.ScreenSize(); };
-    for (const auto end = Running().Elapsed() + std::chrono::duration<double>(monkey.Seconds); _game.Elapsed() < end;) {
+    auto wayOutSeen = Running().Elapsed();
+    for (const auto end = _game.Elapsed() + std::chrono::duration<double>(monkey.Seconds); _game.Elapsed() < end;) {
+        const std::vector<Vec2> buttons = ReachableButtons();
+        if (!buttons.empty() || _game.IsLoading()) wayOutSeen = _game.Elapsed();
+        if (_game.Elapsed() - wayOutSeen > std::chrono::duration<double>(StuckSeconds))
+            throw Error("for {} s the screen of {} has had no button to leave it by", StuckSeconds,
+                        Global<World>().ActiveScene().Name());
         // Blind taps seldom find a button, so half of the moves look for one.
         const float whim = _whims.Value();
-        const std::vector<Vec2> buttons = whim < 0.5f ? ReachableButtons() : std::vector<Vec2>();
-        if (!buttons.empty()) {
+        if (whim < 0.5f && !buttons.empty()) {
             _game.Tap(buttons[_whims.Range(0, static_cast<int>(buttons.size()))]);
         } else if (whim < 0.8f) {
             _game.Tap(anywhere());

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/TapInteractions.h"
+#include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -69,6 +71,17 @@ TEST_F(MillsTest, AWorkerMovesWithHisMill) {
     Play("wait 1");
     const Object& worker = Get<LocationSurvivors>().SurvivorObjects.At(Mill().Workers[0])->Owner();
     EXPECT_LT(Distance(worker.Position(), Mill().Slot(0).Position()), 2);
+}
+
+// The rising mill has no benches yet: a tap on it is as a tap on nothing.
+TEST_F(MillsTest, AMillThatIsStillRisingFromItsSiteOpensNoWindow) {
+    Get<ConstructionSite>().StartConstruction(
+        dynamic_cast<ConstructableEstateRecord&>(*Get<LevelEstates>().GetRecord("BRICKMILL_1")));
+    Object& place = Get<Buildings>().GetBuildingPlace(EstateGroup::BRICKMILL)->Owner();
+    const std::vector<ClickToOpenWindow*> taps = place.GetAllInChildren<ClickToOpenWindow>();
+    ASSERT_FALSE(taps.empty());
+    for (ClickToOpenWindow* tap : taps) tap->Execute({});
+    Play("wait 1\n expect hidden SawmillWindow");
 }
 
 TEST_F(MillsTest, GemsAddUpToABenchLevelAndClosingTheWindowEndsTheBlinking) {

@@ -37,6 +37,12 @@ std::shared_ptr<WindowContent> SawmillContentProvider::GetContent() {
     return content;
 }
 
+bool SawmillContentProvider::CanOpen() const {
+    const BuildingPlace* place = Owner().GetInParents<BuildingPlace>();
+    const ManufactoryBuilding* mill = place ? place->Owner().GetInChildren<ManufactoryBuilding>() : nullptr;
+    return mill && mill->Level() > 0;
+}
+
 void ManufactoryWindow::Inject(Container& container, Storages& storages, const SuppliesSettings& suppliesSettings) {
     container.Call(static_cast<BuildingWindow&>(*this), &BuildingWindow::Inject);
     _gems = &storages[SupplyType::Gems];

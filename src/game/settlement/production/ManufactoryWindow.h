@@ -28,6 +28,8 @@ struct SawmillWindowContent : BuildingWindowContent {
 class SawmillContentProvider : public SpecificWindowContentProvider {
 public:
     std::shared_ptr<WindowContent> GetContent() override;
+    // Not while the mill is still rising from its site or is being placed: it has no benches yet.
+    bool CanOpen() const override;
 
 private:
     int _benchIndex = 0;

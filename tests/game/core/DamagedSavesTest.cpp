@@ -1,0 +1,167 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <sstream>
+
+#include "engine/storage/Json.h"
+#include "engine/storage/SaveStore.h"
+#include "platform/DataDirectory.h"
+#include "support/GameTest.h"
+
+namespace greenhold {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every number in the tree, however deep, made into the given one.
+Value WithNumbers(Value value, double number) {
+    if (value.IsNumber()) return number;
+    if (value.IsList())
+        for (Value& item : value.Items()) item = WithNumbers(std::move(item), number);
+    if (value.IsMap())
+        for (Value::Entry& entry : value.Entries()) entry.Item = WithNumbers(std::move(entry.Item), number);
+    return value;
+}
+
+// Each value at the top of the file made into one of another kind.
+Value WithWrongTypes(Value value) {
+    for (Value::Entry& entry : value.Entries())
+        entry.Item = entry.Item.IsNumber() ? Value("seven") : entry.Item.IsText() ? Value(7) : Value(true);
+    return value;
+}
+
+constexpr std::string_view Restored = "restored from its last good copy";
+
+struct Damage {
+    std::string Name;
+    std::function<std::string(const std::string&)> Spoil;
+    // What the log says of the file afterwards.
+    std::string Said;
+};
+
+const std::vector<Damage> Damages{
+    {"truncated", [](const std::string& json) { return json.substr(0, json.size() / 2); }, std::string(Restored)},
+    {"empty", [](const std::string&) { return std::string(); }, std::string(Restored)},
+    {"garbage", [](const std::string&) { return std::string("\x7f\x45\x4c\x46\x02\xff{{[", 10); },
+     std::string(Restored)},
+    {"wrong types", [](const std::string& json) { return ToJson(WithWrongTypes(ParseJson(json))); }, "is ignored"},
+    {"absurd numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), 1e300)); }, ""},
+    {"negative numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1e12)); }, ""},
+};
+
+class DamagedSavesTest : public GameTest {
+protected:
+    fs::path Data() { return Game().DataDirectory(); }
+
+    // The keys of each file that the game keeps, by its path in the data directory, as they are on the disk.
+    std::map<std::string, std::vector<std::string>> Keys() {
+        std::map<std::string, std::vector<std::string>> keys;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Data())) {
+            const std::string name = fs::relative(entry.path(), Data()).string();
+            if (entry.path().extension() != SaveStore::Extension && name != "preferences.json") continue;
+            const Value values = ParseJson(ReadFile(entry.path()));
+            for (const Value::Entry& key : values.Entries()) keys[name].push_back(key.Key);
+        }
+        return keys;
+    }
+
+    void Restore(const fs::path& from) {
+        fs::remove_all(Data());
+        fs::copy(from, Data(), fs::copy_options::recursive);
+    }
+};
+
+// Any one file that the game keeps, damaged in any of these ways, leaves a game that starts, says what it did and
+// plays on, with every other file as it was.
+TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatItDid) {
+    Game().Allow("[Saves]");
+    // Three battles won, the last with a chest, and a building raised: a game that has written all its kinds of file.
+    Play(R"(until scene Main
+            cheat cheap-construction
+            wait 2
+            tap MainPanel/BattleMapButton
+            until scene New_Battle within 30
+            tap Cards/Scroller/Content/Zezeziv
+            wait 0.5
+            tap SquadBuildingPanel/StartButton
+            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+            tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+            until scene Main within 30
+            wait 2
+            tap MainPanel/BattleMapButton
+            until scene New_Battle within 30
+            wait 1
+            tap SquadBuildingPanel/StartButton
+            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+            tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+            until scene Main within 30
+            wait 2
+            tap MainPanel/BattleMapButton
+            until scene New_Battle within 30
+            wait 1
+            tap SquadBuildingPanel/StartButton
+            until visible VictoryPanel/Body/Chest/TakeButton within 180
+            tap VictoryPanel/Body/Chest/TakeButton
+            wait 3
+            tap ChestOpening/Interface/Drops/SkipButton
+            wait 3
+            tap ChestOpening/Interface/Summary/ConfirmButton
+            until scene Main within 60
+            wait 2
+            tap CraftButton
+            wait 1.5
+            tap BuildButton
+            until save Estates CAMPFIRE_1 == true within 60
+            wait 2)");
+    Game().Close();
+    TemporaryDirectory pristine;
+    fs::copy(Data(), pristine.Path(), fs::copy_options::recursive);
+    // What a start on undamaged files keeps.
+    Game().Launch();
+    Play("until scene Main within 60\n wait 3");
+    Game().Kill();
+    const auto keys = Keys();
+    ASSERT_GE(keys.size(), 11u) << fmt::format("{}", fmt::join(std::views::keys(keys), " "));
+
+    for (const auto& [file, fileKeys] : keys) {
+        for (const Damage& damage : Damages) {
+            SCOPED_TRACE(fmt::format("{} {}", file, damage.Name));
+            Restore(pristine.Path());
+            WriteFile(Data() / file, damage.Spoil(ReadFile(pristine.Path() / file)));
+            const size_t logged = Game().LogLines().size();
+            Game().Launch();
+            Play("until scene Main within 60\n wait 3");
+            Game().Kill();
+
+            const std::string name = fs::path(file).filename().string();
+            const auto log = std::span(Game().LogLines()).subspan(logged);
+            const auto says = std::ranges::any_of(log, [&](const std::string& line) {
+                return line.find(name) != line.npos && line.find(damage.Said) != line.npos;
+            });
+            EXPECT_TRUE(damage.Said.empty() || says) << fmt::format("{}", fmt::join(log, "\n"));
+            // A file that is restored from its copy loses nothing either.
+            const auto kept = Keys();
+            for (const auto& [other, otherKeys] : keys)
+                if (other != file || damage.Said == Restored)
+                    for (const std::string& key : otherKeys)
+                        EXPECT_TRUE(kept.contains(other) && std::ranges::count(kept.at(other), key) > 0)
+                            << other << " lost " << key;
+            if (HasFailure()) return;
+        }
+    }
+}
+
+} // namespace
+} // namespace greenhold
