@@ -77,10 +77,19 @@ void Biome::OnUpdate() {
     const Vec3 size = Owner().WorldScale();
     _isFlush = SqrLength(size - _prevSize) > LongestStep2;
     _prevSize = size;
+
+    std::vector<Collider*> inside = Physics::OverlapSphere(Owner().Position(), _radius * size.x);
+    std::erase_if(inside, [](const Collider* collider) { return !collider->Owner().Get<IBiomeReactor>(); });
+    for (const Ref<Collider>& collider : std::vector(_touched)) {
+        if (collider && std::ranges::find(inside, collider.Get()) != inside.end()) continue;
+        std::erase(_touched, collider);
+        if (IBiomeReactor* reactor = collider ? LoneReactor(*collider) : nullptr) Leave(*reactor);
+    }
+    for (Collider* collider : inside)
+        if (std::ranges::find(_touched, Ref<Collider>(*collider)) == _touched.end()) Enter(*collider);
 }
 
 void Biome::OnDisable() {
-    // A disabled collider hears of no one leaving it.
     std::vector<const Object*> left;
     for (const auto& collider : std::exchange(_touched, {})) {
         if (!collider || std::ranges::find(left, &collider->Owner()) != left.end()) continue;
@@ -97,18 +106,10 @@ IBiomeReactor* Biome::LoneReactor(const Collider& collider) const {
     return isLone ? reactor : nullptr;
 }
 
-void Biome::OnTriggerEnter(Collider& other) {
-    // One that was switched off and on again comes in anew without having left.
-    const bool isKnown = std::ranges::find(_touched, Ref<Collider>(other)) != _touched.end();
-    if (isKnown || !other.Owner().Get<IBiomeReactor>()) return;
+void Biome::Enter(Collider& other) {
     IBiomeReactor* reactor = LoneReactor(other);
     _touched.emplace_back(other);
     if (reactor && reactor->_coverings++ == 0) reactor->EnterGreen(!_isFlush);
-}
-
-void Biome::OnTriggerExit(Collider& other) {
-    if (std::erase(_touched, Ref<Collider>(other)) == 0) return;
-    if (IBiomeReactor* reactor = LoneReactor(other)) Leave(*reactor);
 }
 
 void Biome::Leave(IBiomeReactor& reactor) {

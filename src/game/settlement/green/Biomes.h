@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/di/Lifecycle.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 
 namespace greenhold {
@@ -102,19 +101,20 @@ private:
     DESCRIBE(BiomeCollider, (Component), _collider, _leafs);
 };
 
-// Green ground: a reactor whose collider comes into its volume turns green, and dry again when it leaves. Where two
-// volumes overlap, it is green until the last has left it.
-class Biome : public Component, public ContactListener {
+// Green ground: a reactor whose collider comes into its volume, a ball as wide as its object's scale, turns green,
+// and dry again when it leaves. Where two volumes overlap, it is green until the last has left it. The ball is sought
+// out rather than put in the world, so that no ray meets it.
+class Biome : public Component {
 private:
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+    void Enter(Collider& other);
     // The reactor of a collider's object, if no other of its colliders is touched.
     IBiomeReactor* LoneReactor(const Collider& collider) const;
     static void Leave(IBiomeReactor& reactor);
 
+    float _radius = 1;
     // The world scale, as a parent may grow it. It starts from nothing, so that a volume that comes at its full size
     // counts as having jumped.
     Vec3 _prevSize{0};
@@ -123,7 +123,7 @@ private:
     // Those of reactors' objects; a reactor may have more than one.
     std::vector<Ref<Collider>> _touched;
 
-    DESCRIBE(Biome, (Component));
+    DESCRIBE(Biome, (Component), _radius);
 };
 
 // Films the green ground round what the main camera looks at, from straight above, into the map that the ground reads.
