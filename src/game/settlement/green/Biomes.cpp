@@ -78,15 +78,20 @@ void Biome::OnUpdate() {
     _isFlush = SqrLength(size - _prevSize) > LongestStep2;
     _prevSize = size;
 
-    std::vector<Collider*> inside = Physics::OverlapSphere(Owner().Position(), _radius * size.x);
-    std::erase_if(inside, [](const Collider* collider) { return !collider->Owner().Get<IBiomeReactor>(); });
+    // What a reactor does on a change may destroy colliders, or this volume.
+    std::vector<Ref<Collider>> inside;
+    for (Collider* collider : Physics::OverlapSphere(Owner().Position(), _radius * size.x))
+        if (collider->Owner().Get<IBiomeReactor>()) inside.emplace_back(*collider);
     for (const Ref<Collider>& collider : std::vector(_touched)) {
-        if (collider && std::ranges::find(inside, collider.Get()) != inside.end()) continue;
+        if (!IsActiveAndEnabled()) return;
+        if (collider && std::ranges::find(inside, collider) != inside.end()) continue;
         std::erase(_touched, collider);
         if (IBiomeReactor* reactor = collider ? LoneReactor(*collider) : nullptr) Leave(*reactor);
     }
-    for (Collider* collider : inside)
-        if (std::ranges::find(_touched, Ref<Collider>(*collider)) == _touched.end()) Enter(*collider);
+    for (const Ref<Collider>& collider : inside) {
+        if (!IsActiveAndEnabled()) return;
+        if (collider && std::ranges::find(_touched, collider) == _touched.end()) Enter(*collider);
+    }
 }
 
 void Biome::OnDisable() {
