@@ -71,12 +71,16 @@ void BiomeCollider::OnUpdate() {
 void Biome::OnEnable() {
     _prevSize = Vec3(0);
     _isFlush = true;
+    _nextLook = 0;
 }
 
 void Biome::OnUpdate() {
     const Vec3 size = Owner().WorldScale();
     _isFlush = SqrLength(size - _prevSize) > LongestStep2;
-    _prevSize = size;
+    const bool isResized = size != std::exchange(_prevSize, size);
+    // Plants stand still: between changes of its size it looks again only now and then, for those that come and go.
+    if (!isResized && Time::Now() < _nextLook) return;
+    _nextLook = Time::Now() + UpdateFrequency;
 
     // What a reactor does on a change may destroy colliders, or this volume.
     std::vector<Ref<Collider>> inside;

@@ -120,6 +120,7 @@ private:
     Vec3 _prevSize{0};
     // It jumped rather than grew in the last frame, so what it covers changes without a show.
     bool _isFlush = true;
+    float _nextLook = 0;
     // Those of reactors' objects; a reactor may have more than one.
     std::vector<Ref<Collider>> _touched;
 
