@@ -5,6 +5,7 @@
 #include "engine/render/Portrait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Stage.h"
 #include "engine/render/Texture.h"
 #include "support/EngineTest.h"
 
@@ -109,8 +110,10 @@ TEST_F(DisplayTest, TargetsAndPortraitsAreUprightAndReadyInTheFirstFrame) {
     EXPECT_EQ(Column(), "R G B B ");
 }
 
-TEST_F(DisplayTest, TheGroundTurnsGreenAndLiesInBluishShadow) {
-    Spawn("{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10}}");
+TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
+    Spawn(
+        "{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "
+        "layers: {except: [Biomes]}}}");
     Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
     const Vec2 middle(0.5f);
     const Vec3 sand = ColourAt(middle);
@@ -122,9 +125,25 @@ TEST_F(DisplayTest, TheGroundTurnsGreenAndLiesInBluishShadow) {
     EXPECT_GT(kept.b, kept.r);
     roof.SetActive(false);
 
-    Spawn("{scale: 5, GreenPatch: {radius: 1}}");
+    // The patch reaches the ground only through a map filmed from above.
+    Spawn("{layer: Biomes, scale: 5, GreenPatch: {radius: 1}}");
+    EXPECT_GT(sand.r, ColourAt(middle).g) << "the main camera shows no disc of its own";
+    Camera& mapping = Spawn(
+                          "{at: [0, 50, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "
+                          "clear: Solid, layers: Biomes}}")
+                          .Require<Camera>();
+    mapping.Target = Texture::MakeTarget(64, 64);
+    ShaderParameters& globals = Global<Stage>().Parameters;
+    globals.SetTexture("_GreenMap", mapping.Target);
+    globals.SetVector("_CamSize", Vec4(1.f / 20, 1.f / 20, 0, 0));
+    globals.SetVector("_PivotPos", Vec4(-10, -10, 0, 0));
     EXPECT_GT(ColourAt(middle).g, ColourAt(middle).r);
     EXPECT_GT(ColourAt({0.05f, 0.05f}).r, ColourAt({0.05f, 0.05f}).g);
+    // Moved off its place, the map leaves the middle dry.
+    globals.SetVector("_PivotPos", Vec4(0, 0, 0, 0));
+    EXPECT_GT(ColourAt(middle).r, ColourAt(middle).g);
+    globals.SetVector("_CamSize", Vec4(0));
+    globals.SetTexture("_GreenMap", nullptr);
 }
 
 TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {

@@ -32,6 +32,8 @@ void ApplyCurves(const Track& track, float time, Object& object) {
 
 } // namespace
 
+REGISTER(RootMotionRedirect);
+
 Event<>& Animation::On(std::string_view event) {
     const auto known = std::ranges::find(_events, event, &NamedEvent::first);
     return (known != _events.end() ? *known : _events.emplace_back(event, Event<>())).second;
@@ -73,7 +75,13 @@ void Animation::Apply() {
 void Animation::Step() {
     BeforeStep();
     const float seconds = Speed * (UnscaledTime ? Time::UnscaledDelta() : Time::Delta());
-    for (PlaybackStack& layer : _layers) layer.Advance(seconds);
+    const RootMotionRedirect* redirect = Redirect();
+    const Clip::Target root = redirect ? _rig->RootTarget() : 0;
+    for (std::size_t layer = 0; layer < _layers.size(); ++layer) {
+        const Vec3 travel = _layers[layer].Advance(seconds, layer == 0 ? root : 0);
+        if (Object* target = redirect ? redirect->Target.Get() : nullptr; target && travel != Vec3(0))
+            target->SetPosition(target->Position() + Vec3(_rig->Owner().WorldMatrix() * Vec4(travel, 0)));
+    }
     // The pose comes first, so that a shot leaves the muzzle from where the muzzle now is.
     Apply();
     for (std::size_t layer = 0; layer < _layers.size(); ++layer) FireEvents(layer);
@@ -90,6 +98,15 @@ void Animation::FireEvents(std::size_t layer) {
         const auto event = std::ranges::find(_events, *name, &NamedEvent::first);
         if (event != _events.end()) event->second.Raise();
     }
+}
+
+const RootMotionRedirect* Animation::Redirect() const {
+    const RootMotionRedirect* redirect = _rig ? _rig->Owner().Get<RootMotionRedirect>() : nullptr;
+    return redirect && redirect->Source.Get() == this && redirect->Target ? redirect : nullptr;
+}
+
+Vec3 Animation::CarriedOffset(Clip::Target root) const {
+    return !_layers.empty() && Redirect() ? _layers.front().RootOffset(root) : Vec3(0);
 }
 
 void Animation::Bind(const Clip& clip) {

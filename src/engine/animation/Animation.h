@@ -11,6 +11,7 @@
 namespace greenhold {
 
 class Rig;
+class RootMotionRedirect;
 
 // What the clip player and the animator share: layers of clips that advance in the frame's animation step, fire their
 // events whether or not anything is drawn, and move a rig and the objects that their tracks name.
@@ -45,6 +46,8 @@ protected:
     std::vector<PlaybackStack> _layers;
 
 private:
+    friend Rig;
+
     // An object that a track names, and where it was before any clip had moved it.
     struct Puppet {
         std::string Path;
@@ -58,6 +61,10 @@ private:
     void FireEvents(std::size_t layer);
     void Bind(const Clip& clip);
     void Pose(Puppet& puppet);
+    // The one on its rig's object that takes this animation's root motion, if any.
+    const RootMotionRedirect* Redirect() const;
+    // What the rig's top bone leaves out of its pose, since the figure carries it.
+    Vec3 CarriedOffset(Clip::Target root) const;
 
     Ref<Rig> _rig;
     std::vector<const Clip*> _boundClips;
@@ -66,6 +73,17 @@ private:
     std::list<NamedEvent> _events;
 
     DESCRIBE(Animation, (Component), Speed, UnscaledTime);
+};
+
+// On the object of a rig: what the root-motion clips of `Source` do to the rig's top bone along the ground moves
+// `Target` instead, so that a figure that a clip walks off goes with it, and its shadow and colliders too. Only the
+// lowest layer moves it; the bone keeps its height and turn.
+class RootMotionRedirect : public Component {
+public:
+    Ref<Animation> Source;
+    Ref<Object> Target;
+
+    DESCRIBE(RootMotionRedirect, (Component), Source, Target);
 };
 
 } // namespace greenhold

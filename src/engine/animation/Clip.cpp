@@ -82,6 +82,17 @@ float Clip::PhaseAt(float normalizedTime) const {
     return Loop ? Repeat(normalizedTime, 1) : Clamp01(normalizedTime);
 }
 
+Vec3 Clip::Travel(Target target, double normalizedTime) const {
+    const auto lane = std::ranges::find(Lanes(), target, &Lane::Moved);
+    if (lane == _lanes.end() || lane->Mirrored) return Vec3(0);
+    const Keys& move = Tracks.begin()[lane->TrackIndex].second.Move;
+    if (move.IsEmpty()) return Vec3(0);
+    const double laps = Loop ? std::floor(normalizedTime) : 0;
+    const float time = Loop ? static_cast<float>(normalizedTime - laps) : Clamp01(static_cast<float>(normalizedTime));
+    const Vec3 travel = move.At(time) + static_cast<float>(laps) * (move.At(1) - move.At(0));
+    return {travel.x, 0, travel.z};
+}
+
 void Clip::Validate() const {
     if (Length <= 0) throw Error("the length must be above 0");
     float last = 0;

@@ -86,16 +86,22 @@ public:
     void Sample(Target target, float normalizedTime, Posture& posture) const;
     // Where in its 0..1 the clip is, after that many lengths.
     float PhaseAt(float normalizedTime) const;
+    // How far along the ground the target's moves have taken it after that many lengths, counting every lap of a loop:
+    // the x and z of its move, in the space of the target's parent.
+    Vec3 Travel(Target target, double normalizedTime) const;
 
     void Validate() const;
 
     float Length = 1;
     bool Loop = false;
+    // Where a `RootMotionRedirect` asks for it, the way that the top bone of a rig goes along the ground moves the
+    // figure instead of the bone: a loop may then walk off, lap by lap.
+    bool RootMotion = false;
     // Normalised time and name, in order of time.
     std::vector<std::pair<float, std::string>> Events;
     OrderedMap<std::string, Track> Tracks;
 
-    DESCRIBE(Clip, (Asset), Length, Loop, Events, Tracks);
+    DESCRIBE(Clip, (Asset), Length, Loop, RootMotion, Events, Tracks);
 
 private:
     struct Lane {

@@ -53,7 +53,41 @@ Playback& PlaybackStack::Start(float fadeSeconds) {
     return playback;
 }
 
-void PlaybackStack::Advance(float seconds) {
+template <class Each>
+void PlaybackStack::ForEachRootMotion(Each each) const {
+    float above = 1;
+    for (std::size_t i = _playbacks.size(); i-- > 0;) {
+        const Playback& playback = _playbacks[i];
+        const float shown = above * Clamp01(i == 0 ? 1 : playback.Presence);
+        above -= shown;
+        float total = 0;
+        for (const auto& [clip, weight] : playback.Clips) total += weight;
+        for (const auto& [clip, weight] : playback.Clips)
+            if (clip->RootMotion && total > 0) each(playback, *clip, shown * weight / total);
+    }
+}
+
+Vec3 PlaybackStack::RootOffset(Clip::Target root) const {
+    Vec3 offset(0);
+    ForEachRootMotion([&](const Playback& playback, const Clip& clip, float share) {
+        offset += share * clip.Travel(root, clip.PhaseAt(static_cast<float>(playback.Progress)));
+    });
+    return offset;
+}
+
+Vec3 PlaybackStack::Advance(float seconds, Clip::Target root) {
+    // Each move is weighed as the pose showed it at the start of the step, so that a fade neither adds nor loses any.
+    struct Moving {
+        const Playback* Playing;
+        const Clip* Source;
+        float Share;
+        Vec3 From;
+    };
+    std::vector<Moving> moving;
+    ForEachRootMotion([&](const Playback& playback, const Clip& clip, float share) {
+        moving.push_back({&playback, &clip, share, clip.Travel(root, playback.Progress)});
+    });
+
     std::size_t covered = 0;
     for (std::size_t i = 0; i < _playbacks.size(); ++i) {
         Playback& playback = _playbacks[i];
@@ -63,7 +97,12 @@ void PlaybackStack::Advance(float seconds) {
         if (playback.Presence < 1) playback.Presence += seconds / playback.FadeSeconds;
         if (playback.Presence >= 1) covered = i;
     }
+
+    Vec3 travel(0);
+    for (const auto& [playing, source, share, from] : moving)
+        travel += share * (source->Travel(root, playing->Progress) - from);
     _playbacks.erase(_playbacks.begin(), _playbacks.begin() + covered);
+    return travel;
 }
 
 Posture PlaybackStack::Sample(Clip::Target target, const Posture& below) const {

@@ -41,15 +41,22 @@ class PlaybackStack {
 public:
     Playback& Start(float fadeSeconds);
     void Clear() { _playbacks.clear(); }
-    void Advance(float seconds);
+    // Gives how far the clips that move their figure have taken it along the ground, by the moves of the bone `root`.
+    Vec3 Advance(float seconds, Clip::Target root = 0);
 
     // Null before the first start. It is valid until the next one.
     Playback* Current() { return _playbacks.empty() ? nullptr : &_playbacks.back(); }
     const Playback* Current() const { return _playbacks.empty() ? nullptr : &_playbacks.back(); }
     // `below` is what the lower layers made of the target; it shows through wherever the clips say nothing.
     Posture Sample(Clip::Target target, const Posture& below) const;
+    // What the clips that move their figure add to the root's move as sampled, which the figure carries instead.
+    Vec3 RootOffset(Clip::Target root) const;
 
 private:
+    // Calls `each` (playback, clip, share of the pose) for the clips that move their figure.
+    template <class Each>
+    void ForEachRootMotion(Each each) const;
+
     std::vector<Playback> _playbacks;
 };
 

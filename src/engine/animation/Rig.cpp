@@ -16,6 +16,12 @@ Object* Rig::Bone(std::string_view name) {
     return HasBone(name) ? &BoneObject(_model->BoneIndex(name)) : nullptr;
 }
 
+Clip::Target Rig::RootTarget() {
+    const auto& skeleton = Skeleton();
+    const auto root = std::ranges::find_if(skeleton, [](const Model::RestBone& bone) { return bone.Parent < 0; });
+    return root == skeleton.end() ? 0 : _targets[root - skeleton.begin()];
+}
+
 std::span<const Mat4> Rig::Skinning() {
     const auto& skeleton = Skeleton();
     _skinning.resize(skeleton.size());
@@ -94,7 +100,10 @@ Object& Rig::BoneObject(std::size_t index) {
 Placement Rig::PlacementOf(std::size_t index) const {
     const Model::RestBone& bone = _model->Skeleton()[index];
     const Placement rest{bone.Position, bone.Rotation};
-    return _animation ? rest.In(_animation->Sample(_targets[index])) : rest;
+    if (!_animation) return rest;
+    Posture posture = _animation->Sample(_targets[index]);
+    if (bone.Parent < 0) posture.Move -= _animation->CarriedOffset(_targets[index]);
+    return rest.In(posture);
 }
 
 void Rig::PlaceBones() {

@@ -22,6 +22,9 @@ public:
     // (in `OnLateUpdate`) bends the model for that frame.
     Object* Bone(std::string_view name);
 
+    // The first bone that has no parent.
+    Clip::Target RootTarget();
+
     std::span<const Mat4> Skinning() override;
     void CheckContent() const override;
 

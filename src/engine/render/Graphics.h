@@ -56,7 +56,6 @@ struct MeshBatch {
 // All that one camera shows, as plain data, in the order in which it is drawn.
 // It is drawn in the frame it was made in, since it only borrows its materials.
 struct View {
-    static constexpr std::size_t MaxGreenDiscs = 16;
     // Texels on a side of the shadow map; its matrix moves by whole texels so that edges do not crawl.
     static constexpr int ShadowMapSize = 2048;
 
@@ -71,7 +70,7 @@ struct View {
     Daylight Light;
     Mat4 WorldToShadow{1};
     float Seconds = 0;
-    // The x and z of the centre, then the radius.
+    // The x and z of the centre, then the radius. For what is built on the way; the device is not given them.
     std::vector<Vec3> GreenDiscs;
     // Read where a material has no parameter of the name.
     ShaderParameters Globals;

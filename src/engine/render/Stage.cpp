@@ -47,11 +47,40 @@ void Sun::OnDisable() {
 }
 
 void GreenPatch::OnEnable() {
+    Drawable::OnEnable();
     Global<Stage>()._greenPatches.push_back(this);
 }
 
 void GreenPatch::OnDisable() {
+    Drawable::OnDisable();
     std::erase(Global<Stage>()._greenPatches, this);
+}
+
+float GreenPatch::WorldRadius() const {
+    return Radius * glm::length(Vec3(Owner().WorldMatrix()[0]));
+}
+
+void GreenPatch::Draw(const Camera&, DrawList& list) {
+    constexpr int Sides = 48;
+    const float radius = WorldRadius();
+    if (!(radius > 0)) return;
+    const Vec3 centre = Owner().Position();
+    const auto opacityAt = [&](float distance) {
+        return static_cast<std::uint8_t>(std::lround(255 * Clamp01((radius - distance + MapEdge) / (2 * MapEdge))));
+    };
+    const float inner = std::max(radius - MapEdge, 0.f);
+    std::vector<FlatVertex> vertices{{.Position = centre, .Rgba = {255, 255, 255, opacityAt(0)}}};
+    std::vector<std::uint32_t> indices;
+    for (int side = 0; side < Sides; ++side) {
+        const float angle = 2 * Pi * static_cast<float>(side) / Sides;
+        const Vec3 out(std::cos(angle), 0, std::sin(angle));
+        vertices.push_back({.Position = centre + out * inner, .Rgba = {255, 255, 255, opacityAt(inner)}});
+        vertices.push_back({.Position = centre + out * (radius + MapEdge), .Rgba = {255, 255, 255, 0}});
+        const auto here = static_cast<std::uint32_t>(1 + 2 * side);
+        const std::uint32_t next = 1 + 2 * ((side + 1) % Sides);
+        indices.insert(indices.end(), {0, here, next, here, here + 1, next + 1, here, next + 1, next});
+    }
+    list.AddTriangles({}, vertices, indices);
 }
 
 void Stage::Draw(IGraphics& graphics) {
@@ -81,9 +110,9 @@ View Stage::MakeView(const Camera& camera) const {
     if (camera.Clear != Backdrop::Keep) view.Background = view.HasSky ? view.Light.Haze : camera.Background;
     view.Seconds = static_cast<float>(std::fmod(Time::PreciseNow(), ShaderClockPeriod));
     for (const GreenPatch* patch : _greenPatches) {
-        const Mat4 world = patch->Owner().WorldMatrix();
-        const float radius = patch->Radius * glm::length(Vec3(world[0]));
-        if (radius > 0) view.GreenDiscs.emplace_back(world[3].x, world[3].z, radius);
+        const Vec3 centre = patch->Owner().Position();
+        if (const float radius = patch->WorldRadius(); radius > 0)
+            view.GreenDiscs.emplace_back(centre.x, centre.z, radius);
     }
 
     const Mat4 worldToEye = camera.ViewMatrix();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/Global.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Graphics.h"
-#include "engine/scene/Component.h"
 
 namespace greenhold {
 
@@ -36,16 +36,24 @@ class Sun : public Component, public Daylight {
     DESCRIBE(Sun, (Component, Daylight));
 };
 
-// Turns the ground green around its object while it is enabled. The object's scale along x multiplies the radius.
-class GreenPatch : public Component {
+// Green ground around its object while it is enabled. The object's scale along x multiplies the radius. Plants that
+// grow on green land see it at once; the ground sees it through the green map (below), onto which a camera of the
+// patch's layer films it as a disc whose opacity tells the depth inside the green.
+class GreenPatch : public Drawable {
 public:
+    // The opacity on the map goes from 0 to 1 over this far either side of the edge.
+    static constexpr float MapEdge = 2;
+
+    void Draw(const Camera& camera, DrawList& list) override;
+    float WorldRadius() const;
+
     float Radius = 1;
 
 private:
     void OnEnable() override;
     void OnDisable() override;
 
-    DESCRIBE(GreenPatch, (Component), Radius);
+    DESCRIBE(GreenPatch, (Drawable), Radius);
 };
 
 // All that can be seen, in the order in which it was enabled. One for the run, behind `Global<Stage>()`; the
@@ -58,8 +66,8 @@ public:
     // Takes what a camera with a target sees now; the picture arrives with the next draw.
     void DrawOnce(const Camera& camera);
 
-    // Read by every material that has no parameter of the name. The ground is also green where "_GreenMap" is opaque:
-    // a picture from above, with its corner at "_PivotPos" and covering 1 / "_CamSize" metres.
+    // Read by every material that has no parameter of the name. The ground is green where "_GreenMap" is more than
+    // half opaque: a picture from above, with its corner at "_PivotPos" and covering 1 / "_CamSize" metres.
     ShaderParameters Parameters;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/render/Noise.h"
+#include "engine/render/Stage.h"
 #include "engine/render/Texture.h"
 #include "platform/gl/Shaders.h"
 
@@ -31,12 +32,10 @@ struct alignas(16) FrameBlock {
     Colour GroundFill;
     Colour Zenith;
     Colour Haze;
-    std::array<Vec4, View::MaxGreenDiscs> GreenDiscs;
     float HazeStart;
     float HazeEnd;
     float Seconds;
     float ShadowTexelSize;
-    std::int32_t GreenDiscCount;
 };
 
 std::shared_ptr<Texture> MakeWhite() {
@@ -171,13 +170,10 @@ void GlGraphics::UploadFrame(const View& view) {
                      .GroundFill = light.GroundFill,
                      .Zenith = light.Zenith,
                      .Haze = light.Haze,
-                     .GreenDiscs = {},
                      .HazeStart = light.HazeStart,
                      .HazeEnd = light.HazeEnd,
                      .Seconds = view.Seconds,
-                     .ShadowTexelSize = shadowWidth / View::ShadowMapSize,
-                     .GreenDiscCount = static_cast<int>(std::min(view.GreenDiscs.size(), View::MaxGreenDiscs))};
-    for (int i = 0; i < block.GreenDiscCount; ++i) block.GreenDiscs[i] = Vec4(view.GreenDiscs[i], 0);
+                     .ShadowTexelSize = shadowWidth / View::ShadowMapSize};
     Stream(GL_UNIFORM_BUFFER, _frame, std::span<const FrameBlock>(&block, 1));
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, _frame);
 }
@@ -282,9 +278,8 @@ const GlProgram& GlGraphics::UseProgram(std::string_view source, unsigned varian
     auto found = _programs.find({source.data(), variant});
     if (found == _programs.end()) {
         std::string text = fmt::format(
-            "#define MAX_GREEN_DISCS {}\n#define SHADOW_MAP_SIZE {}\n#define BONES_PER_ROW {}\n#define MAP_RANGE "
-            "{:f}\n",
-            View::MaxGreenDiscs, View::ShadowMapSize, BonesPerRow, parameter::MapRange);
+            "#define SHADOW_MAP_SIZE {}\n#define BONES_PER_ROW {}\n#define MAP_RANGE {:f}\n#define MAP_EDGE {:f}\n",
+            View::ShadowMapSize, BonesPerRow, parameter::MapRange, GreenPatch::MapEdge);
         for (std::size_t bit = 0; bit < VariantNames.size(); ++bit) {
             if (variant >> bit & 1) text += fmt::format("#define {}\n", VariantNames[bit]);
         }

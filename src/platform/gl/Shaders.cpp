@@ -19,12 +19,10 @@ layout(std140) uniform Frame {
     vec4 groundFill;
     vec4 zenith;
     vec4 haze;
-    vec4 greenDiscs[MAX_GREEN_DISCS];
     float hazeStart;
     float hazeEnd;
     float seconds;
     float shadowTexelSize;
-    int greenDiscCount;
 };
 
 #ifdef VERTEX
@@ -179,13 +177,11 @@ uniform vec4 _CamSize;
 void main() {
     vec3 point = (world * vec4(position, 1.0)).xyz;
     gl_Position = worldToClip * vec4(point, 1.0);
-    float green = -8.0;
-    for (int i = 0; i < greenDiscCount; ++i) {
-        green = max(green, greenDiscs[i].z - distance(point.xz, greenDiscs[i].xy));
-    }
-    if (_CamSize.x > 0.0) {
-        vec2 onMap = (point.xz - _PivotPos.xy) * _CamSize.xy;
-        green = max(green, textureLod(_GreenMap, vec2(onMap.x, 1.0 - onMap.y), 0.0).a * 4.0 - 2.0);
+    // Without a map there is no green; off its edge the ground is dry.
+    float green = -MAP_EDGE;
+    vec2 onMap = (point.xz - _PivotPos.xy) * _CamSize.xy;
+    if (_CamSize.x > 0.0 && onMap == clamp(onMap, 0.0, 1.0)) {
+        green = (textureLod(_GreenMap, vec2(onMap.x, 1.0 - onMap.y), 0.0).a * 2.0 - 1.0) * MAP_EDGE;
     }
     fill = FillLight(normal);
     sun = SunLight(normal);

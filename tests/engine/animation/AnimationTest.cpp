@@ -26,6 +26,7 @@ assets:
   work: {loop: true, events: [[0, Begin], [0.5, Hit], [1, End]], tracks: {Mast: {move: [[0, 0, 1]]}}}
   blow: {events: [[0.2, Hit], [0.2, Spark], [0.4, Hit]], tracks: {Mast: {move: [[0, 0, 3]]}}}
   wave: {tracks: {RightArm: {move: [[0, 1]], mirror: 0}}}
+  stride: {loop: true, rootMotion: true, tracks: {Mast: {move: [[0], [1, 0, 0.5, 2]]}}}
   open: {tracks: {Lid: {move: [[0], [1, 0, 2]], active: [[0, 0], [1, 1]], fields: {Renderer.cutHeight: 7}}}}
 )");
         Global<Content>().AddText("animations/controllers/test", R"(
@@ -109,6 +110,27 @@ TEST_F(AnimationTest, BonesCrossFadeAndCanBeBentAfterThePose) {
     EXPECT_NEAR(Bones->Skinning()[1][3].x, 5, 0.01f);
     Step();
     EXPECT_NEAR(Bones->Skinning()[1][3].x, 0, 0.01f);
+}
+
+TEST_F(AnimationTest, ARedirectedRootMotionWalksTheFigureOffLapByLapAndKeepsItThere) {
+    ClipPlayer& player = SpawnCrane<ClipPlayer>("turn: 90, ClipPlayer: {}");
+    Object& crane = player.Owner();
+    player.Play(Transition("stride"));
+    Play(0.5f);
+    EXPECT_LT(Distance(PlaceOf("Mast"), {1, 0.25f, 0}), 0.01f) << "without a redirect the bone walks";
+    EXPECT_LT(Distance(crane.Position(), Vec3(0)), 0.01f);
+
+    auto& redirect = Bones->Owner().Add<RootMotionRedirect>();
+    redirect.Source = static_cast<Animation&>(player);
+    redirect.Target = crane;
+    Play(2);
+    EXPECT_LT(Distance(crane.Position(), {4, 0, 0}), 0.05f) << "two laps of 2, turned along x";
+    EXPECT_LT(Distance(PlaceOf("Mast"), {4, 0.25f, 0}), 0.05f) << "the bone keeps its height and stays over the root";
+
+    player.Play(Transition("work", 0.5f));
+    Play(1);
+    EXPECT_LT(Distance(crane.Position(), {4.5f, 0, 0}), 0.1f) << "the fading stride still takes it a little way";
+    EXPECT_LT(Distance(PlaceOf("Mast"), {4.5f, 1, 0}), 0.1f);
 }
 
 TEST_F(AnimationTest, WhatATemplatePutsOnABoneFollowsItInClonesToo) {

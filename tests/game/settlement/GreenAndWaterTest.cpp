@@ -1,7 +1,10 @@
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Stage.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/CameraUtils.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/green/Biomes.h"
@@ -54,6 +57,59 @@ TEST_F(Green, APieceOfLandGreensWithItsTriggerForGood) {
     EXPECT_EQ(Named<Renderer>("GreenLands/Bush1").GetMorphWeight(0), -1);
     Play("restart\n until scene Main\n wait 0.1");
     EXPECT_TRUE(IsGreen("Tree7"));
+}
+
+TEST_F(Green, TheGroundsMapFollowsTheCameraInThreeSteps) {
+    for (const auto& [worldSize, size] : {std::pair(64.f, 64.f), {64.5f, 128.f}, {128.f, 128.f}, {128.5f, 256.f}})
+        EXPECT_EQ(BiomeTextureRenderer::ClampOrtographicSize(worldSize), size) << worldSize;
+
+    Play("wait 0.1");
+    const ShaderParameters& globals = Global<Stage>().Parameters;
+    const float size = 1 / (2 * globals.GetVector("_CamSize").x);
+    EXPECT_TRUE(size == 64 || size == 128 || size == 256) << size;
+    ASSERT_TRUE(globals.FindTexture("_GreenMap"));
+    // The square lies ahead of the camera, and the ground under the middle of the view is on it.
+    const Camera& camera = *Camera::Main();
+    const Vec3 looked = CameraUtils::FrustumCenter(camera);
+    const Vec2 onMap = (Vec2(looked.x, looked.z) - Vec2(globals.GetVector("_PivotPos"))) / (2 * size);
+    EXPECT_TRUE(onMap.x > 0 && onMap.x < 1 && onMap.y > 0 && onMap.y < 1) << onMap.x << " " << onMap.y;
+}
+
+class GreenVolume : public EngineTest {
+protected:
+    TreesBiomeReactor& SpawnTree(Vec3 at) {
+        return Spawn(fmt::format("{{at: [{}, 0, {}], TreesBiomeReactor: {{}}, SphereCollider: {{isTrigger: true}}}}",
+                                 at.x, at.z))
+            .Require<TreesBiomeReactor>();
+    }
+};
+
+TEST_F(GreenVolume, WhatAVolumeJumpsOverGreensAtOnceAndWhatItGrowsOverWithAShow) {
+    TreesBiomeReactor& near = SpawnTree({4, 0, 0});
+    TreesBiomeReactor& far = SpawnTree({0, 0, 9});
+    Object& green = Spawn("{like: templates/world/green-ground, scale: 5}");
+    Step(2);
+    EXPECT_TRUE(near.IsGreen());
+    EXPECT_TRUE(near.IsImmediately());
+    EXPECT_FALSE(far.IsGreen());
+
+    for (float scale = 5; scale < 9; scale += 0.2f) {
+        green.SetLocalScale(scale);
+        Step();
+    }
+    EXPECT_TRUE(far.IsGreen());
+    EXPECT_FALSE(far.IsImmediately());
+
+    // A second volume over the same tree keeps it green when the first goes.
+    Object& oasis = Spawn("{at: [4, 0, 0], like: templates/world/green-ground, scale: 2}");
+    Step(2);
+    green.SetActive(false);
+    Step(2);
+    EXPECT_TRUE(near.IsGreen());
+    EXPECT_FALSE(far.IsGreen());
+    oasis.SetActive(false);
+    Step(2);
+    EXPECT_FALSE(near.IsGreen());
 }
 
 using WaterTest = EngineTest;

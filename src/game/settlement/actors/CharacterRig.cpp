@@ -175,6 +175,10 @@ void CharacterSkinController::SetSkin(Skin& skin) {
     if (IsHumanoid(rig)) _attachments.SetRig(rig);
     skin.Owner().GetOrAdd<HitCatchKostul>();
     _currentSkin = skin;
+    // A clip that walks the figure off takes the whole character along, not the skin alone.
+    auto& redirect = skin.Owner().GetOrAdd<RootMotionRedirect>();
+    redirect.Source = static_cast<Animation&>(_player);
+    redirect.Target = _player.Owner();
     SkinChanged.Raise();
 }
 

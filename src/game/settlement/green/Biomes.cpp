@@ -3,21 +3,32 @@
 #include "engine/base/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Stage.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/scene/World.h"
 #include "game/core/utility/Morphs.h"
+#include "game/presentation/camera/CameraUtils.h"
 
 namespace greenhold::settlement {
 namespace {
 
-// A radius that changes by more than this in one frame has jumped rather than grown.
-constexpr float LongestStep = 1.6f;
+// A volume whose scale changes by more than the root of this in one frame has jumped rather than grown.
+constexpr float LongestStep2 = 8;
 
 constexpr float UpdateFrequency = 0.33f;
 constexpr float RayHeight = 200;
 // The colliders of green ground lie a little under the surface.
 constexpr float RayDepth = 5;
+
+constexpr std::string_view GreenMap = "_GreenMap";
+constexpr std::string_view CamSize = "_CamSize";
+constexpr std::string_view PivotPos = "_PivotPos";
+// The filmed square lies this far along the main camera's view from it, where most of what it sees is.
+constexpr float MapLead = 100;
 
 } // namespace
 
@@ -26,6 +37,7 @@ REGISTER(GrassBiomes);
 REGISTER(BiomeCollider);
 REGISTER(Biome);
 REGISTER(WaterExpansionAdjuster);
+REGISTER(BiomeTextureRenderer);
 
 void IBiomeReactor::Change(bool isGreen, bool isBiomeExpanding) {
     _isGreen = isGreen;
@@ -56,29 +68,105 @@ void BiomeCollider::OnUpdate() {
     if (isInside ? weight >= 0 : weight <= 100) _leafs->SetMorphWeight(0, weight + (isInside ? -1 : 1));
 }
 
-void Biome::OnStart() {
-    for (IBiomeReactor* reactor : FindComponents<IBiomeReactor>(Inactive::Include)) _reactors.push_back({reactor});
+void Biome::OnEnable() {
+    _prevSize = Vec3(0);
+    _isFlush = true;
+    _nextLook = 0;
 }
 
 void Biome::OnUpdate() {
-    if (const float radius = Owner().WorldScale().x; radius != _radius) Spread(radius);
-}
+    const Vec3 size = Owner().WorldScale();
+    _isFlush = SqrLength(size - _prevSize) > LongestStep2;
+    const bool isResized = size != std::exchange(_prevSize, size);
+    // Plants stand still: between changes of its size it looks again only now and then, for those that come and go.
+    if (!isResized && Time::Now() < _nextLook) return;
+    _nextLook = Time::Now() + UpdateFrequency;
 
-void Biome::Spread(float radius) {
-    const bool isExpanding = std::abs(radius - _radius) <= LongestStep;
-    _radius = radius;
-    for (auto& [reactor, isCovered] : _reactors) {
-        if (!reactor || Covers(*reactor) == isCovered) continue;
-        isCovered = !isCovered;
-        reactor->_coverings += isCovered ? 1 : -1;
-        // Where two areas overlap, it is green until the last has left it.
-        if (isCovered && !reactor->IsGreen()) reactor->EnterGreen(isExpanding);
-        if (reactor->_coverings == 0) reactor->ExitGreen(false);
+    // What a reactor does on a change may destroy colliders, or this volume.
+    std::vector<Ref<Collider>> inside;
+    for (Collider* collider : Physics::OverlapSphere(Owner().Position(), _radius * size.x))
+        if (collider->Owner().Get<IBiomeReactor>()) inside.emplace_back(*collider);
+    for (const Ref<Collider>& collider : std::vector(_touched)) {
+        if (!IsActiveAndEnabled()) return;
+        if (collider && std::ranges::find(inside, collider) != inside.end()) continue;
+        std::erase(_touched, collider);
+        if (IBiomeReactor* reactor = collider ? LoneReactor(*collider) : nullptr) Leave(*reactor);
+    }
+    for (const Ref<Collider>& collider : inside) {
+        if (!IsActiveAndEnabled()) return;
+        if (collider && std::ranges::find(_touched, collider) == _touched.end()) Enter(*collider);
     }
 }
 
-bool Biome::Covers(const IBiomeReactor& reactor) const {
-    return _radius > 0 && Distance(reactor.Position(), Owner().Position()) <= _radius + reactor.Radius();
+void Biome::OnDisable() {
+    std::vector<const Object*> left;
+    for (const auto& collider : std::exchange(_touched, {})) {
+        if (!collider || std::ranges::find(left, &collider->Owner()) != left.end()) continue;
+        left.push_back(&collider->Owner());
+        if (auto* reactor = collider->Owner().Get<IBiomeReactor>()) Leave(*reactor);
+    }
+}
+
+IBiomeReactor* Biome::LoneReactor(const Collider& collider) const {
+    auto* reactor = collider.Owner().Get<IBiomeReactor>();
+    const bool isLone = std::ranges::none_of(_touched, [&](const Ref<Collider>& each) {
+        return each && each.Get() != &collider && &each->Owner() == &collider.Owner();
+    });
+    return isLone ? reactor : nullptr;
+}
+
+void Biome::Enter(Collider& other) {
+    IBiomeReactor* reactor = LoneReactor(other);
+    _touched.emplace_back(other);
+    if (reactor && reactor->_coverings++ == 0) reactor->EnterGreen(!_isFlush);
+}
+
+void Biome::Leave(IBiomeReactor& reactor) {
+    if (--reactor._coverings == 0) reactor.ExitGreen(false);
+}
+
+float BiomeTextureRenderer::ClampOrtographicSize(float worldSize) {
+    if (worldSize <= 64) return 64;
+    return worldSize <= 128 ? 128 : 256;
+}
+
+void BiomeTextureRenderer::SetGlobalVectorForShader(std::string_view name, float x, float y) {
+    Global<Stage>().Parameters.SetVector(name, Vec4(x, y, 0, 0));
+}
+
+void BiomeTextureRenderer::CheckContent() const {
+    if (!_camPivot || !_biomesCamera) throw Error("it needs a camPivot and a biomesCamera");
+    if (!_biomesCamera->Orthographic) throw Error("its camera must be orthographic");
+    if (_resolution < 1 || _resolution > 2048) throw Error("the resolution must be from 1 to 2048");
+}
+
+void BiomeTextureRenderer::OnCreate() {
+    _biomesCamera->Target = Texture::MakeTarget(_resolution, _resolution);
+    CameraRig::Updated().Subscribe(this, &BiomeTextureRenderer::OnCamerasUpdated);
+}
+
+void BiomeTextureRenderer::OnEnable() {
+    Global<Stage>().Parameters.SetTexture(GreenMap, _biomesCamera->Target);
+}
+
+void BiomeTextureRenderer::OnDisable() {
+    // The ground of a scene without one is dry.
+    SetGlobalVectorForShader(CamSize, 0, 0);
+    Global<Stage>().Parameters.SetTexture(GreenMap, nullptr);
+}
+
+void BiomeTextureRenderer::OnCamerasUpdated(CameraRig&) {
+    const Camera* main = Camera::Main();
+    if (!IsActiveAndEnabled() || !main) return;
+    const Vec3 ahead = main->Owner().Position() + main->Owner().Forward() * MapLead;
+    Owner().SetPosition({std::ceil(ahead.x), 0, std::ceil(ahead.z)});
+    const std::vector<Vec3> ground = CameraUtils::FrustumBottomCornersAndCenter(*main);
+    const float size = ClampOrtographicSize(Distance(ground[0], ground[2]));
+    _biomesCamera->OrthographicSize = size;
+    _camPivot->SetLocalPosition({-size, 0, -size});
+    SetGlobalVectorForShader(CamSize, 1 / (2 * size), 1 / (2 * size));
+    const Vec3 pivot = _camPivot->Position();
+    SetGlobalVectorForShader(PivotPos, pivot.x, pivot.z);
 }
 
 void WaterExpansionAdjuster::OnStart() {

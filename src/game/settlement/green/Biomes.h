@@ -6,6 +6,8 @@
 #include "engine/scene/Object.h"
 
 namespace greenhold {
+class Camera;
+class CameraRig;
 class Collider;
 class Material;
 class Renderer;
@@ -99,25 +101,56 @@ private:
     DESCRIBE(BiomeCollider, (Component), _collider, _leafs);
 };
 
-// Green ground as wide as its object's scale. It tells the scene's rooted reactors as its edge passes them.
+// Green ground: a reactor whose collider comes into its volume, a ball as wide as its object's scale, turns green,
+// and dry again when it leaves. Where two volumes overlap, it is green until the last has left it. The ball is sought
+// out rather than put in the world, so that no ray meets it.
 class Biome : public Component {
 private:
-    struct Rooted {
-        Ref<IBiomeReactor> Reactor;
-        bool IsCovered = false;
-    };
-
-    void OnStart() override;
+    void OnEnable() override;
     void OnUpdate() override;
-    void OnDisable() override { Spread(0); }
+    void OnDisable() override;
+    void Enter(Collider& other);
+    // The reactor of a collider's object, if no other of its colliders is touched.
+    IBiomeReactor* LoneReactor(const Collider& collider) const;
+    static void Leave(IBiomeReactor& reactor);
 
-    void Spread(float radius);
-    bool Covers(const IBiomeReactor& reactor) const;
+    float _radius = 1;
+    // The world scale, as a parent may grow it. It starts from nothing, so that a volume that comes at its full size
+    // counts as having jumped.
+    Vec3 _prevSize{0};
+    // It jumped rather than grew in the last frame, so what it covers changes without a show.
+    bool _isFlush = true;
+    float _nextLook = 0;
+    // Those of reactors' objects; a reactor may have more than one.
+    std::vector<Ref<Collider>> _touched;
 
-    float _radius = 0;
-    std::vector<Rooted> _reactors;
+    DESCRIBE(Biome, (Component), _radius);
+};
 
-    DESCRIBE(Biome, (Component));
+// Films the green ground round what the main camera looks at, from straight above, into the map that the ground reads.
+// Its camera sees only the layer of the green patches, and draws into a square picture of its own.
+class BiomeTextureRenderer : public Component {
+public:
+    // The half side of the filmed square for a view that reaches that far: one of three steps, so that the map's
+    // texels do not swim as the view zooms.
+    static float ClampOrtographicSize(float worldSize);
+    static void SetGlobalVectorForShader(std::string_view name, float x, float y);
+
+    void CheckContent() const override;
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCamerasUpdated(CameraRig& rig);
+
+    // The corner of the filmed square, which the ground measures from.
+    Ref<Object> _camPivot;
+    Ref<Camera> _biomesCamera;
+    // Texels on a side of the map.
+    int _resolution = 256;
+
+    DESCRIBE(BiomeTextureRenderer, (Component), _camPivot, _biomesCamera, _resolution);
 };
 
 // Keeps a water surface that is stretched upwards from glinting more than it would at its own size.
