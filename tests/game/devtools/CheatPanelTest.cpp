@@ -60,6 +60,29 @@ expect visible Rows/timeScale1
 expect hidden Rows/cheap-construction)");
 }
 
+TEST_F(CheatPanelTest, ADeveloperWinsABattleOnce) {
+    OpenInDeveloperMode();
+    Play(R"(
+expect hidden Rows/battle-victory
+tap Rows/close-cheats
+tap MainPanel/BattleMapButton
+until scene New_Battle within 30
+tap Cards/Scroller/Content/Zezeziv
+wait 0.5
+tap SquadBuildingPanel/StartButton
+until visible GamePanel/Top/Counter within 5
+tap CheatDrawer/Bar/EnableButton
+tap Rows/battle-victory
+until visible VictoryPanel within 5
+expect log "battle_finish; name=level_1, result=win"
+cheat battle-victory
+tap Rows/close-cheats
+until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 10
+tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+until scene Main within 30)");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1);
+}
+
 TEST_F(CheatPanelTest, ACheckboxOutlastsThePanelAndAFailureLeavesItAlone) {
     OpenInDeveloperMode();
     Play("tap Rows/cheap-construction\n tap Rows/close-cheats\n wait 0.1\n expect hidden CheatsPanel");

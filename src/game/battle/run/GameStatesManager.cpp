@@ -1,6 +1,8 @@
 #include "game/battle/run/GameStatesManager.h"
 
 #include "engine/base/Error.h"
+#include "game/battle/run/ResultStates.h"
+#include "game/core/cheats/Cheats.h"
 
 namespace greenhold::battle {
 
@@ -10,6 +12,10 @@ void GameStatesManager::Initialize() {
         if (!_statesDictionary.emplace(TypeId(typeid(*state)), state).second)
             throw Error("two battle states of the type {}", TypeId(typeid(*state)).Name());
     }
+    // A second press would pay the victory twice.
+    AddCheat(this, "battle-victory", [this] {
+        if (_currentState != &GetState<VictoryState>()) Victory();
+    });
     SwitchState<BootstrapState>();
 }
 
