@@ -14,7 +14,7 @@ bool Control::Responds() const {
 }
 
 void Control::Affect(Painter& painter) const {
-    painter.Now.Grey |= _greys && !Interactable;
+    painter.Now.Grey |= _greys && (!Interactable || painter.Now.Locked);
 }
 
 std::optional<Area> Control::TouchArea() const {

@@ -31,6 +31,8 @@ public:
         Mat4 Matrix{1};
         float Alpha = 1;
         bool Grey = false;
+        // Inside a group that forbids touches and shows it on its controls.
+        bool Locked = false;
         BlendMode Blend = BlendMode::Alpha;
     };
 

@@ -42,6 +42,7 @@ bool CanvasGroup::AllowsTouches(const Object& object) {
 
 void CanvasGroup::Affect(Painter& painter) const {
     painter.Now.Alpha = (IgnoreParentGroups ? 1 : painter.Now.Alpha) * Clamp01(Alpha);
+    painter.Now.Locked = (!IgnoreParentGroups && painter.Now.Locked) || (GreysControls && !Interactable);
 }
 
 void Graphic::Paint(Painter& painter) {

@@ -53,8 +53,10 @@ public:
     bool Interactable = true;
     bool BlocksRaycasts = true;
     bool IgnoreParentGroups = false;
+    // While it forbids interaction, the controls in it are grey, as each is while it is not interactable itself.
+    bool GreysControls = false;
 
-    DESCRIBE(CanvasGroup, (Widget), Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups);
+    DESCRIBE(CanvasGroup, (Widget), Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups, GreysControls);
 };
 
 // The way in which a graphic is uncovered as its fill grows.

@@ -44,6 +44,21 @@ TEST_F(PaintTest, MasksFillsAndGroupsLeaveTheirShareOfAPanel) {
         EXPECT_NEAR(Covered(Draw(fmt::format("{{Rect: {{size: 100}}, {}}}", fields))), covered, 20) << fields;
 }
 
+TEST_F(PaintTest, AGroupThatForbidsTouchesGreysItsControlsOnlyWhenItSaysSo) {
+    const std::pair<const char*, bool> cases[] = {
+        {"CanvasGroup: {interactable: false, greysControls: true}", true},
+        {"CanvasGroup: {interactable: false}", false},
+        {"CanvasGroup: {greysControls: true}", false},
+    };
+    for (const auto& [group, grey] : cases) {
+        const DrawList list = Draw(fmt::format(
+            "{{Rect: {{size: 100}}, {}, children: {{A: {{Button: , Panel: {{colour: danger}}}}}}}}", group));
+        ASSERT_FALSE(list.Vertices().empty()) << group;
+        const auto& rgba = list.Vertices().front().Rgba;
+        EXPECT_EQ(rgba[0] == rgba[1] && rgba[1] == rgba[2], grey) << group;
+    }
+}
+
 TEST_F(PaintTest, DrawsOnlyTheVisibleCharacters) {
     EXPECT_EQ(Draw("Text: {text: <color=danger>a b</color>cd, outline: 0, visibleCharacters: 3}").Vertices().size(),
               8u);

@@ -98,7 +98,10 @@ HeroShopCardModel HeroesShop::CardOf(const HeroInfo& hero) const {
     using namespace UnlockHeroesConditions;
     card.AvailableToUnlock = AvailableToUnlock(hero, _progression);
     if (card.AvailableToUnlock) return card;
-    if (const int level = GetLevel(hero.Name); level >= 0) card.UnlockLevel = HeroLevelText(level);
+    // The number under a location's lock is the location's, not a level.
+    if (const int level = GetLevel(hero.Name); level >= 0)
+        card.UnlockLevel =
+            IsLockedByLocation(hero.Name) ? Localize("Heroes_unlock_valley", level) : HeroLevelText(level);
     card.UnlockDescription = GetDescription(hero.Name);
     if (hero.UnlockConditions.empty() || IsLockedByLocation(hero.Name))
         card.UnlockPriority = 1;

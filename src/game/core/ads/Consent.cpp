@@ -105,8 +105,8 @@ void AppTrackingTransparency::OnAnswer(TrackingAnswer answer) {
 void AdIdFetcher::OnStart() {
     if (std::exchange(Global<PrivacyState>().AdIdFetched, true)) return;
     const AdvertisingId answer = Outside<IDevice>().GetAdvertisingId();
-    Log::Info("Advertising ID: {}", answer.Id);
-    Log::Info("Tracking Enabled: {}", answer.TrackingEnabled);
+    Log::Info("[Ads] Advertising ID: {}", answer.Id);
+    Log::Info("[Ads] Tracking Enabled: {}", answer.TrackingEnabled);
 }
 
 } // namespace greenhold

@@ -19,7 +19,7 @@ void Calculator::Initialize() {
     if (!_funcProviders.contains("estate_level") || !_providers.contains("day_number") ||
         !_providers.contains("player_level"))
         return;
-    Log::Info("prog {}", GetValue("player_level+day_number*100+estate_level('CAMPFIRE')"));
+    Log::Info("[Calculator] prog {}", GetValue("player_level+day_number*100+estate_level('CAMPFIRE')"));
 }
 
 float Calculator::GetValue(std::string_view formula) const {

@@ -20,9 +20,11 @@ void HeroesUpgradeItem::Show(const HeroUpgrade& upgrade, const UpgradeOffer& off
     _adsButton->SetAccessConfig(adUse);
     _maxLabelDescription->SetText(Localize(_maxLabelDescriptionKey, ScenesSwitcher::CompletedLevels() + 2));
 
+    // One button at a time: water while it can pay, an ad otherwise, and the greyed one where no ad is offered.
+    const bool offersAd = !offer.IsAtMaximum && !offer.CanBuy && adUse;
     _price->Owner().SetActive(!offer.IsAtMaximum);
-    _greenButton->Owner().SetActive(!offer.IsAtMaximum);
-    _adsButton->Owner().SetActive(!offer.IsAtMaximum && !offer.CanBuy && adUse);
+    _greenButton->Owner().SetActive(!offer.IsAtMaximum && !offersAd);
+    _adsButton->Owner().SetActive(offersAd);
     _maxLabel->SetActive(offer.IsAtMaximum);
 }
 
