@@ -98,7 +98,8 @@ protected:
 
 TEST_F(Contexts, ASceneWakesInjectedInitialisesByPriorityAndIsDisposedBackwards) {
     Services().Bind<Chore<4>>().WithOrder(IntMax);
-    Services().Bind<Chore<3>>().InitializeAfter<Slow>();
+    Services().Bind<Chore<3>>();
+    Services().BindInitializationAfter<Chore<3>, Slow>();
     Services().Bind<Chore<2>>();
     Services().Bind<Chore<1>>().WithOrder(IntMin);
     Services().Bind<Slow>(false);
@@ -114,7 +115,8 @@ TEST_F(Contexts, ASceneWakesInjectedInitialisesByPriorityAndIsDisposedBackwards)
 }
 
 TEST_F(Contexts, AWaitingItemWithNothingAboveItStillRuns) {
-    Services().Bind<Chore<1>>().InitializeAfter<Chore<2>>();
+    Services().Bind<Chore<1>>();
+    Services().BindInitializationAfter<Chore<1>, Chore<2>>();
     Services().Bind<Chore<2>>();
     Loaded->GetContext()->Run();
     Step();
@@ -123,7 +125,8 @@ TEST_F(Contexts, AWaitingItemWithNothingAboveItStillRuns) {
 
 TEST_F(Contexts, AFailedAsynchronousItemDoesNotHangTheRun) {
     Services().Bind<Slow>(true);
-    Services().Bind<Chore<1>>().InitializeAfter<Slow>();
+    Services().Bind<Chore<1>>();
+    Services().BindInitializationAfter<Chore<1>, Slow>();
     Services().Bind<Chore<2>>().WithOrder(5);
     Loaded->GetContext()->Run();
     Step(6);
@@ -133,7 +136,8 @@ TEST_F(Contexts, AFailedAsynchronousItemDoesNotHangTheRun) {
 }
 
 TEST_F(Contexts, ADependencyOfHigherPriorityIsRefused) {
-    Services().Bind<Chore<1>>().InitializeAfter<Slow>();
+    Services().Bind<Chore<1>>();
+    Services().BindInitializationAfter<Chore<1>, Slow>();
     Services().Bind<Slow>(false).WithOrder(1);
     EXPECT_THAT([&] { Loaded->GetContext()->Run(); }, ThrowsMessage<Error>(HasSubstr("Dependency priority must be")));
 }

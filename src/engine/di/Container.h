@@ -35,8 +35,6 @@ public:
     Binding& WithId(std::string id);
     // Its priority among initialisers, and its place among tickers and disposables.
     Binding& WithOrder(int order);
-    template <class After>
-    Binding& InitializeAfter();
 
     const std::type_info& Type() const { return *_type; }
 
@@ -97,6 +95,7 @@ public:
         return binding;
     }
 
+    // T initialises only once After has; both are bound on their own.
     template <class T, class After>
     void BindInitializationAfter() {
         _initializeAfter.emplace_back(TypeId::Of<T>(), TypeId::Of<After>());
@@ -194,11 +193,5 @@ private:
     // What is being made, outermost first. Shared with the parents.
     std::shared_ptr<std::vector<const Binding*>> _chain;
 };
-
-template <class After>
-Binding& Binding::InitializeAfter() {
-    _container->_initializeAfter.emplace_back(*_type, TypeId::Of<After>());
-    return *this;
-}
 
 } // namespace greenhold

@@ -35,7 +35,8 @@ private:
         container.Bind<ChestRewardsDistributor>();
         container.Bind<ChestRewardsGranter>();
         container.Bind<GecLevelHolder>();
-        container.Bind<ChestRewardsTracker>().InitializeAfter<GecLevelHolder>();
+        container.Bind<ChestRewardsTracker>();
+        container.BindInitializationAfter<ChestRewardsTracker, GecLevelHolder>();
         container.Bind<ChestFeedbacks>().NonLazy();
     }
 

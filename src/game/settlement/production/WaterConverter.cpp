@@ -17,9 +17,8 @@ class ManufactoriesInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_waterSettings);
         container.Bind<WaterConverter>().WithOrder(100);
-        container.Bind<WorkerToBuildingAssignator>()
-            .WithOrder(WorkerToBuildingAssignator::Order)
-            .InitializeAfter<LocationSurvivors>();
+        container.Bind<WorkerToBuildingAssignator>().WithOrder(WorkerToBuildingAssignator::Order);
+        container.BindInitializationAfter<WorkerToBuildingAssignator, LocationSurvivors>();
         container.Bind<AssignedWorkersSaves>().NonLazy();
         BindSavesExecutionOrder<AssignedWorkersSaves>(container, AssignedWorkersSaves::SaveOrder);
         container.Bind<SawmillSaveBehaviour>();

@@ -82,7 +82,8 @@ class HeroesSceneInstaller : public Installer {
         container.BindInstance(*_premiumHeroes);
         container.Bind<SurvivorsFactory>();
         container.Bind<LocationSurvivors>();
-        container.Bind<TempSurvivorsActivator>().WithOrder(40000000).InitializeAfter<LocationSurvivors>();
+        container.Bind<TempSurvivorsActivator>().WithOrder(40000000);
+        container.BindInitializationAfter<TempSurvivorsActivator, LocationSurvivors>();
         container.Bind<HarvestersRegistrar>().NonLazy();
         container.Bind<Masks>(std::cref(*_masks)).NonLazy();
         container.Bind<IdleHeroesFactory>();
