@@ -95,23 +95,19 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             until scene New_Battle within 30
             tap Cards/Scroller/Content/Zezeziv
             wait 0.5
-            tap SquadBuildingPanel/StartButton
-            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+            tap SquadBuildingPanel/StartButton)");
+    // The squad is kept from the first battle.
+    const std::string_view winAndGoBack = R"(until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
             tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
             until scene Main within 30
             wait 2
             tap MainPanel/BattleMapButton
             until scene New_Battle within 30
             wait 1
-            tap SquadBuildingPanel/StartButton
-            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
-            tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
-            until scene Main within 30
-            wait 2
-            tap MainPanel/BattleMapButton
-            until scene New_Battle within 30
-            wait 1
-            tap SquadBuildingPanel/StartButton
+            tap SquadBuildingPanel/StartButton)";
+    Play(winAndGoBack);
+    Play(winAndGoBack);
+    Play(R"(
             until visible VictoryPanel/Body/Chest/TakeButton within 180
             tap VictoryPanel/Body/Chest/TakeButton
             wait 3
