@@ -50,7 +50,8 @@ void CraftWindowItem::SetRequirements(const std::vector<Estate*>& unmet) {
         slot.Block->SetActive(i < unmet.size());
         if (i >= unmet.size()) continue;
         slot.Icon->SetSprite(unmet[i]->Icon());
-        slot.Label->SetText(DisplayTitle(*unmet[i]));
+        // A requirement is a level of its building, which may stand already at a lower one.
+        slot.Label->SetText(Localize("Craft_requirement", DisplayTitle(*unmet[i]), unmet[i]->GetLevel()));
     }
 }
 
