@@ -130,6 +130,7 @@ void DropChestRewardsPanel::CheckContent() const {
 
 void DropChestRewardsPanel::Load(int count, Sprite* cardBack, std::function<void()> next, std::function<void()> skip) {
     TryHideCurrentPresentation();
+    _cardBack = cardBack;
     _chestRewardsCounter->Load(cardBack, count);
     SetPointerUpHandler(*_nextRewardTrigger, this, std::move(next));
     SetClickHandler(*_skipButton, this, std::move(skip));
@@ -144,7 +145,12 @@ void DropChestRewardsPanel::GetReward(const ChestReward& reward, Vec2 screenStar
         _currentRewardsPresentation->LoadHero(reward);
     else
         _currentRewardsPresentation->LoadResources(reward);
-    Animation().Animate(_currentRewardsPresentation->AnimationItems, screenStart).OnComplete(std::move(apply));
+    // The card comes off the deck, so its back is the deck's.
+    const ChestDropRewardAnimationItems& items = _currentRewardsPresentation->AnimationItems;
+    if (Image* back = items.CardWhiteOverlay ? items.CardWhiteOverlay->Owner().Get<Image>() : nullptr;
+        back && _cardBack)
+        back->SetSprite(_cardBack);
+    Animation().Animate(items, screenStart).OnComplete(std::move(apply));
 }
 
 void DropChestRewardsPanel::CreateUnlockNewHero(const ChestReward& reward, std::function<void()> closed) {
