@@ -188,7 +188,7 @@ TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirementsW
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->CraftButtonRect().Owner().IsActive());
     EXPECT_EQ(cell->Owner().Find("First/Label")->Require<Text>().GetText(), "Campfire Lvl 2");
-    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), "House 2 Lvl 1");
+    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), "House 2");
 }
 
 TEST_F(ConstructionTest, ABuildingThatOpensNoWindowAnswersATapWithItsNameAndLevel) {
