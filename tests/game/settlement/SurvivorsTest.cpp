@@ -123,6 +123,19 @@ TEST_F(SurvivorsTest, ADeadKindIsPassedOverAndARecallStopsAtTheLimit) {
     EXPECT_THAT(arrived, ElementsAre(kinds[0], kinds[2], kinds[3]));
 }
 
+// The whole crew travels on to the second valley, whose houses hold fewer.
+TEST_F(GameTest, TheCrewThatTravelledIsShownWithoutTheHousesLimitAndRecallsNobody) {
+    Enter("Level_2");
+    Play("wait 2");
+    auto& spawner = Get<WorkersSpawner>();
+    const int crew = Get<LocationSurvivors>().GetWorkersCount();
+    ASSERT_GT(crew, spawner.GetWorkersLimit());
+    Play(fmt::format("expect text Population/Counter/Label \"{}\"", crew));
+    const int wanted = spawner.WorkersCount;
+    spawner.RecallWorkers(3);
+    EXPECT_EQ(spawner.WorkersCount, wanted);
+}
+
 TEST_F(SurvivorsTest, AHurtWorkerShowsABarBringsInItsLoadAndThenRests) {
     Buy(EstateGroup::WOOD_STORAGE);
     InGameSurvivor& worker = Worker(0);
