@@ -51,6 +51,8 @@ TEST_F(HeroSpecialsTest, GunnersTakeTheirUpgradeWeaponAsTheirKindWantsIt) {
         EXPECT_FLOAT_EQ(now.ProjectileLifetime, keeps ? before.ProjectileLifetime : weapon.Stats.ProjectileLifetime);
         EXPECT_EQ(now.ProjectilePenetration, keeps ? before.ProjectilePenetration : weapon.Stats.ProjectilePenetration);
         EXPECT_EQ(now.ProjectilesPerShot, name == HeroName::Aizek ? 2 : weapon.Stats.ProjectilesPerShot);
+        // Zezeziv alone changes into his upgraded figure.
+        if (hero.UpgradedAppearance) EXPECT_EQ(hero.UpgradedAppearance->IsActive(), name == HeroName::Zezeziv);
     }
     // Out of the boss fight nobody aims by himself.
     Upgrades.SetBossFightCheck([] { return false; });
