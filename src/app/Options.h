@@ -26,6 +26,8 @@ struct PlaytestOptions : Options {
     bool Stats = false;
     // The log is kept, but not printed.
     bool Quiet = false;
+    // A new game begins as if the comics and the intro had been seen.
+    bool SkipIntro = false;
 };
 
 // Each gives an exit code when the program has nothing more to do: 0 after printing the help, 2 after a complaint.

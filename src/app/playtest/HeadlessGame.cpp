@@ -58,7 +58,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
-        _application->Start(_options.Scene);
+        _application->Start(_options.Scene, _options.SkipIntro);
     }));
 }
 

@@ -17,6 +17,8 @@ void StartGame();
 struct StartupOptions {
     // Empty leaves the choice to the game.
     std::string FirstScene;
+    // A new game begins as if its story had been told, for scripts that are about something else.
+    bool SkipIntro = false;
 };
 
 // Knows how far the story has come, and so where the game begins. Without one it begins in the settlement.
