@@ -21,6 +21,20 @@ private:
     DESCRIBE(BattleLevelsCompletedObserver, (GameObserver), Level);
 };
 
+// Fires once the player has started a battle of the campaign, as its scene began.
+class BattleStartedObserver : public GameObserver {
+public:
+    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    void Tick() override {
+        if (_progression->IsFirstLevelStarted()) Shoot();
+    }
+
+private:
+    BattleLevelsProgression* _progression = nullptr;
+
+    DESCRIBE(BattleStartedObserver, (GameObserver));
+};
+
 // Fires once the hero is unlocked, by whatever means.
 class PremiumCharacterUnlockedObserver : public GameObserver {
 public:
@@ -40,6 +54,7 @@ private:
 } // namespace
 
 REGISTER(BattleLevelsCompletedObserver);
+REGISTER(BattleStartedObserver);
 REGISTER(PremiumCharacterUnlockedObserver);
 
 } // namespace greenhold
