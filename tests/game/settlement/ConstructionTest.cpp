@@ -33,13 +33,14 @@ protected:
     }
 
     void Buy(std::initializer_list<std::string_view> names) {
-        for (const std::string_view name : names) Get<LevelEstates>().GetRecord(name)->Estate->Buy();
+        for (const std::string_view name : names) Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(name)->Estate);
     }
     // With all that it depends on.
     void Unlock(const EstateRecord& record) {
-        for (Estate* condition : UnmetRequirements(record)) {
-            Unlock(*Get<LevelEstates>().GetRecord(*condition));
-            if (!condition->IsObtained) condition->Buy();
+        LevelEstates& estates = Get<LevelEstates>();
+        for (Estate* condition : estates.UnmetRequirements(record)) {
+            Unlock(*estates.GetRecord(*condition));
+            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
         }
     }
     void Deliver() {
@@ -88,7 +89,7 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
 
     using enum ConstructionState;
     EXPECT_THAT(states, ElementsAre(Delivering, Construction, Confirmation, Idle));
-    EXPECT_TRUE(record.Estate->IsObtained);
+    EXPECT_TRUE(Get<LevelEstates>().IsObtained(*record.Estate));
     EXPECT_TRUE(Site().Storages().empty());
     Play("wait 0.1\n expect log \"craft_finish\"\n expect hidden BuildingTable");
     EXPECT_FALSE(old);
@@ -185,7 +186,8 @@ TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirements)
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->CraftButtonRect().Owner().IsActive());
     EXPECT_EQ(cell->Owner().Find("First/Label")->Require<Text>().GetText(), "House 2");
-    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), DisplayTitle(*record.Conditions[1]));
+    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(),
+              DisplayTitle(Get<LevelEstates>(), *record.Conditions[1]));
 }
 
 TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {

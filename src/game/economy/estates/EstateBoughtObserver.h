@@ -6,11 +6,12 @@
 namespace greenhold {
 
 class GameState;
+class LevelEstates;
 
 // Fires once an estate is obtained and no shop covers the settlement.
 class EstateBoughtObserver : public GameObserver {
 public:
-    void Inject(GameState& gameState);
+    void Inject(GameState& gameState, LevelEstates& levelEstates);
     void Tick() override;
     const Estate& Target() const { return *_target; }
 
@@ -18,6 +19,7 @@ public:
 
 private:
     Ref<GameState> _gameState;
+    Ref<LevelEstates> _levelEstates;
     Estate* _target = nullptr;
 
     DESCRIBE(EstateBoughtObserver, (GameObserver), _target);

@@ -7,6 +7,7 @@
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/Objects.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
@@ -27,12 +28,14 @@ bool StaysStanding(EstateGroup group) {
 } // namespace
 
 ConstructionSite::ConstructionSite(const ConstructionSettings& settings, Buildings& buildings, VFXFactory& vfxFactory,
-                                   GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager)
+                                   GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager,
+                                   LevelEstates& levelEstates)
     : _settings(settings),
       _buildings(buildings),
       _vfxFactory(vfxFactory),
       _gameTimeService(gameTimeService),
-      _pricesManager(pricesManager) {
+      _pricesManager(pricesManager),
+      _levelEstates(levelEstates) {
     AddCheat(this, "cheap-construction", &ConstructionSite::SetCheapMode);
 }
 
@@ -154,7 +157,7 @@ void ConstructionSite::SetConstructionState() {
 
 Task<> ConstructionSite::Confirm() {
     SetState(ConstructionState::Confirmation);
-    _target->Estate->Buy();
+    _levelEstates.Buy(*_target->Estate);
     Finish();
     for (const Confirmation& each : std::vector(_confirmationCallbacks))
         if (each.Owner.IsCurrent()) co_await each.Call();

@@ -7,6 +7,7 @@
 
 namespace greenhold {
 class GameTimeService;
+class LevelEstates;
 class VFXFactory;
 } // namespace greenhold
 
@@ -29,7 +30,8 @@ public:
     using ConfirmationCallback = std::function<Task<>()>;
 
     ConstructionSite(const ConstructionSettings& settings, Buildings& buildings, VFXFactory& vfxFactory,
-                     GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager);
+                     GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager,
+                     LevelEstates& levelEstates);
 
     // Only while idle. The last three resume a saved site; a start time of 0 is now.
     void StartConstruction(ConstructableEstateRecord& target, const SuppliesAmountSDictionary& delivered = {},
@@ -89,6 +91,7 @@ private:
     VFXFactory& _vfxFactory;
     GameTimeService& _gameTimeService;
     ConstructionPricesManager& _pricesManager;
+    LevelEstates& _levelEstates;
 
     ConstructionState _state = ConstructionState::Idle;
     ConstructableEstateRecord* _target = nullptr;

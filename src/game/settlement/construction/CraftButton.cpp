@@ -65,8 +65,9 @@ private:
         bool isAnyLeft = false;
         for (const EstateRecord* lead : _levelEstates->GetLeadRecords()) {
             if (lead->Estate->HideInCraftMenu) continue;
-            if (IsAvailableForBuild(*lead) || _destructibleBuildings->IsRuin(lead->Estate->Group())) return false;
-            isAnyLeft |= !lead->Estate->IsObtained;
+            if (_levelEstates->IsAvailableForBuild(*lead) || _destructibleBuildings->IsRuin(lead->Estate->Group()))
+                return false;
+            isAnyLeft |= !_levelEstates->IsObtained(*lead->Estate);
         }
         return isAnyLeft;
     }

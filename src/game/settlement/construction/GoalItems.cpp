@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/economy/estates/EstateBoughtObserver.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/CraftWindow.h"
 
 namespace greenhold::settlement {
@@ -13,9 +14,12 @@ namespace {
 // It blinks while the part is there and the estate is not.
 class GoalItem : public Component {
 public:
+    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
+
     // Its part has still to be won.
     bool IsWaiting() const {
-        return !_observer->Happened() && !_observer->Target().IsObtained && !_receivedObserver->Happened();
+        return !_observer->Happened() && !_levelEstates->IsObtained(_observer->Target()) &&
+               !_receivedObserver->Happened();
     }
     const Estate& ReceivedTarget() const { return _receivedObserver->Target(); }
 
@@ -34,7 +38,7 @@ private:
 
     void OnEnable() override {
         const bool isBuilt = _observer->Happened();
-        _icon->SetSprite(_observer->Target().Icon());
+        _icon->SetSprite(_levelEstates->Icon(_observer->Target()));
         _icon->SetColour(Colour::White().WithAlpha(isBuilt || IsReadyToBuild() ? 1 : 0.5f));
         _sectionBG->SetColour(IsReadyToBuild() ? _sectionBlinkColor : _sectionStartColor);
         _done->SetActive(isBuilt);
@@ -60,6 +64,7 @@ private:
 
     EstateBoughtObserver* _observer = nullptr;
     EstateBoughtObserver* _receivedObserver = nullptr;
+    LevelEstates* _levelEstates = nullptr;
     Ref<Image> _icon;
     Ref<Object> _done;
     Ref<Object> _barDone;
