@@ -9,9 +9,7 @@ namespace {
 class BattleLevelsCompletedObserver : public GameObserver {
 public:
     void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
-    void Tick() override {
-        if (_progression->CurrentLevelIndex() >= Level) Shoot();
-    }
+    bool Tick() const override { return _progression->CurrentLevelIndex() >= Level; }
 
     int Level = 0;
 
@@ -25,9 +23,7 @@ private:
 class BattleStartedObserver : public GameObserver {
 public:
     void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
-    void Tick() override {
-        if (_progression->IsFirstLevelStarted()) Shoot();
-    }
+    bool Tick() const override { return _progression->IsFirstLevelStarted(); }
 
 private:
     BattleLevelsProgression* _progression = nullptr;
@@ -39,9 +35,7 @@ private:
 class PremiumCharacterUnlockedObserver : public GameObserver {
 public:
     void Inject(HeroesStorage& heroes) { _heroes = &heroes; }
-    void Tick() override {
-        if (_heroes->IsUnlocked(_heroName)) Shoot();
-    }
+    bool Tick() const override { return _heroes->IsUnlocked(_heroName); }
 
 private:
     HeroName _heroName = HeroName::Default;

@@ -274,6 +274,19 @@ TEST_F(ConstructionTest, EveryPlaceInTheTownIsOneThatItsBuildingMayBeMovedTo) {
     }
 }
 
+TEST_F(ConstructionTest, ThePlayerStartsOnlyAGroupsNextLevelWithItsConditionsMetAndOneAtATime) {
+    ConstructableEstateRecord& gate = Record("GATE_1");
+    ASSERT_FALSE(Get<LevelEstates>().UnmetRequirements(gate).empty());
+    EXPECT_FALSE(Site().TryStartConstruction(gate));
+    EXPECT_TRUE(Site().IsIdle());
+    Unlock(gate);
+    EXPECT_FALSE(Site().TryStartConstruction(Record("GATE_2"))) << "it skips a level";
+    EXPECT_TRUE(Site().CanStartConstruction(gate));
+    EXPECT_TRUE(Site().TryStartConstruction(gate));
+    EXPECT_EQ(Site().Target(), &gate);
+    EXPECT_FALSE(Site().CanStartConstruction(gate)) << "the site is busy";
+}
+
 TEST_F(ConstructionTest, TheGateFallsStaysARuinAndIsBuiltAgainAtItsLevel) {
     const auto gate = [this] { return Get<DestructibleBuildings>().TryGetBuilding(GATE); };
     Unlock(Record("GATE_1"));

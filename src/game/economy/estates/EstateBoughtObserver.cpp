@@ -10,8 +10,8 @@ void EstateBoughtObserver::Inject(GameState& gameState, LevelEstates& levelEstat
     _levelEstates = levelEstates;
 }
 
-void EstateBoughtObserver::Tick() {
-    if (_levelEstates->IsObtained(*_target) && _gameState->State() == GameStateType::Normal) Shoot();
+bool EstateBoughtObserver::Tick() const {
+    return _levelEstates->IsObtained(*_target) && _gameState->State() == GameStateType::Normal;
 }
 
 void EstateBoughtObserver::Validate() const {

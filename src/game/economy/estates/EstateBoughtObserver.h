@@ -12,7 +12,7 @@ class LevelEstates;
 class EstateBoughtObserver : public GameObserver {
 public:
     void Inject(GameState& gameState, LevelEstates& levelEstates);
-    void Tick() override;
+    bool Tick() const override;
     const Estate& Target() const { return *_target; }
 
     void Validate() const;

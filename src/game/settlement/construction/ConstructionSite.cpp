@@ -12,6 +12,7 @@
 #include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSettings.h"
+#include "game/settlement/construction/DestructibleBuildings.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -37,6 +38,20 @@ ConstructionSite::ConstructionSite(const ConstructionSettings& settings, Buildin
       _pricesManager(pricesManager),
       _levelEstates(levelEstates) {
     AddCheat(this, "cheap-construction", &ConstructionSite::SetCheapMode);
+}
+
+bool ConstructionSite::CanStartConstruction(const ConstructableEstateRecord& target) const {
+    if (!IsIdle()) return false;
+    const EstateGroup group = target.Estate->Group();
+    if (&_levelEstates.GetLeadRecord(group) == &target && _levelEstates.IsAvailableForBuild(target)) return true;
+    return _destructibleBuildings && _destructibleBuildings->IsRuin(group) &&
+           _levelEstates.GetCurrentBuiltRecord(group) == &target;
+}
+
+bool ConstructionSite::TryStartConstruction(ConstructableEstateRecord& target) {
+    if (!CanStartConstruction(target)) return false;
+    StartConstruction(target);
+    return true;
 }
 
 void ConstructionSite::StartConstruction(ConstructableEstateRecord& target, const SuppliesAmountSDictionary& delivered,

@@ -165,12 +165,10 @@ void CraftWindow::JumpToForcedPosition(const Estate& estate) {
 }
 
 void CraftWindow::OnBuildClicked(ConstructableEstateRecord& record) {
-    if (!_constructionSite->IsIdle()) return;
+    if (!_constructionSite->CanStartConstruction(record)) return;
 
     // The site is asked again, since placing a tower takes the player a while.
-    const auto start = [site = _constructionSite, &record] {
-        if (site->IsIdle()) site->StartConstruction(record);
-    };
+    const auto start = [site = _constructionSite, &record] { site->TryStartConstruction(record); };
     if (IsPlacedByPlayer(*record.Estate))
         _buildingsMover->StartMovingUnconstructed(*record.Estate, start);
     else

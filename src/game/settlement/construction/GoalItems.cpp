@@ -14,12 +14,15 @@ namespace {
 // It blinks while the part is there and the estate is not.
 class GoalItem : public Component {
 public:
-    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
+    void Inject(LevelEstates& levelEstates, IObserversState& triggers) {
+        _levelEstates = &levelEstates;
+        _triggers = &triggers;
+    }
 
     // Its part has still to be won.
     bool IsWaiting() const {
-        return !_observer->Happened() && !_levelEstates->IsObtained(_observer->Target()) &&
-               !_receivedObserver->Happened();
+        return !_triggers->IsHappened(*_observer) && !_levelEstates->IsObtained(_observer->Target()) &&
+               !_triggers->IsHappened(*_receivedObserver);
     }
     const Estate& ReceivedTarget() const { return _receivedObserver->Target(); }
 
@@ -34,10 +37,12 @@ public:
     }
 
 private:
-    bool IsReadyToBuild() const { return !_observer->Happened() && _receivedObserver->Happened(); }
+    bool IsReadyToBuild() const {
+        return !_triggers->IsHappened(*_observer) && _triggers->IsHappened(*_receivedObserver);
+    }
 
     void OnEnable() override {
-        const bool isBuilt = _observer->Happened();
+        const bool isBuilt = _triggers->IsHappened(*_observer);
         _icon->SetSprite(_levelEstates->Icon(_observer->Target()));
         _icon->SetColour(Colour::White().WithAlpha(isBuilt || IsReadyToBuild() ? 1 : 0.5f));
         _sectionBG->SetColour(IsReadyToBuild() ? _sectionBlinkColor : _sectionStartColor);
@@ -65,6 +70,7 @@ private:
     EstateBoughtObserver* _observer = nullptr;
     EstateBoughtObserver* _receivedObserver = nullptr;
     LevelEstates* _levelEstates = nullptr;
+    IObserversState* _triggers = nullptr;
     Ref<Image> _icon;
     Ref<Object> _done;
     Ref<Object> _barDone;

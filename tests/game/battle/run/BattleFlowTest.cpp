@@ -20,7 +20,7 @@
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/startup/ScenesSwitcher.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "support/GameTest.h"
@@ -65,12 +65,12 @@ TEST_F(BattleFlow, StartsAtSquadBuildingAndRunsAfterTheBanner) {
 TEST_F(BattleFlow, TheBattleReadsTheFiredTriggersAndItsStartFiresOneBackHome) {
     const auto& gameStarted = Content::Load<GameObserver>("balance/triggers/core/GameStarted");
     const auto& battleStarted = Content::Load<GameObserver>("balance/triggers/campaign/FirstBattleStarted");
-    EXPECT_TRUE(gameStarted.Happened()) << "as the settlement saved it";
-    EXPECT_FALSE(battleStarted.Happened()) << "it fires in the settlement only";
+    EXPECT_TRUE(Get<IObserversState>().IsHappened(gameStarted)) << "as the settlement saved it";
+    EXPECT_FALSE(Get<IObserversState>().IsHappened(battleStarted)) << "it fires in the settlement only";
     Play(
         "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
         "GamePanel/Top/RestartButton\n until scene Main within 30\n wait 1.1");
-    EXPECT_TRUE(battleStarted.Happened());
+    EXPECT_TRUE(Get<GameObserversUpdater>().IsHappened(battleStarted));
 }
 
 TEST_F(BattleFlow, TheBootstrapsOwnSwitchIsHeardBeforeTheSwitchIntoIt) {
