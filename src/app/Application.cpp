@@ -59,11 +59,10 @@ Application::~Application() {
     _disk->IsPlugged = false;
 }
 
-void Application::Start(const std::string& scene, bool skipIntro) {
+void Application::Start(const std::string& scene) {
     if (!scene.empty() && !Global<Content>().Exists("scenes/" + scene)) throw Error("There is no scene '{}'", scene);
 
     Global<StartupOptions>().FirstScene = scene;
-    Global<StartupOptions>().SkipIntro = skipIntro;
     StartGame();
 }
 

@@ -31,7 +31,7 @@ public:
     ~Application();
 
     // Loads the entry scene, and from there the game's first scene, or the one named.
-    void Start(const std::string& scene = {}, bool skipIntro = false);
+    void Start(const std::string& scene = {});
     // `seconds` is the real time since the last frame.
     void Step(float seconds) { _engine->Step(seconds); }
     // Going to the background saves the game. No frames are to be stepped until it is back.

@@ -26,7 +26,6 @@ struct PlaytestOptions : Options {
     bool Stats = false;
     // The log is kept, but not printed.
     bool Quiet = false;
-    // A new game begins as if the comics and the intro had been seen.
     bool SkipIntro = false;
 };
 

@@ -17,7 +17,7 @@ void StartGame();
 struct StartupOptions {
     // Empty leaves the choice to the game.
     std::string FirstScene;
-    // A new game begins as if its story had been told, for scripts that are about something else.
+    // A new game begins as if the comics and the intro had been played: the triggers of the intro count as fired.
     bool SkipIntro = false;
 };
 
