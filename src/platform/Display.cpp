@@ -126,6 +126,10 @@ std::shared_ptr<Texture> Display::Capture() const {
     return _graphics->Capture();
 }
 
+DeviceHoldings Display::Holdings() const {
+    return _graphics->Holdings();
+}
+
 void Display::SavePng(const std::filesystem::path& file) const {
     WritePng(*Capture(), file);
 }
