@@ -33,7 +33,7 @@ protected:
 
     int CountLogged(std::string_view text) {
         return static_cast<int>(std::ranges::count_if(
-            Game().LogLines(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+            Game().LogLines(), [&](std::string_view line) { return line.find(text) != std::string_view::npos; }));
     }
 };
 
