@@ -85,14 +85,14 @@ ExplosionTrigger* GameplayState::FindBridgeTrigger() const {
 void GameplayState::SetupPanel() {
     _panel = &_ui.GetOrCreateItem<GamePanel>();
     _panel->SetLevel(_progression.CurrentLevelIndex() + 1);
-    // Neither goes through the switcher: both start over from the scene's first frame.
+    // Both start over from the scene's first frame.
     _panel->SetClickHandlers(
-        [] {
+        [this] {
             // The game starts again as it does when launched, so the last switch is forgotten.
-            ScenesSwitcher::Clear();
-            Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
+            Scenes->Clear();
+            Scenes->StartOver(SceneNames::EntryPoint);
         },
-        [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+        [this] { Scenes->StartOver(SceneNames::Battle); });
     _panel->SetBackButtonActive(
         _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();

@@ -49,7 +49,7 @@ protected:
               RoadItems:
                 RoadItemsInstaller: {gates: balance/battle/road/gates, upgrades: balance/battle/heroes/upgrade-configs}
               Spawning: {SpawnerTestInstaller: {}})");
-        ScenesSwitcher::Switch("SpawnerTest");
+        Get<ScenesSwitcher>().Switch("SpawnerTest");
         Play("until scene SpawnerTest");
     }
 
