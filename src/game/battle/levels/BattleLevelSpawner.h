@@ -20,6 +20,7 @@ class GatesFactory;
 class HeroesFactory;
 class HeroesSquad;
 class TrapsFactory;
+struct SquadRunDirectionState;
 
 // Lays the current level's items on the road while the squad runs, each by the factory of its kind, and places the
 // final-shooting zone. Owned by the battle scene's context; the gameplay state activates it.
@@ -27,7 +28,7 @@ class BattleLevelSpawner : public Service, public IInitializable {
 public:
     BattleLevelSpawner(EnemiesFactory& enemiesFactory, GatesFactory& gatesFactory, TrapsFactory& trapsFactory,
                        BarrelsFactory& barrelsFactory, HeroesFactory& heroesFactory, FencesFactory& fencesFactory,
-                       AssetsCollection& assets);
+                       AssetsCollection& assets, const SquadRunDirectionState& runDirection);
 
     void Initialize() override;
     void Activate(const BattleLevelInfo& levelInfo, GameStatesManager& manager);
@@ -57,6 +58,7 @@ private:
     FencesFactory& _fencesFactory;
     AssetsCollection& _assets;
     TrapsFactory& _trapsFactory;
+    const SquadRunDirectionState& _runDirection;
     const BattleLevelInfo* _levelInfo = nullptr;
     Task<> _spawnProcess;
     std::map<std::type_index, SpawnAction> _spawnActions;

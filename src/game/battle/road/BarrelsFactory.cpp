@@ -139,13 +139,14 @@ void BarrelRewardPresentationsFactory::Create(Barrel& barrel, const BarrelReward
 BarrelsFactory::BarrelsFactory(const AssetsCollection& assets, HeroesFactory& heroesFactory,
                                BattleLevelsProgression& levels, FieldInfo* /*field*/,
                                const HeroesInfoCollection* heroesInfo, HeroesUpgrade* heroesUpgrade,
-                               Feedbacks* feedbacks)
+                               Feedbacks* feedbacks, const SquadRunDirectionState& runDirection)
     : _assets(assets),
       _heroesFactory(heroesFactory),
       _levels(levels),
       _rewardsFactory(heroesFactory, heroesUpgrade, feedbacks),
       _presentationsFactory(heroesInfo),
-      _feedbacks(feedbacks) {}
+      _feedbacks(feedbacks),
+      _runDirection(runDirection) {}
 
 void BarrelsFactory::Initialize() {
     _barrels.clear();
@@ -210,7 +211,7 @@ void BarrelsFactory::SetMovement(Barrel& barrel) const {
     else if (level.RunDirection == SquadRunDirection::InPlace)
         movement.UpdateSpeed(0, -1);
     else {
-        movement.UpdateSpeed(SquadMovement::MoveSpeed(), -1);
+        movement.UpdateSpeed(_runDirection.MoveSpeed(), -1);
         movement.MultiplySpeed(level.Multipliers.BarrelSpeed);
     }
     barrel.UpdateRotationSpeed(movement.MoveSpeed());

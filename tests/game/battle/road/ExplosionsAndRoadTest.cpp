@@ -69,7 +69,7 @@ TEST_F(ExplosionsTest, OnARoadWithTheBreakableBridgeTheRowsMeetTheSquadThereAstr
     ExplosionBarrelsRow& rows = Rows({0, 0, 115});
     rows.SetSquad(Squad());
     Step();
-    const float seconds = 60 / SquadMovement::MoveSpeed();
+    const float seconds = 60 / Squad().Movement->MoveSpeed();
     // The rows' middle, 1.5 behind the first, comes to the charges in the squad's time.
     EXPECT_NEAR(rows.Speed(), (100 - 1.5f - 115) / seconds, 0.01f);
 }
