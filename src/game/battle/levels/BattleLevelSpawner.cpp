@@ -53,9 +53,9 @@ Task<> BattleLevelSpawner::Spawn(GameStatesManager* manager) {
 
     if (_levelInfo->VictoryCondition.Condition == VictoryCondition::FinalShooting) {
         if (!_assets.FiringZone) throw Error("The battle's assets have no firing zone");
-        Instantiate(*_assets.FiringZone, _levelInfo->VictoryCondition.Position, NoRotation)
-            .Require<FiringZone>()
-            .Load(_enemiesFactory, *manager);
+        _zone =
+            Instantiate(*_assets.FiringZone, _levelInfo->VictoryCondition.Position, NoRotation).Require<FiringZone>();
+        _zone->Load(_enemiesFactory, *manager);
     }
 
     LevelItemsSchedule schedule(*_levelInfo);

@@ -10,6 +10,7 @@
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/Barrels.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/road/HeroesUpgrade.h"
@@ -139,14 +140,16 @@ void BarrelRewardPresentationsFactory::Create(Barrel& barrel, const BarrelReward
 BarrelsFactory::BarrelsFactory(const AssetsCollection& assets, HeroesFactory& heroesFactory,
                                BattleLevelsProgression& levels, FieldInfo* /*field*/,
                                const HeroesInfoCollection* heroesInfo, HeroesUpgrade* heroesUpgrade,
-                               Feedbacks* feedbacks, const SquadRunDirectionState& runDirection)
+                               Feedbacks* feedbacks, const SquadRunDirectionState& runDirection,
+                               BridgeRoadGenerator* road)
     : _assets(assets),
       _heroesFactory(heroesFactory),
       _levels(levels),
       _rewardsFactory(heroesFactory, heroesUpgrade, feedbacks),
       _presentationsFactory(heroesInfo),
       _feedbacks(feedbacks),
-      _runDirection(runDirection) {}
+      _runDirection(runDirection),
+      _road(road) {}
 
 void BarrelsFactory::Initialize() {
     _barrels.clear();
@@ -235,6 +238,7 @@ ExplosionBarrelsRow& BarrelsFactory::CreateExplosionBarrelsRow(Vec3 position) {
     auto& row = Instantiate(_assets.ExplosionBarrelsRow, position, NoRotation, &Container());
     _explosionBarrelsRows = &row;
     if (_heroesFactory.Squad()) row.SetSquad(*_heroesFactory.Squad());
+    if (BridgeRoadTile* bridge = _road ? _road->GetBrokenTile() : nullptr) row.SetBridge(&bridge->Owner());
     row.SetFeedbacks(_feedbacks);
     return row;
 }

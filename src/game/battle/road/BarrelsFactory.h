@@ -19,6 +19,7 @@ class ExplosionBarrelsRow;
 class FieldInfo;
 class Hero;
 class HeroesFactory;
+class BridgeRoadGenerator;
 struct SquadRunDirectionState;
 class HeroesUpgrade;
 
@@ -62,7 +63,7 @@ class BarrelsFactory : public Service, public IInitializable {
 public:
     BarrelsFactory(const AssetsCollection& assets, HeroesFactory& heroesFactory, BattleLevelsProgression& levels,
                    FieldInfo* field, const HeroesInfoCollection* heroesInfo, HeroesUpgrade* heroesUpgrade,
-                   Feedbacks* feedbacks, const SquadRunDirectionState& runDirection);
+                   Feedbacks* feedbacks, const SquadRunDirectionState& runDirection, BridgeRoadGenerator* road);
 
     void Initialize() override;
     // Once a run, before its first barrel: which heroes the upgrade barrels go to.
@@ -87,6 +88,7 @@ private:
     BarrelRewardPresentationsFactory _presentationsFactory;
     Feedbacks* _feedbacks;
     const SquadRunDirectionState& _runDirection;
+    BridgeRoadGenerator* _road;
     Ref<Object> _container;
     std::vector<Ref<Barrel>> _barrels;
     Ref<ExplosionBarrelsRow> _explosionBarrelsRows;

@@ -58,9 +58,8 @@ void ExplosionBarrelsRow::OnStart() {
     float seconds = SecondsToBridge;
     // On a road that holds the breakable bridge the drums meet the squad there, the two rows astride the bridge's
     // charges, however far ahead of the squad they were laid.
-    const Object& root = Owner().GetScene().Root();
-    const auto* bridge = root.GetInChildren<TestExplosion>();
-    const auto* trigger = root.GetInChildren<ExplosionTrigger>();
+    const auto* bridge = _bridge ? _bridge->GetInChildren<TestExplosion>() : nullptr;
+    const auto* trigger = _bridge ? _bridge->GetInChildren<ExplosionTrigger>() : nullptr;
     if (bridge && trigger && _squad) {
         float middle = 0;
         for (const auto& barrel : AllBarrels())

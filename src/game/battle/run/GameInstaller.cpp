@@ -58,20 +58,14 @@ private:
     // storages' loading included.
     static constexpr int ManagerOrder = 100000;
 
-    template <class T>
-    static void BindFromScene(Container& container, const Object& root) {
-        if (T* instance = root.GetInChildren<T>(Inactive::Include)) container.BindInstance(*instance);
-    }
-
     void Install(Container& container) override {
-        const Object& root = Owner().GetScene().Root();
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
-        BindFromScene<CameraController>(container, root);
+        if (_camera) container.BindInstance(*_camera);
         container.Bind<UIFactory>();
         container.Bind<BattleLevelSpawner>();
         container.Bind<BattleBackgroundsSwitcher>();
-        BindFromScene<InputHandler>(container, root);
+        if (_input) container.BindInstance(*_input);
         // Given the heroes factory, so that every unit that the squad held is counted.
         container.BindFactory<HeroStatisticHandler>([](Container& c) {
             return std::make_unique<HeroStatisticHandler>(c.Resolve<HeroesInfoCollection>(),
@@ -115,8 +109,11 @@ private:
     }
 
     TemplateOf<OpenChestSequence> _openChestSequence;
+    // The scene's rig and steering, where it has them.
+    Ref<CameraController> _camera;
+    Ref<InputHandler> _input;
 
-    DESCRIBE(GameInstaller, (Installer), _openChestSequence);
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _camera, _input);
 };
 
 REGISTER(BattleRunDataInstaller);

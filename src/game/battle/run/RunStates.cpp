@@ -51,7 +51,7 @@ void GameplayState::Enter(GameState*) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
     SetupPanel();
     SetupSquad();
-    if (auto* timer = Global<World>().ActiveScene().Root().GetInChildren<PlaytimeTimer>()) timer->Activate();
+    if (_timer) _timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
@@ -137,7 +137,7 @@ void GameplayState::Exit(GameState* to) {
 }
 
 void FinalShootingState::Enter(GameState*) {
-    _zone = Global<World>().ActiveScene().Root().GetInChildren<FiringZone>();
+    _zone = _spawner.Zone();
     FiringZoneEnemiesSpawner* spawner = _zone ? _zone->Owner().GetInChildren<FiringZoneEnemiesSpawner>() : nullptr;
     // The zone's spawner asks for the victory itself when its last enemy dies.
     _enemiesCounter = std::make_unique<EnemiesCounter>(&_ui.GetOrCreateItem<EnemiesCounterView>(),
