@@ -46,7 +46,7 @@ private:
     DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection, _battleButtonsConfig);
 };
 
-// The battle's services, its thirteen states and the manager that runs them.
+// The battle's services, its states and the manager that runs them: every state bound here is one of its phases.
 class GameInstaller : public Installer {
 public:
     void Validate() const {
@@ -88,23 +88,6 @@ private:
         container.Bind<SquadBuildingState>();
         container.Bind<BossFightState>();
         container.Bind<PrepareBossFightState>();
-        container.BindFactory<GameStates>([](Container& c) {
-            return std::make_unique<GameStates>(GameStates{{
-                &c.Resolve<BootstrapState>(),
-                &c.Resolve<MenuState>(),
-                &c.Resolve<PreGameplayState>(),
-                &c.Resolve<GameplayState>(),
-                &c.Resolve<FinalShootingState>(),
-                &c.Resolve<WaitForVictoryState>(),
-                &c.Resolve<PreVictoryState>(),
-                &c.Resolve<VictoryState>(),
-                &c.Resolve<GameOverState>(),
-                &c.Resolve<SquadBuildingState>(),
-                &c.Resolve<OpenChestState>(),
-                &c.Resolve<BossFightState>(),
-                &c.Resolve<PrepareBossFightState>(),
-            }});
-        });
         container.Bind<GameStatesManager>().WithOrder(ManagerOrder);
     }
 

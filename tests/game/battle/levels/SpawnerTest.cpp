@@ -17,7 +17,7 @@ namespace {
 // A manager without states, whose requests change nothing.
 class IdleStatesManager : public GameStatesManager {
 public:
-    IdleStatesManager() : GameStatesManager(GameStates{}) {}
+    IdleStatesManager() : GameStatesManager(All<GameState>{}) {}
     void Initialize() override {}
     void Tick() override {}
     void FixedTick() override {}
