@@ -256,10 +256,10 @@ void AttackBossState::OnHit() {
         member.TakeDamage(info);
     };
     // Copies: the blow kills, and the dead leave the squad's lists.
-    const auto companions = Controller.Squad->AdditionalHeroes;
+    const auto companions = Controller.Squad->AdditionalHeroes();
     for (auto each = companions.rbegin(); each != companions.rend(); ++each)
         if (*each && (*each)->IsAlive()) blow(**each, HealthOf(**each) + 1);
-    const auto heroes = Controller.Squad->Heroes;
+    const auto heroes = Controller.Squad->Heroes();
     for (auto each = heroes.rbegin(); each != heroes.rend(); ++each) {
         if (!*each) continue;
         const float crushing = (*each)->GetHealth().Value() + 1;
@@ -347,7 +347,7 @@ std::unique_ptr<StatesSequence> EnemiesStatesFactory::CreateBossStates(Enemy& bo
 void EnemiesStatesFactory::CreateRunToRoar(StatesSequence& sequence, Enemy& boss, HeroesSquad& squad,
                                            float duration) const {
     sequence.Add(CreateRunToRoarBossState(
-        sequence, boss, squad, RunToRoarInitData(duration, 65, 21, squad.Movement->MoveSpeed()), {0, 0, 21}));
+        sequence, boss, squad, RunToRoarInitData(duration, 65, 21, squad.Movement().MoveSpeed()), {0, 0, 21}));
 }
 
 void EnemiesStatesFactory::CreateAngryState(StatesSequence& sequence, Enemy& boss, float waitTime) const {

@@ -67,7 +67,7 @@ void ExplosionBarrelsRow::OnStart() {
         targetZ =
             bridge->Owner().Position().z - middle / static_cast<float>(std::max<std::size_t>(AllBarrels().size(), 1));
         const float ahead = trigger->Owner().Position().z - _squad->Owner().Position().z;
-        if (ahead > 0) seconds = ahead / _squad->Movement->MoveSpeed();
+        if (ahead > 0) seconds = ahead / _squad->Movement().MoveSpeed();
     }
     _speed = (targetZ - Owner().Position().z) / seconds;
     for (const auto& barrel : AllBarrels()) {

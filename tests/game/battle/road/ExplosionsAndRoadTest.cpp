@@ -71,7 +71,7 @@ TEST_F(ExplosionsTest, OnARoadWithTheBreakableBridgeTheRowsMeetTheSquadThereAstr
     rows.SetSquad(Squad());
     rows.SetBridge(&bridge);
     Step();
-    const float seconds = 60 / Squad().Movement->MoveSpeed();
+    const float seconds = 60 / Squad().Movement().MoveSpeed();
     // The rows' middle, 1.5 behind the first, comes to the charges in the squad's time.
     EXPECT_NEAR(rows.Speed(), (100 - 1.5f - 115) / seconds, 0.01f);
 }
