@@ -1,6 +1,5 @@
 #include "game/battle/combat/Shooting.h"
 
-#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -63,11 +62,11 @@ void EnemiesPickerZone::OnTriggerEnter(Collider& other) {
     if (priority == ShootingPriority::High) Log::Info("{} entered the shooting zone", other.Owner().Name());
 }
 
-Task<> EnemiesPickerZone::ForgetAimsEachSecond() {
-    while (true) {
-        co_await Delay(1);
-        _targets.clear();
-    }
+void EnemiesPickerZone::OnUpdate() {
+    _resetTargetsTimer -= Time::Delta();
+    if (_resetTargetsTimer > 0) return;
+    _resetTargetsTimer = 1;
+    _targets.clear();
 }
 
 bool EnemiesPickerZone::CanShoot(float) {

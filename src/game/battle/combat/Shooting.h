@@ -70,14 +70,14 @@ private:
     };
 
     void OnTriggerEnter(Collider& other) override;
-    void OnEnable() override { ForgetAimsEachSecond().Within(WhileEnabled()); }
-    Task<> ForgetAimsEachSecond();
+    void OnUpdate() override;
     static bool IsBehind(IDamageable& target, Vec3 shooterPosition);
     Prediction* PredictionOf(const IDamageable& target);
 
     // High, Medium, Low: the order of every search.
     std::array<std::vector<DamageableRef>, 3> _damageables;
     std::vector<Prediction> _targets;
+    float _resetTargetsTimer = 1;
 
     DESCRIBE(EnemiesPickerZone, (Component));
 };
