@@ -79,7 +79,7 @@ public:
     static constexpr float DelayBetweenAds = 300;
 
     MediatorInterstitial(Scope* owner, IAdMediator& mediator, LastShowTimes& times, const AdsSettings& settings,
-                         bool testMode);
+                         const IObserversState* triggers, bool testMode);
 
     bool IsReady() const { return CanShow(); }
     bool IsDisabled() const;
@@ -90,6 +90,8 @@ private:
     bool IsUnlocked() const;
 
     const AdsSettings& _settings;
+    // Without triggers, nothing unlocks the interstitials.
+    const IObserversState* _triggers;
 };
 
 } // namespace greenhold
