@@ -80,19 +80,19 @@ void StartGame() {
     IsCheats::ShowFps();
 }
 
-Loading::Loading(ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)
-    : _sceneFinder(sceneFinder), _entryPlace(entryPlace) {}
+Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)
+    : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace) {}
 
 void Loading::Initialize() {
     ApproximateDayHolder::Initialize();
-    if (!ScenesSwitcher::TransitionInfo()) LoadFirstScene();
+    if (!_scenes.TransitionInfo()) LoadFirstScene();
 }
 
 Task<> Loading::LoadFirstScene() {
     co_await NextFrame();
     co_await Until(&MediatorConsent::IsFinished);
     if (_entryPlace) _entryPlace->Clear();
-    ScenesSwitcher::Switch(FirstScene());
+    _scenes.Switch(FirstScene());
 }
 
 std::string Loading::FirstScene() const {
