@@ -168,7 +168,9 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
             fs::remove_all(data / "saves");
             fs::copy(*copy, data / "saves");
         }
+        // And as someone who never signed in, so that the next regular round signs in as on a first start.
         fs::remove(data / "preferences.json");
+        fs::remove(data / "preferences.json.bak");
     }
     for (const auto& [name, values] : written) {
         const auto file = kept.find(name);

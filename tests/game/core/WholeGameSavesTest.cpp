@@ -45,6 +45,23 @@ TEST_P(KilledGameTest, KeepsWhatWasWrittenAndThePlayTime) {
 
 INSTANTIATE_TEST_SUITE_P(SignedInOrNot, KilledGameTest, testing::Values("", "ann"));
 
+// A save that fails is the player's to know: on screen while it lasts, once more when it works again, and in the
+// status of a game that closes with its last save failed.
+TEST_F(WholeGameSavesTest, AFailingSaveIsShownUntilItWorksAndFailsTheClose) {
+    Game().Allow("[Saves]");
+    Play("until scene Main\n wait 1\n expect hidden SavingNotice/Banner");
+    const std::filesystem::path obstacle = Game().DataDirectory() / "saves/Default.es3.tmp";
+    std::filesystem::create_directories(obstacle / "in-the-way");
+    Play("wait 2\n expect visible SavingNotice/Banner");
+    std::filesystem::remove_all(obstacle);
+    Play("wait 2\n expect visible SavingNotice/Banner\n wait 5\n expect hidden SavingNotice/Banner");
+
+    std::filesystem::create_directories(obstacle / "in-the-way");
+    Play("wait 2");
+    EXPECT_THROW(Game().Close(), Error);
+    std::filesystem::remove_all(obstacle);
+}
+
 TEST_F(WholeGameSavesTest, TravellingShowsTheBattlePictureAndFiresPerLevelTriggersAgain) {
     Play("until scene Main");
     int fired = 0;
