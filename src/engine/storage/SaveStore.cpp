@@ -40,6 +40,7 @@ bool IsSaveFileName(std::string_view name) {
 
 void SaveFile::DeleteKey(std::string_view key) {
     _changed |= _values.Remove(key);
+    if (const auto salvaged = _salvages.find(key); salvaged != _salvages.end()) _salvages.erase(salvaged);
 }
 
 void SaveFile::Delete() {

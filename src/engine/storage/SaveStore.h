@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Codecs.h"
 #include "engine/base/Describe.h"
 #include "engine/base/Event.h"
 #include "engine/base/Global.h"
