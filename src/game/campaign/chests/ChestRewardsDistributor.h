@@ -3,6 +3,7 @@
 #include "engine/di/Lifecycle.h"
 #include "game/campaign/chests/ChestRewards.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
 
@@ -36,6 +37,8 @@ public:
           _progression(progression),
           _saves(saves) {}
 
+    // A scene without triggers unlocks no hero by its conditions.
+    void Inject(IObserversState* triggers) { _triggers = triggers; }
     void Initialize() override;
 
     // These two count in the history.
@@ -68,6 +71,7 @@ private:
     const HeroesStorage& _heroes;
     const BattleLevelsProgression& _progression;
     ISaveLoad& _saves;
+    IObserversState* _triggers = nullptr;
     OpenedChestsHistory _history;
 };
 

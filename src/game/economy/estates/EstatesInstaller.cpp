@@ -9,9 +9,10 @@ namespace greenhold {
 // The estates that a location begins with, bought again at every start of its scene. Owned by the scene.
 class AlwaysBoughtEstates : public Component, public IInitializable {
 public:
+    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
     void Initialize() override {
         _isBuying = true;
-        for (Estate* estate : _estates) estate->Buy();
+        for (Estate* estate : _estates) _levelEstates->Buy(*estate);
         _isBuying = false;
     }
 
@@ -20,6 +21,7 @@ public:
 
 private:
     std::vector<Estate*> _estates;
+    LevelEstates* _levelEstates = nullptr;
     bool _isBuying = false;
 
     DESCRIBE(AlwaysBoughtEstates, (Component), _estates);
