@@ -15,6 +15,7 @@
 #include "game/battle/run/OpeningStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
+#include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/Movement.h"
 #include "game/battle/ui/UIFactory.h"
@@ -68,6 +69,7 @@ private:
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
         BindFromScene<CameraController>(container, root);
+        BindFromScene<CameraShake>(container, root);
         container.Bind<UIFactory>();
         container.Bind<BattleLevelSpawner>();
         container.Bind<BattleBackgroundsSwitcher>();
