@@ -37,7 +37,7 @@ public:
     int TotalEnemiesCount() const { return _levelInfo ? _levelInfo->EnemiesCount() : 0; }
     // Null once the squad is gone.
     HeroesSquad* Squad() const;
-    // Nothing sets it in a battle.
+    // The finish of a level won by reaching it, laid when the level is activated; null in the others.
     FinishBattleTrigger* FinishTrigger = nullptr;
 
 private:
