@@ -50,7 +50,12 @@ void CraftWindowItem::SetRequirements(const std::vector<Estate*>& unmet) {
         slot.Block->SetActive(i < unmet.size());
         if (i >= unmet.size()) continue;
         slot.Icon->SetSprite(unmet[i]->Icon());
-        slot.Label->SetText(DisplayTitle(*unmet[i]));
+        // A requirement is a level of its building, which may stand already at a lower one. The first level goes
+        // without saying.
+        const Estate& needed = *unmet[i];
+        slot.Label->SetText(needed.GetLevel() > 1
+                                ? Localize("Craft_requirement", DisplayTitle(needed), needed.GetLevel())
+                                : DisplayTitle(needed));
     }
 }
 

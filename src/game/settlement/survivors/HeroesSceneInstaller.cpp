@@ -61,8 +61,9 @@ private:
         _unlock.AddListener(this, [this] { _root->SetActive(true); });
     }
 
+    // Where the houses do not decide the crew, their limit would only read as a crowd over it.
     void Refresh() {
-        const int limit = _spawner->GetWorkersLimit();
+        const int limit = WorkersSpawner::HousesSetTheCrew() ? _spawner->GetWorkersLimit() : 0;
         _label->SetText(limit > 0 ? "{0}/{1}" : "{0}", _survivors->GetWorkersCount(), limit);
     }
 
