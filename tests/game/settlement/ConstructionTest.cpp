@@ -34,13 +34,14 @@ protected:
     }
 
     void Buy(std::initializer_list<std::string_view> names) {
-        for (const std::string_view name : names) Get<LevelEstates>().GetRecord(name)->Estate->Buy();
+        for (const std::string_view name : names) Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(name)->Estate);
     }
     // With all that it depends on.
     void Unlock(const EstateRecord& record) {
-        for (Estate* condition : UnmetRequirements(record)) {
-            Unlock(*Get<LevelEstates>().GetRecord(*condition));
-            if (!condition->IsObtained) condition->Buy();
+        LevelEstates& estates = Get<LevelEstates>();
+        for (Estate* condition : estates.UnmetRequirements(record)) {
+            Unlock(*estates.GetRecord(*condition));
+            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
         }
     }
     void Deliver() {
@@ -89,7 +90,7 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
 
     using enum ConstructionState;
     EXPECT_THAT(states, ElementsAre(Delivering, Construction, Confirmation, Idle));
-    EXPECT_TRUE(record.Estate->IsObtained);
+    EXPECT_TRUE(Get<LevelEstates>().IsObtained(*record.Estate));
     EXPECT_TRUE(Site().Storages().empty());
     Play("wait 0.1\n expect log \"craft_finish\"\n expect hidden BuildingTable");
     EXPECT_FALSE(old);
@@ -285,6 +286,19 @@ TEST_F(ConstructionTest, EveryPlaceInTheTownIsOneThatItsBuildingMayBeMovedTo) {
         EXPECT_TRUE(Mover().IsPositionValid()) << place->Owner().Name();
         Play("wait 0.5");
     }
+}
+
+TEST_F(ConstructionTest, ThePlayerStartsOnlyAGroupsNextLevelWithItsConditionsMetAndOneAtATime) {
+    ConstructableEstateRecord& gate = Record("GATE_1");
+    ASSERT_FALSE(Get<LevelEstates>().UnmetRequirements(gate).empty());
+    EXPECT_FALSE(Site().TryStartConstruction(gate));
+    EXPECT_TRUE(Site().IsIdle());
+    Unlock(gate);
+    EXPECT_FALSE(Site().TryStartConstruction(Record("GATE_2"))) << "it skips a level";
+    EXPECT_TRUE(Site().CanStartConstruction(gate));
+    EXPECT_TRUE(Site().TryStartConstruction(gate));
+    EXPECT_EQ(Site().Target(), &gate);
+    EXPECT_FALSE(Site().CanStartConstruction(gate)) << "the site is busy";
 }
 
 TEST_F(ConstructionTest, TheGateFallsStaysARuinAndIsBuiltAgainAtItsLevel) {

@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesAttractors.h"
@@ -207,7 +208,7 @@ TEST_F(MainPanelTest, ANewBadgeHidesTheOrdinaryOneAndAnItemWaitsForItsTrigger) {
 
     Play("wait 0.1");
     EXPECT_FALSE(panel.Find("Item")->IsActive());
-    Content::Load<ForcedObserver>("balance/triggers/item").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/item"));
     Play("wait 0.1");
     EXPECT_TRUE(panel.Find("Item")->IsActive());
 }

@@ -32,9 +32,10 @@ void BuildingTapAnswer::Execute(Vec3) {
 
     HideBubble();
     _bubble = _bubbles->Get(Owner(), ChatBubbleType::OverHead);
-    _bubble->SetText(Owner(),
-                     Localize("Building_tapped", DisplayTitle(*built->Estate), _buildings->GetBuildingLevel(*place)),
-                     false, false, _bubbleHeight);
+    _bubble->SetText(
+        Owner(),
+        Localize("Building_tapped", DisplayTitle(*_levelEstates, *built->Estate), _buildings->GetBuildingLevel(*place)),
+        false, false, _bubbleHeight);
     After(&_telling, _bubbleSeconds, [this] { HideBubble(); });
 }
 
