@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/ChatBubbles.h"
@@ -211,8 +212,9 @@ TEST_F(SurvivorsTest, ZezezivLeavesTheWorldAtHisTriggerButIsKept) {
     InGameSurvivor& other = Worker(0);
     ScenarioHacksSettings settings;
     settings.ZezezivTurnOff.Trigger = &Content::Load<GameObserver>("balance/triggers/core/GameStarted");
-    ASSERT_TRUE(settings.ZezezivTurnOff.Trigger->Happened());
-    ScenarioHacks hacks(settings, Survivors(), Get<LevelEstates>());
+    auto& triggers = Get<GameObserversUpdater>();
+    ASSERT_TRUE(triggers.IsHappened(*settings.ZezezivTurnOff.Trigger));
+    ScenarioHacks hacks(settings, Survivors(), Get<LevelEstates>(), triggers);
     hacks.Initialize();
     EXPECT_FALSE(zezeziv.Owner().IsActive());
     ASSERT_NE(zezeziv.Owner().Parent(), nullptr);

@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "game/core/ads/Ads.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
@@ -12,7 +13,7 @@ namespace greenhold::settlement {
 REGISTER(ScenarioHacksSettings);
 
 void ScenarioHacks::Initialize() {
-    _settings.ZezezivTurnOff.AddListener(this, &ScenarioHacks::TurnOffZezeziv);
+    _settings.ZezezivTurnOff.AddListener(_triggers, this, &ScenarioHacks::TurnOffZezeziv);
     TurnOffAdsFreeMode();
 }
 

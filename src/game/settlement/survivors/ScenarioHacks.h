@@ -6,8 +6,9 @@
 #include "game/economy/estates/EstateGroup.h"
 
 namespace greenhold {
+class GameObserversUpdater;
 class LevelEstates;
-}
+} // namespace greenhold
 
 namespace greenhold::settlement {
 
@@ -26,8 +27,9 @@ class ScenarioHacks : public Service, public IInitializable {
 public:
     static constexpr int Order = 2147483646;
 
-    ScenarioHacks(const ScenarioHacksSettings& settings, LocationSurvivors& survivors, LevelEstates& estates)
-        : _settings(settings), _survivors(survivors), _estates(estates) {}
+    ScenarioHacks(const ScenarioHacksSettings& settings, LocationSurvivors& survivors, LevelEstates& estates,
+                  GameObserversUpdater& triggers)
+        : _settings(settings), _survivors(survivors), _estates(estates), _triggers(triggers) {}
 
     void Initialize() override;
 
@@ -39,6 +41,7 @@ private:
     const ScenarioHacksSettings& _settings;
     LocationSurvivors& _survivors;
     LevelEstates& _estates;
+    GameObserversUpdater& _triggers;
 };
 
 } // namespace greenhold::settlement
