@@ -96,8 +96,10 @@ Task<> Loading::LoadFirstScene() {
 }
 
 std::string Loading::FirstScene() const {
+    // The finder is asked even when the command line has chosen, as it also records a story skipped by the options.
+    std::string found = _sceneFinder ? _sceneFinder->Find() : ScenesSwitcher::GetActualMainGameplayScene();
     if (const std::string& asked = Global<StartupOptions>().FirstScene; !asked.empty()) return asked;
-    return _sceneFinder ? _sceneFinder->Find() : ScenesSwitcher::GetActualMainGameplayScene();
+    return found;
 }
 
 void ApproximateDayHolder::Initialize() {
