@@ -9,7 +9,7 @@
 namespace greenhold {
 namespace {
 
-// After a stall the game slows down rather than leaping ahead.
+// After a stall the simulation slows down rather than leaping ahead; the clocks that count played seconds do not.
 constexpr float LongestFrame = 1.f / 3;
 
 DateTime SimulatedNow() {
@@ -43,6 +43,7 @@ void Engine::Step(float seconds) {
     ++time._frameCount;
     time._unscaledDelta = seconds;
     time._unscaledNow += seconds;
+    time._wholeDelta = seconds * time._scale;
     time._delta = std::min(seconds, LongestFrame) * time._scale;
     time._now += time._delta;
 

@@ -21,6 +21,10 @@ void EngineTest::Step(int frames) {
     for (int i = 0; i < frames; ++i) _engine->Step(FrameSeconds);
 }
 
+void EngineTest::Stall(float seconds) {
+    _engine->Step(seconds);
+}
+
 Object& EngineTest::Spawn(const std::string& yaml, Object* parent) {
     const std::string path = fmt::format("templates/Spawned{}", ++_spawned);
     Global<Content>().AddText(path, yaml);

@@ -23,6 +23,8 @@ protected:
 
     void Step(int frames = 1);
     void Play(float seconds) { Step(RoundToInt(seconds / FrameSeconds)); }
+    // One frame that took that long, as after a stall of the machine.
+    void Stall(float seconds);
     // Instantiates a template written in the test.
     Object& Spawn(const std::string& yaml, Object* parent = nullptr);
     std::vector<std::string> TakeErrors() { return std::exchange(_errors, {}); }

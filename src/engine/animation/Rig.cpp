@@ -7,6 +7,23 @@
 namespace greenhold {
 
 REGISTER(Rig);
+REGISTER(BorrowedPose);
+
+std::span<const Mat4> BorrowedPose::Skinning() {
+    return _rig ? _rig->Skinning() : std::span<const Mat4>();
+}
+
+void BorrowedPose::OnCreate() {
+    const Object* parent = Owner().Parent();
+    _rig = parent ? parent->GetInParents<Rig>() : nullptr;
+    if (!_rig) throw Error("'{}' has no rig above it to take its pose from", Owner().Name());
+    _renderer = Owner().Require<Renderer>();
+    _renderer->SetPoser(this);
+}
+
+void BorrowedPose::OnDestroy() {
+    if (_renderer) _renderer->SetPoser(nullptr);
+}
 
 bool Rig::HasBone(std::string_view name) {
     return !Skeleton().empty() && _model->BoneIndex(name) >= 0;

@@ -51,4 +51,20 @@ private:
     DESCRIBE(Rig, (Component));
 };
 
+// Draws the model of its object's `Renderer` in the pose of the nearest rig above it: clothes and gear modelled on that
+// rig's skeleton, which can be put on and taken off without bones of their own.
+class BorrowedPose : public Component, public Poser {
+public:
+    std::span<const Mat4> Skinning() override;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    Ref<Rig> _rig;
+    Ref<Renderer> _renderer;
+
+    DESCRIBE(BorrowedPose, (Component));
+};
+
 } // namespace greenhold

@@ -110,6 +110,18 @@ Asset& Content::Load(const Value& reference, TypeId type) {
     return *asset;
 }
 
+std::unique_ptr<Asset> Content::CopyOf(const Asset& original) {
+    const TypeInfo* type = TypeInfo::Find(typeid(original));
+    if (!type || !type->Create) throw Error("'{}' cannot be copied: its type is not registered", original.Path());
+    Writer writer;
+    const Value fields = type->Write(dynamic_cast<const void*>(&original), writer);
+    std::unique_ptr<Asset> copy(static_cast<Asset*>(Upcast(type->Create(), *type->Type, TypeId::Of<Asset>())));
+    copy->_path = original._path;
+    AssetReader reader(false);
+    copy->Load(fields, reader);
+    return copy;
+}
+
 Asset& Content::MakeInPlace(const Value& value, TypeId type, bool isContent) {
     // Every copy of a template shares the assets written inside it.
     if (const auto made = _inPlace.find(&value); isContent && made != _inPlace.end()) return *made->second;

@@ -36,6 +36,12 @@ public:
     static T* Find(const std::string& path) {
         return Global<Content>().Exists(path) ? &Load<T>(path) : nullptr;
     }
+    // A copy with the same fields, owned by the caller, for a user that keeps its own state in it. It has the
+    // original's path, and refers to the same assets.
+    template <class T>
+    static std::unique_ptr<T> Copy(const T& asset) {
+        return std::unique_ptr<T>(&dynamic_cast<T&>(*Global<Content>().CopyOf(asset).release()));
+    }
     // Everything in and below a folder, by path.
     template <class T>
     static std::vector<T*> LoadFolder(const std::string& folder) {
@@ -49,6 +55,7 @@ public:
     // `reference` is a path, and is blamed if nothing is there.
     Asset& Load(const Value& reference, TypeId type);
     Asset& MakeInPlace(const Value& value, TypeId type, bool isContent);
+    std::unique_ptr<Asset> CopyOf(const Asset& original);
 
     // Loads and checks everything. Each fault reads "file:line: what".
     std::vector<std::string> CheckAll();

@@ -5,13 +5,21 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/StackTrace.h"
+
 namespace greenhold {
 
+// Knows where it was made, so that the log can tell where an error was raised rather than only where it was caught.
 class Error : public std::runtime_error {
 public:
     template <class... Args>
     explicit Error(fmt::format_string<Args...> format, Args&&... args)
-        : std::runtime_error(fmt::vformat(format, fmt::make_format_args(args...))) {}
+        : std::runtime_error(fmt::vformat(format, fmt::make_format_args(args...))), _trace(StackTrace::Capture()) {}
+
+    const StackTrace& Trace() const { return _trace; }
+
+private:
+    StackTrace _trace;
 };
 
 // A handle was used after its target had gone.

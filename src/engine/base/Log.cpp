@@ -12,6 +12,8 @@ void Log::Exception(TypeId source, std::exception_ptr exception) {
         std::rethrow_exception(std::move(exception));
     } catch (const Cancelled&) {
         return;
+    } catch (const greenhold::Error& error) {
+        Write(LogLevel::Error, fmt::format("[{}] {}", source.Name(), error.what()), error.Trace());
     } catch (const std::exception& error) {
         Error("[{}] {}", source.Name(), error.what());
     } catch (...) {
@@ -19,12 +21,16 @@ void Log::Exception(TypeId source, std::exception_ptr exception) {
     }
 }
 
-void Log::Write(LogLevel level, const std::string& text) {
+void Log::Write(LogLevel level, const std::string& text, StackTrace trace) {
     Log* log = Globals::Find<Log>();
     // What a listener itself logs is only printed, or it would be handed its own lines for ever.
     if (!log || log->_writing || !log->Written.HasListeners()) return Print(level, text);
+    // Without this function's own frame.
+    if (level == LogLevel::Error && trace.IsEmpty()) trace = StackTrace::Capture(1);
     log->_writing = true;
+    log->_trace = level == LogLevel::Error ? trace : StackTrace();
     log->Written.Raise(level, text);
+    log->_trace = {};
     log->_writing = false;
 }
 

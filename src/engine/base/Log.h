@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/Event.h"
+#include "engine/base/StackTrace.h"
 #include "engine/base/TypeId.h"
 
 namespace greenhold {
@@ -29,13 +30,18 @@ public:
     }
     // Logs an exception as an error; a cancellation is not one and is passed over.
     static void Exception(TypeId source, std::exception_ptr exception = std::current_exception());
-    static void Write(LogLevel level, const std::string& text);
+    // An error is written with the stack it was raised from: the given one, or else the writer's own.
+    static void Write(LogLevel level, const std::string& text, StackTrace trace = {});
     static void Print(LogLevel level, const std::string& text);
+
+    // For a listener of `Written`: the stack of the error being written, empty for lines of the other levels.
+    const StackTrace& Trace() const { return _trace; }
 
     Event<LogLevel, const std::string&> Written;
 
 private:
     bool _writing = false;
+    StackTrace _trace;
 };
 
 // Runs a callback so that an exception leaving it is logged with its source, and the frame goes on.

@@ -24,6 +24,8 @@ public:
     // Scaled; inside a fixed step it is the step.
     static float Delta() { return Get()._inFixedStep ? FixedStep : Get()._delta; }
     static float UnscaledDelta() { return Get()._unscaledDelta; }
+    // Scaled, but not cut short after a stall as `Delta` is: for clocks that count the seconds that really passed.
+    static float WholeDelta() { return Get()._wholeDelta; }
     // Scaled time since the run began.
     static float Now() { return static_cast<float>(PreciseNow()); }
     static float UnscaledNow() { return static_cast<float>(PreciseUnscaledNow()); }
@@ -47,6 +49,7 @@ private:
     double _unscaledNow = 0;
     std::int64_t _frameCount = 0;
     float _delta = 0;
+    float _wholeDelta = 0;
     float _unscaledDelta = 0;
     float _scale = 1;
     bool _inFixedStep = false;

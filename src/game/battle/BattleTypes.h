@@ -8,7 +8,7 @@ namespace greenhold::battle {
 enum class SquadRunDirection { InPlace, Forward, Backward };
 DESCRIBE_ENUM(SquadRunDirection, InPlace, Forward, Backward)
 
-// `EnterFinish` has nothing that ends it, and `BossFight` leads into the arena.
+// `EnterFinish` ends at a finish line across the road, and `BossFight` leads into the arena.
 enum class VictoryCondition { EliminateEnemiesAll, EnterFinish, FinalShooting, Explosion, BossFight };
 DESCRIBE_ENUM(VictoryCondition, EliminateEnemiesAll, EnterFinish, FinalShooting, Explosion, BossFight)
 

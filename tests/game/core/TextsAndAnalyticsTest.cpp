@@ -17,6 +17,7 @@
 namespace greenhold {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -170,7 +171,9 @@ TEST_F(Analytics, AttributionReportsThePlayDayAndErrorsReachTheCrashReporter) {
     Log::Warning("only a warning");
     Outside<IAttribution>().ConversionDataReceived.Raise(R"({"install_time": "2021-02-30"})");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("invalid format")));
-    EXPECT_THAT(Recorded(), Contains(HasSubstr("crashes: exception: [Attribution] The install time")));
+    // The message, a line break, and the stack that raised it.
+    EXPECT_THAT(Recorded(), Contains(AllOf(HasSubstr("crashes: exception: [Attribution] The install time"),
+                                           HasSubstr("format\n"), HasSubstr("AttributionStarter::"))));
     EXPECT_THAT(Recorded(), Not(Contains(HasSubstr("only a warning"))));
 }
 

@@ -94,6 +94,17 @@ TEST_F(TimelineTest, TheClockAnnouncesEachDayOnceAndCanBeMovedOn) {
     EXPECT_EQ(Clock().DayProgress(), 0.5f);
 }
 
+TEST_F(TimelineTest, TheClockCountsEverySecondOfAStalledFrame) {
+    EnterAt(100);
+    const int real = Clock().ElapsedSeconds;
+    const int game = Clock().GameTimeElapsedSeconds;
+    Stall(1.5f);
+    EXPECT_EQ(Clock().ElapsedSeconds, real + 1);
+    Stall(1.5f);
+    EXPECT_EQ(Clock().ElapsedSeconds, real + 3);
+    EXPECT_EQ(Clock().GameTimeElapsedSeconds, game + 3);
+}
+
 TEST_F(TimelineTest, TheFirstFifteenSlotsStartFromTheNearestOneWithHalvesToEven) {
     std::string everySlot;
     for (int slot = 0; slot < 12; ++slot) everySlot += fmt::format("{{slot: {}, type: ZombieRaid}},", slot);

@@ -61,11 +61,15 @@ TEST_F(TriggersTest, UnfiredTriggersOfTheSceneTickAtTheirRateAndOnceAtTheStart) 
     EXPECT_EQ(Trigger("B").Ticks, 1 + 1);
     EXPECT_EQ(Trigger("Once").Ticks, 1);
     EXPECT_EQ(Trigger("Second").Ticks, 0);
+    // The simulation takes no more than a third of a second from a stalled frame; the rates take all of it.
+    Stall(1.5f);
+    EXPECT_EQ(Trigger("A").Ticks, 5 + 6);
+    EXPECT_EQ(Trigger("B").Ticks, 2 + 1);
 
     Shoot("A");
     Shoot("A");
     Play(1);
-    EXPECT_EQ(Trigger("A").Ticks, 5);
+    EXPECT_EQ(Trigger("A").Ticks, 11);
     EXPECT_THAT(TakeErrors(), ElementsAre("Found repeated shoot for observer A"));
 }
 

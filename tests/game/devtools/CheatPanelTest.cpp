@@ -111,6 +111,12 @@ TEST_F(CheatPanelTest, UnfoldingReachesTheOtherRows) {
             expect hidden battle-set-level/Set
             expect hidden CheatDrawer/Backdrop)");
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 2);
+
+    Play(R"(tap CheatsPanel/UnfoldButton
+            tap battle-set-level/More
+            tap battle-set-level/Go
+            until scene New_Battle within 30)");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 3);
 }
 
 TEST_F(CheatPanelTest, ControlsFollowTheContextsAndAreMadeOnce) {

@@ -31,7 +31,12 @@ TEST_F(Green, SpreadsThreeSecondsAfterEachLevelAndIsThereAtOnceAfterARestart) {
     Get<BiomesReactorUpdater>().AddReactor(feet);
 
     Buy(GEC);
-    Play("wait 2.9");
+    // The seed's show sweeps its dome out before the green follows.
+    Play("wait 1.9");
+    const Object* dome = Global<World>().ActiveScene().Root().Find("Show/Dome");
+    ASSERT_NE(dome, nullptr);
+    EXPECT_TRUE(dome->IsActive());
+    Play("wait 1");
     EXPECT_FALSE(IsGreen("Tree11") || feet.IsGreen());
     Play("wait 3");
     EXPECT_TRUE(IsGreen("Tree11") && feet.IsGreen());

@@ -13,6 +13,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/NotificationClickHandlerFactory.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tutorials/TutorialUI.h"
 #include "support/GameTest.h"
@@ -21,6 +22,20 @@ namespace greenhold::settlement {
 namespace {
 
 using enum InGameNotificationType;
+
+// Keeps what its clicks did, as a handler with a wait of its own would.
+class ClickCounter : public NotificationClickHandlerSO {
+public:
+    void Inject(CameraController& camera) { Camera = &camera; }
+    void HandleClick(const InGameNotification&, Scope*) override { Clicks += Step; }
+
+    int Step = 1;
+    int Clicks = 0;
+    CameraController* Camera = nullptr;
+
+    DESCRIBE(ClickCounter, (NotificationClickHandlerSO), Step);
+};
+REGISTER(ClickCounter);
 
 struct HudTest : GameTest {
     void SetUp() override {
@@ -54,6 +69,23 @@ TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
         EXPECT_LT(Distance(Get<CameraController>().GetCameraCenterWorldPosition(), place), 0.5f);
     }
     Play("expect hidden Notifications/notification");
+}
+
+TEST_F(HudTest, EveryClickHasAFreshHandlerWithTheAssetsFieldsAndTheScenesServices) {
+    Global<Content>().AddText("test/counter", "type: ClickCounter\nstep: 2");
+    const auto& asset = Content::Load<ClickCounter>("test/counter");
+    const auto entry = List().AddNotification(Water);
+    auto& factory = Get<NotificationClickHandlerFactory>();
+    auto& first = dynamic_cast<ClickCounter&>(factory.Create(asset));
+    first.HandleClick(*entry, nullptr);
+    auto& second = dynamic_cast<ClickCounter&>(factory.Create(asset));
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(first.Clicks, 2);
+    EXPECT_EQ(second.Clicks, 0);
+    EXPECT_EQ(asset.Clicks, 0);
+    EXPECT_EQ(second.Step, 2);
+    EXPECT_EQ(second.Camera, &Get<CameraController>());
+    EXPECT_EQ(asset.Camera, nullptr);
 }
 
 TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {

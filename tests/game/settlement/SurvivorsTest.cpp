@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/ChatBubbles.h"
@@ -10,6 +11,7 @@
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/construction/CentralBuilding.h"
 #include "game/settlement/survivors/Masks.h"
+#include "game/settlement/survivors/ScenarioHacks.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
 #include "support/TownTest.h"
@@ -202,6 +204,23 @@ TEST_F(SurvivorsTest, AgonyAnInterruptionAndFearTakeAWorkerFromWorkInThatOrder) 
     EXPECT_THAT(StateOf(worker), EndsWith("Scaring"));
     worker.ToggleScared();
     PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); }, 1);
+}
+
+TEST_F(SurvivorsTest, ZezezivLeavesTheWorldAtHisTriggerButIsKept) {
+    Play("wait 1");
+    InGameSurvivor& zezeziv = Spawn(Hero("zezeziv"));
+    InGameSurvivor& other = Worker(0);
+    ScenarioHacksSettings settings;
+    settings.ZezezivTurnOff.Trigger = &Content::Load<GameObserver>("balance/triggers/core/GameStarted");
+    auto& triggers = Get<GameObserversUpdater>();
+    ASSERT_TRUE(triggers.IsHappened(*settings.ZezezivTurnOff.Trigger));
+    ScenarioHacks hacks(settings, Survivors(), Get<LevelEstates>(), triggers);
+    hacks.Initialize();
+    EXPECT_FALSE(zezeziv.Owner().IsActive());
+    ASSERT_NE(zezeziv.Owner().Parent(), nullptr);
+    EXPECT_FALSE(zezeziv.Owner().Parent()->IsActive());
+    EXPECT_TRUE(other.Owner().IsActive());
+    Play("wait 0.5");
 }
 
 TEST_F(SurvivorsTest, MasksFollowTheGroundAndTheRespiratorsLevel) {

@@ -40,10 +40,11 @@ void BattleLevelInfo::CheckContent() const {
                         item->Position.x, FieldHalfWidth);
         farthest = std::max(farthest, item->Position.z);
     }
-    // Nothing in the battle enters a finish, and an explosion comes with a road boss's fall: without one a level
-    // could never end. A level without items is a test's stage, whose enemies the test makes.
-    if (VictoryCondition.Condition == VictoryCondition::EnterFinish)
-        throw Error("no level is won by entering the finish, since nothing in the battle ends it");
+    // The finish stands still on the road, so only a squad that runs on reaches it; and an explosion comes with a
+    // road boss's fall: without one a level could never end. A level without items is a test's stage, whose enemies
+    // the test makes.
+    if (VictoryCondition.Condition == VictoryCondition::EnterFinish && RunDirection != SquadRunDirection::Forward)
+        throw Error("a level won by entering the finish must run forward, or the squad never reaches it");
     if (VictoryCondition.Condition == VictoryCondition::Explosion && !Items.empty() &&
         std::ranges::none_of(Items, [](const auto& item) {
             const auto* enemy = dynamic_cast<const EnemyItem*>(item.get());

@@ -6,6 +6,7 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/BarrelsFactory.h"
+#include "game/battle/road/FinishCondition.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/road/Hazards.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -35,6 +36,11 @@ void BattleLevelSpawner::Initialize() {
 
 void BattleLevelSpawner::Activate(const BattleLevelInfo& levelInfo, GameStatesManager& manager) {
     _levelInfo = &levelInfo;
+    FinishTrigger = nullptr;
+    if (levelInfo.VictoryCondition.Condition == VictoryCondition::EnterFinish) {
+        if (!_assets.Finish) throw Error("The battle's assets have no finish");
+        FinishTrigger = &Instantiate(_assets.Finish, levelInfo.VictoryCondition.Position, NoRotation);
+    }
     _barrelsFactory.FillUpgradeRewards();
     _spawnProcess = Spawn(&manager);
 }

@@ -41,7 +41,7 @@ public:
     FiringZone* Zone() const { return _zone.Get(); }
     // Null once the squad is gone.
     HeroesSquad* Squad() const;
-    // Nothing sets it in a battle.
+    // The finish of a level won by reaching it, laid when the level is activated; null in the others.
     FinishBattleTrigger* FinishTrigger = nullptr;
 
 private:

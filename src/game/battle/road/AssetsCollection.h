@@ -10,6 +10,7 @@ class Barrel;
 class DamageableObstacle;
 class ExplosionBarrelsRow;
 class ExplosionTrigger;
+class FinishBattleTrigger;
 class Hero;
 class HeroesSquad;
 class Trap;
@@ -32,13 +33,15 @@ public:
     Template* BuildPlacePoint = nullptr;
     // The zone of the final shooting.
     Template* FiringZone = nullptr;
+    // The line that ends a run won by reaching it.
+    TemplateOf<battle::FinishBattleTrigger> Finish;
     TemplateOf<DamageableObstacle> Fence;
     Template* OpenChestSequence = nullptr;
     TemplateOf<battle::ExplosionTrigger> ExplosionTrigger;
 
     DESCRIBE(AssetsCollection, (Asset), Squad, DefaultUnit, DefaultGreenUnit, Trap, Barrel, ExplosionBarrel,
              ExplosionBarrelsRow, BossMoveStepEffect, BossDamageEffect, EnemyDeathEffect, EnemyTakeDamageEffect,
-             BuildPlacePoint, FiringZone, Fence, OpenChestSequence, ExplosionTrigger);
+             BuildPlacePoint, FiringZone, Finish, Fence, OpenChestSequence, ExplosionTrigger);
 };
 
 } // namespace greenhold::battle

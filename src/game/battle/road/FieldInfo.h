@@ -23,15 +23,20 @@ private:
     DESCRIBE(FieldInfo, (Component), _zone);
 };
 
-// Counts the whole seconds of a run on screen from its activation until its object goes off.
+// Counts the whole seconds of a run on screen from its activation until its object goes off. A new run starts it
+// again from 0.
 class PlaytimeTimer : public Component {
 public:
-    void Activate() { Count().Within(WhileActive()); }
+    void Activate() {
+        _counting.CancelWork();
+        Count().Within(WhileActive()).Within(&_counting);
+    }
 
 private:
     Task<> Count();
 
     Ref<Text> _text;
+    Scope _counting{this};
 
     DESCRIBE(PlaytimeTimer, (Component), _text);
 };

@@ -15,6 +15,7 @@
 #include "game/battle/run/OpeningStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
+#include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/Movement.h"
 #include "game/battle/ui/UIFactory.h"
@@ -62,6 +63,7 @@ private:
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
         if (_camera) container.BindInstance(*_camera);
+        if (_cameraShake) container.BindInstance(*_cameraShake);
         container.Bind<UIFactory>();
         container.Bind<BattleLevelSpawner>();
         container.Bind<BattleBackgroundsSwitcher>();
@@ -94,9 +96,10 @@ private:
     TemplateOf<OpenChestSequence> _openChestSequence;
     // The scene's rig and steering, where it has them.
     Ref<CameraController> _camera;
+    Ref<CameraShake> _cameraShake;
     Ref<InputHandler> _input;
 
-    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _camera, _input);
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _camera, _cameraShake, _input);
 };
 
 REGISTER(BattleRunDataInstaller);

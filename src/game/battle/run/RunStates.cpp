@@ -13,6 +13,7 @@
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
 #include "game/battle/road/FieldInfo.h"
+#include "game/battle/road/FinishCondition.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -51,10 +52,12 @@ void GameplayState::Enter(GameState*) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
     SetupPanel();
     SetupSquad();
-    if (_timer) _timer->Activate();
+    if (PlaytimeTimer* timer = _panel->Playtime()) timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
+    if (FinishBattleTrigger* finish = _spawner.FinishTrigger)
+        finish->Entered.Subscribe(this, [this] { Manager->PreVictory(); });
 }
 
 void GameplayState::SetupVictoryCondition() {

@@ -17,7 +17,6 @@ namespace greenhold::battle {
 class BarrelsFactory;
 class BattleButtonsConfig;
 class BattleLevelSpawner;
-class PlaytimeTimer;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
@@ -34,7 +33,7 @@ public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
                   BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
-                  DamageSystem* damage, BridgeRoadGenerator* road, PlaytimeTimer* timer)
+                  DamageSystem* damage, BridgeRoadGenerator* road)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -46,8 +45,7 @@ public:
           _input(input),
           _health(health),
           _damage(damage),
-          _road(road),
-          _timer(timer) {}
+          _road(road) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -75,7 +73,6 @@ private:
     HealthTracker* _health;
     DamageSystem* _damage;
     BridgeRoadGenerator* _road;
-    PlaytimeTimer* _timer;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;

@@ -136,11 +136,17 @@ void HeroEffects::ShowStunEffect(float headPosition) {
 }
 
 void CameraShake::OnCreate() {
-    if (!_noise) _noise = Owner().GetInChildren<VirtualCamera>();
+    _rig = Owner().GetInChildren<CameraRig>();
+    if (!_noise && !_rig) _noise = Owner().GetInChildren<VirtualCamera>();
 }
 
 void CameraShake::Activate() {
     AfterReal(this, _duration, [this] { Stop(); });
+    // The view that the player sees: the run's camera, or the boss fight's.
+    if (VirtualCamera* live = _rig ? _rig->Live() : nullptr; live && live != _noise) {
+        Stop();
+        _noise = live;
+    }
     if (!_noise) return;
     _noise->AmplitudeGain = static_cast<float>(_amplitude);
     _noise->FrequencyGain = static_cast<float>(_frequency);

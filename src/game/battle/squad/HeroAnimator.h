@@ -109,8 +109,8 @@ private:
              _upgrade, _hideShield, _upgradeLoop, _shield, _impenetrableShieldTag, _stun, _speed, _stunEffectOffset);
 };
 
-// Shakes the battle camera for a while through its virtual camera's noise. A second shake does not put off the stop
-// of the first. Lives on the battle's camera rig.
+// Shakes the battle camera for a while through the noise of the virtual camera that its rig shows. A second shake
+// does not put off the stop of the first. Lives on the battle's camera rig.
 class CameraShake : public Component {
 public:
     void Activate();
@@ -123,7 +123,9 @@ private:
     float _duration = 0.3f;
     int _amplitude = 2;
     int _frequency = 2;
+    // The camera that shakes; without a rig below, the first virtual camera.
     Ref<VirtualCamera> _noise;
+    Ref<CameraRig> _rig;
 
     DESCRIBE(CameraShake, (Component), _duration, _amplitude, _frequency, _noise);
 };

@@ -31,8 +31,9 @@ void InputHandler::Tick() {
             _deltaX = (touch.Position.x - _prevX) * _sensitivity;
             _prevX = touch.Position.x;
             break;
-        case TouchPhase::Ended: _deltaX = 0; break;
-        case TouchPhase::Cancelled: break;
+        // A finger taken away mid-drag, as by a pause, must not carry its last move into the steps after it.
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: _deltaX = 0; break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/road/FieldInfo.h"
 #include "game/battle/ui/BaseUI.h"
 #include "game/battle/ui/EnemiesCounterView.h"
 #include "game/battle/ui/ResultWidgets.h"
@@ -33,6 +34,8 @@ public:
     Object& HealthBarsContainer() const { return *_healthBarsContainer; }
     Object& PopupTextContainer() const { return *_popupTextContainer; }
     Object& OthersContainer() const { return *_othersContainer; }
+    // The run's seconds, where the panel shows them.
+    PlaytimeTimer* Playtime() const { return _playtimeTimer.Get(); }
 
 private:
     Ref<Text> _levelText;
@@ -44,9 +47,10 @@ private:
     Ref<Object> _healthBarsContainer;
     Ref<Object> _popupTextContainer;
     Ref<Object> _othersContainer;
+    Ref<PlaytimeTimer> _playtimeTimer;
 
     DESCRIBE(GamePanel, (Panel), _levelText, _missionTimerView, _enemiesCounterView, _restartButton, _backButton,
-             _damageContainer, _healthBarsContainer, _popupTextContainer, _othersContainer);
+             _damageContainer, _healthBarsContainer, _popupTextContainer, _othersContainer, _playtimeTimer);
 };
 
 // The start of a battle of the intro, which has no squad to build.

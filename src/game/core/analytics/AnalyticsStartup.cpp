@@ -36,7 +36,8 @@ public:
 
 private:
     void HandleEngineLog(LogLevel level, const std::string& text) const {
-        if (level == LogLevel::Error) Outside<ICrashReporter>().RecordException(text);
+        if (level != LogLevel::Error) return;
+        Outside<ICrashReporter>().RecordException(text + "\n" + Global<Log>().Trace().ToString());
     }
 };
 

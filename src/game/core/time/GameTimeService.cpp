@@ -9,7 +9,7 @@ int GameTimeService::Timestamp() const {
 void GameTimeService::Tick() {
     const int dayAtStart = DaysElapsed();
     EveryFrameTick.Raise();
-    _fraction += Time::Delta();
+    _fraction += Time::WholeDelta();
     while (_fraction >= 1) {
         _fraction -= 1;
         ++ElapsedSeconds;

@@ -138,7 +138,7 @@ void GameObserversUpdater::TickRate(UpdateTime rate) {
 }
 
 void GameObserversUpdater::TickRateEvery(float period, float& timer, UpdateTime rate) {
-    timer += Time::Delta();
+    timer += Time::WholeDelta();
     while (timer >= period) {
         timer -= period;
         TickRate(rate);

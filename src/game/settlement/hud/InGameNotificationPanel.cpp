@@ -2,10 +2,10 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
-#include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/settlement/hud/NotificationClickHandlerFactory.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -121,10 +121,10 @@ void InGameNotificationPanel::Validate() const {
 }
 
 void InGameNotificationPanel::Inject(InGameNotifications& notifications, CameraController& cameraController,
-                                     Container& container) {
+                                     NotificationClickHandlerFactory& handlers) {
     _notifications = &notifications;
     _cameraController = &cameraController;
-    _container = &container;
+    _handlers = &handlers;
     _pool = MakeTemplatePool(_itemPrefab, Owner());
     notifications.Notifications.SubscribeForEach(this, &InGameNotificationPanel::OnNotificationAdded);
     notifications.Notifications.SubscribeRemove(this, &InGameNotificationPanel::OnNotificationRemoved);
@@ -171,10 +171,8 @@ void InGameNotificationPanel::OnItemClicked(InGameNotificationType type) {
     entries.pop_front();
     entries.push_back(entry);
 
-    if (NotificationClickHandlerSO* handler = entry->Data.ClickHandler) {
-        _container->InjectInto(*handler);
-        handler->HandleClick(*entry, this);
-    }
+    if (const NotificationClickHandlerSO* handler = entry->Data.ClickHandler)
+        _handlers->Create(*handler).HandleClick(*entry, this);
     if (entry->Reason) _cameraController->LookAt(entry->Reason->Position(), FocusSeconds);
     if (!entry->Data.ClickToRemove) return;
     if (entry->Data.MergeSimilar)

@@ -15,10 +15,11 @@
 
 namespace greenhold {
 class CameraController;
-class Container;
 } // namespace greenhold
 
 namespace greenhold::settlement {
+
+class NotificationClickHandlerFactory;
 
 // The button of all notifications of one type. Owned by the panel, which pools it.
 class InGameNotificationItem : public Component, public IButtonListener {
@@ -70,7 +71,8 @@ private:
 // The column of notification buttons, the newest first. Clicks on one visit its notifications in turn.
 class InGameNotificationPanel : public Component {
 public:
-    void Inject(InGameNotifications& notifications, CameraController& cameraController, Container& container);
+    void Inject(InGameNotifications& notifications, CameraController& cameraController,
+                NotificationClickHandlerFactory& handlers);
     void Validate() const;
 
 private:
@@ -91,7 +93,7 @@ private:
 
     InGameNotifications* _notifications = nullptr;
     CameraController* _cameraController = nullptr;
-    Container* _container = nullptr;
+    NotificationClickHandlerFactory* _handlers = nullptr;
     std::optional<CallbackPool<Ref<InGameNotificationItem>>> _pool;
     OrderedMap<InGameNotificationType, Group> _items;
 

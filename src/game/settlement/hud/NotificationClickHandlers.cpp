@@ -1,14 +1,37 @@
+#include "engine/assets/Content.h"
 #include "engine/async/Waits.h"
+#include "engine/di/Context.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/WorldCanvas.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/hud/NotificationClickHandlerFactory.h"
 #include "game/settlement/hud/ScareHand.h"
 
 namespace greenhold::settlement {
 namespace {
+
+// Shows where the notification's reason is.
+class CameraFocusNotificationHandler : public NotificationClickHandlerSO {
+public:
+    void Inject(CameraController& camera) { _camera = &camera; }
+
+    void HandleClick(const InGameNotification& notification, Scope*) override {
+        if (notification.Reason) _camera->LookAt(notification.Reason->Position(), FocusSeconds);
+    }
+
+private:
+    static constexpr float FocusSeconds = 1;
+
+    CameraController* _camera = nullptr;
+
+    DESCRIBE(CameraFocusNotificationHandler, (NotificationClickHandlerSO));
+};
+
+REGISTER(CameraFocusNotificationHandler);
 
 // Pays caps for a finished building, by what the first construction at its place cost.
 class CompleteBuildingNotificationHandler : public NotificationClickHandlerSO {
@@ -93,5 +116,34 @@ private:
 
 REGISTER(ScareClickHandlerNotification);
 
+class NotificationClickHandlerInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_settings) throw Error("'settings' is missing");
+    }
+
+private:
+    void Install(Container& container) override {
+        for (NotificationClickHandlerSO* handler : _settings->NotificationClickHandlers)
+            if (handler) container.BindInstance(*handler);
+        container.Bind<NotificationClickHandlerFactory>();
+    }
+
+    const NotificationClickHandlerSettings* _settings = nullptr;
+
+    DESCRIBE(NotificationClickHandlerInstaller, (Installer), _settings);
+};
+
+REGISTER(NotificationClickHandlerInstaller);
+
 } // namespace
+
+REGISTER(NotificationClickHandlerSettings);
+
+NotificationClickHandlerSO& NotificationClickHandlerFactory::Create(const NotificationClickHandlerSO& asset) {
+    NotificationClickHandlerSO& handler = *_made.emplace_back(Content::Copy(asset));
+    _container.InjectInto(handler);
+    return handler;
+}
+
 } // namespace greenhold::settlement

@@ -6,6 +6,7 @@
 #include "game/settlement/logistics/LogisticsDispatcher.h"
 #include "game/settlement/survivors/IdleHeroes.h"
 #include "game/settlement/survivors/Masks.h"
+#include "game/settlement/survivors/ScenarioHacks.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
 
 namespace greenhold::settlement {
@@ -95,6 +96,10 @@ class HeroesSceneInstaller : public Installer {
         container.Bind<DummyDyingWorkers>();
         container.Bind<WorkersSpawner>().WithOrder(1000);
         container.Bind<WorkersSpawnerSaves>();
+        if (_scenarioHacks) {
+            container.Bind<ScenarioHacks>(std::cref(*_scenarioHacks)).WithOrder(ScenarioHacks::Order);
+            container.BindInitializationAfter<ScenarioHacks, LocationSurvivors>();
+        }
         // Among the first, since the spawner reads its count as it initialises.
         BindSavesExecutionOrder<WorkersSpawnerSaves>(container, -1000);
     }
@@ -103,8 +108,10 @@ class HeroesSceneInstaller : public Installer {
     HeroesSceneList* _heroes = nullptr;
     PremiumHeroesList* _premiumHeroes = nullptr;
     MasksSettings* _masks = nullptr;
+    // A scene of the story has its fixes.
+    const ScenarioHacksSettings* _scenarioHacks = nullptr;
 
-    DESCRIBE(HeroesSceneInstaller, (Installer), _settings, _heroes, _premiumHeroes, _masks);
+    DESCRIBE(HeroesSceneInstaller, (Installer), _settings, _heroes, _premiumHeroes, _masks, _scenarioHacks);
 };
 
 REGISTER(PopulationCounter);

@@ -74,7 +74,9 @@ TEST_F(LevelData, TheContentCheckKeepsItemsOnTheFieldTheRoadAndBeforeTheFiringZo
              {road + fences(0, 30), "the road ends at z 19.96"},
              {road + fences(0, 15) + "victoryCondition: {condition: FinalShooting, position: [0, 0, 12]}",
               "firing zone"},
-             {road + fences(0, 15) + "victoryCondition: {condition: EnterFinish}", "nothing in the battle ends it"},
+             {road + fences(0, 15) + "victoryCondition: {condition: EnterFinish, position: [0, 0, 18]}", ""},
+             {"runDirection: InPlace\n" + road + fences(0, 15) + "victoryCondition: {condition: EnterFinish}",
+              "must run forward"},
              {road + fences(0, 15) + "victoryCondition: {condition: Explosion}", "needs a road boss"},
              {"runDirection: Backward\nroadData: {start: 90, direction: -1, tileItems: [templates/battle/levels/road/"
               "desert-1, templates/battle/levels/road/desert-2]}\nitems: [{item: Enemy, position: [0, 0, 30], data: "

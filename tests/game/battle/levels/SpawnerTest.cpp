@@ -6,6 +6,7 @@
 #include "game/battle/enemies/FiringZone.h"
 #include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/road/BarrelsFactory.h"
+#include "game/battle/road/FinishCondition.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/core/startup/ScenesSwitcher.h"
@@ -96,6 +97,19 @@ TEST_F(LevelSpawner, EachItemGoesToTheFactoryOfItsKindAsTheSquadComesNear) {
     EXPECT_EQ(Count("Fences"), 0);
     Play("wait 1");
     EXPECT_EQ(Count("Fences"), 1);
+}
+
+TEST_F(LevelSpawner, ALevelWonAtTheFinishHasItsLineAcrossTheRoad) {
+    BattleLevelInfo level;
+    level.VictoryCondition = {VictoryCondition::EnterFinish, {0, 0, 150}};
+    auto& spawner = Get<BattleLevelSpawner>();
+    spawner.Activate(level, Get<GameStatesManager>());
+    ASSERT_NE(spawner.FinishTrigger, nullptr);
+    EXPECT_EQ(spawner.FinishTrigger->Owner().Position(), Vec3(0, 0, 150));
+
+    level.VictoryCondition = {VictoryCondition::EliminateEnemiesAll};
+    spawner.Activate(level, Get<GameStatesManager>());
+    EXPECT_EQ(spawner.FinishTrigger, nullptr);
 }
 
 TEST_F(LevelSpawner, DeactivatingLeavesTheRestOfTheLevelUnlaid) {

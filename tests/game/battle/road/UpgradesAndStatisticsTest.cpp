@@ -267,6 +267,11 @@ TEST_F(BattleFieldTest, TheFieldIsItsZonesSizeAndTheClockCountsWholeSeconds) {
     EXPECT_EQ(shown(), "1");
     Play(58);
     EXPECT_EQ(shown(), "59");
+    // The next run counts from 0, alone.
+    clock.Require<PlaytimeTimer>().Activate();
+    EXPECT_EQ(shown(), "0");
+    Play(1.01f);
+    EXPECT_EQ(shown(), "1");
 }
 
 TEST_F(BattleFieldTest, AFinishTellsOnceUntilItIsSwitchedOnAgain) {

@@ -22,8 +22,27 @@ TEST_F(SquadPartsTest, ADragMovesTheSquadOnlyInTheFirstStepOfItsFrame) {
     EXPECT_FLOAT_EQ(input.DeltaX(), 65);
     input.Tick();
     EXPECT_EQ(input.DeltaX(), 0);
-    input.Deactivate();
+    Global<Input>().Move(0, {650, 300});
+    Step();
+    input.Tick();
+    EXPECT_FLOAT_EQ(input.DeltaX(), 32.5f);
+    Step(); // held still
+    input.Tick();
+    EXPECT_EQ(input.DeltaX(), 0);
     Global<Input>().Move(0, {700, 300});
+    Step();
+    input.Tick();
+    EXPECT_FLOAT_EQ(input.DeltaX(), 32.5f);
+    Global<Input>().Cancel();
+    Step();
+    input.Tick();
+    Step();
+    input.Tick();
+    EXPECT_EQ(input.DeltaX(), 0);
+    Global<Input>().Press(0, {700, 300});
+    Step();
+    input.Deactivate();
+    Global<Input>().Move(0, {800, 300});
     Step();
     input.Tick();
     EXPECT_EQ(input.DeltaX(), 0);
@@ -101,6 +120,22 @@ CameraShake: {duration: 1, amplitude: 3, frequency: 5}
     Play(0.5f);
     EXPECT_EQ(noise.AmplitudeGain, 0);
     EXPECT_EQ(noise.FrequencyGain, 0);
+}
+
+TEST_F(SquadPartsTest, TheShakeMovesTheViewThatTheRigShows) {
+    auto& rig = Spawn(R"(
+CameraShake: {duration: 1, amplitude: 3, frequency: 5}
+children:
+  Main: {Camera: {}, CameraRig: {}}
+  Run: {VirtualCamera: {priority: 5}}
+  Boss: {VirtualCamera: {priority: 20}}
+)");
+    Step();
+    rig.Require<CameraShake>().Activate();
+    EXPECT_EQ(rig.Find("Boss")->Require<VirtualCamera>().AmplitudeGain, 3);
+    EXPECT_EQ(rig.Find("Run")->Require<VirtualCamera>().AmplitudeGain, 0);
+    Play(1.1f);
+    EXPECT_EQ(rig.Find("Boss")->Require<VirtualCamera>().AmplitudeGain, 0);
 }
 
 TEST_F(SquadPartsTest, BattlePowerAndTheDefaultUnitsComeFromTheirFormulas) {
