@@ -85,6 +85,12 @@ const TypeInfo* TypeInfo::Find(TypeId type) {
     return found == Types().ByType.end() ? nullptr : &found->second;
 }
 
+std::vector<const TypeInfo*> TypeInfo::All() {
+    std::vector<const TypeInfo*> all;
+    for (const auto& [type, info] : Types().ByType) all.push_back(&info);
+    return all;
+}
+
 bool TypeInfo::Register(const TypeInfo& info) {
     const TypeId type(*info.Type);
     const auto [entry, isNew] = Types().ByType.emplace(type, info);
