@@ -16,7 +16,7 @@ struct FileTypes {
     std::map<std::string, TypeId> ByFolder;
     std::map<std::string, TypeId> ByExtension;
     std::set<std::string> Needed;
-    std::set<TypeId> MadeByCode;
+    std::set<const std::type_info*> MadeByCode;
 };
 
 FileTypes& Registered() {
@@ -70,7 +70,7 @@ void detail::NoteMade(const std::type_info& type) {
 }
 
 bool detail::NoteMadeByCode(const std::type_info& type) {
-    return Registered().MadeByCode.emplace(type).second;
+    return Registered().MadeByCode.emplace(&type).second;
 }
 
 bool Asset::RegisterNeeded(std::string_view path) {
@@ -202,13 +202,18 @@ Content::Idle Content::FindIdle() {
         }
         for (const std::string& path : List(needed.substr(0, needed.size() - 1))) reach(FileOf(path));
     }
-    std::set<TypeId> made(Registered().MadeByCode.begin(), Registered().MadeByCode.end());
+    // A base counts as made along with any type that derives from it.
+    std::set<TypeId> made;
+    const auto make = [&](const std::type_info* type) {
+        for (const TypeId each : SelfAndBases(*type)) made.insert(each);
+    };
+    std::ranges::for_each(Registered().MadeByCode, make);
     while (!next.empty()) {
         const auto uses = _uses.find(next.back());
         next.pop_back();
         if (uses == _uses.end()) continue;
         for (const std::string& file : uses->second.Files) reach(file);
-        made.insert(uses->second.Types.begin(), uses->second.Types.end());
+        std::ranges::for_each(uses->second.Types, make);
     }
 
     Idle idle;
@@ -221,7 +226,7 @@ Content::Idle Content::FindIdle() {
 }
 
 void Content::NoteMade(const std::type_info& type) {
-    _uses[_reading.empty() ? std::string() : _reading.back()].Types.insert(type);
+    _uses[_reading.empty() ? std::string() : _reading.back()].Types.insert(&type);
 }
 
 std::string Content::FileOf(const std::string& path) {

@@ -95,7 +95,7 @@ private:
     // What each file leads to, as seen while checking: other files, and the types made while reading it.
     struct Uses {
         std::set<std::string> Files;
-        std::set<TypeId> Types;
+        std::set<const std::type_info*> Types;
     };
     std::map<std::string, Uses> _uses;
     std::vector<std::string> _reading;

@@ -22,8 +22,8 @@ std::vector<Waiting> ReadWaitingList(std::string_view page) {
         const std::string_view text = page.substr(start, end - start);
         start = end + 1;
         ++line;
-        if (text.starts_with("#")) inList = text == "## Waiting";
-        if (!inList || !text.starts_with("- ")) continue;
+        if (text.starts_with("#")) inList = text == "## Waiting" || text == "## Only for the tools";
+        if (!inList) continue;
         for (std::size_t open = text.find('`'); open != text.npos; open = text.find('`', open)) {
             const std::size_t close = text.find('`', open + 1);
             if (close == text.npos) break;
@@ -61,8 +61,8 @@ std::vector<std::string> ReportIdle(Content& content, std::string_view page, con
     }
     for (const Waiting& name : waiting) {
         if (!name.Matched)
-            report.push_back(fmt::format("{}:{}: '{}' is waiting, but it is reached or no longer there", pageName,
-                                         name.Line, name.Name));
+            report.push_back(fmt::format("{}:{}: '{}' is listed as idle, but it is reached or no longer there",
+                                         pageName, name.Line, name.Name));
     }
     return report;
 }

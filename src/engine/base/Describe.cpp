@@ -44,6 +44,7 @@ void TypeInfo::AddField(std::string_view member, Field field) {
 }
 
 void TypeInfo::Read(const Value& value, void* instance, Reader& reader, std::string_view skip) const {
+    detail::NoteMade(*Type);
     for (const auto& [key, item] : value.Entries()) {
         if (key == skip) continue;
         const auto field = std::ranges::find(Fields, key, &Field::Key);

@@ -3,6 +3,7 @@
 #include "engine/assets/IdleReport.h"
 #include "engine/storage/FileSystem.h"
 #include "platform/DataDirectory.h"
+#include "platform/SvgRasteriser.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -48,6 +49,14 @@ TEST_F(DamagedContent, APipeOrAnEmptiedSheetIsAFault) {
                               HasSubstr("content/texts/emptied.csv:1: there are no texts, not even the header")}));
 }
 
+// The picture library keeps what it parsed of a picture without a size; under the sanitizers that must not end the
+// check in a leak report instead of its fault.
+TEST_F(DamagedContent, APictureWithoutASizeIsAFault) {
+    Globals::Make<ISvgRasteriser, SvgRasteriser>();
+    Write("icons/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>");
+    EXPECT_THAT(Check(), Contains(HasSubstr("icons/broken.svg cannot be drawn")));
+}
+
 // What nothing reaches is reported unless it waits for a feature; and the waiting list cannot hold what is reached.
 TEST_F(DamagedContent, ContentAndTypesThatNothingReachesAreReported) {
     Write("scenes/EntryPoint.yaml", "children: {Lamp: {like: templates/lamp}}\n");
@@ -66,9 +75,10 @@ TEST_F(DamagedContent, ContentAndTypesThatNothingReachesAreReported) {
     EXPECT_THAT(report, Not(Contains(StartsWith("LocalizedLabel:"))));
     EXPECT_THAT(report, Not(Contains(StartsWith("Text:"))));
     EXPECT_THAT(report, Contains("Image: no content that the game needs makes it"));
-    EXPECT_THAT(report, IsSupersetOf({"page.md:6: 'templates/lamp' is waiting, but it is reached or no longer there",
-                                      "page.md:6: 'templates/gone' is waiting, but it is reached or no longer there",
-                                      "page.md:6: 'NoSuchType' is waiting, but it is reached or no longer there"}));
+    EXPECT_THAT(report,
+                IsSupersetOf({"page.md:6: 'templates/lamp' is listed as idle, but it is reached or no longer there",
+                              "page.md:6: 'templates/gone' is listed as idle, but it is reached or no longer there",
+                              "page.md:6: 'NoSuchType' is listed as idle, but it is reached or no longer there"}));
 }
 
 } // namespace
