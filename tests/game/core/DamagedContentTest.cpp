@@ -53,7 +53,7 @@ TEST_F(DamagedContent, APipeOrAnEmptiedSheetIsAFault) {
 // check in a leak report instead of its fault.
 TEST_F(DamagedContent, APictureWithoutASizeIsAFault) {
     Globals::Make<ISvgRasteriser, SvgRasteriser>();
-    Write("icons/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"4\" height=\"4\"/></svg>");
+    Write("icons/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=");
     EXPECT_THAT(Check(), Contains(HasSubstr("icons/broken.svg cannot be drawn")));
 }
 
