@@ -66,7 +66,7 @@ private:
 } // namespace
 
 void detail::NoteMade(const std::type_info& type) {
-    if (Global<Content>().IsChecking()) Global<Content>().NoteMade(type);
+    if (Content* content = Globals::Find<Content>(); content && content->IsChecking()) content->NoteMade(type);
 }
 
 bool detail::NoteMadeByCode(const std::type_info& type) {
