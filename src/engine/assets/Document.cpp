@@ -1,5 +1,9 @@
 #include "engine/assets/Document.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <yaml-cpp/eventhandler.h>
