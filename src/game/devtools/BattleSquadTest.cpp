@@ -25,14 +25,14 @@ private:
         squad.Activate();
         if (_camera) _camera->Follow = squad.Owner();
         if (!_arena) {
-            squad.Movement->SetMoveDirection(SquadRunDirection::Forward);
+            squad.Movement().SetMoveDirection(SquadRunDirection::Forward);
             squad.StartShooting(*_input, true);
             return;
         }
         for (const Ref<Object>& target : _arenaTargets)
             if (target) _targets.Register(target->Require<DamageableObstacle>());
-        squad.StateMachine->Get<JoystickRunSquadState>().Load(_targets, *_arena);
-        squad.StateMachine->JoystickRun();
+        squad.StateMachine().Get<JoystickRunSquadState>().Load(_targets, *_arena);
+        squad.StateMachine().JoystickRun();
         squad.ResetCenter();
         squad.Free();
     }

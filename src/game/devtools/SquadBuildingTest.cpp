@@ -43,7 +43,7 @@ void SquadBuildingTestRun::Restart() {
     _panel->SetEnemiesBattlePower(_progression->GetCurrentLevelBattlePowerUI()).SetLevel(level + 1);
     _builder->SetupPanel(*_panel, [this] {
         ++_starts;
-        Log::Info("[SquadBuildingTest] {} heroes set off", _factory->Squad()->Heroes.size());
+        Log::Info("[SquadBuildingTest] {} heroes set off", _factory->Squad()->Heroes().size());
     });
 }
 

@@ -86,6 +86,38 @@ TEST_F(HeroesShopTest, TheLastPromotionClosesItsPopupAndTheTopLevelLeavesNoButto
         "expect text ResourcesBar/Cards/Label \"3\"\n expect text ResourcesBar/Crystals/Label \"0\"");
 }
 
+TEST_F(HeroesShopTest, ThePromotionPromisesWhatTheSheetShowsOnceItIsDone) {
+    // At level 2 the figures have fractions: 33.3 damage and 333.3 health.
+    Heroes().LevelUp(HeroName::Zezeziv);
+    Heroes().AddCards(HeroName::Zezeziv, 2);
+    Give(SupplyType::DevoCrystal, 10);
+    OpenShop();
+    Play("tap Squad/Zezeziv\n wait 0.5\n tap GradeButton\n wait 1");
+    const auto shown = [&](const char* path) { return Named<Text>(path).GetText(); };
+    const Names sheet{shown("Damage/Value"), shown("Health/Value")};
+    EXPECT_EQ(sheet, (Names{"33", "333"}));
+    EXPECT_EQ((Names{shown("Damage/Current"), shown("Health/Current")}), sheet);
+    const Names promised{shown("Damage/Target"), shown("Health/Target")};
+    Play("tap PromoteButton\n wait 0.5\n tap AddStarPopUp/CloseButton\n until hidden AddStarPopUp");
+    EXPECT_EQ((Names{shown("Damage/Value"), shown("Health/Value")}), promised);
+}
+
+TEST_F(HeroesShopTest, AtTheLevelCapThePriceGivesWayToPromotionAndALoneHeroHasNoArrows) {
+    for (int level = 1; level < 10; ++level) Heroes().LevelUp(HeroName::Zezeziv);
+    Give(SupplyType::Caps, 100000);
+    OpenShop();
+    Play(
+        "tap Squad/Zezeziv\n wait 0.5\n expect text Sheet/Level \"Level 10/10\"\n expect hidden LevelUpgrade/Price\n"
+        "expect visible CapNote\n expect hidden NextButton\n expect hidden PreviousButton");
+    EXPECT_FALSE(Named<Button>("LevelButton").Interactable);
+
+    Heroes().UnlockHero(HeroName::Simon);
+    Play("tap ResourcesBar/CloseButton\n wait 0.5\n tap ResourcesBar/CloseButton\n until hidden HeroesShop");
+    OpenShop();
+    Play("tap Squad/Simon\n wait 0.5");
+    Play("expect visible LevelUpgrade/Price\n expect hidden CapNote\n expect visible NextButton");
+}
+
 TEST_F(HeroesShopTest, APopupIgnoresTapsUntilItHasArrivedAndThenClosesByItsBackground) {
     OpenShop();
     Get<HeroesShop>().ShowNotEnoughGems();

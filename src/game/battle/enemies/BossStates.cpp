@@ -256,10 +256,10 @@ void AttackBossState::OnHit() {
         member.TakeDamage(info);
     };
     // Copies: the blow kills, and the dead leave the squad's lists.
-    const auto companions = Controller.Squad->AdditionalHeroes;
+    const auto companions = Controller.Squad->AdditionalHeroes();
     for (auto each = companions.rbegin(); each != companions.rend(); ++each)
         if (*each && (*each)->IsAlive()) blow(**each, HealthOf(**each) + 1);
-    const auto heroes = Controller.Squad->Heroes;
+    const auto heroes = Controller.Squad->Heroes();
     for (auto each = heroes.rbegin(); each != heroes.rend(); ++each) {
         if (!*each) continue;
         const float crushing = (*each)->GetHealth().Value() + 1;

@@ -21,7 +21,7 @@ void EnemiesBench::OnStart() {
         if (Hero* made = _heroesFactory->Create(hero)) made->Health->SetValue(1e9f);
     squad.SetInitialBattlePower(1000);
     squad.Activate();
-    squad.Movement->SetMoveDirection(SquadRunDirection::InPlace);
+    squad.Movement().SetMoveDirection(SquadRunDirection::InPlace);
     if (_input) squad.StartShooting(*_input, true);
     _factory->OnEnemyDie.Subscribe(this, [this] {
         if (_fireRate > 0) SpawnOne(_far);

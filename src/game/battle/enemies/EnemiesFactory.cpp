@@ -133,7 +133,7 @@ void EnemiesFactory::SetupStates(Enemy& enemy, const EnemyData& data) {
         enemy.SetStates(DefaultBossStates::CreateStatesSequence(enemy, _cameraShake));
     SetupBossCallbacks(enemy);
     if (auto* eye = enemy.Owner().GetInChildren<BossEye>(Inactive::Include); eye && Squad())
-        eye->SetTarget(Squad()->UnitsContainer.Get());
+        eye->SetTarget(Squad()->UnitsContainer());
 }
 
 void EnemiesFactory::SetupBossCallbacks(Enemy& boss) {

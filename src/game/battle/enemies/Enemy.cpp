@@ -91,11 +91,11 @@ bool EnemyAttack::IsTargetInRange() const {
 bool EnemyAttack::FindNewAttackTarget(const HeroesSquad* squad) {
     if (!squad) return false;
     const Vec3 from = _controller->Position();
-    if (auto* companion = Nearest(squad->AdditionalHeroes, from)) {
+    if (auto* companion = Nearest(squad->AdditionalHeroes(), from)) {
         Target = companion;
         return true;
     }
-    if (auto* hero = Nearest(squad->Heroes, from)) {
+    if (auto* hero = Nearest(squad->Heroes(), from)) {
         Target = hero;
         return true;
     }
@@ -121,7 +121,7 @@ void EnemyAttack::DealAoeDamage() {
     const HeroesSquad* squad = _controller->Squad;
     if (!squad) return;
     // Copies: a blow may kill and so remove whom it hits.
-    const auto companions = squad->AdditionalHeroes;
+    const auto companions = squad->AdditionalHeroes();
     bool hitCompanion = false;
     for (auto each = companions.rbegin(); each != companions.rend(); ++each) {
         if (!*each || !(*each)->IsAlive()) continue;
@@ -129,7 +129,7 @@ void EnemyAttack::DealAoeDamage() {
         hitCompanion = true;
     }
 
-    const auto heroes = squad->Heroes;
+    const auto heroes = squad->Heroes();
     const float ownZ = _controller->Position().z;
     std::vector<float> rows;
     for (const auto& hero : heroes)

@@ -107,7 +107,7 @@ void FiringZone::OnTriggerEnter(Collider& other) {
 Task<> FiringZone::Start(Ref<HeroesSquad> squad) {
     co_await RealDelay(StartDelay);
     if (!squad) co_return;
-    squad->StateMachine->StartShootingStanding();
+    squad->StateMachine().StartShootingStanding();
     auto* spawner = Owner().GetInChildren<FiringZoneEnemiesSpawner>(Inactive::Include);
     if (!spawner) co_return;
     spawner->Activate(Fences(), *squad);

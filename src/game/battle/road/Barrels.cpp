@@ -119,15 +119,15 @@ void Barrel::HandleContact(ISquadMember* member) {
 void Barrel::DamageSquad(ISquadMember& member) {
     // The squad is found before anyone is hurt: a hero who dies is taken out of it, and out of its list.
     auto* squad = member.Transform().GetInParents<HeroesSquad>();
-    const auto others = squad ? std::vector(squad->Heroes) : std::vector<Ref<Hero>>();
     member.TakeDamage(member.GetHealth().MaxValue() * _damagePercent);
+    if (!squad) return;
     const Vec3 position = Owner().Position();
-    for (const auto& hero : others) {
-        if (!hero || hero.Get() == dynamic_cast<Hero*>(&member)) continue;
-        const Vec3 offset = hero->Position() - position;
+    squad->ApplyToUnits([&](Hero& hero) {
+        if (static_cast<ISquadMember*>(&hero) == &member) return;
+        const Vec3 offset = hero.Position() - position;
         if (glm::dot(offset, offset) < SplashRadiusSquared)
-            hero->TakeDamage(hero->GetHealth().MaxValue() * _aoeDamagePercent);
-    }
+            hero.TakeDamage(hero.GetHealth().MaxValue() * _aoeDamagePercent);
+    });
 }
 
 void Barrel::Die() {

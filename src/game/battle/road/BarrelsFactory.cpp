@@ -167,7 +167,7 @@ void BarrelsFactory::FillUpgradeRewards() {
     const auto& level = CurrentLevel();
     std::vector<HeroName> candidates;
     if (_heroesFactory.Squad())
-        for (const auto& hero : _heroesFactory.Squad()->Heroes)
+        for (const auto& hero : _heroesFactory.Squad()->Heroes())
             if (hero && hero->Name != HeroName::Default) candidates.push_back(hero->Name);
 
     std::vector<HeroName> pool;

@@ -83,7 +83,7 @@ void BoostGatesContainer::OnTriggerEnter(Collider& other) {
 
 void BoostGatesContainer::Enter(HeroesSquad& squad) {
     if (!_isActive || _variants.empty() || !_variants.front()) return;
-    const float centreX = squad.UnitsContainer->Position().x;
+    const float centreX = squad.UnitsContainer()->Position().x;
     BoostGatesContainer* chosen = this;
     if (auto* sibling = _sibling.Get()) {
         const bool ownSide = (_variants.front()->Owner().Position().x >= 0) == (centreX >= 0);

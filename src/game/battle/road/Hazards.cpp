@@ -51,7 +51,7 @@ void FencesFactory::Initialize() {
 }
 
 float FencesFactory::GetHealth() const {
-    return _heroesFactory.Squad() ? _heroesFactory.Squad()->PowerInfo.TotalBattlePower * FenceHealthShare : 0;
+    return _heroesFactory.Squad() ? _heroesFactory.Squad()->PowerInfo().TotalBattlePower * FenceHealthShare : 0;
 }
 
 DamageableObstacle& FencesFactory::Create(const TemplateOf<DamageableObstacle>& source, Vec3 position) {
@@ -68,11 +68,12 @@ bool FencesFactory::TryDealDamageToSquad(Collider& collider) const {
     if (!hero) return false;
     // Taken first: a hero killed by the fence is laid down on the road, out of the squad.
     auto* squad = hero->Owner().GetInParents<HeroesSquad>();
-    const auto others = squad ? std::vector(squad->Heroes) : std::vector<Ref<Hero>>();
     const float maximum = hero->GetHealth().MaxValue();
     hero->TakeDamage(maximum * TouchDamageShare);
-    for (const auto& other : others)
-        if (other && other.Get() != hero) other->TakeDamage(maximum * SquadDamageShare);
+    if (squad)
+        squad->ApplyToUnits([&](Hero& other) {
+            if (&other != hero) other.TakeDamage(maximum * SquadDamageShare);
+        });
     return true;
 }
 

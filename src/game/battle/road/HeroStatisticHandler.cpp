@@ -28,7 +28,7 @@ void HeroStatisticHandler::Add(const Hero& hero) {
 void HeroStatisticHandler::AddSquad() {
     const HeroesSquad* squad = _heroesFactory ? _heroesFactory->Squad() : nullptr;
     if (!squad) return;
-    for (const auto* list : {&squad->Heroes, &squad->DeadHeroes})
+    for (const auto* list : {&squad->Heroes(), &squad->DeadHeroes()})
         for (const auto& hero : *list)
             if (hero && hero->Statistic && _heroes.insert(hero.Get()).second)
                 _statistics[hero->Name].push_back({hero.Get(), hero->Statistic.get()});

@@ -50,6 +50,25 @@ float HeroStatsUpgrade::Apply(float value) const {
     return value;
 }
 
+void HeroStatsUpgrade::ApplyTo(UnitStats& stats) const {
+    auto& attack = stats.Attack;
+    auto& base = stats.Base;
+    using enum HeroStatsUpgradeType;
+    switch (Type) {
+        // Whatever the operation, the value is the factor of the speed.
+        case AttackSpeed: attack.AttackDelay /= Value; break;
+        case Damage: attack.Damage = Apply(attack.Damage); break;
+        case AttackRange: attack.AttackRange = Apply(attack.AttackRange); break;
+        case AoeRadius: attack.AoeRadius = Apply(attack.AoeRadius); break;
+        case AoeDamage: attack.AoeDamage = Apply(attack.AoeDamage); break;
+        case CriticalChance: attack.CriticalChance = Apply(attack.CriticalChance); break;
+        case CriticalMultiplier: attack.CriticalMultiplier = Apply(attack.CriticalMultiplier); break;
+        case Health: base.Health = Apply(base.Health); break;
+        case Armor: base.Armor = Apply(base.Armor); break;
+        case ArmorHealth: base.ArmorHealth = Apply(base.ArmorHealth); break;
+    }
+}
+
 void HeroUpgradeConfigsCollection::Validate() const {
     for (std::size_t i = 0; i < _items.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -84,10 +103,14 @@ void HeroesUpgrade::Bind(Hero& hero, HeroUpgradeView& view) {
 void HeroesUpgrade::CompleteFilled() {
     const HeroesSquad* squad = _heroesFactory ? _heroesFactory->Squad() : nullptr;
     if (!squad) return;
-    std::vector<Ref<Hero>> heroes(squad->Heroes);
-    heroes.insert(heroes.end(), squad->DeadHeroes.begin(), squad->DeadHeroes.end());
-    for (const auto& hero : heroes)
-        if (hero && hero->UpgradeProgression && hero->UpgradeProgression->IsUpgraded()) Complete(*hero);
+    const auto completeFilled = [this](Hero& hero) {
+        if (hero.UpgradeProgression && hero.UpgradeProgression->IsUpgraded()) Complete(hero);
+    };
+    // An upgrade may bring new units along; they are not among those filled now.
+    squad->ApplyToUnits(completeFilled);
+    // The dead are marked as done, so that one revived later is not upgraded then.
+    for (const Ref<Hero>& hero : std::vector(squad->DeadHeroes()))
+        if (hero) completeFilled(*hero);
 }
 
 void HeroesUpgrade::Complete(Hero& hero) {
@@ -101,133 +124,14 @@ void HeroesUpgrade::Upgrade(Hero& hero) {
     hero.UpgradeProgression->Upgraded.Unsubscribe(this, &HeroesUpgrade::Complete);
     const auto* config = _configs.Find(hero.Name);
     if (!config) throw Error("{} has no upgrade configuration", hero.Name);
-    ApplyStats(hero, **config);
-    ApplySpecial(hero, **config);
-}
-
-void HeroesUpgrade::ApplyStats(Hero& hero, const HeroUpgradeConfig& config) const {
-    auto& attack = hero.Stats.Attack;
-    auto& base = hero.Stats.Base;
-    for (const auto& change : config.Stats) {
-        using enum HeroStatsUpgradeType;
-        switch (change.Type) {
-            // Whatever the operation, the value is the factor of the speed.
-            case AttackSpeed: attack.AttackDelay /= change.Value; break;
-            case Damage: attack.Damage = change.Apply(attack.Damage); break;
-            case AttackRange: attack.AttackRange = change.Apply(attack.AttackRange); break;
-            case AoeRadius: attack.AoeRadius = change.Apply(attack.AoeRadius); break;
-            case AoeDamage: attack.AoeDamage = change.Apply(attack.AoeDamage); break;
-            case CriticalChance: attack.CriticalChance = change.Apply(attack.CriticalChance); break;
-            case CriticalMultiplier: attack.CriticalMultiplier = change.Apply(attack.CriticalMultiplier); break;
-            // The maximum grows; the health that the hero has now stays.
-            case Health: base.Health = change.Apply(base.Health); break;
-            case Armor: base.Armor = change.Apply(base.Armor); break;
-            case ArmorHealth: base.ArmorHealth = change.Apply(base.ArmorHealth); break;
-        }
-    }
-}
-
-void HeroesUpgrade::AutoAimInBossFight(Hero& hero) const {
-    if (_isBossFight && _isBossFight() && hero.Shooting) hero.Shooting->SetAiming(ShootingAiming::AutoAim);
-}
-
-void HeroesUpgrade::ApplySpecial(Hero& hero, const HeroUpgradeConfig& config) {
-    auto* squad = hero.Owner().GetInParents<HeroesSquad>();
-    const auto everyone = [&] { return squad ? std::vector(squad->Heroes) : std::vector<Ref<Hero>>{&hero}; };
-    switch (hero.Name) {
-        case HeroName::Zezeziv:
-            hero.UpgradeAppearance();
-            hero.SetUpgradeWeapon(config.Weapon);
-            if (squad) squad->ApplyCurrentState(hero);
-            AutoAimInBossFight(hero);
-            break;
-        case HeroName::Cowghoul:
-            if (config.Weapon) {
-                WeaponStats stats = config.Weapon->Stats;
-                const auto& current = hero.GetWeaponConfig().Stats;
-                stats.ProjectileLifetime = current.ProjectileLifetime;
-                stats.ProjectilePenetration = current.ProjectilePenetration;
-                hero.SetUpgradeWeapon(*config.Weapon, stats);
-            }
-            AutoAimInBossFight(hero);
-            break;
-        case HeroName::Aizek:
-            if (config.Weapon) {
-                WeaponStats stats = config.Weapon->Stats;
-                stats.ProjectilesPerShot = 2;
-                hero.SetUpgradeWeapon(*config.Weapon, stats);
-            }
-            AutoAimInBossFight(hero);
-            break;
-        case HeroName::Eli:
-            if (auto* healing = hero.Owner().GetInChildren<SquadHealing>(Inactive::Include)) healing->Activate();
-            hero.SetUpgradeWeapon(config.Weapon);
-            AutoAimInBossFight(hero);
-            break;
-        case HeroName::Simon:
-            if (hero.Shield) hero.Shield->AddShield({.Health = hero.Stats.Health() * 0.5f, .Armor = 0.2f});
-            break;
-        case HeroName::Micoela:
-            if (hero.Shooting) hero.Shooting->SetPenetration(6);
-            hero.Stats.Attack.CriticalChance += 0.4f;
-            break;
-        case HeroName::Laslo:
-            if (auto* flames = hero.Owner().GetInChildren<FlameThrower>()) flames->MultiplyAttackRange(1.5f, 2.6f);
-            for (const auto& each : everyone()) {
-                if (!each || !each->Shield || !each->Shield->IsActive()) continue;
-                each->Shield->SetImpenetrable();
-                if (each->Effects) each->Effects->ShowImpenetrableShieldTag();
-            }
-            break;
-        case HeroName::Dance:
-            for (const auto& each : everyone()) {
-                if (!each) continue;
-                if (each->Shield) each->Shield->AddShield({.Health = each->Stats.Health() * 0.5f, .Armor = 1});
-                each->Stats.Attack.Damage *= 1.3f;
-            }
-            break;
-        case HeroName::Sparrow:
-            for (const auto& each : everyone()) {
-                if (!each) continue;
-                auto& health = each->GetHealth();
-                const float amount = health.MaxValue() * 0.5f;
-                const float missing = health.MaxValue() - std::max(health.Value(), 0.f);
-                health.Heal(amount);
-                if (each->Effects) each->Effects->ShowHealOnce();
-                if (hero.Statistic) hero.Statistic->AddHealthHealed(std::min(amount, missing));
-                each->Stats.Attack.Damage *= 1.1f;
-            }
-            break;
-        case HeroName::Friday:
-            hero.Stats.Attack.CriticalChance *= 2;
-            if (hero.Shooting) {
-                hero.Shooting->SetProjectilesCount(2);
-                hero.Shooting->SetSpreadAngle(4);
-            }
-            break;
-        case HeroName::Riruded:
-            for (int i = 0; i < 4; ++i) {
-                Hero* unit = _heroesFactory ? _heroesFactory->CreateDefaultGreenUnit() : nullptr;
-                if (!unit) continue;
-                unit->SetWeapon(hero.GetWeaponConfig());
-                unit->Stats.Attack.Damage = hero.Stats.InitialDamage * 0.27299997f;
-                unit->Stats.Base.Health = hero.Stats.Health() * 0.39000002f;
-                unit->GetHealth().SetValue(unit->Stats.Base.Health);
-            }
-            break;
-        case HeroName::Robert:
-            if (auto* ring = hero.Owner().GetInChildren<PoisonRing>(Inactive::Include)) {
-                ring->Load(hero.Stats, 1, 0.6f, 1, [statistic = hero.Statistic.get(), self = Ref(&hero)](float damage) {
-                    if (self) statistic->AddDealtDamage(damage);
-                });
-                ring->Owner().SetActive(true);
-            }
-            if (auto* flames = hero.Owner().GetInChildren<FlameThrower>()) flames->MultiplyAttackRange(1.5f, 2.6f);
-            for (const auto& each : everyone())
-                if (each) each->GetHealth().SetRegenerationPercent(0.05f, &hero);
-            break;
-        default: break;
-    }
+    for (const auto& change : (*config)->Stats) change.ApplyTo(hero.Stats);
+    const HeroSpecialContext context{.Upgraded = hero,
+                                     .Config = **config,
+                                     .Squad = hero.Owner().GetInParents<HeroesSquad>(),
+                                     .Factory = _heroesFactory,
+                                     .IsBossFight = _isBossFight && _isBossFight()};
+    for (const auto& special : (*config)->Specials)
+        if (special) special->Apply(context);
 }
 
 } // namespace greenhold::battle

@@ -7,6 +7,8 @@
 #include "engine/base/Event.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
+#include "game/battle/road/HeroSpecials.h"
+#include "game/battle/road/HeroStatsUpgrade.h"
 #include "game/campaign/heroes/HeroName.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
@@ -45,43 +47,16 @@ private:
     int _currentProgression = 0;
 };
 
-enum class HeroStatsUpgradeType {
-    Damage,
-    AttackSpeed,
-    AttackRange,
-    AoeRadius,
-    AoeDamage,
-    CriticalChance,
-    CriticalMultiplier,
-    Health,
-    Armor,
-    ArmorHealth
-};
-DESCRIBE_ENUM(HeroStatsUpgradeType, Damage, AttackSpeed, AttackRange, AoeRadius, AoeDamage, CriticalChance,
-              CriticalMultiplier, Health, Armor, ArmorHealth)
-
-enum class OperationType { Add, Multiply, Subtract, Divide };
-DESCRIBE_ENUM(OperationType, Add, Multiply, Subtract, Divide)
-
-struct HeroStatsUpgrade {
-    HeroStatsUpgradeType Type = HeroStatsUpgradeType::Damage;
-    OperationType Operation = OperationType::Add;
-    float Value = 0;
-
-    // The stat after this change.
-    float Apply(float value) const;
-
-    DESCRIBE(HeroStatsUpgrade, (), Type, Operation, Value);
-};
-
 // What a hero's upgrade in the battle changes.
 struct HeroUpgradeConfig : Asset {
     greenhold::HeroName HeroName = greenhold::HeroName::Default;
     std::vector<HeroStatsUpgrade> Stats;
     // The gun that some heroes take up.
     WeaponConfig* Weapon = nullptr;
+    // What the hero does beyond its numbers, after them.
+    std::vector<std::shared_ptr<HeroSpecial>> Specials;
 
-    DESCRIBE(HeroUpgradeConfig, (Asset), HeroName, Stats, Weapon);
+    DESCRIBE(HeroUpgradeConfig, (Asset), HeroName, Stats, Weapon, Specials);
 };
 
 class HeroUpgradeConfigsCollection : public GenericItemsCollection<HeroUpgradeConfig*> {
@@ -116,9 +91,6 @@ private:
     // Once for each hero, alive or not when its progression filled.
     void Complete(Hero& hero);
     void CompleteFilled();
-    void ApplyStats(Hero& hero, const HeroUpgradeConfig& config) const;
-    void ApplySpecial(Hero& hero, const HeroUpgradeConfig& config);
-    void AutoAimInBossFight(Hero& hero) const;
 
     const HeroUpgradeConfigsCollection& _upgradeConfigs;
     OrderedMap<HeroName, const HeroUpgradeConfig*> _configs;

@@ -98,8 +98,7 @@ void VictoryState::Enter(GameState*) {
             if (IsCurrency(type)) _storages[type].PutImmediately(type, count);
         _currencies.Save();
     }
-    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr; squad && squad->StateMachine)
-        squad->StateMachine->RunVictory();
+    if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->StateMachine().RunVictory();
     if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     _progression.Next();
     if (reward.HasChestReward && reward.Chest != HeroRarity::Common)

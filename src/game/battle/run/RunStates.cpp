@@ -34,7 +34,7 @@ namespace {
 
 SquadStateMachine* MachineOf(HeroesFactory* heroes) {
     HeroesSquad* squad = heroes ? heroes->Squad() : nullptr;
-    return squad ? squad->StateMachine.get() : nullptr;
+    return squad ? &squad->StateMachine() : nullptr;
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void GameplayState::SetupSquad() {
     if (!squad) return;
     const BattleLevelInfo& level = CurrentBattleLevel(_progression);
     squad->Activate();
-    if (squad->Movement) squad->Movement->SetMoveDirection(level.RunDirection);
+    squad->Movement().SetMoveDirection(level.RunDirection);
     if (_input) squad->StartShooting(*_input, level.WithAutoAim);
     squad->Lost.Subscribe(this, [this] { Manager->GameOver(); });
     if (_health) _health->CreateHealthBarForSquad();
@@ -165,8 +165,8 @@ void FinalShootingState::Exit(GameState* to) {
     if (_zone) _zone->HideFences();
     if (_camera) _camera->ClearFollowTarget(BattleCameraType::Gameplay);
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) {
-        if (squad->StateMachine) squad->StateMachine->StartShootingRun();
-        if (squad->Movement) squad->Movement->MultiplySpeed(2);
+        squad->StateMachine().StartShootingRun();
+        squad->Movement().MultiplySpeed(2);
     }
 }
 

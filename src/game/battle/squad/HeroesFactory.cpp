@@ -66,11 +66,11 @@ HeroesSquad& HeroesFactory::CreateSquad() {
     HeroesSquad& squad = Instantiate(_assets.Squad);
     _squad = &squad;
     squad.SubscribeEvents(_events);
-    squad.Bounds.SetLevelBounds(_assets.FieldWidth, squad.Heroes);
+    squad.SetLevelBounds(_assets.FieldWidth);
     squad.SetWeapon(*_assets.DefaultWeapon);
     if (_progression)
-        squad.ShootingAudioHandler->SetCurrentLevel(_progression->CurrentLocationIndex(),
-                                                    _progression->CurrentLevelIndex());
+        squad.ShootingAudioHandler().SetCurrentLevel(_progression->CurrentLocationIndex(),
+                                                     _progression->CurrentLevelIndex());
     return squad;
 }
 
@@ -79,7 +79,7 @@ Hero* HeroesFactory::Create(const TemplateOf<Hero>& source) {
     if (squad.IsFull()) return nullptr;
     SquadPoint* point = squad.FreePoint();
     if (!point) return nullptr;
-    Hero& hero = Instantiate(source, squad.UnitsContainer.Get());
+    Hero& hero = Instantiate(source, squad.UnitsContainer());
     hero.Owner().SetLocalPosition(point->Position);
     hero.Owner().SetLocalRotation(NoRotation);
     point->Place(hero);
@@ -87,7 +87,7 @@ Hero* HeroesFactory::Create(const TemplateOf<Hero>& source) {
     CreateHealthBar(hero);
     if (hero.Name != HeroName::Default) return &hero;
     // The squad's power was summed before these stats, as a default unit's gun alone is counted.
-    hero.LoadStats(DefaultUnitStatsCalculator::GetStats(squad.PowerInfo.AverageInitialBattlePower));
+    hero.LoadStats(DefaultUnitStatsCalculator::GetStats(squad.PowerInfo().AverageInitialBattlePower));
     hero.Health->SetValue(hero.Stats.Health());
     return &hero;
 }
@@ -96,7 +96,7 @@ Hero& HeroesFactory::Create(HeroName name, Vec3 position, int level) {
     if (!_heroes) throw Error("Heroes are made from the heroes' collection, which this scene lacks");
     const HeroConfig& config = *(*_heroes)[name].HeroConfig;
     if (!config.Prefab) throw Error("Hero {} has no battle unit", name);
-    Object& body = Instantiate(*config.Prefab, position, NoRotation, _squad->UnitsContainer.Get());
+    Object& body = Instantiate(*config.Prefab, position, NoRotation, _squad->UnitsContainer());
     Hero& hero = body.Require<Hero>();
     hero.Name = name;
     hero.Level = level;
@@ -109,7 +109,7 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
     for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
         Hero* hero = placed[index].Get();
         if (!hero) continue;
-        SquadPoint& point = squad.SquadPoints.GetPointToPlace(index);
+        SquadPoint& point = squad.SquadPoints().GetPointToPlace(index);
         point.Place(*hero);
         // The hero keeps its place from squad building; the point learns it, so that a unit that later takes
         // the point after this hero's death stands there too.
@@ -146,7 +146,7 @@ void HeroesFactory::HandleDeath(ISquadMember& member) {
     Object& body = member.Transform();
     body.SetParent(_road.Get());
     // In the arena the body lies where it fell, for the rest of the fight.
-    if (_squad && _squad->StateMachine->IsIn<JoystickRunSquadState>()) {
+    if (_squad && _squad->StateMachine().IsIn<JoystickRunSquadState>()) {
         Vec3 position = body.Position();
         position.y = 0.1f;
         body.SetPosition(position);

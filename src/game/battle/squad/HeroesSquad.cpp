@@ -1,7 +1,6 @@
 #include "game/battle/squad/HeroesSquad.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
@@ -197,13 +196,13 @@ HeroesSquad::HeroesSquad() = default;
 HeroesSquad::~HeroesSquad() = default;
 
 void HeroesSquad::OnCreate() {
-    UnitsContainer = Object::Create("UnitsContainer", &Owner());
-    StateMachine = std::make_unique<SquadStateMachine>(*this);
-    Movement = std::make_unique<SquadMovement>(Owner(), *UnitsContainer, Bounds, MoveSpeed);
-    PickerZone = Owner().GetInChildren<EnemiesPickerZone>(Inactive::Include);
+    _unitsContainer = Object::Create("UnitsContainer", &Owner());
+    _stateMachine = std::make_unique<SquadStateMachine>(*this);
+    _movement = std::make_unique<SquadMovement>(Owner(), *_unitsContainer, _bounds, _moveSpeed);
+    _pickerZone = Owner().GetInChildren<EnemiesPickerZone>(Inactive::Include);
     _baseStatsModifier.SetupModifiers();
     _attackStatsModifier.SetupModifiers();
-    ShootingAudioHandler = std::make_unique<greenhold::battle::ShootingAudioHandler>();
+    _shootingAudioHandler = std::make_unique<greenhold::battle::ShootingAudioHandler>();
 }
 
 void HeroesSquad::OnEnable() {
@@ -222,7 +221,7 @@ void HeroesSquad::HandleUpgraded() {
 }
 
 void HeroesSquad::Add(Hero& hero) {
-    Heroes.emplace_back(&hero);
+    _heroes.emplace_back(&hero);
     if (_defaultWeapon) hero.SetWeapon(*_defaultWeapon);
     hero.Stats.SetModifiers(_baseStatsModifier, _attackStatsModifier);
     ApplyCurrentState(hero);
@@ -232,8 +231,7 @@ void HeroesSquad::Add(Hero& hero) {
 }
 
 void HeroesSquad::AddResurrected(Hero& hero) {
-    Log::Info("AddResurrected  ->>  {}", hero.Owner().Name());
-    if (SquadPoint* point = SquadPoints.GetFreePoint(true)) {
+    if (SquadPoint* point = _squadPoints.GetFreePoint(true)) {
         point->Place(hero);
         hero.Owner().SetLocalPosition(point->Position);
     }
@@ -242,7 +240,7 @@ void HeroesSquad::AddResurrected(Hero& hero) {
     Tween::Sequence(&body)
         .Append(Tween::ScaleY(&body, body, height * 1.2f, 0.3f).From(height * 0.4f))
         .Append(Tween::ScaleY(&body, body, height, 0.1f));
-    Heroes.emplace_back(&hero);
+    _heroes.emplace_back(&hero);
     RefreshVoices();
     ApplyCurrentState(hero);
     RefreshBounds();
@@ -250,51 +248,46 @@ void HeroesSquad::AddResurrected(Hero& hero) {
     if (hero.Animator) hero.Animator->Resurrect();
     hero.ShowShadow(true);
     // In the arena every unit runs on its own.
-    if (dynamic_cast<JoystickRunSquadState*>(StateMachine->Current())) body.SetParent(nullptr);
+    if (_stateMachine->IsIn<JoystickRunSquadState>()) body.SetParent(nullptr);
 }
 
 void HeroesSquad::Remove(ISquadMember& member) {
-    Log::Info("Remove  ->>  {}", member.Transform().Name());
     if (auto* hero = dynamic_cast<Hero*>(&member)) {
-        const auto found = std::find(Heroes.begin(), Heroes.end(), hero);
-        if (found == Heroes.end()) return;
-        SquadPoints.FreePoint(*hero);
-        DeadHeroes.emplace_back(hero);
-        Heroes.erase(found);
+        const auto found = std::find(_heroes.begin(), _heroes.end(), hero);
+        if (found == _heroes.end()) return;
+        _squadPoints.FreePoint(*hero);
+        _deadHeroes.emplace_back(hero);
+        _heroes.erase(found);
         RefreshVoices();
         RefreshBounds();
-        if (!Heroes.empty()) {
-            CalculateBattlePower();
-            // The formation keeps its gaps; the timer only marks the last death.
-            _reshuffleTimer.CancelWork();
-            After(&_reshuffleTimer, 1, [] {});
-        }
+        // The formation keeps its gaps.
+        CalculateBattlePower();
     }
-    if (Heroes.empty()) Lost.Raise();
+    if (_heroes.empty()) Lost.Raise();
 }
 
 void HeroesSquad::Activate() {
-    for (const Ref<Hero>& hero : Heroes)
+    for (const Ref<Hero>& hero : _heroes)
         if (hero->Animator) hero->Animator->Activate();
 }
 
 void HeroesSquad::StartShooting(InputHandler& input, bool useAutoAim) {
-    auto& run = StateMachine->Get<ShootingRunSquadState>();
+    auto& run = _stateMachine->Get<ShootingRunSquadState>();
     run.Input = &input;
     run.UseAutoAim = useAutoAim;
-    StateMachine->StartShootingRun();
+    _stateMachine->StartShootingRun();
 }
 
 void HeroesSquad::MoveToTarget(Vec3 position) {
-    StateMachine->MoveToTarget(position);
+    _stateMachine->MoveToTarget(position);
 }
 
 void HeroesSquad::SetWeapon(const WeaponConfig& weapon) {
     _defaultWeapon = &weapon;
-    for (const Ref<Hero>& hero : std::vector(Heroes)) {
-        hero->SetWeapon(weapon);
-        if (hero->Effects) hero->Effects->ShowNewWeaponEffect();
-    }
+    ApplyToUnits([&](Hero& hero) {
+        hero.SetWeapon(weapon);
+        if (hero.Effects) hero.Effects->ShowNewWeaponEffect();
+    });
     CalculateBattlePower();
 }
 
@@ -304,7 +297,7 @@ void HeroesSquad::ApplyModifier(UnitStatsType type, float addValue) {
         case UnitStatsType::Damage: _attackStatsModifier.Damage += addValue; break;
         case UnitStatsType::Health: _baseStatsModifier.Health += addValue; break;
     }
-    for (const Ref<Hero>& hero : Heroes) {
+    for (const Ref<Hero>& hero : _heroes) {
         if (!hero->Effects) continue;
         if (addValue > 0)
             hero->Effects->ShowPowerUpEffect();
@@ -315,85 +308,107 @@ void HeroesSquad::ApplyModifier(UnitStatsType type, float addValue) {
 }
 
 void HeroesSquad::TakeDamage(float damage) {
-    for (const Ref<Hero>& hero : std::vector(Heroes))
-        if (hero) hero->TakeDamage(damage);
+    ApplyToUnits([damage](Hero& hero) { hero.TakeDamage(damage); });
 }
 
 void HeroesSquad::ApplyToUnits(const std::function<void(Hero&)>& action) const {
     if (!action) return;
-    for (const Ref<Hero>& hero : std::vector(Heroes)) action(*hero);
+    // The action may change the list, so it runs over a copy.
+    const std::vector<Ref<Hero>> heroes(_heroes);
+    for (const Ref<Hero>& hero : heroes)
+        if (hero) action(*hero);
 }
 
 void HeroesSquad::AnimateMove(float deltaX) const {
     const int sign = deltaX > 0 ? 1 : (deltaX < 0 ? -1 : 0);
-    for (const Ref<Hero>& hero : Heroes)
+    for (const Ref<Hero>& hero : _heroes)
         if (hero->Animator) hero->Animator->Move(sign);
 }
 
 void HeroesSquad::RemoveLastUnit() {
-    for (auto each = Heroes.rbegin(); each != Heroes.rend(); ++each) {
+    for (auto each = _heroes.rbegin(); each != _heroes.rend(); ++each) {
         if ((*each)->Name != HeroName::Default) continue;
         (*each)->Die();
         return;
     }
 }
 
+void HeroesSquad::ForgetDeadDefaultUnits() {
+    while (_heroes.size() + _deadHeroes.size() >= static_cast<std::size_t>(SquadPoints::MaxCount)) {
+        const auto unit = std::find_if(_deadHeroes.rbegin(), _deadHeroes.rend(),
+                                       [](const Ref<Hero>& each) { return each && each->Name == HeroName::Default; });
+        if (unit == _deadHeroes.rend()) break;
+        _deadHeroes.erase(std::next(unit).base());
+    }
+}
+
+std::optional<Ref<Hero>> HeroesSquad::TakeLastDead() {
+    if (_deadHeroes.empty()) return std::nullopt;
+    Ref<Hero> hero = _deadHeroes.back();
+    _deadHeroes.pop_back();
+    return hero;
+}
+
 Hero* HeroesSquad::GetHeroByName(HeroName name) const {
-    for (const Ref<Hero>& hero : Heroes)
+    for (const Ref<Hero>& hero : _heroes)
         if (hero->Name == name) return hero.Get();
     return nullptr;
 }
 
 void HeroesSquad::SetInitialBattlePower(float battlePower) {
     // With nobody in the squad yet, the whole power goes to the first default unit rather than an infinite share.
-    const auto count = static_cast<float>(std::max<std::size_t>(Heroes.size(), 1));
-    PowerInfo.SetAverageInitialBattlePower(battlePower / count);
+    const auto count = static_cast<float>(std::max<std::size_t>(_heroes.size(), 1));
+    _powerInfo.SetAverageInitialBattlePower(battlePower / count);
 }
 
 void HeroesSquad::ResetCenter() {
-    const Vec3 offset = Owner().TransformPoint(UnitsContainer->LocalPosition()) - Owner().Position();
+    const Vec3 offset = Owner().TransformPoint(_unitsContainer->LocalPosition()) - Owner().Position();
     Owner().Translate(offset);
-    UnitsContainer->SetLocalPosition(Vec3(0));
+    _unitsContainer->SetLocalPosition(Vec3(0));
 }
 
 void HeroesSquad::Free() {
-    for (const Ref<Hero>& hero : Heroes) hero->Owner().SetParent(nullptr);
+    for (const Ref<Hero>& hero : _heroes) hero->Owner().SetParent(nullptr);
 }
 
 void HeroesSquad::SetPickerZone(EnemiesPickerZone& zone) {
-    PickerZone = &zone;
+    _pickerZone = &zone;
 }
 
 void HeroesSquad::ApplyCurrentState(Hero& hero) {
-    auto* state = dynamic_cast<SquadState*>(StateMachine->Current());
+    SquadState* state = _stateMachine->Current();
     if (!state) return;
-    if (!dynamic_cast<IdleSquadState*>(state)) hero.Shooting->Activate();
+    if (!_stateMachine->IsIn<IdleSquadState>()) hero.Shooting->Activate();
     state->ApplyEnterToUnit(hero);
 }
 
 void HeroesSquad::Tick() {
-    StateMachine->Tick();
+    _stateMachine->Tick();
 }
 
 void HeroesSquad::FixedTick() {
-    StateMachine->FixedTick();
+    _stateMachine->FixedTick();
+}
+
+void HeroesSquad::SetLevelBounds(float levelWidth) {
+    _bounds.SetLevelBounds(levelWidth, _heroes);
 }
 
 void HeroesSquad::RefreshBounds() {
-    Bounds.Refresh(Heroes);
-    Movement->Move(0);
+    _bounds.Refresh(_heroes);
+    _movement->Move(0);
 }
 
 void HeroesSquad::RefreshVoices() {
     std::vector<IShootingVoice*> voices;
-    for (const Ref<Hero>& hero : Heroes) voices.push_back(hero.Get());
-    ShootingAudioHandler->Refresh(voices);
+    for (const Ref<Hero>& hero : _heroes) voices.push_back(hero.Get());
+    _shootingAudioHandler->Refresh(voices);
 }
 
 void HeroesSquad::CalculateBattlePower() {
-    if (Heroes.empty()) return;
-    PowerInfo.Reset();
-    for (const Ref<Hero>& hero : Heroes) PowerInfo.Add(BattlePowerUtility::GetBattlePower(*hero));
+    if (_heroes.empty()) return;
+    _powerInfo.Reset();
+    for (const Ref<Hero>& hero : _heroes) _powerInfo.Add(BattlePowerUtility::GetBattlePower(*hero));
 }
 
 } // namespace greenhold::battle

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/battle/BattleTypes.h"
@@ -155,12 +156,18 @@ public:
     void ApplyModifier(UnitStatsType type, float addValue);
     // Every hero of the squad at the time of the call takes it, also after others have died of it.
     void TakeDamage(float damage);
+    // Each hero that was in the squad when the call began, in order, but none that has been destroyed since: the
+    // action may kill, revive or add heroes.
     void ApplyToUnits(const std::function<void(Hero&)>& action) const;
     void AnimateMove(float deltaX) const;
+    // Dead default units are given up, latest first, until the living and the dead fit the formation, and no more.
+    void ForgetDeadDefaultUnits();
+    // The latest of the dead, taken off their list to be revived; none when nobody is dead.
+    std::optional<Ref<Hero>> TakeLastDead();
     // Kills the last default unit, if there is one.
     void RemoveLastUnit();
     Hero* GetHeroByName(HeroName name) const;
-    std::vector<Vec3> GetPointsPositions(int count) const { return SquadPoints.GetPositions(count); }
+    std::vector<Vec3> GetPointsPositions(int count) const { return _squadPoints.GetPositions(count); }
     void SetInitialBattlePower(float battlePower);
     // Moves the squad onto the drag offset, so that its units keep their places in the world.
     void ResetCenter();
@@ -174,29 +181,39 @@ public:
     // Recomputes bounds, then clamps and steps the squad once.
     void RefreshBounds();
 
-    Hero& Item(int index) const { return *Heroes.at(index); }
-    SquadPoint* FreePoint() { return SquadPoints.GetFreePoint(true); }
-    bool IsFull() const { return SquadPoints.IsFull(); }
-    bool IsAlive() const { return !Heroes.empty(); }
-    Vec3 Center() const { return Owner().Position() + Bounds.LocalCenter; }
+    Hero& Item(int index) const { return *_heroes.at(index); }
+    SquadPoint* FreePoint() { return _squadPoints.GetFreePoint(true); }
+    bool IsFull() const { return _squadPoints.IsFull(); }
+    bool IsAlive() const { return !_heroes.empty(); }
+    Vec3 Center() const { return Owner().Position() + _bounds.LocalCenter; }
     Object& Transform() const { return Owner(); }
     const WeaponConfig* DefaultWeapon() const { return _defaultWeapon; }
+    // Of the road that the squad is held inside.
+    void SetLevelBounds(float levelWidth);
+    // A rewarded companion joins.
+    void Add(const DamageableRef& companion) { _additionalHeroes.push_back(companion); }
 
-    float MoveSpeed = SquadMovement::ForwardSpeed;
-    float ReturnMoveSpeed = 11;
-    Event<> Lost;
-    std::vector<Ref<Hero>> Heroes;
-    std::vector<Ref<Hero>> DeadHeroes;
+    // Of the joystick run.
+    float MoveSpeed() const { return _moveSpeed; }
+    // Of the units running back to their places in the joystick run.
+    float ReturnMoveSpeed() const { return _returnMoveSpeed; }
+    // In order of joining. To act on each of them, `ApplyToUnits` is safe while some die or join.
+    const std::vector<Ref<Hero>>& Heroes() const { return _heroes; }
+    // In order of death.
+    const std::vector<Ref<Hero>>& DeadHeroes() const { return _deadHeroes; }
     // The rewarded companions, whom the enemies go for first.
-    std::vector<DamageableRef> AdditionalHeroes;
-    Ref<Object> UnitsContainer;
-    std::unique_ptr<SquadStateMachine> StateMachine;
-    greenhold::battle::SquadPoints SquadPoints;
-    SquadBounds Bounds;
-    std::unique_ptr<SquadMovement> Movement;
-    SquadPowerInfo PowerInfo;
-    std::unique_ptr<greenhold::battle::ShootingAudioHandler> ShootingAudioHandler;
-    Ref<EnemiesPickerZone> PickerZone;
+    const std::vector<DamageableRef>& AdditionalHeroes() const { return _additionalHeroes; }
+    // Holds the heroes; its local x is the drag offset.
+    Object* UnitsContainer() const { return _unitsContainer.Get(); }
+    SquadStateMachine& StateMachine() const { return *_stateMachine; }
+    greenhold::battle::SquadPoints& SquadPoints() { return _squadPoints; }
+    const SquadBounds& Bounds() const { return _bounds; }
+    SquadMovement& Movement() const { return *_movement; }
+    const SquadPowerInfo& PowerInfo() const { return _powerInfo; }
+    greenhold::battle::ShootingAudioHandler& ShootingAudioHandler() const { return *_shootingAudioHandler; }
+    EnemiesPickerZone* PickerZone() const { return _pickerZone.Get(); }
+
+    Event<> Lost;
 
 private:
     void OnCreate() override;
@@ -204,13 +221,25 @@ private:
     void CalculateBattlePower();
     void RefreshVoices();
 
+    float _moveSpeed = SquadMovement::ForwardSpeed;
+    float _returnMoveSpeed = 11;
+    std::vector<Ref<Hero>> _heroes;
+    std::vector<Ref<Hero>> _deadHeroes;
+    std::vector<DamageableRef> _additionalHeroes;
+    Ref<Object> _unitsContainer;
+    std::unique_ptr<SquadStateMachine> _stateMachine;
+    greenhold::battle::SquadPoints _squadPoints;
+    SquadBounds _bounds;
+    std::unique_ptr<SquadMovement> _movement;
+    SquadPowerInfo _powerInfo;
+    std::unique_ptr<greenhold::battle::ShootingAudioHandler> _shootingAudioHandler;
+    Ref<EnemiesPickerZone> _pickerZone;
     const WeaponConfig* _defaultWeapon = nullptr;
     BaseStats _baseStatsModifier;
     AttackStats _attackStatsModifier;
     HeroesEvents* _events = nullptr;
-    Scope _reshuffleTimer{this};
 
-    DESCRIBE(HeroesSquad, (Component), MoveSpeed, ReturnMoveSpeed);
+    DESCRIBE(HeroesSquad, (Component), _moveSpeed, _returnMoveSpeed);
 };
 
 } // namespace greenhold::battle

@@ -30,18 +30,18 @@ void JoystickRunSquadState::Tick() {
     _target = _bossZoneEnemies ? _bossZoneEnemies->GetClosest(Squad.Owner().Position()) : nullptr;
     const Vec3 direction = JoystickDirection();
     std::vector<Vec3> before;
-    for (const Ref<Hero>& hero : Squad.Heroes) before.push_back(hero->Position());
+    for (const Ref<Hero>& hero : Squad.Heroes()) before.push_back(hero->Position());
     MoveAnchor(direction);
-    MoveUnits(Squad.Movement->CurrentMoveSpeed);
+    MoveUnits(Squad.Movement().CurrentMoveSpeed);
     TurnUnits(direction);
-    MoveUnits(Squad.ReturnMoveSpeed);
+    MoveUnits(Squad.ReturnMoveSpeed());
     AnimateRun(before);
     Shoot();
 }
 
 void JoystickRunSquadState::AnimateRun(const std::vector<Vec3>& before) const {
-    for (std::size_t each = 0; each < before.size() && each < Squad.Heroes.size(); ++each) {
-        Hero& hero = *Squad.Heroes[each];
+    for (std::size_t each = 0; each < before.size() && each < Squad.Heroes().size(); ++each) {
+        Hero& hero = *Squad.Heroes()[each];
         if (!hero.Animator || hero.Hooked->IsActive()) continue;
         const bool moving = SqrLength(hero.Position() - before[each]) > 1e-6f;
         if (moving == hero.Animator->GetAnimator().GetBool("IsRunning")) continue;
@@ -53,20 +53,20 @@ void JoystickRunSquadState::AnimateRun(const std::vector<Vec3>& before) const {
 }
 
 void JoystickRunSquadState::FixedTick() {
-    Squad.ShootingAudioHandler->TryPlaySound();
+    Squad.ShootingAudioHandler().TryPlaySound();
 }
 
 void JoystickRunSquadState::MoveAnchor(Vec3 direction) const {
-    if (Squad.Heroes.empty()) return;
+    if (Squad.Heroes().empty()) return;
     Object& anchor = Squad.Owner();
-    const float step = Squad.Movement->CurrentMoveSpeed * Time::Delta();
+    const float step = Squad.Movement().CurrentMoveSpeed * Time::Delta();
     bool allHooked = true;
     Vec3 mean{0};
-    for (const Ref<Hero>& hero : Squad.Heroes) {
+    for (const Ref<Hero>& hero : Squad.Heroes()) {
         allHooked = allHooked && hero->Hooked->IsActive();
         mean += hero->Position();
     }
-    mean /= static_cast<float>(Squad.Heroes.size());
+    mean /= static_cast<float>(Squad.Heroes().size());
     const Vec3 goal = allHooked ? MoveTowards(anchor.Position(), mean, step) : anchor.Position() + direction * step;
     anchor.SetPosition(ClampPositionInZone(goal));
 }
@@ -74,16 +74,16 @@ void JoystickRunSquadState::MoveAnchor(Vec3 direction) const {
 void JoystickRunSquadState::MoveUnits(float speed) const {
     const Vec3 anchor = Squad.Owner().Position();
     const float step = speed * Time::Delta();
-    for (const Ref<Hero>& hero : Squad.Heroes) {
+    for (const Ref<Hero>& hero : Squad.Heroes()) {
         if (hero->Hooked->IsActive()) continue;
-        const SquadPoint* point = Squad.SquadPoints.GetPoint(*hero);
+        const SquadPoint* point = Squad.SquadPoints().GetPoint(*hero);
         if (!point) continue;
         hero->Owner().SetPosition(MoveTowards(hero->Position(), anchor + point->Position, step));
     }
 }
 
 void JoystickRunSquadState::TurnUnits(Vec3 direction) const {
-    for (const Ref<Hero>& hero : Squad.Heroes) {
+    for (const Ref<Hero>& hero : Squad.Heroes()) {
         if (hero->Hooked->IsActive()) continue;
         Vec3 look = direction;
         if (_target) {
@@ -95,7 +95,7 @@ void JoystickRunSquadState::TurnUnits(Vec3 direction) const {
 }
 
 void JoystickRunSquadState::Shoot() const {
-    ShootingAudioHandler& audio = *Squad.ShootingAudioHandler;
+    ShootingAudioHandler& audio = Squad.ShootingAudioHandler();
     Squad.ApplyToUnits([&](Hero& hero) {
         if (hero.Hooked->IsActive()) return;
         ShootingController& gun = *hero.Shooting;
@@ -117,11 +117,11 @@ Vec3 JoystickRunSquadState::ClampPositionInZone(Vec3 position) const {
     if (!_zone) return position;
     Vec3 min{Infinity};
     Vec3 max{-Infinity};
-    for (const Ref<Hero>& hero : Squad.Heroes) {
+    for (const Ref<Hero>& hero : Squad.Heroes()) {
         min = glm::min(min, hero->Position());
         max = glm::max(max, hero->Position());
     }
-    const float radius = Squad.Heroes.empty() ? 0 : std::max(max.x - min.x, max.z - min.z) / 2;
+    const float radius = Squad.Heroes().empty() ? 0 : std::max(max.x - min.x, max.z - min.z) / 2;
     const float allowed = _zone->Radius() - 1.1f * (radius > 0 ? radius : 1);
     const Vec3 centre = _zone->Centre();
     // The ring lies on the ground: the height of the place is kept.

@@ -34,8 +34,8 @@ void ShootingRunSquadState::ApplyEnterToUnit(Hero& hero) {
 }
 
 void ShootingRunSquadState::Tick() {
-    EnemiesPickerZone* zone = Squad.PickerZone.Get();
-    ShootingAudioHandler& audio = *Squad.ShootingAudioHandler;
+    EnemiesPickerZone* zone = Squad.PickerZone();
+    ShootingAudioHandler& audio = Squad.ShootingAudioHandler();
     ForEachHero(Squad, [&](Hero& hero) {
         ShootingController& gun = *hero.Shooting;
         if (!gun.WeaponConfig->CanAnimate || !zone || !zone->CanShoot(gun.ShootingRange)) {
@@ -57,18 +57,18 @@ void ShootingRunSquadState::FixedTick() {
         Input->Tick();
         deltaX = Input->DeltaX();
     }
-    Squad.Movement->SideMove(deltaX);
-    Squad.Movement->ForwardMove();
+    Squad.Movement().SideMove(deltaX);
+    Squad.Movement().ForwardMove();
     Squad.AnimateMove(deltaX);
-    Squad.ShootingAudioHandler->TryPlaySound();
+    Squad.ShootingAudioHandler().TryPlaySound();
 }
 
 void ShootingRunSquadState::Exit(TypeId) {
-    ForEachHero(Squad, [this](Hero& hero) { Squad.ShootingAudioHandler->TryDeactivateLoopSound(hero); });
+    ForEachHero(Squad, [this](Hero& hero) { Squad.ShootingAudioHandler().TryDeactivateLoopSound(hero); });
 }
 
 void MoveToTargetSquadState::Enter(std::optional<TypeId>) {
-    const float x = Squad.UnitsContainer->LocalPosition().x;
+    const float x = Squad.UnitsContainer()->LocalPosition().x;
     const int side = x > 0 ? -1 : (x < 0 ? 1 : 0);
     ForEachHero(Squad, [side](Hero& hero) {
         if (hero.Animator) hero.Animator->Move(side);
@@ -82,7 +82,7 @@ void MoveToTargetSquadState::FixedTick() {
     if (SqrLength(squad.Position() - _targetPosition) < 1e-10f) return;
     // A target behind the squad is still reached, rather than run away from.
     squad.SetPosition(MoveTowards(squad.Position(), _targetPosition, std::abs(_speed.y) * Time::Delta()));
-    Object& container = *Squad.UnitsContainer;
+    Object& container = *Squad.UnitsContainer();
     container.SetLocalPosition(MoveTowards(container.LocalPosition(), Vec3(0), _speed.x * Time::Delta()));
     if (SqrLength(squad.Position() - _targetPosition) >= 1e-10f) return;
     ForEachHero(Squad, [](Hero& hero) {
@@ -99,7 +99,7 @@ void ShootingStandSquadState::Enter(std::optional<TypeId>) {
 }
 
 void ShootingStandSquadState::Tick() {
-    EnemiesPickerZone* zone = Squad.PickerZone.Get();
+    EnemiesPickerZone* zone = Squad.PickerZone();
     if (!zone) return;
     ForEachHero(Squad, [zone](Hero& hero) {
         ShootingController& gun = *hero.Shooting;
@@ -116,15 +116,15 @@ void VictoryRunSquadState::Enter(std::optional<TypeId>) {
 }
 
 void VictoryRunSquadState::ApplyEnterToUnit(Hero& hero) {
-    Squad.ShootingAudioHandler->TryDeactivateLoopSound(hero);
+    Squad.ShootingAudioHandler().TryDeactivateLoopSound(hero);
     if (!hero.Animator) return;
     hero.Animator->SetRunForwardDirection(SquadMovement::Direction());
     hero.Animator->StartRun();
 }
 
 void VictoryRunSquadState::FixedTick() {
-    Squad.Movement->SideMove(0);
-    Squad.Movement->ForwardMove();
+    Squad.Movement().SideMove(0);
+    Squad.Movement().ForwardMove();
     Squad.AnimateMove(0);
 }
 

@@ -87,7 +87,8 @@ public:
     void RunVictory() { SwitchTo<VictoryRunSquadState>(); }
     void JoystickRun();
     void Clear() { StateMachine::Clear(TypeId::Of<IdleSquadState>()); }
-    StateMachineState* Current() const { return CurrentState(); }
+    // Every state of the squad's machine is a squad state.
+    SquadState* Current() const { return static_cast<SquadState*>(CurrentState()); }
 
 private:
     static States CreateStates(HeroesSquad& squad);

@@ -11,10 +11,10 @@ REGISTER(HeroesInfoCollection);
 HeroStats HeroConfig::Stats(int level) const {
     const auto at = static_cast<float>(Clamp(level, 1, _topLevel));
     HeroStats stats = _stats;
-    stats.AttackDamage = std::round(stats.AttackDamage * _damageGrowth.Evaluate(at));
-    stats.AoeDamage = std::round(stats.AoeDamage * _damageGrowth.Evaluate(at));
-    stats.Health = std::round(stats.Health * _healthGrowth.Evaluate(at));
-    stats.ArmorHealth = std::round(stats.ArmorHealth * _healthGrowth.Evaluate(at));
+    stats.AttackDamage *= _damageGrowth.Evaluate(at);
+    stats.AoeDamage *= _damageGrowth.Evaluate(at);
+    stats.Health *= _healthGrowth.Evaluate(at);
+    stats.ArmorHealth *= _healthGrowth.Evaluate(at);
     stats.SpecializationMultiplier =
         std::round(stats.SpecializationMultiplier * _specializationGrowth.Evaluate(at) * 100) / 100;
     return stats;
@@ -22,7 +22,7 @@ HeroStats HeroConfig::Stats(int level) const {
 
 HeroGradeStats HeroConfig::GradeStats(int grade) const {
     const float bonus = _gradeBonus.Evaluate(static_cast<float>(grade));
-    return {std::round(_stats.AttackDamage * bonus), std::round(_stats.Health * bonus)};
+    return {_stats.AttackDamage * bonus, _stats.Health * bonus};
 }
 
 void HeroInfo::Validate() const {

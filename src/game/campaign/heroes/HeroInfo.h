@@ -46,7 +46,8 @@ struct HeroGradeStats {
 // A hero in battle. Content gives the stats of level 1 and how they grow, rather than a row for every level.
 class HeroConfig : public Asset {
 public:
-    // A level or grade outside the range gives the nearest one.
+    // A level or grade outside the range gives the nearest one. The figures are left as they come from the curves:
+    // whoever shows one decides how it is rounded.
     HeroStats Stats(int level) const;
     HeroGradeStats GradeStats(int grade) const;
     int TopLevel() const { return _topLevel; }

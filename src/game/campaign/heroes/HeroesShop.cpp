@@ -160,6 +160,7 @@ void HeroesShop::LoadUpgradePanel() {
         .Price = {_storages[SupplyType::Caps].Count(), _rules.LevelPrice(_shown->Level)},
         .CanUpgradeGrade = _rules.CanRaiseGrade(*_shown),
         .UpgradeGradeAvailable = _rules.NextGrade(*_shown) != nullptr,
+        .HasNeighbours = _heroes.AllUnlockedHeroes().size() > 1,
     });
 }
 

@@ -38,6 +38,12 @@ std::string ExactCounter(Holding holding) {
     return fmt::format("<color={}>{}</color>/{}", CounterColour(holding), holding.Held, holding.Needed);
 }
 
+// A hero's damage or health as the sheet shows it. The grade popup shows the same figures, so that what it promises
+// is what the sheet shows once the hero is promoted.
+std::string HeroFigure(float value) {
+    return ToAbbreviationString(TruncToInt(value));
+}
+
 std::string ShortCounter(Holding holding, const char* colour) {
     return fmt::format("<color={}>{}</color>/{}", colour, ToAbbreviationString(holding.Held),
                        ToAbbreviationString(holding.Needed));
@@ -93,8 +99,15 @@ void UpgradeHeroPanel::Load(const UpgradeHeroPanelModel& model) {
     }
     LoadFigures(model);
 
+    // At the cap no caps buy a level: the price gives way to a word on promotion.
+    const bool atCap = model.Level >= model.LevelCap;
     _price->SetText(ShortCounter(model.Price, model.Price.Suffices() ? Green : "#FF0000"));
-    _levelButton->Interactable = model.Price.Suffices() && model.Level < model.LevelCap;
+    _price->Owner().Parent()->SetActive(!atCap);
+    _capNote->SetActive(atCap);
+    _levelButton->Interactable = model.Price.Suffices() && !atCap;
+    PointToPromote(atCap && model.UpgradeGradeAvailable);
+    _previousButton->Owner().SetActive(model.HasNeighbours);
+    _nextButton->Owner().SetActive(model.HasNeighbours);
     _levelButton->Owner().Parent()->SetActive(model.Level < hero.HeroConfig->TopLevel());
     _gradeButton->Owner().SetActive(model.UpgradeGradeAvailable);
     _gradeNotification->SetActive(model.CanUpgradeGrade);
@@ -108,8 +121,8 @@ void UpgradeHeroPanel::PlayUpgradeEffect() {
 
 void UpgradeHeroPanel::Validate() const {
     if (!_background || !_icon || !_name || !_stars || !_specializationIcon || !_specializationName ||
-        !_specializationMultiplier || !_level || !_damage || !_health || !_battlePower || !_price || !_skillIcon ||
-        !_gradeNotification || !_skillView || !_battlePowerView || !_upgradeEffect)
+        !_specializationMultiplier || !_level || !_damage || !_health || !_battlePower || !_price || !_capNote ||
+        !_skillIcon || !_gradeNotification || !_skillView || !_battlePowerView || !_upgradeEffect)
         throw Error("it needs all of its texts, pictures and views");
     if (!_levelButton || !_gradeButton || !_previousButton || !_nextButton || !_skillButton || !_battlePowerButton ||
         !_backgroundButton)
@@ -135,10 +148,19 @@ void UpgradeHeroPanel::LoadFigures(const UpgradeHeroPanelModel& model) {
     const int heroPower = TruncToInt(BattlePowerUtility::GetBattlePower(stats, bonus).BattlePower);
     _level->SetText(Localize("UpgrageScreen_discription_4", model.Level, model.LevelCap));
     _specializationMultiplier->SetText(fmt::format("x{}", stats.SpecializationMultiplier));
-    _damage->SetText(ToAbbreviationString(TruncToInt(stats.AttackDamage + bonus.AttackDamage)));
-    _health->SetText(ToAbbreviationString(TruncToInt(stats.Health + bonus.Health)));
+    _damage->SetText(HeroFigure(stats.AttackDamage + bonus.AttackDamage));
+    _health->SetText(HeroFigure(stats.Health + bonus.Health));
     _battlePower->SetText(ToAbbreviationString(heroPower + model.BuildingsBattlePower));
     _battlePowerView->Load(heroPower, model.BuildingsBattlePower);
+}
+
+void UpgradeHeroPanel::PointToPromote(bool point) {
+    Object& button = _gradeButton->Owner();
+    if (point == _promotePulse.IsActive()) return;
+    _promotePulse.Kill();
+    button.SetLocalScale(Vec3(1));
+    if (point)
+        _promotePulse = Tween::Scale(this, button, 1.06f, 0.6f).Ease(Ease::InOutSine).Loops(Tween::Forever, Loop::Yoyo);
 }
 
 void UpgradeHeroPanel::ShowOnly(const Component* bubble) {
@@ -158,14 +180,15 @@ void HeroesShopPopup::OnCreate() {
 
 void AddStarPopUp::Load(const UpgradeGradeModel& model) {
     const HeroConfig& config = *model.Hero.HeroConfig;
-    const HeroStats stats = config.Stats(model.Level + 1);
+    // Promoting keeps the level: only the grade's bonus changes.
+    const HeroStats stats = config.Stats(model.Level);
     const HeroGradeStats now = config.GradeStats(model.Grade);
     const HeroGradeStats then = config.GradeStats(model.Grade + 1);
-    const auto figure = [](float value) { return ToAbbreviationString(CeilToInt(value)); };
     _levelsRow.Show(HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade)),
                     HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade + 1)));
-    _attackRow.Show(figure(stats.AttackDamage + now.AttackDamage), figure(stats.AttackDamage + then.AttackDamage));
-    _healthRow.Show(figure(stats.Health + now.Health), figure(stats.Health + then.Health));
+    _attackRow.Show(HeroFigure(stats.AttackDamage + now.AttackDamage),
+                    HeroFigure(stats.AttackDamage + then.AttackDamage));
+    _healthRow.Show(HeroFigure(stats.Health + now.Health), HeroFigure(stats.Health + then.Health));
     _cardIcon->SetSprite(model.Hero.Icons.Card);
     _cardsCounter->SetText(ExactCounter(model.Cards));
     _crystalsCounter->SetText(ExactCounter(model.Crystals));

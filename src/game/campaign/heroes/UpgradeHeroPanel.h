@@ -52,6 +52,8 @@ struct UpgradeHeroPanelModel {
     Holding Price;
     bool CanUpgradeGrade = false;
     bool UpgradeGradeAvailable = false;
+    // Another unlocked hero for the arrows to go to.
+    bool HasNeighbours = false;
 };
 
 // One hero at full length, with its figures and the buttons that raise it.
@@ -80,6 +82,8 @@ private:
     void LoadFigures(const UpgradeHeroPanelModel& model);
     // At most one of the two bubbles is open.
     void ShowOnly(const Component* bubble);
+    // At the level cap the way on is a promotion: its button beats gently.
+    void PointToPromote(bool point);
 
     Ref<Graphic> _background;
     OrderedMap<HeroRarity, Backdrop> _gradients;
@@ -95,6 +99,8 @@ private:
     Ref<Text> _health;
     Ref<Text> _battlePower;
     Ref<Text> _price;
+    // Stands for the price at the level cap.
+    Ref<Object> _capNote;
     Ref<Image> _skillIcon;
     Ref<Button> _levelButton;
     Ref<Button> _gradeButton;
@@ -107,12 +113,13 @@ private:
     Ref<HeroSkillDescriptionView> _skillView;
     Ref<BattlePowerInfoView> _battlePowerView;
     Ref<ParticleImage> _upgradeEffect;
+    Tween _promotePulse;
 
     DESCRIBE(UpgradeHeroPanel, (Component), _background, _gradients, _icon, _name, _stars, _classIcons,
              _specializationIcon, _specializationName, _specializationMultiplier, _level, _damage, _health,
-             _battlePower, _price, _skillIcon, _levelButton, _gradeButton, _gradeNotification, _previousButton,
-             _nextButton, _skillButton, _battlePowerButton, _backgroundButton, _skillView, _battlePowerView,
-             _upgradeEffect);
+             _battlePower, _price, _capNote, _skillIcon, _levelButton, _gradeButton, _gradeNotification,
+             _previousButton, _nextButton, _skillButton, _battlePowerButton, _backgroundButton, _skillView,
+             _battlePowerView, _upgradeEffect);
 };
 
 // A popup of the heroes shop with at most one button that confirms. Its other buttons close it.

@@ -32,11 +32,12 @@ Object* Storage::Transform() const {
     return _view ? &_view->Owner() : DefaultTransform.Get();
 }
 
-Task<PutResult> Storage::Put(Ref<SupplyView> item) {
+Task<> Storage::Put(Ref<SupplyView> item) {
     const Ref<StorageView> view = _view;
     if (!view) {
         item->Utilize();
-        co_return PutImmediately(_type, 1);
+        PutImmediately(_type, 1);
+        co_return;
     }
 
     const Ref self(this);
@@ -44,16 +45,16 @@ Task<PutResult> Storage::Put(Ref<SupplyView> item) {
     _incoming.push_back({item, flight});
     Changed.Raise(*this);
     const bool landed = !flight.HasScopeEnded() && co_await view->Put(item, &flight).Completes();
-    if (!self) co_return PutResult::OK;
+    if (!self) co_return;
 
     if (std::erase_if(_incoming, [&](const Incoming& each) { return each.Flight == &flight; }) == 0) {
         // It was handed out again in mid-air.
         Changed.Raise(*this);
-        co_return PutResult::OK;
+        co_return;
     }
     // A view that was replaced with its building must not take the unit along.
     if (!landed && item) item->Utilize();
-    co_return PutImmediately(_type, 1);
+    PutImmediately(_type, 1);
 }
 
 void Storage::Remove(int count) {
@@ -86,13 +87,12 @@ void Storage::Dispose() {
     CapacityChanged.Clear();
 }
 
-PutResult Storage::Add(AddToStorageArgs args) {
+void Storage::Add(AddToStorageArgs args) {
     _countFolded = SaturateToInt(std::int64_t{_countFolded} + args.Amount);
     // A listener may finish whatever owns this storage.
     const Ref self(this);
     Added.Raise(*this, args);
     if (self) Changed.Raise(*this);
-    return PutResult::OK;
 }
 
 SupplyView* Storage::TryGetFromIncoming() {

@@ -13,8 +13,6 @@ class Object;
 class StorageView;
 class SupplyView;
 
-enum class PutResult { OK, NotEnoughSpace, WrongType };
-
 // Anything that workers take supplies from. Every source is a scope, so it can be kept as a `Ref`.
 class ISuppliesSource {
 public:
@@ -72,11 +70,11 @@ public:
     void SetView(StorageView& view);
     Object* Transform() const override;
 
-    PutResult CanPut(SupplyType, int) const { return PutResult::OK; }
-    PutResult PutImmediately(SupplyType, int count) { return Add({count}); }
-    PutResult PutFromSource(const ISuppliesAddSource& source, int count) { return Add({count, &source}); }
+    // A put never fails, so it tells nothing back; the type is the caller's to get right.
+    void PutImmediately(SupplyType, int count) { Add({count}); }
+    void PutFromSource(const ISuppliesAddSource& source, int count) { Add({count, &source}); }
     // Counts the unit as incoming while its item flies to the view.
-    Task<PutResult> Put(Ref<SupplyView> item);
+    Task<> Put(Ref<SupplyView> item);
 
     void Remove(int count);
     // One unit with an item that shows it, which the caller then owns; null if there is no such item.
@@ -98,7 +96,7 @@ private:
         Ref<Scope> Flight;
     };
 
-    PutResult Add(AddToStorageArgs args);
+    void Add(AddToStorageArgs args);
     SupplyView* TryGetFromIncoming();
 
     SupplyType _type;

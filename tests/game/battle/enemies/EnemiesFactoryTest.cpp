@@ -48,7 +48,7 @@ TEST_F(EnemiesFactoryTest, WalksInAtTheFieldsPaceLessTheSquadsOrAtTheLevelsOwn) 
                                                  {Backward, SquadRunDirection::Backward, 21.35f},
                                                  {FixedSpeed, SquadRunDirection::Backward, 5.f}}) {
         SetLevel(level);
-        Squad()->Movement->SetMoveDirection(direction);
+        Squad()->Movement().SetMoveDirection(direction);
         EXPECT_FLOAT_EQ(Factory().Create(quick, {0, 0, 40}, 1).Movement->Speed(), speed) << level;
     }
 }
@@ -140,7 +140,7 @@ children:
     EXPECT_NEAR(squad.Owner().Position().z, zone.Owner().Position().z + 6, 0.01f);
     EXPECT_EQ(manager.FinalShootings, 0);
     Play("wait 0.2");
-    EXPECT_TRUE(squad.StateMachine->IsIn<ShootingStandSquadState>());
+    EXPECT_TRUE(squad.StateMachine().IsIn<ShootingStandSquadState>());
     EXPECT_EQ(manager.FinalShootings, 1);
     Play("wait 1");
     const auto raised = Factory().Enemies();

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         Enter("EnemiesTest");
         Squad = Get<HeroesFactory>().Squad();
-        _spares = Squad->Heroes;
+        _spares = Squad->Heroes();
         Get<EnemyEvents>().Died.Subscribe(&Own, [this](Enemy& enemy) { Deaths.push_back(&enemy); });
     }
 
@@ -44,7 +44,7 @@ protected:
             Spawn(fmt::format("{{layer: Player, at: [{}, {}, {}], Health: {{}}, SquadDummy: {{}}}}", at.x, at.y, at.z))
                 .Require<IDamageable>();
         companion.Transform().Require<Health>().SetValue(health);
-        Squad->AdditionalHeroes.emplace_back(companion);
+        Squad->Add(companion);
         return companion;
     }
 

@@ -179,7 +179,7 @@ TEST_F(EnemyTest, FindsNobodyInAnEmptySquadAndKeepsItsTarget) {
     Hero& lone = AddHero({0, 0, 0});
     Enemy& enemy = MakeEnemy({0, 0, 3});
     enemy.SetTarget(&lone);
-    Squad->Heroes.clear();
+    Squad->Remove(lone);
     EXPECT_FALSE(enemy.Attack.FindNewAttackTarget(Squad));
     EXPECT_EQ(enemy.Attack.Target.Get(), &lone);
 }

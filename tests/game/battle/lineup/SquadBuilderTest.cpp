@@ -177,8 +177,8 @@ TEST_F(SquadBuilding, StartingSavesTheSquadAndTheFiguresNoLongerLeave) {
     const int power = _builder->TotalBattlePower();
     _panel->StartButton().Click();
     EXPECT_EQ(_run->Starts(), 1);
-    EXPECT_EQ(Get<HeroesFactory>().Squad()->Heroes.size(), 3u);
-    EXPECT_FLOAT_EQ(Get<HeroesFactory>().Squad()->PowerInfo.AverageInitialBattlePower, static_cast<float>(power) / 3);
+    EXPECT_EQ(Get<HeroesFactory>().Squad()->Heroes().size(), 3u);
+    EXPECT_FLOAT_EQ(Get<HeroesFactory>().Squad()->PowerInfo().AverageInitialBattlePower, static_cast<float>(power) / 3);
     EXPECT_EQ(DefaultSaveFile().Load(SquadBuilder::PreviouslySelectedKey, std::vector<HeroName>()),
               (std::vector{Cowghoul, Zezeziv, Default, Default, Default}));
     Play("wait 0.1");

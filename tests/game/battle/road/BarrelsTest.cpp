@@ -83,7 +83,7 @@ TEST_F(BarrelsTest, AContactThatKillsItsNeighbourStillReachesTheRest) {
     Hero& last = AddUnit(HeroName::Default, 100, {-1, 0, 0});
     Barrel& barrel = MakeBarrel({0, 0, 1}, 50);
     Touch(barrel, toucher.Owner());
-    EXPECT_EQ(Squad().Heroes.size(), 2u);
+    EXPECT_EQ(Squad().Heroes().size(), 2u);
     EXPECT_FLOAT_EQ(last.GetHealth().Value(), 80);
 }
 
@@ -164,7 +164,7 @@ TEST_F(BarrelsFactoryTest, ARewardBarrelIsAsStrongAsTheLevelAndCarriesItsHeroesA
     EXPECT_FLOAT_EQ(barrel.RewardItems()[0]->Position().y, 2 * 1.56f);
 
     barrel.TakeDamage({.Damage = 400});
-    EXPECT_EQ(Squad().Heroes.size(), 4u);
+    EXPECT_EQ(Squad().Heroes().size(), 4u);
     EXPECT_FALSE(barrel.RewardItems()[1]->IsActive());
 }
 

@@ -29,7 +29,7 @@ protected:
     static std::string Icon(const BoostGatesContainer& container) {
         return FirstGate(container).Owner().Find("Sign/Icon")->Require<Image>().GetSprite()->Path();
     }
-    void SquadAt(float x) { Squad().UnitsContainer->SetPosition({x, 0, 0}); }
+    void SquadAt(float x) { Squad().UnitsContainer()->SetPosition({x, 0, 0}); }
 
     GatesFactory Factory;
 };
@@ -64,7 +64,7 @@ TEST_F(GatesTest, OfAPairOnlyTheSideTheSquadIsOnAppliesAndBothAreSpent) {
     EXPECT_TRUE(right.IsActive());
     Touch(right, unit.Owner());
     left.Enter(Squad());
-    EXPECT_EQ(Squad().Heroes.size(), 4u);
+    EXPECT_EQ(Squad().Heroes().size(), 4u);
     EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 100);
     EXPECT_THAT(entered, testing::ElementsAre(GateType::Positive));
     Step();
@@ -100,7 +100,7 @@ TEST_F(GatesTest, BoostsChangeTheSquadByTheirValue) {
     Gate(BoostType::TakeDamage, 15, {3, 0, 50}).Enter(Squad());
     EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 85);
     Gate(BoostType::AddUnit, -3, {3, 0, 60}).Enter(Squad());
-    EXPECT_THAT(Squad().Heroes, testing::ElementsAre(&eli));
+    EXPECT_THAT(Squad().Heroes(), testing::ElementsAre(&eli));
 }
 
 TEST_F(GatesTest, GatesMoveWithTheRoadUnlessTheSquadRunsPastThem) {
@@ -140,9 +140,11 @@ TEST_F(HazardsTest, AFenceIsAsStrongAsTheSquadAndBreaksOnTheHeroWhoRunsIntoIt) {
     Hero& toucher = AddUnit(HeroName::Default, 200);
     Hero& weak = AddUnit(HeroName::Default, 20);
     Hero& strong = AddUnit(HeroName::Default, 500);
-    Squad().PowerInfo.TotalBattlePower = 700;
+    // A seventh of the squad's power.
+    const float power = Squad().PowerInfo().TotalBattlePower;
+    ASSERT_GT(power, 0);
     DamageableObstacle& fence = fences.Create(Assets().Fence, {0, 0, 40});
-    EXPECT_FLOAT_EQ(fence.GetHealth().Value(), 100);
+    EXPECT_FLOAT_EQ(fence.GetHealth().Value(), power / 7);
 
     Touch(fence, toucher.Owner());
     EXPECT_FLOAT_EQ(toucher.GetHealth().Value(), 140);
@@ -156,7 +158,6 @@ TEST_F(HazardsTest, AHeroThatTheFenceKillsStillHurtsTheRest) {
     Hero& toucher = AddUnit(HeroName::Default, 10);
     toucher.GetHealth().TakeDamage(8);
     Hero& other = AddUnit(HeroName::Default, 100);
-    Squad().PowerInfo.TotalBattlePower = 70;
     EXPECT_TRUE(fences.TryDealDamageToSquad(toucher.Owner().Require<Collider>()));
     EXPECT_FALSE(toucher.IsAlive());
     EXPECT_FLOAT_EQ(other.GetHealth().Value(), 98.5f);

@@ -19,10 +19,10 @@ protected:
 items:
   - {heroName: Eli, stats: [{type: AttackSpeed, operation: Add, value: 2}, {type: Health, operation: Multiply, value: 2},
                             {type: CriticalChance, operation: Subtract, value: 0.05}]}
-  - {heroName: Riruded}
-  - {heroName: Sparrow}
-  - {heroName: Simon}
-  - {heroName: Dance}
+  - balance/battle/heroes/upgrades/Riruded
+  - balance/battle/heroes/upgrades/Sparrow
+  - balance/battle/heroes/upgrades/Simon
+  - balance/battle/heroes/upgrades/Dance
 )");
         Upgrades.emplace(Content::Load<HeroUpgradeConfigsCollection>("balance/test/upgrades"));
         Upgrades->Initialize();
@@ -104,11 +104,12 @@ TEST_F(HeroUpgradesTest, RirudedBringsFourHelpersAndADeadHeroGetsNothing) {
     riruded.Stats.InitialDamage = 50;
     Upgrades->Bind(riruded);
     riruded.UpgradeProgression->Upgrade();
-    ASSERT_EQ(Squad().Heroes.size(), 5u);
+    ASSERT_EQ(Squad().Heroes().size(), 5u);
     for (int i = 1; i < 5; ++i) {
         const Hero& helper = Squad().Item(i);
-        EXPECT_FLOAT_EQ(helper.GetHealth().MaxValue(), 39);
-        EXPECT_FLOAT_EQ(helper.GetHealth().Value(), 39);
+        // Of Riruded's health after his upgrade's own 1.2 times.
+        EXPECT_FLOAT_EQ(helper.GetHealth().MaxValue(), 46.8f);
+        EXPECT_FLOAT_EQ(helper.GetHealth().Value(), 46.8f);
         EXPECT_FLOAT_EQ(helper.Stats.Attack.Damage, 13.649999f);
     }
 
@@ -125,11 +126,11 @@ TEST_F(HeroUpgradesTest, WithTheEventsItFindsEachFilledHeroOnceAndPassesOverTheD
     Hero& riruded = AddUnit(HeroName::Riruded, 100);
     Hero& sparrow = AddUnit(HeroName::Sparrow, 100);
     riruded.UpgradeProgression->Increment(3);
-    EXPECT_EQ(Squad().Heroes.size(), 6u);
+    EXPECT_EQ(Squad().Heroes().size(), 6u);
     sparrow.Die();
     sparrow.UpgradeProgression->Increment(3);
     AddUnit(HeroName::Eli, 100).UpgradeProgression->Increment(3);
-    EXPECT_EQ(Squad().Heroes.size(), 6u);
+    EXPECT_EQ(Squad().Heroes().size(), 6u);
     EXPECT_EQ(sparrow.Statistic->HealthHealed, 0);
 }
 

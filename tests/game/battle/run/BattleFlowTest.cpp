@@ -237,10 +237,10 @@ TEST_F(BattleFlow, TheIntrosSquadIsTheLevelsHeroOrADefaultUnitWithTheFirstHerosP
         level.InitialHero = withHero ? &*config.Prefab : nullptr;
         Get<MenuState>().CreateInitialHeroes();
         const HeroesSquad& squad = *Get<HeroesFactory>().Squad();
-        ASSERT_EQ(static_cast<int>(squad.Heroes.size()), 1 + additional);
-        EXPECT_EQ(squad.Heroes.front()->Name == HeroName::Default, !withHero);
+        ASSERT_EQ(static_cast<int>(squad.Heroes().size()), 1 + additional);
+        EXPECT_EQ(squad.Heroes().front()->Name == HeroName::Default, !withHero);
         // Shared out when only the first unit stands.
-        EXPECT_FLOAT_EQ(squad.PowerInfo.AverageInitialBattlePower, power);
+        EXPECT_FLOAT_EQ(squad.PowerInfo().AverageInitialBattlePower, power);
     }
     level.AdditionalUnitsCount = authoredUnits;
     level.InitialHero = authoredHero;

@@ -104,9 +104,9 @@ protected:
     // Drags the squad sideways towards the most appealing place, no faster than a finger would.
     void Steer() {
         HeroesSquad* squad = Get<HeroesFactory>().Squad();
-        if (!squad || !squad->IsAlive() || !squad->Movement) return;
+        if (!squad || !squad->IsAlive()) return;
         // The drag moves the units inside the squad's object.
-        const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer->LocalPosition().x, 0, 0);
+        const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer()->LocalPosition().x, 0, 0);
         const int direction = SquadMovement::Direction() < 0 ? -1 : 1;
         float bestX = centre.x;
         float best = Appeal(centre.x, centre.z, direction) + 0.01f;
@@ -114,7 +114,7 @@ protected:
             const float appeal = Appeal(x, centre.z, direction) - std::abs(x - centre.x) * 0.001f;
             if (appeal > best) best = appeal, bestX = x;
         }
-        squad->Movement->SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
+        squad->Movement().SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
     }
 
     static std::string StateOf(const Enemy& enemy) {

@@ -38,7 +38,7 @@ protected:
     HeroesSquad& Squad() { return *Factory().Squad(); }
     std::vector<Vec3> Places() {
         std::vector<Vec3> places;
-        for (const Ref<Hero>& hero : Squad().Heroes) places.push_back(hero->Owner().LocalPosition());
+        for (const Ref<Hero>& hero : Squad().Heroes()) places.push_back(hero->Owner().LocalPosition());
         return places;
     }
     Hero& MakeDefaultUnit() {
@@ -69,16 +69,16 @@ TEST_F(SquadTest, FiveHeroesRunInTwoRowsAndADragStopsAtTheRoadsEdge) {
         Places(),
         Pointwise(NearlyAt(), std::vector<Vec3>{
                                   {-1.25f, 0, 0}, {1.25f, 0, 0}, {0, 0, -2.5f}, {-2.5f, 0, -2.5f}, {2.5f, 0, -2.5f}}));
-    EXPECT_FLOAT_EQ(Squad().Bounds.Left(), -3.25f);
-    EXPECT_FLOAT_EQ(Squad().Bounds.Right(), 3.25f);
+    EXPECT_FLOAT_EQ(Squad().Bounds().Left(), -3.25f);
+    EXPECT_FLOAT_EQ(Squad().Bounds().Right(), 3.25f);
 
     const float start = Squad().Owner().Position().z;
     Play("wait 1");
     EXPECT_NEAR(Squad().Owner().Position().z - start, 8.5f, 0.3f);
     Play("drag 0.5 0.3 1 0.3 0.3\n wait 0.2");
-    EXPECT_FLOAT_EQ(Squad().UnitsContainer->LocalPosition().x, 3.25f);
+    EXPECT_FLOAT_EQ(Squad().UnitsContainer()->LocalPosition().x, 3.25f);
     Play("drag 0.9 0.3 0 0.3 0.2\n wait 0.2");
-    EXPECT_FLOAT_EQ(Squad().UnitsContainer->LocalPosition().x, -3.25f);
+    EXPECT_FLOAT_EQ(Squad().UnitsContainer()->LocalPosition().x, -3.25f);
 }
 
 TEST_F(SquadTest, OnTheRoadHeroesFireAtWhatTheirZoneHoldsAndTheFlamesWaitForTheirOwnZone) {
@@ -103,9 +103,9 @@ TEST_F(SquadTest, UnitsFillTheFormationToFourteenAndTheNextIsRefused) {
                     std::swap(places[2], places[3]);
                     return places;
                 }()));
-    EXPECT_EQ(Squad().Heroes.size(), 14u);
+    EXPECT_EQ(Squad().Heroes().size(), 14u);
     EXPECT_EQ(Factory().CreateDefaultUnit(), nullptr);
-    EXPECT_EQ(Squad().Heroes.size(), 14u);
+    EXPECT_EQ(Squad().Heroes().size(), 14u);
 }
 
 TEST_F(SquadTest, NewcomersTakeTheLowestPlaceThatADeathFreedAndNobodyMoves) {
@@ -139,18 +139,18 @@ TEST_F(SquadTest, AHeroDiesOncePerLifeAndTheLastDeathLosesTheSquad) {
     last.Die();
     last.TakeDamage(5);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(Squad().Heroes.size(), 6u);
+    EXPECT_EQ(Squad().Heroes().size(), 6u);
     EXPECT_FALSE(last.Owner().GetInChildren<Collider>(Inactive::Include)->IsEnabled());
 
     // Damage that kills some still reaches all who were there when it came.
     Squad().Item(0).Health->SetValue(5);
     std::vector<float> healthBefore;
-    for (const Ref<Hero>& hero : Squad().Heroes) healthBefore.push_back(hero->Health->Value());
-    const std::vector<Ref<Hero>> hit = Squad().Heroes;
+    for (const Ref<Hero>& hero : Squad().Heroes()) healthBefore.push_back(hero->Health->Value());
+    const std::vector<Ref<Hero>> hit = Squad().Heroes();
     Squad().TakeDamage(10);
     for (std::size_t each = 0; each < hit.size(); ++each)
         EXPECT_FLOAT_EQ(hit[each]->Health->Value(), healthBefore[each] - 10);
-    EXPECT_EQ(Squad().Heroes.size(), 5u);
+    EXPECT_EQ(Squad().Heroes().size(), 5u);
     EXPECT_EQ(losses, 0);
 
     Squad().TakeDamage(100000);
@@ -160,7 +160,7 @@ TEST_F(SquadTest, AHeroDiesOncePerLifeAndTheLastDeathLosesTheSquad) {
 
     // With nobody left to share it, the power is not divided by zero.
     Squad().SetInitialBattlePower(300);
-    EXPECT_FLOAT_EQ(Squad().PowerInfo.AverageInitialBattlePower, 300);
+    EXPECT_FLOAT_EQ(Squad().PowerInfo().AverageInitialBattlePower, 300);
 }
 
 TEST_F(SquadTest, AHitReportsWholeNumbersAndTheBodySinksTwoSecondsAfterDeath) {
@@ -186,12 +186,12 @@ TEST_F(SquadTest, SquadModifiersActOnEveryUnitNowAndLater) {
     Hero& hero = Squad().Item(0);
     const float damage = hero.Stats.Damage();
     const float chance = hero.Stats.CriticalChance();
-    const float power = Squad().PowerInfo.TotalBattlePower;
+    const float power = Squad().PowerInfo().TotalBattlePower;
     Squad().ApplyModifier(UnitStatsType::Damage, 0.5f);
     Squad().ApplyModifier(UnitStatsType::CriticalChance, 0.05f);
     EXPECT_FLOAT_EQ(hero.Stats.Damage(), damage * 1.5f);
     EXPECT_FLOAT_EQ(hero.Stats.CriticalChance(), chance + 0.05f);
-    EXPECT_GT(Squad().PowerInfo.TotalBattlePower, power);
+    EXPECT_GT(Squad().PowerInfo().TotalBattlePower, power);
     EXPECT_TRUE(hero.Owner().Find("PowerUp")->IsActive());
 
     Squad().ApplyModifier(UnitStatsType::Health, 0);
@@ -200,15 +200,15 @@ TEST_F(SquadTest, SquadModifiersActOnEveryUnitNowAndLater) {
 }
 
 TEST_F(SquadTest, ClosingInOnAFiringZoneTakesThreeQuartersOfASecondAndStops) {
-    Squad().UnitsContainer->SetLocalPosition({-1.5f, 0, 0});
+    Squad().UnitsContainer()->SetLocalPosition({-1.5f, 0, 0});
     const Vec3 target = Squad().Owner().Position() + Vec3(0, 0, 6);
     Squad().MoveToTarget(target);
     Play("wait 0.36");
-    EXPECT_NEAR(Squad().UnitsContainer->LocalPosition().x, -0.75f, 0.1f);
+    EXPECT_NEAR(Squad().UnitsContainer()->LocalPosition().x, -0.75f, 0.1f);
     EXPECT_NEAR(target.z - Squad().Owner().Position().z, 3, 0.3f);
     Play("wait 0.5");
     EXPECT_THAT(Squad().Owner().Position(), IsNear(target));
-    EXPECT_FLOAT_EQ(Squad().UnitsContainer->LocalPosition().x, 0);
+    EXPECT_FLOAT_EQ(Squad().UnitsContainer()->LocalPosition().x, 0);
     EXPECT_EQ(Squad().Item(0).Animator->GetAnimator().GetFloat("RunDirectionY"), 0);
 }
 
@@ -235,12 +235,12 @@ TEST_F(SquadTest, HealingMendsTheSquadAndBringsTheFallenBackWithTheirColliders) 
     EXPECT_FLOAT_EQ(scratched.Health->Value(), 100);
     EXPECT_FLOAT_EQ(fallen.Health->Value(), 20);
     EXPECT_TRUE(fallen.IsAlive());
-    EXPECT_EQ(fallen.Owner().Parent(), Squad().UnitsContainer.Get());
+    EXPECT_EQ(fallen.Owner().Parent(), Squad().UnitsContainer());
     EXPECT_TRUE(fallen.Owner().GetInChildren<Collider>(Inactive::Include)->IsEnabled());
     // A flame thrower's burning zone comes back with its hero.
     for (const Collider* collider : laslo.Owner().GetAllInChildren<Collider>()) EXPECT_TRUE(collider->IsEnabled());
     EXPECT_TRUE(laslo.IsAlive());
-    EXPECT_TRUE(Squad().DeadHeroes.empty());
+    EXPECT_TRUE(Squad().DeadHeroes().empty());
     // A revival is not counted as healing.
     EXPECT_NEAR(eli.Statistic->HealthHealed, 20 + 5, 0.01f);
 
@@ -264,19 +264,19 @@ TEST_F(SquadTest, MakingRoomGivesUpDeadDefaultUnitsOnlyUntilTheCountIsBelowTheTo
     simon.Die();
     Squad().RemoveLastUnit();
     Squad().RemoveLastUnit();
-    ASSERT_EQ(Squad().Heroes.size(), 11u);
+    ASSERT_EQ(Squad().Heroes().size(), 11u);
     MakeDefaultUnit();
-    ASSERT_EQ(Squad().DeadHeroes.size(), 3u);
+    ASSERT_EQ(Squad().DeadHeroes().size(), 3u);
 
     eli.Owner().Require<SquadHealing>().Activate();
     EXPECT_TRUE(simon.IsAlive());
-    EXPECT_EQ(Squad().Heroes.size(), 13u);
-    EXPECT_TRUE(Squad().DeadHeroes.empty());
+    EXPECT_EQ(Squad().Heroes().size(), 13u);
+    EXPECT_TRUE(Squad().DeadHeroes().empty());
 
     // A full squad with nobody dead heals, and the loop of making room ends.
     MakeDefaultUnit();
     Play("wait 5.1");
-    EXPECT_EQ(Squad().Heroes.size(), 14u);
+    EXPECT_EQ(Squad().Heroes().size(), 14u);
 }
 
 TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
@@ -284,9 +284,9 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     arena.Add<SphereCollider>().SetRadius(20);
     auto& zone = arena.Add<BossFightZoneTile>();
     BossZoneEnemies targets;
-    auto& run = Squad().StateMachine->Get<JoystickRunSquadState>();
+    auto& run = Squad().StateMachine().Get<JoystickRunSquadState>();
     run.Load(targets, zone);
-    Squad().StateMachine->JoystickRun();
+    Squad().StateMachine().JoystickRun();
     Squad().ResetCenter();
     Squad().Free();
 
@@ -300,7 +300,7 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     targets.Register(target.Require<DamageableObstacle>());
     Play("wait 2");
     EXPECT_LT(target.Require<Health>().Value(), 100000);
-    EXPECT_LE(Squad().ShootingAudioHandler->QueueLength(), 1);
+    EXPECT_LE(Squad().ShootingAudioHandler().QueueLength(), 1);
     const Vec3 facing = Squad().Item(1).Owner().Forward();
     EXPECT_LT(facing.x, -0.9f);
     Destroy(target);
