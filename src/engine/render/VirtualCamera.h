@@ -67,7 +67,6 @@ public:
     // Catches up with a move made in this frame, for code that projects points straight afterwards.
     void UpdateNow();
     Camera& OutputCamera() const { return Owner().Require<Camera>(); }
-    VirtualCamera* Live() const { return _live.Get(); }
     bool IsBlending() const { return _blendTime < _blendSeconds; }
     void CheckContent() const override { OutputCamera(); }
 

@@ -31,8 +31,6 @@ public:
     EnemiesCounterView& CounterView() const { return *_enemiesCounterView; }
     Object& DamageContainer() const { return *_damageContainer; }
     Object& HealthBarsContainer() const { return *_healthBarsContainer; }
-    Object& PopupTextContainer() const { return *_popupTextContainer; }
-    Object& OthersContainer() const { return *_othersContainer; }
 
 private:
     Ref<Text> _levelText;
