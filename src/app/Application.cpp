@@ -8,6 +8,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/AppLifetime.h"
+#include "game/core/startup/FaultScreen.h"
 #include "game/core/startup/Loading.h"
 #include "platform/LocalGamesService.h"
 #include "platform/LocalServices.h"
@@ -65,7 +66,11 @@ void Application::Start(const std::string& scene) {
     if (!scene.empty() && !Global<Content>().Exists("scenes/" + scene)) throw Error("There is no scene '{}'", scene);
 
     Global<StartupOptions>().FirstScene = scene;
-    StartGame();
+    try {
+        StartGame();
+    } catch (const std::exception& error) {
+        ShowFaultScreen(error.what());
+    }
 }
 
 void Application::SetPaused(bool paused) {

@@ -13,6 +13,8 @@
 
 namespace greenhold {
 
+NEEDS_CONTENT("templates/ads/ad-break");
+
 // The screen that stands where an ad would: "templates/ads/ad-break".
 class AdBreak : public Component {
 public:

@@ -5,6 +5,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/saves/AppLifetime.h"
+#include "platform/DataDirectory.h"
 #include "support/GameTest.h"
 
 namespace greenhold {
@@ -67,6 +68,20 @@ TEST_F(PlaytestTest, ALoggedErrorFailsTheLineUnlessItIsAllowed) {
     AddCheat(&_feature, "spill", [] { Log::Error("The well has run over"); });
     ExpectFailure("cheat spill", "The well has run over");
     Play("allow \"run over\"\n cheat spill\n expect log \"The well\"");
+}
+
+// Broken content shows what is wrong in the window, and the line fails naming it, rather than waiting at a black
+// screen.
+TEST_F(PlaytestTest, BrokenContentIsShownAndFailsTheLine) {
+    const TemporaryDirectory scratch;
+    const std::filesystem::path content = scratch.Path() / "content";
+    std::filesystem::copy(Content::DefaultFolder(), content, std::filesystem::copy_options::recursive);
+    std::filesystem::resize_file(content / "balance/water.yaml", 0);
+    Settings.ContentFolder = content;
+    ExpectFailure("until scene Main within 20", "content/balance/water.yaml:1: expected a map");
+    Play(
+        "allow \"expected a map\"\n until visible Fault within 1\n"
+        "expect text Fault \"content/balance/water.yaml:1: expected a map\"");
 }
 
 // The character gallery has no button at all, as a screen that a player could not leave would.

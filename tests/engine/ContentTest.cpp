@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include "engine/assets/Colour.h"
 #include "support/EngineTest.h"
 
@@ -68,7 +70,13 @@ TEST_F(Contents, AssetsAreSharedAndMayReferToEachOther) {
 }
 
 TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
-    const std::pair<const char*, const char*> cases[] = {
+    // Each line's aliases copy the line above ten times over, for ten billion values in all.
+    std::string aliasBomb = "type: Recipe\nx0: &x0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n";
+    for (int line = 1; line < 10; ++line)
+        aliasBomb +=
+            fmt::format("x{0}: &x{0} [{1}]\n", line, fmt::join(std::vector(10, fmt::format("*x{}", line - 1)), ", "));
+
+    const std::pair<std::string, const char*> cases[] = {
         {"type: Recipe\nportoins: 2", ":2: Recipe has no 'portoins'"},
         {"type: Recipe\nportions: many", ":2: expected a whole number, found 'many'"},
         {"type: Recipe\nportions: 99999999999", ":2: 99999999999 is out of range"},
@@ -82,11 +90,12 @@ TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
         {"type: Dish", ":1: there is no type 'Dish'"},
         {"like: broken{}", "contains itself"},
         {"", ":1: expected a map"},
+        {aliasBomb, ":7: aliases make over 1000000 values"},
     };
     int index = 0;
     for (const auto& [yaml, message] : cases) {
         const std::string path = fmt::format("broken{}", ++index);
-        const bool namesItself = std::string_view(yaml).starts_with("like");
+        const bool namesItself = yaml.starts_with("like");
         Global<Content>().AddText(path, namesItself ? "like: " + path : yaml);
         EXPECT_THAT([&] { Content::Load<Asset>(path); },
                     testing::ThrowsMessage<DataError>(testing::AllOf(HasSubstr(path + ".yaml:"), HasSubstr(message))));

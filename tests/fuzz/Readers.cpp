@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/Document.h"
 #include "engine/storage/Csv.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Formula.h"
@@ -80,11 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Globals run;
     Global<Content>().AddText("settings/palette", "{type: Palette, colours: {ink: '#101820'}}");
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0: ReadSave(text); break;
         case 1: ReadArchive(text); break;
         case 2: MayRefuse<DataError>([&] { ParseCsv(text, "fuzz.csv"); }); break;
         case 3: ParseRichText(text, 40); break;
+        // Content as a modder or a bad merge might leave it, aliases that copy each other included.
+        case 4: MayRefuse<DataError>([&] { ParseYaml(std::string(text), "fuzz.yaml"); }); break;
         default: ReadFormula(text);
     }
     return 0;

@@ -12,7 +12,7 @@ namespace {
 
 bool DownloadTexts(const std::filesystem::path& content) {
     const Engine engine(EngineSettings{content});
-    HttpFetcher fetcher;
+    HttpFetcher fetcher(LocalizationLoader::MostBytes);
     auto& loader = Content::Load<LocalizationLoader>("settings/text-sheets");
     return loader.DownloadAndSaveAllSheetsAsync(&fetcher, content / TextFile::Folder).Result();
 }

@@ -6,11 +6,6 @@ namespace greenhold {
 
 REGISTER(Animator);
 
-void Animator::SetController(AnimatorController* controller) {
-    _controller = controller;
-    Forget();
-}
-
 void Animator::SetTrigger(std::string_view name) {
     if (const int index = IndexOf(name); index >= 0 && _controller->IsTrigger(index)) Put(index, 1);
 }

@@ -12,8 +12,6 @@ namespace greenhold {
 // many controllers, so a parameter or a state that this one lacks is passed over. Disabling it forgets both.
 class Animator : public Animation {
 public:
-    void SetController(AnimatorController* controller);
-
     // A trigger stays set until a transition uses it.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

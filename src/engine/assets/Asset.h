@@ -15,6 +15,12 @@
     [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFiles, __LINE__) = \
         ::greenhold::Asset::RegisterFiles(typeid(Type), extension)
 
+// Names content that code loads by name, so that the content check requires it and counts it as reached. A path that
+// ends in '/' stands for every asset in that folder, of which there must be one: `NEEDS_CONTENT("scenes/")`.
+#define NEEDS_CONTENT(path)                                                             \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(neededContent, __LINE__) = \
+        ::greenhold::Asset::RegisterNeeded(path)
+
 namespace greenhold {
 
 // Shared data from a content file. Owned by `Content` for the whole run, so a plain pointer to one is always safe.
@@ -34,6 +40,7 @@ public:
 
     static bool RegisterFolder(const std::type_info& type, std::string_view folder);
     static bool RegisterFiles(const std::type_info& type, std::string_view extension);
+    static bool RegisterNeeded(std::string_view path);
 
 protected:
     // For one that is made at run time, and owned by its maker.

@@ -7,6 +7,9 @@
 #include "engine/assets/Content.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("settings/palette");
+
 namespace {
 
 // The named colours that all content is painted from.

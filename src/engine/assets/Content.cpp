@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 struct FileTypes {
     std::map<std::string, TypeId> ByFolder;
     std::map<std::string, TypeId> ByExtension;
+    std::set<std::string> Needed;
+    std::set<const std::type_info*> MadeByCode;
 };
 
 FileTypes& Registered() {
@@ -47,7 +49,33 @@ bool HasTypeField(const TypeInfo& info) {
     return std::ranges::find(info.Fields, "type", &TypeInfo::Field::Key) != info.Fields.end();
 }
 
+// Keeps the name of the file being read on top of `reading` for as long as it lives.
+class ReadingFile {
+public:
+    ReadingFile(std::vector<std::string>& reading, std::string file) : _reading(reading) {
+        _reading.push_back(std::move(file));
+    }
+    ~ReadingFile() { _reading.pop_back(); }
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+private:
+    std::vector<std::string>& _reading;
+};
+
 } // namespace
+
+void detail::NoteMade(const std::type_info& type) {
+    if (Content* content = Globals::Find<Content>(); content && content->IsChecking()) content->NoteMade(type);
+}
+
+bool detail::NoteMadeByCode(const std::type_info& type) {
+    return Registered().MadeByCode.emplace(&type).second;
+}
+
+bool Asset::RegisterNeeded(std::string_view path) {
+    return Registered().Needed.emplace(path).second;
+}
 
 bool Asset::RegisterFolder(const std::type_info& type, std::string_view folder) {
     return Registered().ByFolder.emplace(std::string(folder) + '/', type).second;
@@ -100,7 +128,11 @@ Asset& Content::Load(const Value& reference, TypeId type) {
     Asset* asset = nullptr;
     if (const auto loaded = _assets.find(path); loaded != _assets.end()) {
         asset = loaded->second.get();
+        NoteUse(path);
     } else {
+        NoteUse(path);
+        std::optional<ReadingFile> reading;
+        if (_checking) reading.emplace(_reading, FileOf(path));
         if (!_documents.contains(path)) _documents.emplace(path, ReadDocument(reference));
         const Value& document = _documents.at(path);
         asset = &Make(path, TypeOf(path, document), document, true);
@@ -149,9 +181,74 @@ std::vector<std::string> Content::CheckAll() {
     _checking = true;
     std::vector<std::string> paths;
     for (const std::string& file : Files("")) check(file, [&] { AppendAssets(file, paths); });
-    for (const std::string& path : paths) check(path, [&] { Load<Asset>(path).CheckContent(); });
+    for (const std::string& path : paths) {
+        check(path, [&] {
+            const ReadingFile reading(_reading, FileOf(path));
+            Load<Asset>(path).CheckContent();
+        });
+    }
     _checking = false;
     return faults;
+}
+
+std::vector<std::string> Content::CheckNeeds() {
+    std::vector<std::string> faults;
+    for (const std::string& needed : Registered().Needed) {
+        if (needed.ends_with('/') ? List(needed.substr(0, needed.size() - 1)).empty() : !Exists(needed))
+            faults.push_back(
+                fmt::format("{}: the game needs it, and it is not there", (_folder.filename() / needed).string()));
+    }
+    return faults;
+}
+
+Content::Idle Content::FindIdle() {
+    std::set<std::string> reached;
+    std::vector<std::string> next;
+    const auto reach = [&](const std::string& file) {
+        if (reached.insert(file).second) next.push_back(file);
+    };
+    for (const std::string& needed : Registered().Needed) {
+        if (!needed.ends_with('/')) {
+            if (Exists(needed)) reach(FileOf(needed));
+            continue;
+        }
+        for (const std::string& path : List(needed.substr(0, needed.size() - 1))) reach(FileOf(path));
+    }
+    // A base counts as made along with any type that derives from it.
+    std::set<TypeId> made;
+    const auto make = [&](const std::type_info* type) {
+        for (const TypeId each : SelfAndBases(*type)) made.insert(each);
+    };
+    std::ranges::for_each(Registered().MadeByCode, make);
+    while (!next.empty()) {
+        const auto uses = _uses.find(next.back());
+        next.pop_back();
+        if (uses == _uses.end()) continue;
+        for (const std::string& file : uses->second.Files) reach(file);
+        std::ranges::for_each(uses->second.Types, make);
+    }
+
+    Idle idle;
+    for (const std::string& file : Files(""))
+        if (!reached.contains(file)) idle.Files.push_back(file);
+    for (const TypeInfo* info : TypeInfo::All())
+        if (!made.contains(*info->Type)) idle.Types.push_back(info->Type);
+    std::ranges::sort(idle.Types, {}, [](const std::type_info* type) { return TypeId(*type).QualifiedName(); });
+    return idle;
+}
+
+void Content::NoteMade(const std::type_info& type) {
+    _uses[_reading.empty() ? std::string() : _reading.back()].Types.insert(&type);
+}
+
+std::string Content::FileOf(const std::string& path) {
+    if (File(path) || path.find('/') == std::string::npos) return path;
+    return path.substr(0, path.rfind('/'));
+}
+
+void Content::NoteUse(const std::string& path) {
+    if (!_checking || _reading.empty()) return;
+    _uses[_reading.back()].Files.insert(FileOf(path));
 }
 
 const Value* Content::File(const std::string& path) {
@@ -161,7 +258,11 @@ const Value* Content::File(const std::string& path) {
     const std::string name = (_folder.filename() / path).string();
     if (const auto text = _texts.find(path); text != _texts.end()) {
         file = ParseYaml(text->second, name + ".yaml");
-    } else if (std::ifstream stream(_folder / (path + ".yaml")); stream && !_folder.empty()) {
+    } else if (const fs::path yaml = _folder / (path + ".yaml"); !_folder.empty() && fs::exists(yaml)) {
+        // Opening a pipe or a device would wait for ever.
+        if (!fs::is_regular_file(yaml))
+            throw DataError({std::make_shared<std::string>(name + ".yaml"), 1}, "not a plain file");
+        std::ifstream stream(yaml, std::ios::binary);
         file = ParseYaml((std::ostringstream() << stream.rdbuf()).str(), name + ".yaml");
     }
     for (const auto& [extension, type] : Registered().ByExtension) {
@@ -188,7 +289,10 @@ const Value* Content::Source(const std::string& path) {
 Value Content::ReadDocument(const Value& reference) {
     const Value* source = Source(reference.AsText());
     if (!source) reference.Fail("there is no '{}'", reference.AsText());
-    return ExpandDocument(*source, [this](const std::string& path) { return Source(path); });
+    return ExpandDocument(*source, [this](const std::string& path) {
+        NoteUse(path);
+        return Source(path);
+    });
 }
 
 const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) {
@@ -206,6 +310,7 @@ const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) 
 Asset& Content::Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent) {
     // It is listed before it is read, so that assets may refer to each other.
     auto* asset = static_cast<Asset*>(Upcast(type.Create(), *type.Type, TypeId::Of<Asset>()));
+    detail::NoteMade(*type.Type);
     _assets[path].reset(asset);
     asset->_path = path;
     try {

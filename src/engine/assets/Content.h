@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,19 @@ public:
     // True during `CheckAll`, for a `Validate` that would be too costly in play.
     bool IsChecking() const { return _checking; }
 
+    // After `CheckAll`: what the game needs by name and cannot find.
+    std::vector<std::string> CheckNeeds();
+    // After `CheckAll`: the content files and registered types that no needed content leads to, sorted. A type that
+    // code makes counts as needed.
+    struct Idle {
+        std::vector<std::string> Files;
+        std::vector<const std::type_info*> Types;
+    };
+    Idle FindIdle();
+
+    // For `detail::NoteMade`.
+    void NoteMade(const std::type_info& type);
+
 private:
     const Value* File(const std::string& path);
     const Value* Source(const std::string& path);
@@ -70,6 +84,10 @@ private:
     Asset& Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent);
     std::vector<std::string> Files(const std::string& folder) const;
     void AppendAssets(const std::string& file, std::vector<std::string>& paths);
+    // "balance/estates" for "balance/estates/HOUSE_1_1"; the path itself for one of its own.
+    std::string FileOf(const std::string& path);
+    // While checking: that the file now being read leads to `path`'s file.
+    void NoteUse(const std::string& path);
 
     std::filesystem::path _folder;
     std::map<std::string, std::optional<Value>> _files;
@@ -80,6 +98,14 @@ private:
     std::vector<std::unique_ptr<Asset>> _broken;
     int _inPlaceCount = 0;
     bool _checking = false;
+
+    // What each file leads to, as seen while checking: other files, and the types made while reading it.
+    struct Uses {
+        std::set<std::string> Files;
+        std::set<const std::type_info*> Types;
+    };
+    std::map<std::string, Uses> _uses;
+    std::vector<std::string> _reading;
 };
 
 } // namespace greenhold

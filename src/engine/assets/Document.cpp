@@ -1,5 +1,9 @@
 #include "engine/assets/Document.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <yaml-cpp/eventhandler.h>
@@ -7,6 +11,9 @@
 
 namespace greenhold {
 namespace {
+
+// Aliases copy what they name, so a few lines of them could otherwise fill the memory. No content file comes near this.
+constexpr std::size_t MostValues = 1'000'000;
 
 // Builds values straight from the parser's events, which is twice as fast as going through the library's own tree.
 class TreeBuilder : public YAML::EventHandler {
@@ -19,19 +26,30 @@ public:
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(Value(), At(mark), anchor); }
-    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(_anchors[anchor], At(mark), 0); }
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        Count(1, mark);
+        Add(Value(), At(mark), anchor);
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        // An alias inside what it names finds nothing yet, and is null.
+        const Anchored& named = _anchors[anchor];
+        Count(named.Values, mark);
+        Add(named.Tree, At(mark), 0, named.Values);
+    }
     void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                   const std::string& text) override {
+        Count(1, mark);
         const bool isQuoted = tag == "!";
         Add(isQuoted ? Value(text) : Value::Word(text), At(mark), anchor);
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                          YAML::EmitterStyle::value) override {
+        Count(1, mark);
         _open.push_back({Value::List(), At(mark), anchor});
     }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                     YAML::EmitterStyle::value) override {
+        Count(1, mark);
         _open.push_back({Value::Map(), At(mark), anchor});
     }
     void OnSequenceEnd() override { Close(); }
@@ -45,19 +63,33 @@ private:
         SourceLine Start;
         YAML::anchor_t Anchor;
         std::optional<Value> Key;
+        // In the collection so far, itself included.
+        std::size_t Values = 1;
+    };
+
+    struct Anchored {
+        Value Tree = Value();
+        std::size_t Values = 1;
     };
 
     void Close() {
         Open closed = std::move(_open.back());
         _open.pop_back();
-        Add(std::move(closed.Collection), closed.Start, closed.Anchor);
+        Add(std::move(closed.Collection), closed.Start, closed.Anchor, closed.Values);
     }
 
-    void Add(Value value, const SourceLine& source, YAML::anchor_t anchor) {
+    void Count(std::size_t values, const YAML::Mark& mark) {
+        _values += values;
+        if (_values > MostValues) throw DataError(At(mark), fmt::format("aliases make over {} values", MostValues));
+    }
+
+    // `values` counts those in `value`, itself included.
+    void Add(Value value, const SourceLine& source, YAML::anchor_t anchor, std::size_t values = 1) {
         value.Source = source;
-        if (anchor) _anchors[anchor] = value;
+        if (anchor) _anchors[anchor] = {value, values};
         if (_open.empty()) return void(Root = std::move(value));
         Open& parent = _open.back();
+        parent.Values += values;
         if (parent.Collection.IsList()) return parent.Collection.Add(std::move(value));
         if (!parent.Key) return void(parent.Key = std::move(value));
 
@@ -69,7 +101,9 @@ private:
 
     std::shared_ptr<const std::string> _file;
     std::vector<Open> _open;
-    std::map<YAML::anchor_t, Value> _anchors;
+    std::map<YAML::anchor_t, Anchored> _anchors;
+    // In the whole document, each alias counting all that it copies.
+    std::size_t _values = 0;
 };
 
 class Expander {

@@ -248,6 +248,7 @@ struct Codec<std::shared_ptr<T>> {
         if constexpr (std::is_polymorphic_v<T>) {
             const TypeInfo& info = detail::PolymorphicType(value, TypeId::Of<T>());
             void* whole = info.Create();
+            detail::NoteMade(*info.Type);
             into.reset(static_cast<T*>(Upcast(whole, *info.Type, TypeId::Of<T>())));
             info.Read(value, whole, reader, "type");
         } else {

@@ -45,6 +45,7 @@ void TypeInfo::AddField(std::string_view member, Field field) {
 }
 
 void TypeInfo::Read(const Value& value, void* instance, Reader& reader, std::string_view skip) const {
+    detail::NoteMade(*Type);
     for (const auto& [key, item] : value.Entries()) {
         if (key == skip) continue;
         const auto field = std::ranges::find(Fields, key, &Field::Key);
@@ -110,6 +111,12 @@ const TypeInfo& TypeInfo::Named(std::string_view name, const Value& source) {
 const TypeInfo* TypeInfo::Find(TypeId type) {
     const auto found = Types().ByType.find(type);
     return found == Types().ByType.end() ? nullptr : &found->second;
+}
+
+std::vector<const TypeInfo*> TypeInfo::All() {
+    std::vector<const TypeInfo*> all;
+    for (const auto& [type, info] : Types().ByType) all.push_back(&info);
+    return all;
 }
 
 bool TypeInfo::Register(const TypeInfo& info) {

@@ -117,6 +117,7 @@ struct TypeInfo {
     static const TypeInfo& Named(std::string_view name, const Value& source);
     static const TypeInfo* Find(TypeId type);
     static bool Register(const TypeInfo& info);
+    static std::vector<const TypeInfo*> All();
 
     const std::type_info* Type = nullptr;
     std::vector<Field> Fields;
@@ -129,6 +130,16 @@ template <class T>
 concept Described = boost::describe::has_describe_members<T>::value;
 
 namespace detail {
+
+// For the content check, which reports the registered types that no content needing them makes. Cheap in play.
+void NoteMade(const std::type_info& type);
+// A type that code makes by itself counts as reached.
+bool NoteMadeByCode(const std::type_info& type);
+
+template <class T>
+struct MadeByCode {
+    static inline const bool Noted = NoteMadeByCode(typeid(T));
+};
 
 template <class F>
 void ReadField(const Value& value, void* field, Reader& reader) {

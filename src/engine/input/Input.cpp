@@ -16,10 +16,6 @@ bool Input::WasPressed(Key key) const {
     return std::ranges::count(_frame.Pressed, key) > 0;
 }
 
-bool Input::IsHeld(Key key) const {
-    return std::ranges::count(_frame.Held, key) > 0;
-}
-
 void Input::Press(int finger, Vec2 position) {
     _reports.push_back({finger, TouchPhase::Began, position});
     _next.Pointer = position;

@@ -52,7 +52,6 @@ public:
     // Notches of the mouse wheel, positive away from the player.
     float Wheel() const { return _frame.Wheel; }
     bool WasPressed(Key key) const;
-    bool IsHeld(Key key) const;
     const std::string& TypedText() const { return _frame.Text; }
 
     // Gestures hear of a frame first, while the interface that a release may close is still under the finger.

@@ -147,11 +147,6 @@ void NavMesh::Paint(NavPatch patch) {
     _patches.push_back(std::move(patch));
 }
 
-std::optional<Vec3> NavMesh::NearestPoint(Vec3 point, NavTags closed) {
-    const auto spot = Search(*this, closed).Nearest(point);
-    return spot ? std::optional(spot->Point) : std::nullopt;
-}
-
 std::vector<Vec3> NavMesh::FindPath(Vec3 from, Vec3 to, NavTags closed) {
     Search search(*this, closed);
     const auto start = search.Nearest(from);

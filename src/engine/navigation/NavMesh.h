@@ -43,7 +43,6 @@ public:
     void Invalidate(const Bounds& bounds);
     void Paint(NavPatch patch);
 
-    std::optional<Vec3> NearestPoint(Vec3 point, NavTags closed = 0);
     // The corners from the ground nearest to `from` to the reachable point nearest to `to`.
     // Empty when there is no ground near one of them.
     std::vector<Vec3> FindPath(Vec3 from, Vec3 to, NavTags closed = 0);

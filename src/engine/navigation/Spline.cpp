@@ -4,7 +4,6 @@
 
 #include <glm/gtx/spline.hpp>
 
-#include "engine/base/Time.h"
 #include "engine/scene/Object.h"
 
 namespace greenhold {
@@ -22,7 +21,6 @@ Vec3 PointOrBeyond(const std::vector<Vec3>& points, int index) {
 } // namespace
 
 REGISTER(Spline);
-REGISTER(SplineFollower);
 
 void Spline::SetPoints(std::vector<Vec3> points) {
     _points = std::move(points);
@@ -91,17 +89,6 @@ const std::vector<Spline::Station>& Spline::Stations() const {
         _stations[i].Forward = Normalized(ahead - _stations[i == 0 ? 0 : i - 1].Position);
     }
     return _stations;
-}
-
-void SplineFollower::SetPercent(double percent) {
-    _percent = Clamp(percent, 0.0, 1.0);
-    const SplineSample sample = Spline->Evaluate(_percent);
-    Owner().SetPosition(sample.Position);
-    Owner().SetRotation(LookRotation(Backward ? -sample.Forward : sample.Forward));
-}
-
-void SplineFollower::OnUpdate() {
-    if (Follow && Spline) SetPercent(Spline->Travel(_percent, (Backward ? -Speed : Speed) * Time::Delta()));
 }
 
 } // namespace greenhold

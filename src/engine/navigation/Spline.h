@@ -51,24 +51,4 @@ private:
     DESCRIBE(Spline, (Component), _points, _size);
 };
 
-// Carries its object along a spline, facing the way it goes.
-class SplineFollower : public Component {
-public:
-    double Percent() const { return _percent; }
-    // Puts the object there at once.
-    void SetPercent(double percent);
-
-    Ref<greenhold::Spline> Spline;
-    bool Follow = true;
-    bool Backward = false;
-    float Speed = 1;
-
-private:
-    void OnUpdate() override;
-
-    double _percent = 0;
-
-    DESCRIBE(SplineFollower, (Component), Spline, Follow, Backward, Speed);
-};
-
 } // namespace greenhold

@@ -5,6 +5,9 @@
 #include "engine/assets/Content.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("settings/layers");
+
 namespace {
 
 struct LayerList : Asset {

@@ -89,6 +89,7 @@ public:
     // Injects the new component and, on an active object, wakes it inside the call.
     template <class T, class... Args>
     T& Add(Args&&... args) {
+        (void)detail::MadeByCode<T>::Noted;
         auto* component = new T(std::forward<Args>(args)...);
         Attach(std::unique_ptr<Component>(component), requires { &T::Inject; });
         return *component;

@@ -112,6 +112,7 @@ void TemplateBuilder::CopyInto(Object& copy, const Object& source) {
 
 Component& TemplateBuilder::AddComponent(Object& object, const TypeInfo& type) {
     auto* component = static_cast<Component*>(Upcast(type.Create(), *type.Type, TypeId::Of<Component>()));
+    detail::NoteMade(*type.Type);
     component->_owner = &object;
     return *object._components.emplace_back(component);
 }

@@ -11,6 +11,8 @@
 
 namespace greenhold {
 
+NEEDS_CONTENT("scenes/");
+
 Scene::Scene(std::string name, bool awake) : _root(new Object(std::move(name), *this, nullptr)) {
     _root->_active = awake;
     _root->_activeInHierarchy = awake;

@@ -393,8 +393,4 @@ void Tween::CompleteAll(Ref<const Scope> target) {
     for (const auto& tween : Global<TweenRunner>().Of(target)) tween->Complete();
 }
 
-bool Tween::IsTweening(Ref<const Scope> target) {
-    return !Global<TweenRunner>().Of(target).empty();
-}
-
 } // namespace greenhold

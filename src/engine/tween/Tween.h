@@ -175,7 +175,6 @@ public:
     // These pass over the parts of sequences.
     static void KillAll(Ref<const Scope> target);
     static void CompleteAll(Ref<const Scope> target);
-    static bool IsTweening(Ref<const Scope> target);
 
     TweenWait ToWait() const { return TweenWait(_state.lock()); }
 

@@ -6,6 +6,8 @@
 
 namespace greenhold {
 
+NEEDS_CONTENT("icons/");
+
 REGISTER(Text);
 
 namespace {

@@ -27,7 +27,6 @@ public:
 
     float FontSize() const { return _size; }
     void SetFontSize(float size);
-    void SetAlignment(Vec2 alignment) { _align.Point = alignment; }
     // Pictures count, and tags do not.
     int CharacterCount() const { return static_cast<int>(Characters().size()); }
     const TextLayout& CurrentLayout() const;

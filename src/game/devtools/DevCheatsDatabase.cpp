@@ -4,6 +4,8 @@
 
 namespace greenhold {
 
+NEEDS_CONTENT("settings/CheatsDatabase");
+
 REGISTER(DevCheatsDatabase);
 
 bool CheatMethodInfo::CanShowInCurrentContext() const {

@@ -92,7 +92,7 @@ TEST_F(PathTest, ClosedTagsAreAvoidedUntilPaintedOver) {
 
 using SplineTest = EngineTest;
 
-TEST_F(SplineTest, MeasuresSamplesProjectsAndCarriesInWorldSpace) {
+TEST_F(SplineTest, MeasuresSamplesAndProjectsInWorldSpace) {
     // Unevenly spaced points, on a straight line along the world's x.
     auto& road = Spawn(
                      "{at: [0, 0, 5], turn: 90, Spline: {points: [[0, 0, 0], [0, 0, 4], [0, 0, 10], [0, 0, 20]], "
@@ -107,13 +107,6 @@ TEST_F(SplineTest, MeasuresSamplesProjectsAndCarriesInWorldSpace) {
     EXPECT_NEAR(road.Project({15, 3, -8}), 0.75, 1e-4);
     EXPECT_EQ(road.Project({99, 0, 0}), 1);
     EXPECT_NEAR(road.Travel(0.5, -5), 0.25, 1e-4);
-
-    auto& truck = Spawn("SplineFollower: {speed: 8}").Require<SplineFollower>();
-    truck.Spline = road;
-    Play(1);
-    EXPECT_NEAR(truck.Owner().Position().x, 8, 0.01);
-    Play(2);
-    EXPECT_EQ(truck.Percent(), 1);
 
     road.Owner().Translate({0, 2, 0});
     EXPECT_NEAR(road.Evaluate(1).Position.y, 2, 1e-4);

@@ -124,7 +124,7 @@ TEST_F(Texts, TheContentCheckNamesUnknownKeysAndMissingTranslations) {
 TEST_F(Texts, ASheetThatFailsToDownloadKeepsItsEarlierFile) {
     struct Fetcher : IFetcher, Scope {
         Task<Response> Get(std::string address) override {
-            co_return address.ends_with("gid=1") ? Response{Outcome::Success, "new"}
+            co_return address.ends_with("gid=1") ? Response{Outcome::Success, "Key,,,,English\nLanguage_button,,,,x\n"}
                                                  : Response{Outcome::HttpError, "404"};
         }
     } fetcher;
@@ -133,9 +133,49 @@ TEST_F(Texts, ASheetThatFailsToDownloadKeepsItsEarlierFile) {
     Global<Content>().AddText("sheets", "{type: LocalizationLoader, sheets: [1, 2]}");
     EXPECT_FALSE(
         Content::Load<LocalizationLoader>("sheets").DownloadAndSaveAllSheetsAsync(&fetcher, folder.Path()).Result());
-    EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "1.csv"), "new");
+    EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "1.csv"), "Key,,,,English\nLanguage_button,,,,x\n");
     EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "2.csv"), "old");
     EXPECT_THAT(TakeErrors(), ElementsAre("export?format=csv&gid=2: HTTP Error: 404"));
+}
+
+// A reply that is not the sheet, or only part of it, leaves the texts as they were and the tool fails.
+TEST_F(Texts, ADownloadThatIsNoSheetOrLosesTextsIsRefused) {
+    struct Fetcher : IFetcher, Scope {
+        std::string Body;
+        Task<Response> Get(std::string) override { co_return Response{Outcome::Success, Body}; }
+    } fetcher;
+    const std::string old = "Key,,,,English,French\nLanguage_button,,,,English,Français\nyes,,,,Yes,Oui\n";
+    const struct {
+        std::string Body;
+        std::string Said;
+    } replies[] = {
+        {"<!DOCTYPE html><html><body>Sign in, to continue</body></html>", "no column is headed \"Key\""},
+        {"Key,,,,English,French\nyes,,,,\"Yes,Oui\n", "a quote is never closed"},
+        {"Key,,,,English,French\nLanguage_button,,,,English\nyes,,,,Yes,Oui\n", "5 cells under 6 headers"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "is not text"},
+        {std::string("Key,,,,English\n\xff\xfe,,,,x\n"), "is not text"},
+        {"", "is empty"},
+        {"Key,a,b,c\nyes,,,\n", "has no column for a language"},
+        {"Key,,,,English,French\nLanguage_button,,,,English,Français\n", "has no row for 'yes'"},
+        {"Key,,,,English\nLanguage_button,,,,English\nyes,,,,Yes\n", "has no column for French"},
+        {std::string(LocalizationLoader::MostBytes + 1, 'x'), "is over"},
+    };
+    const TemporaryDirectory folder;
+    Global<Content>().AddText("sheets", "{type: LocalizationLoader, sheets: [texts]}");
+    auto& loader = Content::Load<LocalizationLoader>("sheets");
+    for (const auto& [body, said] : replies) {
+        SCOPED_TRACE(body.substr(0, 40));
+        Global<FileSystem>().Replace(folder.Path() / "texts.csv", old);
+        fetcher.Body = body;
+        EXPECT_FALSE(loader.DownloadAndSaveAllSheetsAsync(&fetcher, folder.Path()).Result());
+        EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "texts.csv"), old);
+        EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("texts.csv: kept as it was"), HasSubstr(said))));
+    }
+
+    // A sheet may gain rows and languages.
+    fetcher.Body = old + "no,,,,No,Non\n";
+    EXPECT_TRUE(loader.DownloadAndSaveAllSheetsAsync(&fetcher, folder.Path()).Result());
+    EXPECT_EQ(Global<FileSystem>().Read(folder.Path() / "texts.csv"), fetcher.Body);
 }
 
 class Analytics : public EngineTest {

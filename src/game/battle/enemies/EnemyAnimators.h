@@ -86,8 +86,6 @@ public:
     void RightStep() const;
     void Play(std::string_view state);
 
-    const EnemyAnimationClips& SelectedClips() const { return _selectedClips; }
-
 private:
     void SetIndex(int index);
 

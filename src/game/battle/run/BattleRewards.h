@@ -44,7 +44,6 @@ public:
     void Initialize() override;
     // Only a level whose chest is `Common` is recorded; granting skips such chests, so it gives back its supplies.
     void Add(int levelIndex);
-    const std::vector<int>& LevelsToApply() const { return _levelsRewardsToApply; }
 
 private:
     void Apply();

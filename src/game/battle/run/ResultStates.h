@@ -56,7 +56,6 @@ public:
     void OnAdResult(bool success, const std::function<void(float)>& grant);
     // The free path: stops, locks and pays.
     void TakeFree(const std::function<void(float)>& grant);
-    bool IsGranted() const { return _granted; }
 
 private:
     void Grant(const std::function<void(float)>& grant);

@@ -32,8 +32,6 @@ public:
     EnemiesCounterView& CounterView() const { return *_enemiesCounterView; }
     Object& DamageContainer() const { return *_damageContainer; }
     Object& HealthBarsContainer() const { return *_healthBarsContainer; }
-    Object& PopupTextContainer() const { return *_popupTextContainer; }
-    Object& OthersContainer() const { return *_othersContainer; }
     // The run's seconds, where the panel shows them.
     PlaytimeTimer* Playtime() const { return _playtimeTimer.Get(); }
 

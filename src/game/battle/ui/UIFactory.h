@@ -50,7 +50,6 @@ public:
     void Initialize() override;
     Object& CreateRoot();
     Object& Root() const { return *_root; }
-    bool HasRoot() const { return static_cast<bool>(_root); }
 
     template <class T>
     T& GetOrCreateItem() {

@@ -7,6 +7,8 @@
 
 namespace greenhold {
 
+NEEDS_CONTENT("balance/ads/uses/");
+
 REGISTER(AdsAccessConfig);
 REGISTER_FOLDER(AdsAccessConfig, "balance/ads/uses");
 REGISTER(AdsSettings);

@@ -8,6 +8,9 @@
 #include "engine/storage/SaveStore.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("templates/devtools/frame-rate");
+
 namespace {
 
 constexpr auto SwitchAsset = "EnableCheats";

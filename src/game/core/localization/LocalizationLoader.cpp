@@ -1,10 +1,17 @@
 #include "game/core/localization/LocalizationLoader.h"
 
+#include <set>
+
 #include "engine/base/Global.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
+#include "engine/storage/Csv.h"
 #include "engine/storage/FileSystem.h"
+#include "game/core/localization/TextTable.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("settings/text-sheets");
 
 REGISTER(LocalizationLoader);
 
@@ -31,12 +38,51 @@ Task<bool> LocalizationLoader::DownloadAndSaveAllSheetsAsync(IFetcher* fetcher, 
     const auto texts = co_await DownloadAllSheetsAsync(fetcher);
     bool gotAll = true;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i])
-            Global<FileSystem>().Replace(folder / (_sheets[i] + ".csv"), *texts[i]);
-        else
+        if (!texts[i]) {
             gotAll = false;
+            continue;
+        }
+        const std::filesystem::path file = folder / (_sheets[i] + ".csv");
+        try {
+            CheckReplacement(file, *texts[i]);
+            Global<FileSystem>().Replace(file, *texts[i]);
+        } catch (const Error& error) {
+            Log::Error("{}: kept as it was, as the download {}", file.filename().string(), error.what());
+            gotAll = false;
+        }
     }
     co_return gotAll;
+}
+
+void LocalizationLoader::CheckReplacement(const std::filesystem::path& file, std::string_view text) {
+    if (text.size() > MostBytes) throw Error("is over {} bytes", MostBytes);
+    if (text.find('\0') != text.npos || !IsUtf8(text)) throw Error("is not text");
+    const auto keysAndLanguages = [](std::string_view csv, const std::string& name) {
+        const std::vector<CsvRecord> records = ParseCsv(csv, name);
+        if (records.empty()) throw Error("is empty");
+        TextTable table;
+        table.Add(records);
+        if (table.Languages().empty()) throw Error("has no column for a language");
+        std::set<std::string> keys;
+        for (auto record = records.begin() + 1; record != records.end(); ++record)
+            keys.emplace(Trim(record->Cells[TextTable::KeyColumn(records.front())]));
+        return std::pair(keys, std::set<std::string>(table.Languages().begin(), table.Languages().end()));
+    };
+
+    std::pair<std::set<std::string>, std::set<std::string>> fresh;
+    try {
+        fresh = keysAndLanguages(text, "it");
+    } catch (const DataError& error) {
+        throw Error("is no sheet of texts: {}", error.what());
+    }
+    // A sheet may grow, but one that lost keys or languages is more likely cut short or another document.
+    const std::optional<std::string> old = Global<FileSystem>().Read(file);
+    if (!old) return;
+    const auto [oldKeys, oldLanguages] = keysAndLanguages(*old, file.filename().string());
+    for (const std::string& key : oldKeys)
+        if (!fresh.first.contains(key)) throw Error("has no row for '{}'", key);
+    for (const std::string& language : oldLanguages)
+        if (!fresh.second.contains(language)) throw Error("has no column for {}", language);
 }
 
 void LocalizationLoader::Validate() const {

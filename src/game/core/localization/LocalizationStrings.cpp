@@ -9,6 +9,9 @@
 #include "game/core/localization/TextFile.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("settings/language-fonts");
+
 namespace {
 
 constexpr std::string_view PreferenceKey = "CurrentLanguage";

@@ -5,6 +5,9 @@
 #include "engine/storage/FileSystem.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("texts/");
+
 namespace {
 
 // The files that can be read, and whether those are all.
@@ -54,6 +57,8 @@ void TextFile::Load(const Value& value, Reader&) {
     const auto text = file ? Global<FileSystem>().Read(file->AsText()) : std::nullopt;
     if (!text) value.Fail("the texts cannot be read");
     _records = ParseCsv(*text, *value.Source.File);
+    // An emptied sheet would take all its texts with it unnoticed.
+    if (_records.empty()) value.Fail("there are no texts, not even the header");
     _texts.Add(_records);
 }
 

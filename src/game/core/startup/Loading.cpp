@@ -14,6 +14,9 @@
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("templates/ProjectContext");
+
 namespace {
 
 constexpr std::string_view StartGameDateKey = "StartGameDate";

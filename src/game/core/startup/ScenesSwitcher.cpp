@@ -1,10 +1,19 @@
 #include "game/core/startup/ScenesSwitcher.h"
 
+#include "engine/assets/Asset.h"
 #include "engine/di/Context.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/ads/MediatorAds.h"
+#include "game/core/startup/FaultScreen.h"
 
 namespace greenhold {
+
+NEEDS_CONTENT("scenes/EntryPoint");
+NEEDS_CONTENT("scenes/TransitionScreen");
+NEEDS_CONTENT("scenes/Main");
+NEEDS_CONTENT("scenes/Level_2");
+NEEDS_CONTENT("scenes/New_Battle");
+
 namespace {
 
 constexpr std::string_view CompletedLevelsKey = "completed_levels";
@@ -39,21 +48,26 @@ bool ScenesSwitcher::IsSwitching() const {
 }
 
 Task<> ScenesSwitcher::Run(ScenesTransitionInfo transition, bool behindScreen) {
-    World& world = Global<World>();
-    if (behindScreen) {
-        if (std::exchange(_activeLoadingScene, SceneNames::TransitionScreen).empty())
-            co_await world.LoadScene(SceneNames::TransitionScreen);
-        if (Scene* previous = world.FindScene(transition.From)) co_await world.UnloadScene(previous);
-    }
-    _loadingOperation = world.LoadScene(transition.To);
-    const Ref<Scene> target = co_await *_loadingOperation;
+    // Nothing waits for a switch, so a scene that cannot be loaded would otherwise leave the screen black and silent.
+    try {
+        World& world = Global<World>();
+        if (behindScreen) {
+            if (std::exchange(_activeLoadingScene, SceneNames::TransitionScreen).empty())
+                co_await world.LoadScene(SceneNames::TransitionScreen);
+            if (Scene* previous = world.FindScene(transition.From)) co_await world.UnloadScene(previous);
+        }
+        _loadingOperation = world.LoadScene(transition.To);
+        const Ref<Scene> target = co_await *_loadingOperation;
 
-    if (world.Scenes().size() == 1) co_return;
-    if (transition.DeactivateOnLoad)
-        Hide();
-    else
-        world.SetActiveScene(*target);
-    _loadingOperation.reset();
+        if (world.Scenes().size() == 1) co_return;
+        if (transition.DeactivateOnLoad)
+            Hide();
+        else
+            world.SetActiveScene(*target);
+        _loadingOperation.reset();
+    } catch (const std::exception& error) {
+        ShowFaultScreen(error.what());
+    }
 }
 
 void ScenesSwitcher::Hide() {

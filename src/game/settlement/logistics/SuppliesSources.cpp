@@ -9,6 +9,8 @@
 
 namespace greenhold::settlement {
 
+NEEDS_CONTENT("balance/estates/");
+
 REGISTER(SuppliesSpotsUpgradesTable);
 
 void SuppliesSpotsUpgradesTable::CheckContent() const {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/Asset.h"
 #include "engine/base/Random.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
@@ -13,6 +14,10 @@
 #include "game/campaign/heroes/HeroInfo.h"
 
 namespace greenhold::battle {
+
+// What the draft-level tool drafts from.
+NEEDS_CONTENT("balance/battle/roads");
+NEEDS_CONTENT("balance/battle/drafts/");
 namespace {
 
 // How far the squad runs in a second; a draft's length is that times its duration.
