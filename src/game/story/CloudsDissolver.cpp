@@ -4,6 +4,7 @@
 
 #include "engine/render/Model.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 
 namespace greenhold {
@@ -99,8 +100,8 @@ void CloudsDissolver::CheckContent() const {
 }
 
 void CloudsInstaller::Install(Container& container) {
-    if (_clouds)
-        container.BindInstance(*_clouds);
+    if (auto* clouds = Owner().GetScene().Root().GetInChildren<CloudsDissolver>(Inactive::Include))
+        container.BindInstance(*clouds);
     else
         container.Bind<DummyCloudsDissolver>();
 }

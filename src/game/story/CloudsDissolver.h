@@ -76,9 +76,7 @@ public:
     void Install(Container& container) override;
 
 private:
-    Ref<CloudsDissolver> _clouds;
-
-    DESCRIBE(CloudsInstaller, (Installer), _clouds);
+    DESCRIBE(CloudsInstaller, (Installer));
 };
 
 } // namespace greenhold

@@ -17,6 +17,8 @@ void StartGame();
 struct StartupOptions {
     // Empty leaves the choice to the game.
     std::string FirstScene;
+    // A new game begins as if the comics and the intro had been played: the triggers of the intro count as fired.
+    bool SkipIntro = false;
 };
 
 // Knows how far the story has come, and so where the game begins. Without one it begins in the settlement.

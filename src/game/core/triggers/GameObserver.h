@@ -88,6 +88,8 @@ public:
     bool PerLevel = true;
     // Its name in the saves: unique, and never to be changed.
     int Id = 0;
+    // Belongs to the story's opening, and so counts as fired in a game that skips it.
+    bool Intro = false;
 
 protected:
     // A second time it only logs an error.
@@ -110,7 +112,7 @@ private:
     Ref<GameObserversUpdater> _updater;
     bool _happened = false;
 
-    DESCRIBE(GameObserver, (Asset), Context, PerLevel, _updateTime, Id);
+    DESCRIBE(GameObserver, (Asset), Context, PerLevel, _updateTime, Id, Intro);
 };
 
 // A trigger named in a feature's data, with the order of its listener there.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
+#include "game/core/startup/Loading.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
@@ -40,6 +41,7 @@ void GameObserversUpdater::Initialize() {
     for (GameObserver* observer : _list.Observers()) {
         if (CanActivateInCurrentContext(*observer)) {
             observer->_updater = this;
+            if (observer->Intro && Global<StartupOptions>().SkipIntro) HappenedTable.insert(observer->Id);
             observer->LoadState(HappenedTable.contains(observer->Id));
             if (!observer->Happened()) _container.InjectInto(*observer);
             _active.push_back(observer);
