@@ -5,7 +5,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <future>
 #include <optional>
 
@@ -73,7 +76,26 @@ private:
     bool _started = false;
 };
 
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries write their complaints straight to the terminal, a dozen lines on a machine without a sound
+// card. The game says it once, in its own log, instead. A player who sets OpenAL's log level keeps it.
+void QuietenSoundDrivers() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // ALSA is OpenAL's to load, and stays loaded; this only reaches it first to hand it a handler of errors.
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&IgnoreAlsaError);
+}
+
+} // namespace
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenSpeakers() {
+    QuietenSoundDrivers();
     auto device = Start(alcOpenDevice(nullptr), nullptr);
     if (!device) Log::Info("No sound device was found; the game runs silent.");
     return device;

@@ -12,7 +12,7 @@ protected:
     void SetUp() override { Enter("Main"); }
 
     // The group's next level, for nothing.
-    void Buy(EstateGroup group) { Get<LevelEstates>().GetLeadRecord(group).Estate->Buy(); }
+    void Buy(EstateGroup group) { Get<LevelEstates>().Buy(*Get<LevelEstates>().GetLeadRecord(group).Estate); }
     Storage& Stored(SupplyType type) { return Get<Storages>()[type]; }
     template <class T>
     T& Named(std::string_view pathEnd) {

@@ -3,6 +3,7 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Time.h"
 #include "engine/render/Noise.h"
+#include "engine/render/Screen.h"
 
 namespace greenhold {
 namespace {
@@ -48,8 +49,16 @@ void VirtualCamera::Advance(float seconds) {
     _noiseTime = AmplitudeGain != 0 ? _noiseTime + seconds * FrequencyGain : 0;
 }
 
+float VirtualCamera::UprightFieldOfView() const {
+    const Vec2 screen = Global<Screen>().Size;
+    const float aspect = screen.y > 0 ? screen.x / screen.y : NarrowestAspect;
+    if (NarrowestAspect <= 0 || aspect >= NarrowestAspect) return FieldOfView;
+    const float halfTangent = std::tan(glm::radians(FieldOfView) / 2) * NarrowestAspect / aspect;
+    return glm::degrees(2 * std::atan(halfTangent));
+}
+
 CameraPose VirtualCamera::Pose() const {
-    CameraPose pose{Owner().Position(), Owner().Rotation(), FieldOfView};
+    CameraPose pose{Owner().Position(), Owner().Rotation(), UprightFieldOfView()};
     if (AmplitudeGain == 0) return pose;
     constexpr float TremblesPerSecond = 6;
     Vec3 degrees;

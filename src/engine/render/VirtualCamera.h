@@ -23,7 +23,11 @@ public:
     void Snap() { _settled = false; }
 
     int Priority = 10;
+    // Upright, in degrees, on a screen at least as wide as `NarrowestAspect`.
     float FieldOfView = 40;
+    // Width over height below which the view widens upright instead of losing its sides, so that what it frames
+    // across still fits on a taller screen. 0 keeps the field of view on every screen.
+    float NarrowestAspect = 0;
     // How long a rig takes to come over to this camera; the rig's own time if absent, and 0 is a cut.
     std::optional<float> BlendSeconds;
 
@@ -49,12 +53,13 @@ private:
     void OnDisable() override;
     void Advance(float seconds);
     CameraPose Pose() const;
+    float UprightFieldOfView() const;
 
     bool _settled = false;
     float _noiseTime = 0;
 
-    DESCRIBE(VirtualCamera, (Component), Priority, FieldOfView, BlendSeconds, Follow, FollowOffset, FollowAxes,
-             FollowDamping, Aim, AimOffset, AimDamping, AmplitudeGain, FrequencyGain);
+    DESCRIBE(VirtualCamera, (Component), Priority, FieldOfView, NarrowestAspect, BlendSeconds, Follow, FollowOffset,
+             FollowAxes, FollowDamping, Aim, AimOffset, AimDamping, AmplitudeGain, FrequencyGain);
 };
 
 // Places the camera of its object where the leading virtual camera of its scene is, blending when the lead changes.

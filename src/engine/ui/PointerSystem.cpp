@@ -97,7 +97,8 @@ void PointerSystem::Move(Pointer& pointer) {
     if (IDragHandler* dragged = pointer.Dragged.Get(); dragged && IsListening(dragged))
         Guarded(typeid(*dragged), [&] { dragged->OnDrag(event); });
 
-    if (!pointer.Pressed || event.Delta == Vec2(0)) return;
+    // A finger that has not travelled keeps to what it landed on, though the interface moves under it.
+    if (!pointer.Pressed || !pointer.HasTravelled || event.Delta == Vec2(0)) return;
     const bool isOff = pointer.Pressed != PressTarget(FrontHit(event.Position).Target.Get());
     if (!std::exchange(pointer.HasLeft, isOff) && isOff) Send(pointer.Pressed, &IPressHandler::OnPointerExit, event);
 }
@@ -116,8 +117,13 @@ void PointerSystem::BeginDrag(Pointer& pointer) {
 }
 
 void PointerSystem::End(Pointer pointer, bool wasLifted) {
-    Object* front = pointer.Pressed ? FrontHit(pointer.State.Position).Target.Get() : nullptr;
-    const bool isClick = wasLifted && !pointer.Dragged && PressTarget(front) == pointer.Pressed.Get();
+    // A tap goes to what was under the finger when it landed, even if that has moved since or something else has
+    // come in front: only a finger that slid away takes its click back.
+    const auto isStillOn = [&] {
+        return !pointer.HasTravelled ||
+               PressTarget(FrontHit(pointer.State.Position).Target.Get()) == pointer.Pressed.Get();
+    };
+    const bool isClick = wasLifted && !pointer.Dragged && pointer.Pressed && isStillOn();
     Send(pointer.Pressed, &IPressHandler::OnPointerUp, pointer.State);
     if (isClick) Send(pointer.Pressed, &IPressHandler::OnPointerClick, pointer.State);
     if (IDragHandler* dragged = pointer.Dragged.Get(); dragged && IsListening(dragged))

@@ -31,7 +31,8 @@ public:
     virtual void OnPointerUp(const PointerEvent&) {}
     // The finger has slid off the object.
     virtual void OnPointerExit(const PointerEvent&) {}
-    // After `OnPointerUp`, if the finger was lifted on the object.
+    // After `OnPointerUp`, if the finger was lifted without having slid off the object. One that stayed where it landed
+    // clicks what it landed on, even if that moved away meanwhile.
     virtual void OnPointerClick(const PointerEvent&) {}
 
 protected:

@@ -9,9 +9,7 @@ namespace {
 class BattleLevelsCompletedObserver : public GameObserver {
 public:
     void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
-    void Tick() override {
-        if (_progression->CurrentLevelIndex() >= Level) Shoot();
-    }
+    bool Tick() const override { return _progression->CurrentLevelIndex() >= Level; }
 
     int Level = 0;
 
@@ -21,13 +19,23 @@ private:
     DESCRIBE(BattleLevelsCompletedObserver, (GameObserver), Level);
 };
 
+// Fires once the player has started a battle of the campaign, as its scene began.
+class BattleStartedObserver : public GameObserver {
+public:
+    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    bool Tick() const override { return _progression->IsFirstLevelStarted(); }
+
+private:
+    BattleLevelsProgression* _progression = nullptr;
+
+    DESCRIBE(BattleStartedObserver, (GameObserver));
+};
+
 // Fires once the hero is unlocked, by whatever means.
 class PremiumCharacterUnlockedObserver : public GameObserver {
 public:
     void Inject(HeroesStorage& heroes) { _heroes = &heroes; }
-    void Tick() override {
-        if (_heroes->IsUnlocked(_heroName)) Shoot();
-    }
+    bool Tick() const override { return _heroes->IsUnlocked(_heroName); }
 
 private:
     HeroName _heroName = HeroName::Default;
@@ -40,6 +48,7 @@ private:
 } // namespace
 
 REGISTER(BattleLevelsCompletedObserver);
+REGISTER(BattleStartedObserver);
 REGISTER(PremiumCharacterUnlockedObserver);
 
 } // namespace greenhold

@@ -13,8 +13,9 @@ REGISTER(CloudsDissolver);
 REGISTER(CloudsInstaller);
 
 bool CloudsDissolver::IsHappened(const HideCloudInfo& stage) const {
-    if (!stage.Trigger || stage.Trigger->Happened()) return true;
-    return std::ranges::any_of(stage.AdditionalOrTriggers, [](GameObserver* each) { return each && each->Happened(); });
+    if (!stage.Trigger || _triggers->IsHappened(*stage.Trigger)) return true;
+    return std::ranges::any_of(stage.AdditionalOrTriggers,
+                               [this](GameObserver* each) { return each && _triggers->IsHappened(*each); });
 }
 
 void CloudsDissolver::Initialize() {
@@ -44,9 +45,9 @@ void CloudsDissolver::Subscribe(int index) {
     const HideCloudInfo& stage = _clouds[index];
     const int order = stage.IsOverrideOrder ? stage.OverrideOrder : 0;
     const auto open = [this, index] { return HideWithAnimation(index); };
-    if (stage.Trigger) stage.Trigger->AddListener(this, open, order);
+    if (stage.Trigger) _triggers->AddListener(*stage.Trigger, this, open, order);
     for (GameObserver* trigger : stage.AdditionalOrTriggers)
-        if (trigger) trigger->AddListener(this, open, order);
+        if (trigger) _triggers->AddListener(*trigger, this, open, order);
 }
 
 Task<> CloudsDissolver::HideWithAnimation(int index) {

@@ -5,7 +5,7 @@
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/render/Renderer.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/Ranges.h"
 
 namespace greenhold {
@@ -46,6 +46,7 @@ class CloudsDissolver : public Component, public ICloudsDissolver, public IIniti
 public:
     static constexpr float AnimationSeconds = 2;
 
+    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
     void Initialize() override;
     void HideForcedWithAnimation(int index) override;
     // Opens the stage if it is further than any opened yet.
@@ -66,6 +67,7 @@ private:
     std::vector<HideCloudInfo> _clouds;
     FloatRange _blendShapeValues{0, 100};
     Ref<Renderer> _renderer;
+    GameObserversUpdater* _triggers = nullptr;
 
     DESCRIBE(CloudsDissolver, (Component), _clouds, _blendShapeValues);
 };

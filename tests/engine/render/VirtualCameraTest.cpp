@@ -1,5 +1,7 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/render/Screen.h"
+
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -29,6 +31,29 @@ children:
     stage.Find("Hero")->SetPosition({0, 0, 30});
     Play(1.1f);
     EXPECT_EQ(eye.Position(), Vec3(0, 0, 20));
+}
+
+TEST_F(VirtualCameraTest, ANarrowScreenWidensTheViewUprightSoThatItsWidthStays) {
+    Object& stage = Spawn(R"(
+children:
+  Eye: {Camera: {}, CameraRig: {}}
+  Lineup: {VirtualCamera: {fieldOfView: 46, narrowestAspect: 0.5625}})");
+    const Camera& eye = stage.Find("Eye")->Require<Camera>();
+    const auto halfWidthAtOne = [&] { return std::tan(glm::radians(eye.FieldOfView) / 2) * eye.Aspect(); };
+    Global<Screen>().Size = {1080, 1920};
+    Step();
+    EXPECT_NEAR(eye.FieldOfView, 46, 0.01);
+    const float halfWidth = halfWidthAtOne();
+
+    Global<Screen>().Size = {1080, 2520};
+    Step();
+    EXPECT_GT(eye.FieldOfView, 46);
+    EXPECT_NEAR(halfWidthAtOne(), halfWidth, 0.001);
+
+    Global<Screen>().Size = {1440, 1920};
+    Step();
+    EXPECT_NEAR(eye.FieldOfView, 46, 0.01) << "a wider screen keeps the field of view";
+    Global<Screen>().Size = {1080, 1920};
 }
 
 } // namespace

@@ -67,6 +67,33 @@ TEST_F(PointerTest, OnlyAFingerLiftedOnTheButtonClicksAndOnlyOnce) {
     EXPECT_EQ(Clicks, "A");
 }
 
+TEST_F(PointerTest, ATapGoesToWhatWasUnderTheFingerWhenItLanded) {
+    // A column whose first button goes while a finger is on it: the second moves up under the finger.
+    Object& column = ShowButtons(R"(
+        Rect: {size: [200, 420]}
+        Column: {spacing: 20, align: top}
+        children: {A: {Rect: {size: 200}, Button: }, B: {Rect: {size: 200}, Button: }})");
+    const Vec2 onA = The<Rect>("A").WorldArea().Centre();
+    Press(onA);
+    Move(onA + Vec2(400, 0));
+    Release(onA + Vec2(400, 0));
+    EXPECT_EQ(Clicks, "") << "a finger that slid off its button takes the click back";
+
+    Press(onA);
+    Root.Find("A")->SetActive(false);
+    Step();
+    Release(onA + Vec2(3, 0));
+    EXPECT_EQ(Clicks, "") << "B came under a finger that had landed on A";
+
+    Root.Find("A")->SetActive(true);
+    Step();
+    Press(onA);
+    column.Require<Rect>().SetAnchoredPosition({400, 0});
+    Step();
+    Release(onA);
+    EXPECT_EQ(Clicks, "A") << "A moved away from under a finger that stayed";
+}
+
 TEST_F(PointerTest, FindsAButtonThatStandsInTheWorld) {
     Spawn("{at: [0, 0, -10], Camera: {isMain: true}}");
     Object& sign = Spawn("{at: [1, 1, 0], scale: 0.01, Canvas: {mode: World}, Rect: {size: 100}, Button: }");

@@ -6,6 +6,7 @@
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroesStorage.h"
+#include "game/core/ads/Ads.h"
 #include "game/economy/supplies/Storages.h"
 #include "support/GameTest.h"
 
@@ -74,7 +75,7 @@ TEST_F(ChestsTest, AnInterruptedOpeningGrantsEverythingOnce) {
             const int caps = Count(SupplyType::Caps);
             const int crystals = Count(SupplyType::DevoCrystal);
             const int gems = Count(SupplyType::Gems);
-            Get<TreasureShop>().OpenChest(Epic);
+            ASSERT_TRUE(Get<TreasureShop>().TryOpenChest(Epic));
             Play("wait 0.1");
             for (int tap = 0; tap < taps; ++tap) Play("tap NextReward\n wait 0.1");
             Play(ending + "\n until scene Main\n wait 0.5");
@@ -116,17 +117,30 @@ TEST_F(ChestsTest, SkippingIntoALastNewHeroFinishesOnce) {
     EXPECT_EQ(finishes, 1);
 }
 
-TEST_F(ChestsTest, ARareChestCostsNothingAndAnEpicOneNeedsItsGems) {
+TEST_F(ChestsTest, ARareChestIsFreeOrEarnedByItsAdAndAnEpicOneNeedsItsGems) {
     auto& shop = Get<TreasureShop>();
     const int gems = Count(SupplyType::Gems);
-    shop.OpenChest(Epic);
+    EXPECT_FALSE(shop.CanOpenChest(Epic));
+    EXPECT_FALSE(shop.TryOpenChest(Epic));
     EXPECT_FALSE(shop.Sequence());
-    for (int chest = 0; chest < 2; ++chest) {
-        shop.OpenChest(Rare);
-        Play("wait 0.1");
-        if (chest == 0) EXPECT_EQ(shop.Timer().TimeToUnlock(), "07h 59m 59s");
-        Play("tap SkipButton\n wait 0.1\n tap ConfirmButton\n wait 0.1");
-    }
+    ASSERT_TRUE(shop.CanOpenChest(Rare));
+    ASSERT_TRUE(shop.TryOpenChest(Rare));
+    EXPECT_FALSE(shop.TryOpenChest(Rare)) << "while one opens";
+    Play("wait 0.1");
+    EXPECT_EQ(shop.Timer().TimeToUnlock(), "07h 59m 59s");
+    Play("tap SkipButton\n wait 0.1\n tap ConfirmButton\n wait 0.1");
+
+    // Between two free ones only the ad of its popup gives it.
+    EXPECT_FALSE(shop.CanOpenChest(Rare));
+    EXPECT_FALSE(shop.TryOpenChest(Rare));
+    EXPECT_FALSE(shop.Sequence());
+    Get<Ads>().GetAccessorByID("rare_chest")->SetFirstTimeUsed();
+    shop.Open();
+    Play(
+        "wait 0.3\n tap Shelf/RareChest\n wait 1\n tap Popup/AdButton\n until visible AdBreak within 5\n wait 6\n tap "
+        "AdBreak/CloseButton\n wait 0.5");
+    ASSERT_TRUE(shop.Sequence());
+    Play("tap SkipButton\n wait 0.1\n tap ConfirmButton\n wait 0.1");
     EXPECT_EQ(Count(SupplyType::Caps), 1000);
     EXPECT_EQ(Count(SupplyType::Gems), gems);
     EXPECT_FALSE(DefaultSaveFile().HasKey("FirstChestPurchased"));

@@ -98,7 +98,7 @@ TEST_F(AdsTest, AGroupedUseSpendsItsPoolBeforeItsOwnTokens) {
     AdsAccessConfig config;
     config.TokenGroup = AdsTokenGroup::AirDrop;
     AdsTokenGroupService groups;
-    AdsAccessor accessor(&groups, &config, {}, groups);
+    AdsAccessor accessor(&groups, &config, {}, groups, nullptr);
     groups.AddTokens(AdsTokenGroup::AirDrop, 1);
     accessor.AddTokens(1);
     EXPECT_TRUE(accessor.ConsumeToken());

@@ -96,8 +96,10 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             tap Cards/Scroller/Content/Zezeziv
             wait 0.5
             tap SquadBuildingPanel/StartButton)");
-    // The squad is kept from the first battle.
-    const std::string_view winAndGoBack = R"(until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+    // The squad is kept from the first battle. A lone hero who does not steer loses the second, so the cheat wins them.
+    const std::string_view winAndGoBack = R"(wait 3
+            cheat battle-victory
+            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
             tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
             until scene Main within 30
             wait 2
@@ -107,7 +109,8 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             tap SquadBuildingPanel/StartButton)";
     Play(winAndGoBack);
     Play(winAndGoBack);
-    Play(R"(
+    Play(R"(wait 3
+            cheat battle-victory
             until visible VictoryPanel/Body/Chest/TakeButton within 180
             tap VictoryPanel/Body/Chest/TakeButton
             wait 3

@@ -141,6 +141,8 @@ TEST_F(SavesTest, CompletingALocationWipesItsGroupsForGoodAndMovesOnOnce) {
     Install = [](Container& container) { container.Bind<Feature>(); };
     Enter();
     EXPECT_FALSE(Get<LocationCompleter>().IsTravelAvailable());
+    EXPECT_FALSE(Get<LocationCompleter>().TryTravel()) << "the vehicle is not finished";
+    EXPECT_EQ(ScenesSwitcher::CompletedLevels(), 0);
     Get<Feature>().Level = 6;
     EXPECT_TRUE(Get<LocationCompleter>().IsTravelAvailable());
 

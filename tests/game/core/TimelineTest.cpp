@@ -3,6 +3,7 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/time/LinearTimelineBehaviour.h"
 #include "game/core/time/OccasionsTimeline.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "support/SettlementTest.h"
 
 namespace greenhold {
@@ -124,7 +125,7 @@ TEST_F(TimelineTest, TheTableRepeatsAndItsFirstRowThatCountsWinsAFreeSlot) {
     EXPECT_EQ(dynamic_cast<Raid&>(*first->Occasion).Type, TimelineEventType::CowDelivery);
     EXPECT_FALSE(first->Visible);
 
-    Content::Load<ForcedObserver>("test/triggers/Gate").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("test/triggers/Gate"));
     AddAt(720 + 420);
     Clock().MoveGameTime(700);
     EXPECT_THAT(Times(), ElementsAre(120, 720 + 420, 1440 + 120));

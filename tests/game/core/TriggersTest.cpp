@@ -12,10 +12,9 @@ using testing::ElementsAre;
 class CountingObserver : public GameObserver {
 public:
     void Inject(GameObserversUpdater&) { ++Injections; }
-    void Tick() override { ++Ticks; }
-    using GameObserver::Shoot;
+    bool Tick() const override { return ++Ticks, false; }
 
-    int Ticks = 0;
+    mutable int Ticks = 0;
     int Injections = 0;
 
     DESCRIBE(CountingObserver, (GameObserver));
@@ -23,7 +22,7 @@ public:
 REGISTER(CountingObserver);
 
 struct Listener : Scope {
-    Task<> Slow(GameObserver& trigger) {
+    Task<> Slow(const GameObserver& trigger) {
         Heard += "slow " + trigger.Name();
         co_await Delay(1);
     }
@@ -49,6 +48,9 @@ assets:
     static CountingObserver& Trigger(const std::string& name) {
         return Content::Load<CountingObserver>("test/triggers/" + name);
     }
+    GameObserversUpdater& Updater() { return Get<GameObserversUpdater>(); }
+    void Shoot(const std::string& name) { Updater().Shoot(Trigger(name)); }
+    bool Happened(const std::string& name) { return Updater().IsHappened(Trigger(name)); }
     static std::set<int> Saved() { return FileOf(SaveGroup::Observers).Load("Happened", std::set<int>()); }
 };
 
@@ -60,8 +62,8 @@ TEST_F(TriggersTest, UnfiredTriggersOfTheSceneTickAtTheirRateAndOnceAtTheStart) 
     EXPECT_EQ(Trigger("Once").Ticks, 1);
     EXPECT_EQ(Trigger("Second").Ticks, 0);
 
-    Trigger("A").Shoot();
-    Trigger("A").Shoot();
+    Shoot("A");
+    Shoot("A");
     Play(1);
     EXPECT_EQ(Trigger("A").Ticks, 5);
     EXPECT_THAT(TakeErrors(), ElementsAre("Found repeated shoot for observer A"));
@@ -71,14 +73,14 @@ TEST_F(TriggersTest, ListenersRunByOrderOneAfterAnotherPastThoseThatFailOrAreGon
     Enter();
     Listener listener;
     auto doomed = std::make_unique<Listener>();
-    Trigger("A").AddListener(&listener, &Listener::Quick, 5);
-    Trigger("A").AddListener(&listener, &Listener::Quick, IntMin);
-    Trigger("A").AddListener(doomed.get(), &Listener::Quick, 1);
-    Trigger("A").AddListener(&Own, [] { throw Error("oops"); }, 2);
-    Trigger("B").AddListener(&Own, [&] { listener.Heard += ", last"; }, 5);
-    Trigger("B").AddListener(&listener, &Listener::Slow, IntMin);
-    Trigger("A").Shoot();
-    Trigger("B").Shoot();
+    Updater().AddListener(Trigger("A"), &listener, &Listener::Quick, 5);
+    Updater().AddListener(Trigger("A"), &listener, &Listener::Quick, IntMin);
+    Updater().AddListener(Trigger("A"), doomed.get(), &Listener::Quick, 1);
+    Updater().AddListener(Trigger("A"), &Own, [] { throw Error("oops"); }, 2);
+    Updater().AddListener(Trigger("B"), &Own, [&] { listener.Heard += ", last"; }, 5);
+    Updater().AddListener(Trigger("B"), &listener, &Listener::Slow, IntMin);
+    Shoot("A");
+    Shoot("B");
     EXPECT_EQ(listener.Heard, "");
 
     Play(0.5f);
@@ -93,14 +95,14 @@ TEST_F(TriggersTest, ARecordJoinsAtItsOwnOrderOnlyWhenItOverridesIt) {
     Enter();
     std::string heard;
     Scope owners[4];
-    Trigger("A").AddListener(&owners[0], [&] { heard += "zero"; }, 0);
-    Trigger("A").AddListener(&owners[1], [&] { heard += "one"; }, 1);
+    Updater().AddListener(Trigger("A"), &owners[0], [&] { heard += "zero"; }, 0);
+    Updater().AddListener(Trigger("A"), &owners[1], [&] { heard += "one"; }, 1);
     FromValue<ObserverTriggerInfo>(ParseYaml("{trigger: test/triggers/A, overrideOrder: 5}", "record"))
-        .AddListener(&owners[2], [&] { heard += " kept "; });
+        .AddListener(Updater(), &owners[2], [&] { heard += " kept "; });
     FromValue<ObserverTriggerInfo>(
         ParseYaml("{trigger: test/triggers/A, isOverrideOrder: true, overrideOrder: -1}", "record"))
-        .AddListener(&owners[3], [&] { heard += "first "; });
-    Trigger("A").Shoot();
+        .AddListener(Updater(), &owners[3], [&] { heard += "first "; });
+    Shoot("A");
     Play(0.5f);
     // A listener of order 0 that comes later goes after the one already there.
     EXPECT_EQ(heard, "first zero kept one");
@@ -108,7 +110,7 @@ TEST_F(TriggersTest, ARecordJoinsAtItsOwnOrderOnlyWhenItOverridesIt) {
 
 TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     Enter();
-    Trigger("A").Shoot();
+    Shoot("A");
     EXPECT_THAT(Saved(), ElementsAre(1));
     Leave();
     EXPECT_FALSE(GameObserversUpdater::IsInitialized());
@@ -119,21 +121,21 @@ TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     EXPECT_EQ(Trigger("A").Injections, 1);
     EXPECT_EQ(Trigger("B").Injections, 2);
     Listener late;
-    FromValue<ObserverTriggerInfo>("test/triggers/A").AddListener(&late, &Listener::Slow);
+    FromValue<ObserverTriggerInfo>("test/triggers/A").AddListener(Updater(), &late, &Listener::Slow);
     EXPECT_EQ(late.Heard, "slow A");
 }
 
 TEST_F(TriggersTest, ANewLocationRearmsPerLevelTriggersAndSkipsTheOldOnesOneTimeTriggers) {
     Enter();
-    Trigger("A").Shoot();
-    Trigger("B").Shoot();
+    Shoot("A");
+    Shoot("B");
     Get<LocationCompleter>().CompleteLevel();
-    Trigger("Once").Shoot();
+    Shoot("Once");
     Play(0.5f);
     EXPECT_THAT(Saved(), ElementsAre(2));
-    EXPECT_FALSE(Trigger("A").Happened());
-    EXPECT_TRUE(Trigger("B").Happened());
-    EXPECT_TRUE(Trigger("First").Happened());
+    EXPECT_FALSE(Happened("A"));
+    EXPECT_TRUE(Happened("B"));
+    EXPECT_TRUE(Happened("First"));
     EXPECT_GT(Trigger("Second").Ticks, 1);
 }
 

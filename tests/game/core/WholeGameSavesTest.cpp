@@ -4,6 +4,7 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/time/TimelineUI.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "support/GameTest.h"
 
 namespace greenhold {
@@ -30,19 +31,17 @@ TEST_F(WholeGameSavesTest, TheCloudBringsBackAGameWhoseFilesWereLost) {
 
 TEST_F(WholeGameSavesTest, TravellingShowsTheBattlePictureAndFiresPerLevelTriggersAgain) {
     Play("until scene Main");
-    int fired = 0;
-    Scope listening;
+    const int locationStarted = Content::Load<GameObserver>("balance/triggers/core/LocationStarted").Id;
+    const int gameStarted = Content::Load<GameObserver>("balance/triggers/core/GameStarted").Id;
     Get<LocationCompleter>().CompleteLevel();
+    EXPECT_FALSE(Get<GameObserversUpdater>().HappenedTable.contains(locationStarted));
+    EXPECT_TRUE(Get<GameObserversUpdater>().HappenedTable.contains(gameStarted));
     Play("until visible LoadingScreen/Picture");
     EXPECT_EQ(Find("LoadingScreen/Picture").Require<Image>().GetSprite()->Name(), "battle");
-    Global<World>().SceneLoaded.Subscribe(&listening, [&] {
-        Content::Load<GameObserver>("balance/triggers/core/LocationStarted").AddListener(&listening, [&] {
-            fired += 1;
-        });
-        Content::Load<GameObserver>("balance/triggers/core/GameStarted").AddListener(&listening, [&] { fired += 10; });
-    });
     Play("until scene Level_2\n wait 1");
-    EXPECT_EQ(fired, 1);
+    // Fired again, where the one-time trigger, which stays fired, could only have logged a repeated shot.
+    EXPECT_TRUE(Get<GameObserversUpdater>().HappenedTable.contains(locationStarted));
+    EXPECT_TRUE(Get<GameObserversUpdater>().HappenedTable.contains(gameStarted));
 }
 
 using DayStripTest = GameTest;

@@ -23,7 +23,7 @@ protected:
         return Instantiate(Content::Load<Template>("templates/View"), Vec3(8, 0, 0), NoRotation).Require<StorageView>();
     }
     void Throw(Storage& storage) { storage.Put(Get<SuppliesFactory>().Create(Wood)); }
-    void BuyLead(EstateGroup group) { Get<LevelEstates>().GetLeadRecord(group).Estate->Buy(); }
+    void BuyLead(EstateGroup group) { Get<LevelEstates>().Buy(*Get<LevelEstates>().GetLeadRecord(group).Estate); }
     const ConstructableEstateRecord& Lead(EstateGroup group) {
         return dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(group));
     }
@@ -73,10 +73,35 @@ TEST_F(Economy, APreparedViewShowsItsShareRoundedUp) {
     }
 }
 
+// The estates are shared descriptions: what one scene makes of them stays in its own catalogue.
+TEST_F(Economy, ACatalogueKeepsTheRunsStateAndTheLocationsLookApartFromTheSharedEstates) {
+    Global<Content>().AddText("balance/test/estates", R"(
+        type: EstatesTable
+        gid: test
+        records: [{estate: balance/estates/all/AXE_1}]
+        overrides: [{estate: balance/estates/all/AXE_1, newNameKey: test_axe}])");
+    Estate& axe = Content::Load<Estate>("balance/estates/all/AXE_1");
+    LevelEstates& scene = Get<LevelEstates>();
+    LevelEstates own(Content::Load<EstatesTable>("balance/test/estates"));
+    own.Initialize();
+    int heard = 0;
+    own.StatusChanged(axe).Subscribe(&own, [&] { ++heard; });
+    own.Buy(axe);
+    own.Buy(axe);
+    EXPECT_EQ(heard, 2) << "a purchase made again is heard again";
+    EXPECT_TRUE(own.IsObtained(axe));
+    EXPECT_FALSE(scene.IsObtained(axe));
+    EXPECT_EQ(own.Title(axe), TextKey("test_axe"));
+    EXPECT_EQ(scene.Title(axe), axe.Title());
+    own.Claim(axe);
+    EXPECT_FALSE(own.IsObtained(axe));
+    EXPECT_EQ(heard, 3);
+}
+
 TEST_F(Economy, AGroupsLevelFollowsItsHighestRowAcrossAGap) {
     LevelEstates& estates = Get<LevelEstates>();
-    estates.GetRecord("AXE_1")->Estate->Buy();
-    estates.GetRecord("AXE_3")->Estate->Buy();
+    estates.Buy(*estates.GetRecord("AXE_1")->Estate);
+    estates.Buy(*estates.GetRecord("AXE_3")->Estate);
     EXPECT_EQ(estates.GetGroupLevel(AXE), 3);
     EXPECT_EQ(estates.GetLeadRecord(AXE).Estate->Name(), "AXE_4");
     EXPECT_EQ(estates.GetCurrentBuiltRecord(AXE)->Estate->Name(), "AXE_1");

@@ -156,6 +156,20 @@ TEST_F(CameraTest, TheLayerDecidesWhoIsTappedAndOtherwiseAllAre) {
     EXPECT_THAT(tapped, ElementsAre("Ghoul"));
 }
 
+TEST_F(CameraTest, ATapGoesToWhatWasUnderTheFingerWhenItLanded) {
+    std::vector<std::string> tapped;
+    Scope listening;
+    Get<TapTap>().Tap.Subscribe(&listening, [&](Object& target, Vec3) { tapped.push_back(target.Name()); });
+    Global<World>().FindObject("Town")->SetActive(false);
+    Obstacle("House", "TapTap", 0.5f);
+    Global<Input>().Press(0, Pixels({0.5f, 0.5f}));
+    Play("wait 0.016");
+    Rig().LookAt(GroundAt({0.5f, 0.5f}) + Vec3(20, 0, 20), 0.1f);
+    Play("wait 0.2");
+    Lift();
+    EXPECT_THAT(tapped, ElementsAre("House"));
+}
+
 TEST_F(CameraTest, AListenerWithALowerKeyCanClaimThePanUntilItsOwnerEnds) {
     const Vec3 before = Place();
     Scope mover;

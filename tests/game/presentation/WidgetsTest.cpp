@@ -1,6 +1,7 @@
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/NumberConverter.h"
 #include "game/economy/supplies/SuppliesBlock.h"
 #include "game/presentation/camera/CameraController.h"
@@ -159,12 +160,12 @@ struct RevealedButtonsTest : GameTest {
 };
 
 TEST_F(RevealedButtonsTest, AButtonShowsOnceItsTriggerHasFired) {
-    Content::Load<ForcedObserver>("balance/triggers/reveal/early").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/reveal/early"));
     const Object& buttons = Instantiate(Content::Load<Template>("templates/revealed"));
     Play("wait 0.1");
     EXPECT_TRUE(buttons.Find("Early")->IsActive());
     EXPECT_FALSE(buttons.Find("Late")->IsActive());
-    Content::Load<ForcedObserver>("balance/triggers/reveal/late").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/reveal/late"));
     Play("wait 0.1");
     EXPECT_TRUE(buttons.Find("Late")->IsActive());
 }

@@ -24,7 +24,7 @@ TEST_F(BattleReturn, TheLevelsWonSinceTheLastReturnGiveTheirPartsAndSuppliesOnce
     // Levels 1 to 4 won: the fourth carries the first part; the supplies are those of levels 2 to 5.
     Get<BattleLevelsProgression>().SetLevel(4);
     Play("restart\n until scene Main within 60");
-    EXPECT_TRUE(Content::Load<Estate>("balance/estates/all/CLEAR_EXPEDITION_1").IsObtained);
+    EXPECT_TRUE(Get<LevelEstates>().IsObtained(Content::Load<Estate>("balance/estates/all/CLEAR_EXPEDITION_1")));
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Rocks), 0);
 

@@ -23,8 +23,9 @@ protected:
     // Gives the seconds that it took.
     int Build(const ConstructableEstateRecord& record) {
         const int start = Now();
-        for (Estate* condition : UnmetRequirements(record))
-            if (condition->Group() == EstateGroup::CLEAR_EXPEDITION) condition->Buy();
+        LevelEstates& estates = Get<LevelEstates>();
+        for (Estate* condition : estates.UnmetRequirements(record))
+            if (condition->Group() == EstateGroup::CLEAR_EXPEDITION) estates.Buy(*condition);
 
         Get<WindowsManager>().Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(record.Estate));
         Play("wait 1");
@@ -35,7 +36,7 @@ protected:
         if (Get<BuildingMover>().View()) Play("wait 1\n tap ApproveButton");
 
         int delivering = 0;
-        while (!record.Estate->IsObtained) {
+        while (!estates.IsObtained(*record.Estate)) {
             if (Now() - start > 10 * Minute) throw Error("{} is stuck: {}", record.Estate->Name(), Delivered());
             StaffMills();
             Play("wait 1");

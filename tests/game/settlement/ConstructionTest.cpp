@@ -4,6 +4,7 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/construction/ConstructionSettings.h"
@@ -33,13 +34,14 @@ protected:
     }
 
     void Buy(std::initializer_list<std::string_view> names) {
-        for (const std::string_view name : names) Get<LevelEstates>().GetRecord(name)->Estate->Buy();
+        for (const std::string_view name : names) Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(name)->Estate);
     }
     // With all that it depends on.
     void Unlock(const EstateRecord& record) {
-        for (Estate* condition : UnmetRequirements(record)) {
-            Unlock(*Get<LevelEstates>().GetRecord(*condition));
-            if (!condition->IsObtained) condition->Buy();
+        LevelEstates& estates = Get<LevelEstates>();
+        for (Estate* condition : estates.UnmetRequirements(record)) {
+            Unlock(*estates.GetRecord(*condition));
+            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
         }
     }
     void Deliver() {
@@ -88,7 +90,7 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
 
     using enum ConstructionState;
     EXPECT_THAT(states, ElementsAre(Delivering, Construction, Confirmation, Idle));
-    EXPECT_TRUE(record.Estate->IsObtained);
+    EXPECT_TRUE(Get<LevelEstates>().IsObtained(*record.Estate));
     EXPECT_TRUE(Site().Storages().empty());
     Play("wait 0.1\n expect log \"craft_finish\"\n expect hidden BuildingTable");
     EXPECT_FALSE(old);
@@ -177,15 +179,29 @@ TEST_F(ConstructionTest, ASavedTargetThatTheCatalogueLacksLeavesTheSiteIdle) {
     EXPECT_FALSE(Get<ISaveLoad>().HasKey("supplies", SaveGroup::Construction));
 }
 
-TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirements) {
+TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirementsWithTheirLevels) {
+    // A campfire stands, but the sawmill needs a bigger one.
+    Buy({"CAMPFIRE_1"});
     ConstructableEstateRecord& record = Record("SAWMILL_1");
-    record.Conditions = {Record("HOUSE_2_1").Estate, Record("WATCH_TOWER_1_1").Estate, Record("GATE_1").Estate};
+    record.Conditions = {Record("CAMPFIRE_2").Estate, Record("HOUSE_2_1").Estate, Record("GATE_1").Estate};
     const CraftWindowItem* cell = OpenMenuAt("SAWMILL_1").GetCraftWindowItemByEstate(*record.Estate);
 
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->CraftButtonRect().Owner().IsActive());
-    EXPECT_EQ(cell->Owner().Find("First/Label")->Require<Text>().GetText(), "House 2");
-    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), DisplayTitle(*record.Conditions[1]));
+    EXPECT_EQ(cell->Owner().Find("First/Label")->Require<Text>().GetText(), "Campfire Lvl 2");
+    EXPECT_EQ(cell->Owner().Find("Second/Label")->Require<Text>().GetText(), "House 2");
+}
+
+TEST_F(ConstructionTest, ABuildingThatOpensNoWindowAnswersATapWithItsNameAndLevel) {
+    Buy({"CAMPFIRE_1", "CAMPFIRE_2", "WOOD_STORAGE_1"});
+    Play("wait 1\n tap Campfire\n wait 0.2\n expect text over-head/Body/Label \"Campfire, Lvl 2\"");
+    Object& view = *View(EstateGroup::CAMPFIRE);
+    EXPECT_NE(view.LocalScale(), Vec3(1)) << "it does not bounce";
+    Play("wait 2.5\n expect hidden over-head");
+    EXPECT_EQ(view.LocalScale(), Vec3(1));
+
+    Get<CameraController>().LookAt(Place(EstateGroup::WOOD_STORAGE).Owner().Position(), 0.1f);
+    Play("wait 0.5\n tap WoodStore\n until visible StorageWindow\n expect hidden over-head");
 }
 
 TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {
@@ -270,6 +286,19 @@ TEST_F(ConstructionTest, EveryPlaceInTheTownIsOneThatItsBuildingMayBeMovedTo) {
         EXPECT_TRUE(Mover().IsPositionValid()) << place->Owner().Name();
         Play("wait 0.5");
     }
+}
+
+TEST_F(ConstructionTest, ThePlayerStartsOnlyAGroupsNextLevelWithItsConditionsMetAndOneAtATime) {
+    ConstructableEstateRecord& gate = Record("GATE_1");
+    ASSERT_FALSE(Get<LevelEstates>().UnmetRequirements(gate).empty());
+    EXPECT_FALSE(Site().TryStartConstruction(gate));
+    EXPECT_TRUE(Site().IsIdle());
+    Unlock(gate);
+    EXPECT_FALSE(Site().TryStartConstruction(Record("GATE_2"))) << "it skips a level";
+    EXPECT_TRUE(Site().CanStartConstruction(gate));
+    EXPECT_TRUE(Site().TryStartConstruction(gate));
+    EXPECT_EQ(Site().Target(), &gate);
+    EXPECT_FALSE(Site().CanStartConstruction(gate)) << "the site is busy";
 }
 
 TEST_F(ConstructionTest, TheGateFallsStaysARuinAndIsBuiltAgainAtItsLevel) {

@@ -8,7 +8,9 @@
 namespace greenhold::settlement {
 namespace {
 
-using CutscenesTest = GameTest;
+struct CutscenesTest : GameTest {
+    CutscenesTest() { Settings.SkipIntro = false; }
+};
 
 float OpenedRoadMouth(CloudsDissolver& clouds) {
     return clouds.Owner().Find("Near")->Require<Renderer>().GetMorphWeight(1);

@@ -1,6 +1,7 @@
 #include "engine/assets/Content.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/defence/HealthBars.h"
 #include "support/EngineTest.h"
@@ -95,7 +96,7 @@ TEST_F(HealthBarsTest, AHealthBonusWaitsForItsBuildingAndGrowsWithItsTriggers) {
     wall.Init(1);
     Play("wait 0.1");
     EXPECT_EQ(wall.GetDestructible()->MaxHealth, 125);
-    Content::Load<ForcedObserver>("balance/triggers/bonus").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/bonus"));
     Play("wait 0.1");
     EXPECT_EQ(wall.GetDestructible()->MaxHealth, 175);
 }

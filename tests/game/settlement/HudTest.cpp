@@ -1,5 +1,8 @@
 #include "engine/assets/Content.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesAttractors.h"
@@ -63,6 +66,30 @@ TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {
     Play("wait 0.2");
     List().Notifications.Remove(third);
     Play("wait 1.5\n expect text notification/Body/Counter \"2\"");
+}
+
+TEST_F(HudTest, TheColumnClosesUpOnlyWithNoFingerDownAndSlidesThere) {
+    List().AddNotification(Water);
+    Play("wait 1");
+    List().AddNotification(ZiveRaziTimer, {}, 500);
+    Play("wait 1.5");
+    Object& column = *Global<World>().FindObject("Notifications");
+    Object& upper = column.Child(0);
+    Object& lower = column.Child(1);
+    const auto heightOf = [](Object& item) { return Rect::Of(item).WorldArea().Centre().y; };
+    const float upperHeight = heightOf(upper);
+    const float lowerHeight = heightOf(lower);
+
+    Global<Input>().Press(0, Vec2(Global<Screen>().Size) * Vec2(0.8f, 0.3f));
+    List().RemoveAllWithType(ZiveRaziTimer);
+    Play("wait 1.5");
+    EXPECT_EQ(heightOf(lower), lowerHeight) << "it moved while a finger was down";
+    Global<Input>().Release(0, Global<Input>().PointerPosition());
+    Play("wait 0.1");
+    EXPECT_GT(heightOf(lower), lowerHeight);
+    EXPECT_LT(heightOf(lower), upperHeight) << "it jumped instead of sliding";
+    Play("wait 1");
+    EXPECT_NEAR(heightOf(lower), upperHeight, 1);
 }
 
 TEST_F(HudTest, OneHandPointsOutScaredWorkersUntilATouchOrAWindow) {
@@ -149,7 +176,7 @@ TEST_F(MainPanelTest, ANewBadgeHidesTheOrdinaryOneAndAnItemWaitsForItsTrigger) {
 
     Play("wait 0.1");
     EXPECT_FALSE(panel.Find("Item")->IsActive());
-    Content::Load<ForcedObserver>("balance/triggers/item").ForceShoot();
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/item"));
     Play("wait 0.1");
     EXPECT_TRUE(panel.Find("Item")->IsActive());
 }

@@ -1,4 +1,6 @@
 #include "engine/assets/Content.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/camera/CameraController.h"
@@ -54,6 +56,36 @@ TEST_F(SurvivorsTest, TheFirstTwoWalkToPlacesOfTheirOwnAndChat) {
     }
     EXPECT_GT(Distance(Worker(0).Position(), Worker(1).Position()), 0.8);
     PlayUntil([&] { return Get<ChatBubblesFactory>().HasActive(Worker(0).Owner()); }, 120);
+}
+
+TEST_F(SurvivorsTest, SpeechBubblesStayOnTheScreenAndOffOneAnother) {
+    auto& rig = Get<CameraController>();
+    const Vec2 screen = Global<Screen>().Size;
+    // A crowd in the middle, and one at the right edge.
+    std::vector<Object*> speakers;
+    for (const Vec2& at : {Vec2(0.5f, 0.5f), Vec2(0.52f, 0.5f), Vec2(0.5f, 0.51f), Vec2(0.99f, 0.4f)}) {
+        Object& speaker = Object::Create("Speaker");
+        speaker.SetPosition(rig.ConvertScreenToWorldPosition(at * screen));
+        speakers.push_back(&speaker);
+    }
+    for (Object* speaker : speakers)
+        Get<ChatBubblesFactory>()
+            .Get(*speaker, ChatBubbleType::OverHead)
+            .SetText(*speaker, "¡Más rápido, que el doctor nos espera a todos!", false, false, 1);
+    Play("wait 1");
+
+    std::vector<Area> shown;
+    for (ChatBubble* bubble : Get<ChatBubblesFactory>().Owner().GetAllInChildren<ChatBubble>())
+        if (const std::optional<Area> area = VisibleArea(bubble->Owner().Child(0))) shown.push_back(*area);
+    ASSERT_EQ(shown.size(), speakers.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].Min.x, 0) << i;
+        EXPECT_LE(shown[i].Max.x, screen.x) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(shown[i].Min.x < shown[j].Max.x && shown[j].Min.x < shown[i].Max.x &&
+                         shown[i].Min.y < shown[j].Max.y && shown[j].Min.y < shown[i].Max.y)
+                << i << " covers " << j;
+    }
 }
 
 TEST_F(SurvivorsTest, AHouseFillsAtOnceAndItsPeopleAreBackAfterACrash) {
@@ -121,6 +153,19 @@ TEST_F(SurvivorsTest, ADeadKindIsPassedOverAndARecallStopsAtTheLimit) {
     std::vector<const SurvivorData*> arrived;
     for (int index = 2; index < Survivors().InGame.Count(); ++index) arrived.push_back(&Worker(index).Soul().Data);
     EXPECT_THAT(arrived, ElementsAre(kinds[0], kinds[2], kinds[3]));
+}
+
+// The whole crew travels on to the second valley, whose houses hold fewer.
+TEST_F(GameTest, TheCrewThatTravelledIsShownWithoutTheHousesLimitAndRecallsNobody) {
+    Enter("Level_2");
+    Play("wait 2");
+    auto& spawner = Get<WorkersSpawner>();
+    const int crew = Get<LocationSurvivors>().GetWorkersCount();
+    ASSERT_GT(crew, spawner.GetWorkersLimit());
+    Play(fmt::format("expect text Population/Counter/Label \"{}\"", crew));
+    const int wanted = spawner.WorkersCount;
+    spawner.RecallWorkers(3);
+    EXPECT_EQ(spawner.WorkersCount, wanted);
 }
 
 TEST_F(SurvivorsTest, AHurtWorkerShowsABarBringsInItsLoadAndThenRests) {

@@ -27,8 +27,8 @@ shapes:
 )");
     }
 
-    static ForcedObserver& Stage(const std::string& name) {
-        return Content::Load<ForcedObserver>("test/triggers/clouds/" + name);
+    static const GameObserver& Stage(const std::string& name) {
+        return Content::Load<GameObserver>("test/triggers/clouds/" + name);
     }
     // Four stages over three blend shapes, as the last one takes the blend shape before it.
     CloudsDissolver& Make() {
@@ -52,7 +52,7 @@ children:
         return {renderer.GetMorphWeight(0), renderer.GetMorphWeight(1), renderer.GetMorphWeight(2)};
     }
     void Fire(const std::string& stage) {
-        Stage(stage).ForceShoot();
+        Get<GameObserversUpdater>().Shoot(Stage(stage));
         Step();
     }
 };

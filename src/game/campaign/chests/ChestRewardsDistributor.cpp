@@ -117,7 +117,8 @@ void ChestRewardsDistributor::AddCountedCards(std::vector<ChestReward>& rewards,
 std::optional<ChestReward> ChestRewardsDistributor::CreateCardReward(HeroRarity rarity, int count) {
     std::vector<HeroName> candidates;
     for (const auto& [name, _] : _heroes.LockedHeroes(rarity))
-        if (UnlockHeroesConditions::AvailableToUnlock(_definitions[name], _progression)) candidates.push_back(name);
+        if (UnlockHeroesConditions::AvailableToUnlock(_definitions[name], _progression, _triggers))
+            candidates.push_back(name);
     if (candidates.empty() || !CanGetNewHeroCardReward(rarity)) {
         candidates.clear();
         for (const auto& [name, _] : _heroes.UnlockedHeroes(rarity)) candidates.push_back(name);

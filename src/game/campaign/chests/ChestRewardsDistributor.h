@@ -2,6 +2,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "game/campaign/chests/ChestRewards.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
 
@@ -34,6 +35,8 @@ public:
           _heroes(heroes),
           _progression(progression) {}
 
+    // A scene without triggers unlocks no hero by its conditions.
+    void Inject(IObserversState* triggers) { _triggers = triggers; }
     void Initialize() override;
 
     // These two count in the history.
@@ -65,6 +68,7 @@ private:
     const HeroesInfoCollection& _definitions;
     const HeroesStorage& _heroes;
     const BattleLevelsProgression& _progression;
+    IObserversState* _triggers = nullptr;
     OpenedChestsHistory _history;
 };
 

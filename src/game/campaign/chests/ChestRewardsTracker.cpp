@@ -5,7 +5,7 @@
 #include "game/core/analytics/CustomEvents.h"
 #include "game/core/analytics/EventCreators.h"
 #include "game/core/saves/ISaveLoad.h"
-#include "game/economy/estates/Estate.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 
 namespace greenhold {
@@ -17,10 +17,10 @@ constexpr std::string_view PendingKey = "BattleChestReward";
 
 void GecLevelHolder::Initialize() {
     std::optional<int> level;
-    for (const auto& [record] : _table.Records) {
-        const Estate& estate = *record->Estate;
+    for (const Estate* each : _estates.GetAll()) {
+        const Estate& estate = *each;
         if (estate.Group() != EstateGroup::GEC) continue;
-        if (estate.IsObtained)
+        if (_estates.IsObtained(estate))
             level = estate.GetLevel();
         else if (!level)
             level = estate.GetLevel() - 1;

@@ -8,18 +8,18 @@ namespace greenhold {
 
 class ISaveLoad;
 class Storages;
-struct EstatesTable;
+class LevelEstates;
 
 // The VODE's level when the scene began, for analytics. Owned by the scene's context.
 class GecLevelHolder : public Service, public IInitializable {
 public:
-    explicit GecLevelHolder(const EstatesTable& table) : _table(table) {}
+    explicit GecLevelHolder(const LevelEstates& estates) : _estates(estates) {}
 
     void Initialize() override;
     int Level() const { return _level; }
 
 private:
-    const EstatesTable& _table;
+    const LevelEstates& _estates;
     int _level = 0;
 };
 

@@ -83,7 +83,7 @@ void ChestPresentationPopup::Load(ChestPresentationPopupModel model) {
 void ChestPresentationPopup::OnCreate() {
     _buyButton->Clicked.Subscribe(this, [this] { _model.OpenChestAction(); });
     _adsButton->AdsResult.Subscribe(this, [this](bool watched) {
-        if (watched) _model.OpenChestAction();
+        if (watched) _model.AdWatchedAction();
     });
     for (const Ref<Button>& button : {_closeButton, _background})
         button->Clicked.Subscribe(this, [this] { Owner().Require<PopupAnimations>().Hide(); });

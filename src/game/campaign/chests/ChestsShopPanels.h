@@ -47,6 +47,8 @@ struct ChestPresentationPopupModel {
     std::string OpenPrice;
     bool CanOpen = false;
     std::function<void()> OpenChestAction;
+    // After its ad has earned the chest.
+    std::function<void()> AdWatchedAction;
     ChestReward PossibleReward;
     std::vector<ChestReward> Rewards;
 };

@@ -33,17 +33,24 @@ Tween DropChestRewardAnimation::Animate(const ChestDropRewardAnimationItems& ite
     card->SetPosition({screenStart, 0});
     card->SetLocalRotation(NoRotation);
     description.SetLocalPosition({-DescriptionX, 0, 0});
-    items.CardWhiteOverlay->Alpha = 1;
+    // The card rises with its back up and turns its face up in the last quarter of its turn, when it is edge-on: the
+    // back is the same mirrored, and the face is seen the right way round from there on.
+    constexpr float FaceUpFrom = 270;
+    const Ref<CanvasGroup> back = items.CardWhiteOverlay;
+    back->Alpha = 1;
+    const auto turn = [card, back](float degrees) {
+        card->SetLocalRotation(Euler({0, degrees, 0}));
+        back->Alpha = degrees < FaceUpFrom ? 1.f : 0.f;
+    };
     return _animation =
                Tween::Sequence(this)
                    .Append(Tween::MoveY(this, card, _targetPoint->Position().y, _moveUpDuration).Ease(_easing))
                    .Join(Tween::Scale(this, card, 1.25f, _moveUpDuration).From(0.5f))
-                   .Join(Tween::LocalRotate(this, card, {0, 360, 0}, _moveUpDuration, Turn::Beyond360))
+                   .Join(Tween::Between(this, 0.f, 360.f, _moveUpDuration, turn).Target(card.Get()))
                    .Append(Tween::LocalMoveY(this, card, 0, _placeDuration).Ease(_easing))
                    .Join(Tween::Scale(this, card, 1.f, _placeDuration))
                    .AppendInterval(_moveLeftDelay)
                    .Append(Tween::LocalMoveX(this, card, CardX, _moveLeftDuration).Ease(_easing))
-                   .Join(FadeOut(this, items.CardWhiteOverlay, _moveLeftDuration).Ease(Ease::InQuad))
                    .Append(Tween::LocalMoveX(this, description, DescriptionX, _moveRightDuration).Ease(_easing))
                    .Join(FadeIn(this, items.DescriptionContainer, 2 * _moveRightDuration))
                    .Join(Tween::Scale(this, items.CountValue, 1.f, 0.25f).From(0));
@@ -123,6 +130,7 @@ void DropChestRewardsPanel::CheckContent() const {
 
 void DropChestRewardsPanel::Load(int count, Sprite* cardBack, std::function<void()> next, std::function<void()> skip) {
     TryHideCurrentPresentation();
+    _cardBack = cardBack;
     _chestRewardsCounter->Load(cardBack, count);
     SetPointerUpHandler(*_nextRewardTrigger, this, std::move(next));
     SetClickHandler(*_skipButton, this, std::move(skip));
@@ -137,7 +145,12 @@ void DropChestRewardsPanel::GetReward(const ChestReward& reward, Vec2 screenStar
         _currentRewardsPresentation->LoadHero(reward);
     else
         _currentRewardsPresentation->LoadResources(reward);
-    Animation().Animate(_currentRewardsPresentation->AnimationItems, screenStart).OnComplete(std::move(apply));
+    // The card comes off the deck, so its back is the deck's.
+    const ChestDropRewardAnimationItems& items = _currentRewardsPresentation->AnimationItems;
+    if (Image* back = items.CardWhiteOverlay ? items.CardWhiteOverlay->Owner().Get<Image>() : nullptr;
+        back && _cardBack)
+        back->SetSprite(_cardBack);
+    Animation().Animate(items, screenStart).OnComplete(std::move(apply));
 }
 
 void DropChestRewardsPanel::CreateUnlockNewHero(const ChestReward& reward, std::function<void()> closed) {

@@ -116,6 +116,7 @@ private:
     OrderedMap<ChestRewardType, Ref<SingeChestReward>> _rewardsPresentations;
     OrderedMap<ChestRewardType, TemplateOf<UnlockNewHeroPanel>> _unlockNewHeroPanels;
     Ref<SingeChestReward> _currentRewardsPresentation;
+    Sprite* _cardBack = nullptr;
 
     DESCRIBE(DropChestRewardsPanel, (Component), _chestRewardsCounter, _nextRewardTrigger, _skipButton,
              _rewardsPresentations, _unlockNewHeroPanels);

@@ -114,22 +114,36 @@ ChestPresentationPopupModel TreasureShop::CreateChestPresentationPopupModel(Hero
             .IsAds = isRare,
             .IsFree = isFree,
             .OpenPrice = isFree ? Localize("RareChest_menu_button") : std::to_string(GetPrice(rarity)),
-            .CanOpen = isRare ? isFree : CanAfford(rarity),
-            .OpenChestAction = [this, rarity] { OpenChest(rarity); },
+            .CanOpen = CanOpenChest(rarity),
+            .OpenChestAction = [this, rarity] { TryOpenChest(rarity); },
+            .AdWatchedAction = [this] { OnRareChestAdWatched(); },
             .PossibleReward = _distributor.GetPossibleRewardPreview(rarity),
             .Rewards = _distributor.GetRewardsPreview(rarity)};
 }
 
-void TreasureShop::OpenChest(HeroRarity rarity) {
-    if (_isOpening) return;
-    if (rarity != HeroRarity::Rare) {
-        if (!CanAfford(rarity)) return;
+bool TreasureShop::CanOpenChest(HeroRarity rarity) const {
+    return !_isOpening && (rarity == HeroRarity::Rare ? HasFreeItem() : CanAfford(rarity));
+}
+
+bool TreasureShop::TryOpenChest(HeroRarity rarity) {
+    if (!CanOpenChest(rarity)) return false;
+    if (rarity == HeroRarity::Rare) {
+        _freeChestTimer.SaveOpenedTime();
+    } else {
         _granter.GetStorages()[SupplyType::Gems].Remove(GetPrice(rarity));
         _granter.SaveCount(SupplyType::Gems);
         SendPurchaseEvent(rarity);
-    } else if (HasFreeItem()) {
-        _freeChestTimer.SaveOpenedTime();
     }
+    OpenChest(rarity);
+    return true;
+}
+
+// The ad has paid for the chest; the free one's time stays as it was.
+void TreasureShop::OnRareChestAdWatched() {
+    if (!_isOpening) OpenChest(HeroRarity::Rare);
+}
+
+void TreasureShop::OpenChest(HeroRarity rarity) {
     ShowShelf(false);
     for (const auto& [_, popup] : _presentationPopups) popup->Owner().SetActive(false);
 

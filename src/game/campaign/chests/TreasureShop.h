@@ -41,8 +41,11 @@ public:
     void Close();
     void OpenPresentationPopup(HeroRarity rarity);
     ChestPresentationPopupModel CreateChestPresentationPopupModel(HeroRarity rarity);
-    // Does nothing without the gems. For a Rare chest that is not free, the caller has shown the ad.
-    void OpenChest(HeroRarity rarity);
+    // None is being opened, and the chest's gems suffice, or it is the Rare one and free.
+    bool CanOpenChest(HeroRarity rarity) const;
+    // Opens it for its gems, or as the free Rare one, when it can; otherwise false, with nothing changed. The Rare
+    // chest between two free ones is earned only by the ad of its popup.
+    bool TryOpenChest(HeroRarity rarity);
 
     int GetPrice(HeroRarity rarity) const;
     int GecLevel() const;
@@ -62,6 +65,8 @@ private:
     void ShowShelf(bool shown);
     void SetupRareCard();
     void SendPurchaseEvent(HeroRarity rarity) const;
+    void OnRareChestAdWatched();
+    void OpenChest(HeroRarity rarity);
     void FinishChestOpening();
 
     TemplateOf<OpenChestSequence> _sequenceTemplate;

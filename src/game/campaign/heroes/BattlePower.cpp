@@ -16,7 +16,8 @@ HeroPowerInfo BattlePowerUtility::GetBattlePower(const HeroStats& stats, const H
 int BattlePower::GetCurrentBattlePowerFromEstates() const {
     int power = 0;
     for (const EstateRecord* record : _levelEstates.GetAllRecords())
-        if (const auto* row = dynamic_cast<const ConstructableEstateRecord*>(record); row && row->Estate->IsObtained)
+        if (const auto* row = dynamic_cast<const ConstructableEstateRecord*>(record);
+            row && _levelEstates.IsObtained(*row->Estate))
             power += row->BattlePower;
     return power;
 }

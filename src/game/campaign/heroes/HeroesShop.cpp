@@ -96,7 +96,7 @@ HeroShopCardModel HeroesShop::CardOf(const HeroInfo& hero) const {
     }
 
     using namespace UnlockHeroesConditions;
-    card.AvailableToUnlock = AvailableToUnlock(hero, _progression);
+    card.AvailableToUnlock = AvailableToUnlock(hero, _progression, _triggers);
     if (card.AvailableToUnlock) return card;
     // The number under a location's lock is the location's, not a level.
     if (const int level = GetLevel(hero.Name); level >= 0)

@@ -3,6 +3,7 @@
 #include "engine/di/Context.h"
 #include "engine/scene/Object.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/core/triggers/GameObserver.h"
 #include "game/presentation/windows/WindowKey.h"
 
 namespace greenhold {
@@ -43,6 +44,7 @@ public:
                const LocalizationKeysStorage& textKeys, BattlePower& battlePower, BattleLevelsProgression& progression,
                ISaveLoad& saveLoad);
 
+    void Inject(IObserversState* triggers) { _triggers = triggers; }
     void Initialize() override;
     void Open();
     void Close();
@@ -85,6 +87,7 @@ private:
     const LocalizationKeysStorage& _textKeys;
     BattlePower& _battlePower;
     BattleLevelsProgression& _progression;
+    IObserversState* _triggers = nullptr;
     ISaveLoad& _saveLoad;
     // The hero of the upgrade panel.
     const HeroStorageInfo* _shown = nullptr;

@@ -143,14 +143,17 @@ bool UnlockHeroesConditions::IsLockedByLocation(HeroName name) {
     return !IsAvailableByLocation() && std::ranges::find(Later, name) != Later.end();
 }
 
-bool UnlockHeroesConditions::IsAvailableToUnlock(const HeroInfo& info) {
-    return std::ranges::all_of(info.UnlockConditions, [](const auto& each) { return each.Condition->Happened(); });
+bool UnlockHeroesConditions::IsAvailableToUnlock(const HeroInfo& info, const IObserversState* triggers) {
+    return std::ranges::all_of(info.UnlockConditions, [triggers](const auto& each) {
+        return triggers && triggers->IsHappened(*each.Condition);
+    });
 }
 
-bool UnlockHeroesConditions::AvailableToUnlock(const HeroInfo& info, const BattleLevelsProgression& progression) {
+bool UnlockHeroesConditions::AvailableToUnlock(const HeroInfo& info, const BattleLevelsProgression& progression,
+                                               const IObserversState* triggers) {
     // The third level's chest is to be the first sight of him.
     if (info.Name == Cowghoul && progression.CurrentLevelIndex() < 3) return false;
-    return !info.OnlyFromOffer && !IsLockedByLocation(info.Name) && IsAvailableToUnlock(info);
+    return !info.OnlyFromOffer && !IsLockedByLocation(info.Name) && IsAvailableToUnlock(info, triggers);
 }
 
 std::string UnlockHeroesConditions::GetDescription(HeroName name) {

@@ -9,6 +9,8 @@
 
 namespace greenhold {
 
+class IObserversState;
+
 class BattleLevelsProgression;
 class HeroesInfoCollection;
 struct HeroInfo;
@@ -73,9 +75,10 @@ namespace UnlockHeroesConditions {
 
 bool IsAvailableByLocation();
 bool IsLockedByLocation(HeroName name);
-// By its own conditions alone.
-bool IsAvailableToUnlock(const HeroInfo& info);
-bool AvailableToUnlock(const HeroInfo& info, const BattleLevelsProgression& progression);
+// By its own conditions alone, which are unmet in a scene that knows no triggers.
+bool IsAvailableToUnlock(const HeroInfo& info, const IObserversState* triggers);
+bool AvailableToUnlock(const HeroInfo& info, const BattleLevelsProgression& progression,
+                       const IObserversState* triggers);
 std::string GetDescription(HeroName name);
 // The number beside the requirement; -1 for none.
 int GetLevel(HeroName name);

@@ -7,6 +7,7 @@
 #include "engine/storage/Json.h"
 #include "game/core/ads/Consent.h"
 #include "game/core/ads/MediatorAds.h"
+#include "game/core/triggers/GameObserver.h"
 #include "game/core/utility/Device.h"
 
 namespace greenhold {
@@ -22,13 +23,14 @@ void SetMuted(bool muted) {
 
 } // namespace
 
-Ads::Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups)
+Ads::Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers)
     : _mediator(Outside<IAdMediator>()), _tokenGroups(tokenGroups) {
     for (const AdsAccessConfig* config : AdsSettings::AdsAccessConfigs())
-        _adsAccessors.push_back(std::make_unique<AdsAccessor>(this, config, settings.DelayOf(*config), tokenGroups));
+        _adsAccessors.push_back(
+            std::make_unique<AdsAccessor>(this, config, settings.DelayOf(*config), tokenGroups, triggers));
 
     const bool testMode = !IsInit() && Global<Content>().Exists("balance/ads/AdsTestMode");
-    _interstitial = std::make_unique<MediatorInterstitial>(this, _mediator, settings, testMode);
+    _interstitial = std::make_unique<MediatorInterstitial>(this, _mediator, settings, triggers, testMode);
     _rewarded = std::make_unique<MediatorRewarded>(this, _mediator, testMode);
     _mediator.RevenueReceived.Subscribe(this, &Ads::OnRevenueReceived);
     if (!IsInit()) StartMediator(settings.AppId);

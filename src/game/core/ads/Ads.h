@@ -23,7 +23,7 @@ inline constexpr const char* BattleFinish = "battle_finished";
 // A callback is dropped when its `owner` has gone by the time the ad closes.
 class Ads : public Service, public IDisposable {
 public:
-    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups);
+    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers);
     ~Ads() override;
     void Dispose() override;
 

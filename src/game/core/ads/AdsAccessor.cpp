@@ -40,11 +40,12 @@ void AdsTokenGroupService::SetTokens(AdsTokenGroup group, int count) {
     if (group != AdsTokenGroup::None) _groups[group] = count;
 }
 
-AdsAccessor::AdsAccessor(Scope* owner, const AdsAccessConfig* config, TimeData delay, AdsTokenGroupService& groups)
-    : Scope(owner), _config(config), _currentDelay(delay), _groups(groups) {}
+AdsAccessor::AdsAccessor(Scope* owner, const AdsAccessConfig* config, TimeData delay, AdsTokenGroupService& groups,
+                         const IObserversState* triggers)
+    : Scope(owner), _config(config), _currentDelay(delay), _groups(groups), _triggers(triggers) {}
 
 bool AdsAccessor::IsObserverConditionFailed() const {
-    return _config->Observer && !_config->Observer->Happened();
+    return _config->Observer && !(_triggers && _triggers->IsHappened(*_config->Observer));
 }
 
 int AdsAccessor::GetRemainingSeconds() const {

@@ -38,7 +38,9 @@ struct AdsAccessorSaveData {
 // the free first time that stand in for watching. Owned by `Ads`.
 class AdsAccessor : public Scope {
 public:
-    AdsAccessor(Scope* owner, const AdsAccessConfig* config, TimeData delay, AdsTokenGroupService& groups);
+    // Without triggers, a use that waits for one stays locked.
+    AdsAccessor(Scope* owner, const AdsAccessConfig* config, TimeData delay, AdsTokenGroupService& groups,
+                const IObserversState* triggers);
 
     const std::string& ID() const { return _config->AdPlacement; }
     const AdsAccessConfig* Config() const { return _config; }
@@ -77,6 +79,7 @@ private:
     const AdsAccessConfig* _config;
     TimeData _currentDelay;
     AdsTokenGroupService& _groups;
+    const IObserversState* _triggers;
     std::optional<DateTime> _startTime;
     bool _firstTimeFreeWatch = false;
     int _tokens = 0;

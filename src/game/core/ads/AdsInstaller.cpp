@@ -4,6 +4,7 @@
 #include "game/core/ads/AdsSave.h"
 #include "game/core/ads/IdleInterstitial.h"
 #include "game/core/saves/SavesDispatcher.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
 

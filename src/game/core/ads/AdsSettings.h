@@ -10,6 +10,7 @@
 namespace greenhold {
 
 class GameObserver;
+class IObserversState;
 
 // A pool of free tokens that several ad uses draw on. `None` is no group, and every operation on it does nothing.
 enum class AdsTokenGroup { None, AirDrop, BattleMultiplier };

@@ -1,19 +1,19 @@
 #include "game/core/ads/AdsCounter.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold {
 
 // Fires once so many ads have been watched: in this location, or with `useZeroOffset: false` in the whole game.
 class AdsWatchedObserver : public GameObserver {
 public:
-    void Inject(AdsCounter& counter) {
+    void Inject(AdsCounter& counter, GameObserversUpdater& updater) {
         _counter = &counter;
-        counter.Changed.Subscribe(this, &AdsWatchedObserver::Tick);
+        counter.Changed.Subscribe(&updater, [this, &updater] { updater.Check(*this); });
     }
 
-    void Tick() override {
+    bool Tick() const override {
         const int goal = _useZeroOffset ? _counter->RawCountToCountWithZeroOffset(_watchedCount) : _watchedCount;
-        if (!Happened() && _counter->Count() >= goal) Shoot();
+        return _counter->Count() >= goal;
     }
 
 private:

@@ -112,16 +112,17 @@ void MediatorRewarded::ReportNotAvailable(const std::string& placement) {
 }
 
 MediatorInterstitial::MediatorInterstitial(Scope* owner, IAdMediator& mediator, const AdsSettings& settings,
-                                           bool testMode)
-    : MediatorAd(owner, mediator, AdType::Interstitial, testMode), _settings(settings) {}
+                                           const IObserversState* triggers, bool testMode)
+    : MediatorAd(owner, mediator, AdType::Interstitial, testMode), _settings(settings), _triggers(triggers) {}
 
 bool MediatorInterstitial::IsDisabled() const {
-    return _settings.DisableInterstitialObserver && _settings.DisableInterstitialObserver->Happened();
+    return _settings.DisableInterstitialObserver && _triggers &&
+           _triggers->IsHappened(*_settings.DisableInterstitialObserver);
 }
 
 bool MediatorInterstitial::IsUnlocked() const {
-    return std::ranges::any_of(_settings.UnlockInterstitialObservers,
-                               [](auto& trigger) { return trigger->Happened(); });
+    return _triggers && std::ranges::any_of(_settings.UnlockInterstitialObservers,
+                                            [this](auto& trigger) { return _triggers->IsHappened(*trigger); });
 }
 
 bool MediatorInterstitial::Show(const std::string& placement, std::function<void(bool seen)> closed) {

@@ -70,7 +70,8 @@ class MediatorInterstitial : public MediatorAd {
 public:
     static constexpr float DelayBetweenAds = 300;
 
-    MediatorInterstitial(Scope* owner, IAdMediator& mediator, const AdsSettings& settings, bool testMode);
+    MediatorInterstitial(Scope* owner, IAdMediator& mediator, const AdsSettings& settings,
+                         const IObserversState* triggers, bool testMode);
 
     bool IsReady() const { return CanShow(); }
     bool IsDisabled() const;
@@ -81,6 +82,8 @@ private:
     bool IsUnlocked() const;
 
     const AdsSettings& _settings;
+    // Without triggers, nothing unlocks the interstitials.
+    const IObserversState* _triggers;
 };
 
 } // namespace greenhold

@@ -26,9 +26,18 @@ void LocationCompleter::Inject(ITransportProgress* transport, All<IPerformLocati
     _postCompleters = std::move(postCompleters);
 }
 
+bool LocationCompleter::IsVehicleFinished() const {
+    return _transport && _transport->TransportPartLevel() >= TransportLevelForTravel;
+}
+
 bool LocationCompleter::IsTravelAvailable() const {
-    return _transport && _transport->TransportPartLevel() >= TransportLevelForTravel &&
-           ScenesSwitcher::CompletedLevels() <= 0;
+    return IsVehicleFinished() && ScenesSwitcher::CompletedLevels() <= 0;
+}
+
+bool LocationCompleter::TryTravel() {
+    if (!IsTravelAvailable() || ScenesSwitcher::IsSwitching()) return false;
+    CompleteLevel();
+    return true;
 }
 
 void LocationCompleter::CompleteLevel() {

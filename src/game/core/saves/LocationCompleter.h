@@ -30,7 +30,12 @@ public:
     void Inject(ITransportProgress* transport, All<IPerformLocationComplete> completers,
                 All<ILocationProgress> progress, All<IPerformPostLocationComplete> postCompleters);
 
+    // The vehicle that leaves the location has all of its levels.
+    bool IsVehicleFinished() const;
+    // The vehicle is finished and this is the first location.
     bool IsTravelAvailable() const;
+    // The player's way out: completes the location when travel is available, and otherwise changes nothing.
+    bool TryTravel();
     // Does nothing while the scene is already on its way out.
     void CompleteLevel();
 

@@ -45,7 +45,7 @@ int LinearTimelineBehaviour::NearestSlot() const {
 void LinearTimelineBehaviour::TrySlot(int slot) {
     const auto record = std::ranges::find_if(_data.Records, [&](const TimelineRecord& row) {
         return row.Day == slot / DAY_SLOTS % _daysCount && row.Slot == slot % DAY_SLOTS &&
-               (!row.Condition || row.Condition->Happened());
+               (!row.Condition || (_triggers && _triggers->IsHappened(*row.Condition)));
     });
     if (record == _data.Records.end()) return;
 

@@ -44,6 +44,8 @@ public:
     static constexpr int NEW_SLOT_OFFSET = 15;
 
     LinearTimelineBehaviour(const LinearTimelineData& data, OccasionsTimeline& timeline, GameTimeService& clock);
+    // A scene without triggers holds the rows that wait for one.
+    void Inject(IObserversState* triggers) { _triggers = triggers; }
 
     void Initialize() override;
     void AddOccasionFactory(TimelineEventType eventType, OccasionFactory factory) override;
@@ -58,6 +60,7 @@ private:
     const LinearTimelineData& _data;
     OccasionsTimeline& _timeline;
     GameTimeService& _clock;
+    IObserversState* _triggers = nullptr;
     std::map<TimelineEventType, OccasionFactory> _occasionRunners;
     int _daysCount = 1;
 };

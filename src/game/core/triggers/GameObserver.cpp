@@ -4,8 +4,6 @@
 #include <map>
 
 #include "engine/assets/Content.h"
-#include "engine/base/Log.h"
-#include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold {
 
@@ -13,30 +11,6 @@ REGISTER(GameObserversList);
 REGISTER(LocationStartedObserver);
 REGISTER(FirstDeadWorkerObserver);
 REGISTER(CryoCapsuleObserver);
-
-void GameObserver::Dispose() {
-    CancelWork();
-    _listeners.clear();
-    _updater = nullptr;
-    _happened = false;
-}
-
-void GameObserver::Shoot() {
-    if (_happened) return Log::Error("Found repeated shoot for observer {}", Name());
-    if (!_updater) throw Error("The trigger {} is not active in this scene", Name());
-    _happened = true;
-    _updater->AddToShootStack(*this);
-}
-
-void GameObserver::Add(TriggerListener listener, int order) {
-    std::erase_if(_listeners, [](const OrderedListener& each) { return !each.Listener.IsAlive(); });
-    if (std::ranges::none_of(_listeners, [&](const OrderedListener& each) { return each.Listener.IsSame(listener); }))
-        _listeners.push_back({std::move(listener), order});
-}
-
-void GameObserver::Remove(const TriggerListener& listener) {
-    std::erase_if(_listeners, [&](const OrderedListener& each) { return each.Listener.IsSame(listener); });
-}
 
 void ObserverTriggerInfo::Read(const Value& value, Reader& reader) {
     if (value.IsMap())

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/async/Task.h"
+#include "engine/base/Scope.h"
 
 namespace greenhold {
 
@@ -27,9 +28,9 @@ public:
     TriggerListener(Owner* owner, Callback callback) : _owner(owner->WorkStamp()) {
         if constexpr (std::is_member_function_pointer_v<Callback>) {
             _method.assign(reinterpret_cast<const char*>(&callback), sizeof callback);
-            _call = [owner, callback](GameObserver& trigger) { return Invoke(trigger, callback, owner); };
+            _call = [owner, callback](const GameObserver& trigger) { return Invoke(trigger, callback, owner); };
         } else {
-            _call = [callback](GameObserver& trigger) { return Invoke(trigger, callback); };
+            _call = [callback](const GameObserver& trigger) { return Invoke(trigger, callback); };
         }
     }
 
@@ -38,11 +39,11 @@ public:
     bool IsSame(const TriggerListener& other) const {
         return !_method.empty() && _owner == other._owner && _method == other._method;
     }
-    Task<> operator()(GameObserver& trigger) const { return _call(trigger); }
+    Task<> operator()(const GameObserver& trigger) const { return _call(trigger); }
 
 private:
     template <class Callback, class... Arguments>
-    static Task<> Invoke(GameObserver& trigger, const Callback& callback, Arguments&&... arguments) {
+    static Task<> Invoke(const GameObserver& trigger, const Callback& callback, Arguments&&... arguments) {
         if constexpr (!std::is_invocable_v<const Callback&, Arguments...>) {
             return Invoke(trigger, callback, arguments..., trigger);
         } else if constexpr (std::is_void_v<std::invoke_result_t<const Callback&, Arguments...>>) {
@@ -54,34 +55,21 @@ private:
 
     Stamp _owner;
     std::string _method;
-    std::function<Task<>(GameObserver&)> _call;
+    std::function<Task<>(const GameObserver&)> _call;
 };
 
-// A trigger: an asset in "balance/triggers" that watches one condition and fires once, for good or for the location.
-// A kind overrides `Tick` and asks for what it watches in a public `Inject`, which is called only while it is unfired;
-// what it subscribes to ends with the scene. `Happened` can be trusted from the updater's initialisation on: in
-// `Initialize` and `OnStart`, not in a constructor, `Inject` or the first `OnEnable`.
+// A trigger: an asset in "balance/triggers" that describes one condition, which fires once, for good or for the
+// location. Whether it has fired, and who listens, is the scene's: ask its `IObserversState`, or in a settlement its
+// `GameObserversUpdater`, with the trigger as the key.
+// A kind overrides `Tick`, its check, and asks for what it watches in a public `Inject`, which is called only while it
+// is unfired. What it subscribes to it subscribes with the updater, so that it ends with the scene.
 class GameObserver : public Asset {
 public:
-    bool Happened() const { return _happened; }
     UpdateTime GetUpdateTime() const { return _updateTime; }
 
-    // Listeners are called after the updates of the frame in which it fires, by ascending order, each when the task of
-    // the one before has ended. Adding a method twice keeps its first order; one added after the firing is never
-    // called.
-    template <class Owner, class Callback>
-    void AddListener(Owner* owner, Callback callback, int order = 0) {
-        Add({owner, std::move(callback)}, order);
-    }
-    template <class Owner, class Method>
-    void RemoveListener(Owner* owner, Method method) {
-        Remove({owner, method});
-    }
-
-    virtual void Tick() = 0;
-    virtual void LoadState(bool happened) { _happened = happened; }
-    // Forgets the scene that has ended.
-    virtual void Dispose();
+    // Whether its condition holds now: true fires it. Asked while it is unfired, at its rate and once as the scene
+    // starts.
+    virtual bool Tick() const = 0;
 
     ObserverContext Context = ObserverContext::Shared;
     // Armed again when a location is completed.
@@ -91,46 +79,28 @@ public:
     // Belongs to the story's opening, and so counts as fired in a game that skips it.
     bool Intro = false;
 
-protected:
-    // A second time it only logs an error.
-    void Shoot();
-
 private:
-    friend class GameObserversUpdater;
-
-    struct OrderedListener {
-        TriggerListener Listener;
-        int Order;
-    };
-
-    void Add(TriggerListener listener, int order);
-    void Remove(const TriggerListener& listener);
-
     UpdateTime _updateTime = UpdateTime::None;
 
-    std::vector<OrderedListener> _listeners;
-    Ref<GameObserversUpdater> _updater;
-    bool _happened = false;
-
     DESCRIBE(GameObserver, (Asset), Context, PerLevel, _updateTime, Id, Intro);
+};
+
+// Whether the triggers have fired, as this scene knows it. Bound by the settlement's updater and by a battle's loader.
+class IObserversState {
+public:
+    virtual ~IObserversState() = default;
+    virtual bool IsHappened(const GameObserver& trigger) const = 0;
 };
 
 // A trigger named in a feature's data, with the order of its listener there.
 // In content: the trigger's path, or `{trigger: path, isOverrideOrder: true, overrideOrder: 5}`.
 struct ObserverTriggerInfo {
     // Calls at once, instead of listening, if the trigger has fired already. Without a trigger it does nothing.
+    // Defined beside the updater.
     template <class Owner, class Callback>
-    void AddListener(Owner* owner, Callback callback) const {
-        if (!Trigger) return;
-        if (Trigger->Happened())
-            TriggerListener(owner, std::move(callback))(*Trigger);
-        else
-            Trigger->AddListener(owner, std::move(callback), IsOverrideOrder ? OverrideOrder : 0);
-    }
+    void AddListener(GameObserversUpdater& updater, Owner* owner, Callback callback) const;
     template <class Owner, class Method>
-    void RemoveListener(Owner* owner, Method method) const {
-        if (Trigger) Trigger->RemoveListener(owner, method);
-    }
+    void RemoveListener(GameObserversUpdater& updater, Owner* owner, Method method) const;
 
     void Read(const Value& value, Reader& reader);
     Value Write(Writer& writer) const;
@@ -159,16 +129,15 @@ private:
 // Fires at its first tick.
 class LocationStartedObserver : public GameObserver {
 public:
-    void Tick() override { Shoot(); }
+    bool Tick() const override { return true; }
 
     DESCRIBE(LocationStartedObserver, (GameObserver));
 };
 
-// Watches nothing: the feature that it belongs to fires it.
+// Watches nothing: the feature that it belongs to fires it, with the updater's `Shoot`.
 class ForcedObserver : public GameObserver {
 public:
-    void Tick() override {}
-    void ForceShoot() { Shoot(); }
+    bool Tick() const override { return false; }
 
     DESCRIBE(ForcedObserver, (GameObserver));
 };

@@ -51,19 +51,16 @@ private:
     GameObserversUpdater& _updater;
 };
 
-// Battles only read triggers: none is ticked or fired there.
-class BattleObserversLoader : public Service, public IInitializable {
+// Battles only read triggers, as the settlement last saved them: none is ticked or fired there. The set is read as
+// this is made, so that it holds for every service's initialisation.
+class BattleObserversLoader : public Service, public IObserversState {
 public:
-    BattleObserversLoader(const GameObserversList& list, ISaveLoad& saves) : _list(list), _saves(saves) {}
+    explicit BattleObserversLoader(ISaveLoad& saves) : _happened(LoadHappened(saves)) {}
 
-    void Initialize() override {
-        const std::set<int> happened = LoadHappened(_saves);
-        for (GameObserver* observer : _list.Observers()) observer->LoadState(happened.contains(observer->Id));
-    }
+    bool IsHappened(const GameObserver& trigger) const override { return _happened.contains(trigger.Id); }
 
 private:
-    const GameObserversList& _list;
-    ISaveLoad& _saves;
+    std::set<int> _happened;
 };
 
 } // namespace

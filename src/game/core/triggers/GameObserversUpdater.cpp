@@ -39,15 +39,13 @@ bool GameObserversUpdater::IsContextSkipped(const GameObserver& observer) {
 
 void GameObserversUpdater::Initialize() {
     for (GameObserver* observer : _list.Observers()) {
-        if (CanActivateInCurrentContext(*observer)) {
-            observer->_updater = this;
-            if (observer->Intro && Global<StartupOptions>().SkipIntro) HappenedTable.insert(observer->Id);
-            observer->LoadState(HappenedTable.contains(observer->Id));
-            if (!observer->Happened()) _container.InjectInto(*observer);
-            _active.push_back(observer);
-        } else if (IsContextSkipped(*observer)) {
-            observer->LoadState(true);
-        }
+        if (!CanActivateInCurrentContext(*observer)) continue;
+        // Its listeners may be there already.
+        TriggerState& state = _states[observer];
+        if (observer->Intro && Global<StartupOptions>().SkipIntro) HappenedTable.insert(observer->Id);
+        state.Happened = HappenedTable.contains(observer->Id);
+        if (!state.Happened) _container.InjectInto(*observer);
+        _active.push_back(observer);
     }
     Global<TriggersState>().IsInitialized = true;
 }
@@ -66,23 +64,43 @@ void GameObserversUpdater::Dispose() {
     Happened.Clear();
     Global<TriggersState>().IsInitialized = false;
     _shootBuffer.clear();
-    for (GameObserver* observer : std::exchange(_active, {})) observer->Dispose();
+    _states.clear();
+    _active.clear();
+}
+
+bool GameObserversUpdater::IsHappened(const GameObserver& trigger) const {
+    if (const auto found = _states.find(&trigger); found != _states.end()) return found->second.Happened;
+    return IsContextSkipped(trigger) || HappenedTable.contains(trigger.Id);
+}
+
+void GameObserversUpdater::Shoot(const GameObserver& trigger) {
+    TriggerState* state = StateOf(trigger);
+    if (!state) throw Error("The trigger {} is not active in this scene", trigger.Name());
+    if (state->Happened) return Log::Error("Found repeated shoot for observer {}", trigger.Name());
+    state->Happened = true;
+    HappenedTable.insert(trigger.Id);
+    _shootBuffer.push_back(&trigger);
+    Happened.Raise(trigger);
+}
+
+void GameObserversUpdater::Check(const GameObserver& trigger) {
+    if (!IsHappened(trigger) && trigger.Tick()) Shoot(trigger);
 }
 
 void GameObserversUpdater::UpdateAllObservers() {
-    for (GameObserver* observer : _active)
-        if (!observer->Happened()) observer->Tick();
+    for (GameObserver* observer : _active) Check(*observer);
 }
 
 Task<> GameObserversUpdater::PerformCallbacks() {
     struct Call {
-        GameObserver* Trigger;
+        const GameObserver* Trigger;
         TriggerListener Listener;
         int Order;
     };
     std::vector<Call> calls;
-    for (GameObserver* trigger : std::exchange(_shootBuffer, {}))
-        for (const auto& [listener, order] : trigger->_listeners) calls.push_back({trigger, listener, order});
+    for (const GameObserver* trigger : std::exchange(_shootBuffer, {}))
+        if (const TriggerState* state = StateOf(*trigger))
+            for (const auto& [listener, order] : state->Listeners) calls.push_back({trigger, listener, order});
     std::ranges::stable_sort(calls, {}, &Call::Order);
 
     for (const Call& call : calls) {
@@ -97,15 +115,28 @@ Task<> GameObserversUpdater::PerformCallbacks() {
     }
 }
 
-void GameObserversUpdater::AddToShootStack(GameObserver& observer) {
-    HappenedTable.insert(observer.Id);
-    _shootBuffer.push_back(&observer);
-    Happened.Raise(observer);
+// A listener may come before the initialisation, from a component's injection.
+void GameObserversUpdater::Add(const GameObserver& trigger, TriggerListener listener, int order) {
+    if (!CanActivateInCurrentContext(trigger)) return;
+    auto& listeners = _states[&trigger].Listeners;
+    std::erase_if(listeners, [](const OrderedListener& each) { return !each.Listener.IsAlive(); });
+    if (std::ranges::none_of(listeners, [&](const OrderedListener& each) { return each.Listener.IsSame(listener); }))
+        listeners.push_back({std::move(listener), order});
+}
+
+void GameObserversUpdater::Remove(const GameObserver& trigger, const TriggerListener& listener) {
+    if (TriggerState* state = StateOf(trigger))
+        std::erase_if(state->Listeners, [&](const OrderedListener& each) { return each.Listener.IsSame(listener); });
+}
+
+GameObserversUpdater::TriggerState* GameObserversUpdater::StateOf(const GameObserver& trigger) {
+    const auto found = _states.find(&trigger);
+    return found == _states.end() ? nullptr : &found->second;
 }
 
 void GameObserversUpdater::TickRate(UpdateTime rate) {
     for (GameObserver* observer : _active)
-        if (!observer->Happened() && observer->GetUpdateTime() == rate) observer->Tick();
+        if (observer->GetUpdateTime() == rate) Check(*observer);
 }
 
 void GameObserversUpdater::TickRateEvery(float period, float& timer, UpdateTime rate) {

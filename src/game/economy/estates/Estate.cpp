@@ -19,22 +19,6 @@ Estate::Estate(const Estate& model, int level)
       _group(model._group),
       _level(level) {}
 
-void Estate::Buy() {
-    IsObtained = true;
-    StatusChanged.Raise(*this);
-}
-
-void Estate::Claim() {
-    IsObtained = false;
-    StatusChanged.Raise(*this);
-}
-
-void Estate::Dispose() {
-    StatusChanged.Clear();
-    IsObtained = false;
-    _override = {};
-}
-
 void Estate::Load(const Value& value, Reader& reader) {
     const std::string name = Name();
     const auto underscore = name.rfind('_');

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/base/Event.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/economy/estates/EstateGroup.h"
@@ -27,7 +26,8 @@ struct EstateOverrideData {
 };
 
 // One level of a building, a tool or a part. Its name says which: "WOOD_STORAGE_3".
-// The asset outlives scenes; each scene's catalogue leaves it as it found it.
+// A description only, shared by every scene: whether it is obtained, and how a location shows it, are its catalogue's
+// (`LevelEstates`).
 class Estate : public Asset {
 public:
     Estate() = default;
@@ -36,25 +36,15 @@ public:
 
     EstateGroup Group() const { return _group; }
     int GetLevel() const { return _level; }
-    Sprite* Icon() const { return _override.NewIcon ? _override.NewIcon : _icon; }
-    const TextKey& Title() const { return _override.NewNameKey.IsEmpty() ? _title : _override.NewNameKey; }
-    const TextKey& Description() const {
-        return _override.NewDescriptionKey.IsEmpty() ? _description : _override.NewDescriptionKey;
-    }
-    void Override(const EstateOverrideData& data) { _override = data; }
-
-    void Buy();
-    void Claim();
-    void Dispose();
+    // As authored; a location may show it otherwise (`LevelEstates::Icon`).
+    Sprite* Icon() const { return _icon; }
+    const TextKey& Title() const { return _title; }
+    const TextKey& Description() const { return _description; }
 
     // Drawn in the colour of parts in the build menu.
     bool IsSpecial = false;
     bool HideInCraftMenu = false;
     AudioClip* CraftingSound = nullptr;
-
-    bool IsObtained = false;
-    // From `Buy` and `Claim`, also when nothing changed.
-    Event<Estate&> StatusChanged;
 
 private:
     void Load(const Value& value, Reader& reader) override;
@@ -64,7 +54,6 @@ private:
     TextKey _description;
     EstateGroup _group = EstateGroup::NONE;
     int _level = 0;
-    EstateOverrideData _override;
 
     DESCRIBE(Estate, (Asset), _icon, _title, _description, IsSpecial, HideInCraftMenu, CraftingSound);
 };

@@ -1,15 +1,17 @@
 #include "game/economy/estates/EstateBoughtObserver.h"
 
 #include "game/core/startup/GameState.h"
+#include "game/economy/estates/LevelEstates.h"
 
 namespace greenhold {
 
-void EstateBoughtObserver::Inject(GameState& gameState) {
+void EstateBoughtObserver::Inject(GameState& gameState, LevelEstates& levelEstates) {
     _gameState = gameState;
+    _levelEstates = levelEstates;
 }
 
-void EstateBoughtObserver::Tick() {
-    if (_target->IsObtained && _gameState->State() == GameStateType::Normal) Shoot();
+bool EstateBoughtObserver::Tick() const {
+    return _levelEstates->IsObtained(*_target) && _gameState->State() == GameStateType::Normal;
 }
 
 void EstateBoughtObserver::Validate() const {

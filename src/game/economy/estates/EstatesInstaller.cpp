@@ -33,12 +33,14 @@ private:
 // The estates that a location begins with, bought again at every start of its scene.
 class AlwaysBoughtEstates : public Component, public IInitializable {
 public:
+    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
     void Initialize() override {
-        for (Estate* estate : _estates) estate->Buy();
+        for (Estate* estate : _estates) _levelEstates->Buy(*estate);
     }
 
 private:
     std::vector<Estate*> _estates;
+    LevelEstates* _levelEstates = nullptr;
 
     DESCRIBE(AlwaysBoughtEstates, (Component), _estates);
 };

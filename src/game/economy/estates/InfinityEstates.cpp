@@ -21,7 +21,7 @@ void InfinityEstates::Initialize() {
         if (!IsEndless(group) || !_levelEstates.IsGroupExist(group)) continue;
         // Only the top two rows matter: a group's level is that of its highest obtained row.
         const int tableSize = _levelEstates.GetGroupSize(group);
-        if (level > tableSize + 1) AddOverflowEstate(group, level - 1).IsObtained = true;
+        if (level > tableSize + 1) _levelEstates.Restore(AddOverflowEstate(group, level - 1));
         if (level > tableSize) AddOverflowEstate(group, level);
     }
 }
@@ -31,7 +31,7 @@ void InfinityEstates::OnEstateGroupGraded(EstateGroup group) {
 }
 
 bool InfinityEstates::IsTheLastLevel(EstateGroup group) const {
-    return _levelEstates.GetLeadRecord(group).Estate->IsObtained;
+    return _levelEstates.IsObtained(*_levelEstates.GetLeadRecord(group).Estate);
 }
 
 void InfinityEstates::AddNextLevel(EstateGroup group) {

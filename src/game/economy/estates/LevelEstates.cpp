@@ -8,10 +8,6 @@
 namespace greenhold {
 namespace {
 
-bool IsObtained(const EstateRecord* record) {
-    return record->Estate->IsObtained;
-}
-
 int LevelOf(const EstateRecord* record) {
     return record->Estate->GetLevel();
 }
@@ -24,24 +20,76 @@ std::vector<Estate*> EstatesOf(const std::vector<EstateRecord*>& records) {
 
 } // namespace
 
+bool LevelEstates::IsObtained(const Estate& estate) const {
+    const auto found = _statuses.find(&estate);
+    return found != _statuses.end() && found->second.IsObtained;
+}
+
+void LevelEstates::Buy(Estate& estate) {
+    EstateStatus& status = StatusOf(estate);
+    status.IsObtained = true;
+    status.StatusChanged.Raise(estate);
+}
+
+void LevelEstates::Claim(Estate& estate) {
+    EstateStatus& status = StatusOf(estate);
+    status.IsObtained = false;
+    status.StatusChanged.Raise(estate);
+}
+
+std::vector<Estate*> LevelEstates::UnmetRequirements(const EstateRecord& record) const {
+    std::vector<Estate*> unmet = record.Conditions;
+    std::erase_if(unmet, [this](const Estate* condition) { return IsObtained(*condition); });
+    return unmet;
+}
+
+bool LevelEstates::IsAvailableForBuild(const EstateRecord& record) const {
+    return !IsObtained(*record.Estate) && UnmetRequirements(record).empty();
+}
+
+const EstateOverrideData* LevelEstates::OverrideOf(const Estate& estate) const {
+    const auto found = _overrides.find(&estate);
+    return found == _overrides.end() ? nullptr : found->second;
+}
+
+Sprite* LevelEstates::Icon(const Estate& estate) const {
+    const EstateOverrideData* data = OverrideOf(estate);
+    return data && data->NewIcon ? data->NewIcon : estate.Icon();
+}
+
+const TextKey& LevelEstates::Title(const Estate& estate) const {
+    const EstateOverrideData* data = OverrideOf(estate);
+    return data && !data->NewNameKey.IsEmpty() ? data->NewNameKey : estate.Title();
+}
+
+const TextKey& LevelEstates::Description(const Estate& estate) const {
+    const EstateOverrideData* data = OverrideOf(estate);
+    return data && !data->NewDescriptionKey.IsEmpty() ? data->NewDescriptionKey : estate.Description();
+}
+
 int LevelEstates::GetGroupLevel(EstateGroup group) const {
     if (!IsGroupExist(group)) {
         Log::Warning("Error during get level group {}", group);
         return 0;
     }
     const EstateRecord* lead = &GetLeadRecord(group);
-    return IsObtained(lead) ? LevelOf(lead) : LevelOf(lead) - 1;
+    return IsObtained(*lead->Estate) ? LevelOf(lead) : LevelOf(lead) - 1;
+}
+
+bool LevelEstates::IsObtained(const EstateRecord* record) const {
+    return IsObtained(*record->Estate);
 }
 
 EstateRecord& LevelEstates::GetLeadRecord(EstateGroup group) const {
     const auto& records = GetGroupRecords(group);
-    const auto afterHighest = std::find_if(records.rbegin(), records.rend(), IsObtained).base();
+    const auto isObtained = [this](const EstateRecord* record) { return IsObtained(record); };
+    const auto afterHighest = std::find_if(records.rbegin(), records.rend(), isObtained).base();
     return afterHighest == records.end() ? *records.back() : **afterHighest;
 }
 
 EstateRecord* LevelEstates::GetCurrentBuiltRecord(EstateGroup group) const {
     const auto& records = GetGroupRecords(group);
-    const auto gap = std::ranges::find_if_not(records, IsObtained);
+    const auto gap = std::ranges::find_if_not(records, [this](const EstateRecord* each) { return IsObtained(each); });
     return gap == records.begin() ? nullptr : *std::prev(gap);
 }
 
@@ -54,7 +102,9 @@ std::vector<EstateRecord*> LevelEstates::GetLeadRecords() const {
 std::vector<Estate*> LevelEstates::GetLeadObtainedEstates() const {
     std::vector<Estate*> estates;
     for (const auto& [group, records] : _groupRecords)
-        if (const auto highest = std::find_if(records.rbegin(), records.rend(), IsObtained); highest != records.rend())
+        if (const auto highest = std::find_if(records.rbegin(), records.rend(),
+                                              [this](const EstateRecord* each) { return IsObtained(each); });
+            highest != records.rend())
             estates.push_back((*highest)->Estate);
     return estates;
 }
@@ -92,18 +142,14 @@ void LevelEstates::AddEstate(EstateRecord& record) {
     _records.push_back(&record);
     auto& rows = _groupRecords[estate.Group()];
     rows.insert(std::ranges::upper_bound(rows, estate.GetLevel(), {}, LevelOf), &record);
-    estate.StatusChanged.Subscribe(
+    StatusChanged(estate).Subscribe(
         this, [this, group = estate.Group()] { GroupUpgraded.Raise(group, GetGroupLevel(group)); });
     EstateAdded.Raise(estate);
 }
 
 void LevelEstates::Initialize() {
-    for (const EstateOverrideData& data : _table.Overrides) data.Estate->Override(data);
+    for (const EstateOverrideData& data : _table.Overrides) _overrides.emplace(data.Estate, &data);
     for (const EstatesTable::Row& row : _table.Records) AddEstate(*row.Record);
-}
-
-void LevelEstates::LateDispose() {
-    for (Estate* estate : GetAll()) estate->Dispose();
 }
 
 FormulaFunctions LevelEstates::AddFunctions() {
@@ -126,14 +172,14 @@ void LevelEstatesSaves::PerformLocationComplete() {
     _saveLoad.ResetGroup(SaveGroup::Estates);
     for (const Estate* estate : _estates.GetAll())
         if (const EstateGroup group = estate->Group();
-            estate->IsObtained && (group == AXE || group == PICKAXE || group == CROWBAR))
+            _estates.IsObtained(*estate) && (group == AXE || group == PICKAXE || group == CROWBAR))
             WriteKey(*estate);
 }
 
 // A level past the table may have been marked obtained already, by the saved level above it.
-void LevelEstatesSaves::Restore(Estate& estate) {
-    estate.IsObtained |= _saveLoad.HasKey(estate.Name(), SaveGroup::Estates);
-    if (!estate.IsObtained) estate.StatusChanged.Subscribe(this, &LevelEstatesSaves::WriteKey);
+void LevelEstatesSaves::Restore(const Estate& estate) {
+    if (_saveLoad.HasKey(estate.Name(), SaveGroup::Estates)) _estates.Restore(estate);
+    if (!_estates.IsObtained(estate)) _estates.StatusChanged(estate).Subscribe(this, &LevelEstatesSaves::WriteKey);
 }
 
 void LevelEstatesSaves::WriteKey(const Estate& estate) {

@@ -37,7 +37,7 @@ void LookAtVaultIfExit::Validate() const {
 
 void LookAtVaultIfExit::OnStart() {
     constexpr Vec3 Vault{-41.6f, 0, -5.4f};
-    if (_ifTrig->Happened() && !_endTrig->Happened()) _cameraController->LookAt(Vault, 0);
+    if (_triggers->IsHappened(*_ifTrig) && !_triggers->IsHappened(*_endTrig)) _cameraController->LookAt(Vault, 0);
 }
 
 void CameraCenter::Initialize() {

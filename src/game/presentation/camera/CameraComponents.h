@@ -46,7 +46,10 @@ private:
 // Starts the scene with the view on the vault, between two moments of the story.
 class LookAtVaultIfExit : public Component {
 public:
-    void Inject(CameraController& cameraController) { _cameraController = &cameraController; }
+    void Inject(CameraController& cameraController, IObserversState& triggers) {
+        _cameraController = &cameraController;
+        _triggers = &triggers;
+    }
     void Validate() const;
 
 private:
@@ -55,6 +58,7 @@ private:
     const GameObserver* _ifTrig = nullptr;
     const GameObserver* _endTrig = nullptr;
     CameraController* _cameraController = nullptr;
+    IObserversState* _triggers = nullptr;
 
     DESCRIBE(LookAtVaultIfExit, (Component), _ifTrig, _endTrig);
 };

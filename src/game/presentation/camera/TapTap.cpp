@@ -1,12 +1,17 @@
 #include "game/presentation/camera/TapTap.h"
 
 #include "engine/base/Time.h"
+#include "engine/ui/PointerSystem.h"
 
 namespace greenhold {
 
 TapTap::TapTap() {
     _tapGesture.StateUpdated.Subscribe(this, &TapTap::OnTapGesture);
     _longPressGesture.StateUpdated.Subscribe(this, &TapTap::OnLongPressGesture);
+    Global<PointerSystem>().Pressing.Subscribe(this, [this](const PointerEvent& event) {
+        _landedHits.clear();
+        if (Global<Input>().Touches().size() == 1) Global<PointerRaycaster>().RaycastAll(event.Position, _landedHits);
+    });
 }
 
 void TapTap::Dispose() {
@@ -24,20 +29,20 @@ void TapTap::Switch(bool isEnabled) {
 
 void TapTap::OnTapGesture(const GestureRecognizer& gesture) {
     if (gesture.State() != GestureState::Ended) return;
-    Perform(gesture.Focus(), [this](Object& target, Vec3 position) { Tap.Raise(target, position); });
+    Perform([this](Object& target, Vec3 position) { Tap.Raise(target, position); });
 }
 
 void TapTap::OnLongPressGesture(const GestureRecognizer& gesture) {
     switch (gesture.State()) {
         case GestureState::Began:
             _longPressStartTime = Time::Now();
-            Perform(gesture.Focus(), std::bind_front(&TapTap::OnLongPressBegan, this));
+            Perform(std::bind_front(&TapTap::OnLongPressBegan, this));
             break;
         case GestureState::Executing:
             if (_longPressTarget)
                 LongPressExecuting.Raise(*_longPressTarget, _longPressPosition, Time::Now() - _longPressStartTime);
             break;
-        case GestureState::Ended: Perform(gesture.Focus(), [this](Object&, Vec3) { OnLongPressEnded(); }); break;
+        case GestureState::Ended: Perform([this](Object&, Vec3) { OnLongPressEnded(); }); break;
         case GestureState::Possible: break;
     }
 }
@@ -54,15 +59,17 @@ void TapTap::OnLongPressEnded() {
         LongPressEnded.Raise(*target, std::exchange(_longPressPosition, {}));
 }
 
-void TapTap::Perform(Vec2 screenPoint, const Callback& callback) {
-    Global<PointerRaycaster>().RaycastAll(screenPoint, _raycastBuffer);
-    if (_raycastBuffer.empty() || _raycastBuffer.front().IsInterface()) return;
+void TapTap::Perform(const Callback& callback) {
+    if (_landedHits.empty() || _landedHits.front().IsInterface()) return;
+    // What was hit may have gone since the finger landed.
+    std::vector<PointerHit> hits;
+    std::ranges::copy_if(_landedHits, std::back_inserter(hits), [](const PointerHit& hit) { return bool(hit.Target); });
 
-    if (const PointerHit* taken = Receiver(_raycastBuffer)) return callback(*taken->Target, taken->WorldPosition);
+    if (const PointerHit* taken = Receiver(hits)) return callback(*taken->Target, taken->WorldPosition);
 
     const Layer ignored = Layer::Named("Ignore Raycast");
-    for (const PointerHit& hit : _raycastBuffer)
-        if (hit.Target->GetLayer() != ignored) callback(*hit.Target, hit.WorldPosition);
+    for (const PointerHit& hit : hits)
+        if (hit.Target && hit.Target->GetLayer() != ignored) callback(*hit.Target, hit.WorldPosition);
 }
 
 const PointerHit* TapTap::Receiver(const std::vector<PointerHit>& hits) {

@@ -13,7 +13,8 @@ namespace greenhold {
 
 // Tells its listeners which object of the world was tapped or held, and where. Touches on the interface reach nobody.
 // An enemy wins over a collectable, that over a "TapTap" object and that over a "Player" one, whichever is in front.
-// With none of those under the finger, every object there is reported. Owned by the scene's context.
+// With none of those under the finger, every object there is reported. What counts is what was under the finger when
+// it landed, so a camera that drifts under a tap does not hand it to what it drifted to. Owned by the scene's context.
 class TapTap : public Service, public IInitializable, public IDisposable {
 public:
     TapTap();
@@ -39,9 +40,10 @@ private:
     void OnLongPressGesture(const GestureRecognizer& gesture);
     void OnLongPressBegan(Object& target, Vec3 position);
     void OnLongPressEnded();
-    void Perform(Vec2 screenPoint, const Callback& callback);
+    void Perform(const Callback& callback);
 
-    std::vector<PointerHit> _raycastBuffer;
+    // Under the last finger that landed alone.
+    std::vector<PointerHit> _landedHits;
     TapRecognizer _tapGesture;
     LongPressRecognizer _longPressGesture{0.6f};
     float _longPressStartTime = 0;

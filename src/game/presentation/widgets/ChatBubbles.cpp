@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/core/utility/TemplatePool.h"
 
@@ -11,6 +12,11 @@ namespace {
 constexpr float FadeSeconds = 0.3f;
 // The windows are among the main canvas's children before this one.
 constexpr int OverWindowsIndex = 6;
+// Between a bubble and the screen's edge, and between two bubbles, in units of the canvas.
+constexpr float EdgeMargin = 16;
+constexpr float Gap = 8;
+// How quickly a bubble slides to its place, per second.
+constexpr float ShiftRate = 12;
 
 } // namespace
 
@@ -31,6 +37,8 @@ void ChatBubble::SetText(Object& speaker, std::string text, bool forced, bool to
     const BubbleBone* bone = speaker.GetInChildren<BubbleBone>();
     _toWorldAttacher->AttachedTransform = bone ? bone->Owner() : speaker;
     _toWorldAttacher->Offset = Axis::Up * heightOffset;
+    _shift = Vec2(0);
+    _toWorldAttacher->CanvasShift = _shift;
     // A pooled bubble may still have the pivot of a forced line.
     Rect::Of(Owner()).SetPivot({forced ? _offset : 0.5f, 0});
     UpdatePosition();
@@ -43,6 +51,12 @@ void ChatBubble::UpdatePosition() {
     const Vec3 toCamera = Normalized(_camera->Owner().Position() - _puppet->Position());
     ShowTail(SignedAngle(_puppet->Forward(), toCamera, Axis::Up) > 0);
     _toWorldAttacher->ForceUpdate(*_camera);
+}
+
+void ChatBubble::Shift(Vec2 shift, float seconds) {
+    // A bubble that has just appeared takes its place at once instead of sliding in from its speaker.
+    _shift = seconds > 0 ? Lerp(_shift, shift, Clamp01(seconds * ShiftRate)) : shift;
+    _toWorldAttacher->CanvasShift = _shift;
 }
 
 void ChatBubble::ShowTail(bool left) {
@@ -93,6 +107,48 @@ void ChatBubblesFactory::Release(Ref<ChatBubble> bubble) {
     if (!_audioSource || !_audioSource->IsPlaying()) return;
     Tween::KillAll(_audioSource);
     Tween::To(this, _audioSource, &AudioSource::Volume, 0.f, FadeSeconds).Unscaled();
+}
+
+void ChatBubblesFactory::KeepApart() {
+    struct Placed {
+        ChatBubble* Bubble;
+        Area Box;
+    };
+    std::vector<Placed> shown;
+    for (const Ref<ChatBubble>& bubble : _taken)
+        if (bubble && bubble->Owner().IsActive()) {
+            const Rect& rect = Rect::Of(bubble->Owner());
+            const Vec2 foot = rect.AnchoredPosition() - bubble->_shift;
+            const Vec2 size = rect.Size();
+            shown.push_back({bubble.Get(), {foot - Vec2(size.x / 2, 0), foot + Vec2(size.x / 2, size.y)}});
+        }
+    // From the foot of the screen up, so that each bubble moves only for those below it.
+    std::ranges::sort(shown, {}, [](const Placed& each) { return each.Box.Min.y; });
+
+    const float halfWidth = Rect::Of(Owner()).Width() / 2 - EdgeMargin;
+    const float seconds = Time::UnscaledDelta();
+    for (auto placed = shown.begin(); placed != shown.end(); ++placed) {
+        Area& box = placed->Box;
+        const Vec2 natural = box.Min;
+        const float width = box.Size().x;
+        box.Min.x = std::clamp(box.Min.x, -halfWidth, std::max(-halfWidth, halfWidth - width));
+        box.Max.x = box.Min.x + width;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (auto below = shown.begin(); below != placed; ++below) {
+                const Area& other = below->Box;
+                const bool overlaps = box.Min.x < other.Max.x && other.Min.x < box.Max.x &&
+                                      box.Min.y < other.Max.y + Gap && other.Min.y < box.Max.y;
+                if (!overlaps) continue;
+                const float height = box.Size().y;
+                box.Min.y = other.Max.y + Gap;
+                box.Max.y = box.Min.y + height;
+                moved = true;
+            }
+        }
+        const bool isNew = placed->Bubble->_shift == Vec2(0);
+        placed->Bubble->Shift(box.Min - natural, isNew ? 0 : seconds);
+    }
 }
 
 void ChatBubblesFactory::PlaySoundFor(std::string_view text) {

@@ -33,9 +33,15 @@ public:
     ChatBubbleType Type = ChatBubbleType::OverHead;
 
 private:
+    friend class ChatBubblesFactory;
+
     void OnUpdate() override { UpdatePosition(); }
     void ShowTail(bool left);
+    // Eases the bubble towards `shift` from where its speaker puts it.
+    void Shift(Vec2 shift, float seconds);
 
+    // On the canvas, from where the speaker puts it.
+    Vec2 _shift{0};
     Ref<Text> _label;
     Ref<ToWorldAttacher> _toWorldAttacher;
     Ref<Object> _pointerLeft;
@@ -61,7 +67,8 @@ struct SoundFeedback {
     DESCRIBE(SoundFeedback, (), Symbols, Clips);
 };
 
-// The layer of the main canvas that holds all speech bubbles, at most one for each speaker.
+// The layer of the main canvas that holds all speech bubbles, at most one for each speaker. It keeps them inside the
+// screen and off one another: a bubble that would cover another one nearer the foot of the screen rises above it.
 class ChatBubblesFactory : public Component, public IInitializable {
 public:
     void Inject(AudioListener& audioListener) { _audioListener = &audioListener; }
@@ -83,6 +90,8 @@ public:
 
 private:
     void OnCreate() override;
+    void OnLateUpdate() override { KeepApart(); }
+    void KeepApart();
 
     std::vector<TemplateOf<ChatBubble>> _bubbles;
     TemplateOf<AudioSource> _audioSourceTemplate;

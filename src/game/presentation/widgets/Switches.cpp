@@ -93,11 +93,11 @@ void MainButtonsVisibilitySwitcher::Validate() const {
 // Only by now are the saved triggers loaded.
 void MainButtonsVisibilitySwitcher::OnStart() {
     Refresh();
-    for (const auto& [button, info] : _buttons) info.AddListener(this, [button] { Show(*button); });
+    for (const auto& [button, info] : _buttons) info.AddListener(*_triggers, this, [button] { Show(*button); });
 }
 
 void MainButtonsVisibilitySwitcher::Refresh() {
-    for (const auto& [button, info] : _buttons) button->SetActive(info.Trigger->Happened());
+    for (const auto& [button, info] : _buttons) button->SetActive(_triggers->IsHappened(*info.Trigger));
 }
 
 } // namespace greenhold

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/localization/LocalizedLabel.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold {
 
@@ -93,6 +93,7 @@ private:
 // Reveals each of its buttons once that button's trigger has fired.
 class MainButtonsVisibilitySwitcher : public Component {
 public:
+    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
     void Validate() const;
 
 private:
@@ -101,6 +102,7 @@ private:
     void Refresh();
 
     OrderedMap<Ref<Object>, ObserverTriggerInfo> _buttons;
+    GameObserversUpdater* _triggers = nullptr;
 
     DESCRIBE(MainButtonsVisibilitySwitcher, (Component), _buttons);
 };

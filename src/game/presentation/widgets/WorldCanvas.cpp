@@ -66,12 +66,12 @@ void ToWorldAttacher::ForceUpdate(const Camera& camera) {
     const Vec3 point = (AttachedPosition ? *AttachedPosition : AttachedTransform->Position()) + Offset;
 
     if (canvas && canvas->IsOverlay()) {
-        Owner().SetPosition(camera.WorldToScreenPoint(point));
+        Owner().SetPosition(camera.WorldToScreenPoint(point) + Vec3(CanvasShift * Canvas::ScaleFactor(), 0));
     } else if (!canvas || AttachedPosition || &RootOf(Owner()) == &RootOf(*AttachedTransform)) {
         Owner().SetPosition(point);
     } else {
         const Vec2 fromCentre = Vec2(camera.WorldToViewportPoint(point)) - 0.5f;
-        Rect::Of(Owner()).SetAnchoredPosition(fromCentre * Rect::Of(canvas->Owner()).Size());
+        Rect::Of(Owner()).SetAnchoredPosition(fromCentre * Rect::Of(canvas->Owner()).Size() + CanvasShift);
     }
 }
 

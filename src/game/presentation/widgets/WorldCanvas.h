@@ -49,6 +49,8 @@ public:
     std::optional<Vec3> AttachedPosition;
     Ref<Object> AttachedTransform;
     Vec3 Offset{0};
+    // Added on the canvas that shows it, in its units, as when it moves aside for another.
+    Vec2 CanvasShift{0};
 
 private:
     void OnEnable() override;

@@ -38,7 +38,7 @@ DrAlbertBehaviour* DrAlbert::Current() const {
 }
 
 bool DrAlbert::IsTimeToArrive() const {
-    if (_current || !_settings.AlbertUnlock.Trigger->Happened()) return false;
+    if (_current || !_triggers.IsHappened(*_settings.AlbertUnlock.Trigger)) return false;
     if (_accelerator.IsMoreThan50PercentAccelerated()) return false;
     return !Global<DrAlbertSession>().HasVisited || Time::Now() > _lastMoveAwayTime + _settings.AlbertCountdown;
 }

@@ -5,6 +5,7 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Object.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
 class ObjectDestroyer;
@@ -32,8 +33,8 @@ struct DrAlbertSpawnPoints : Component {
 class DrAlbert : public Service, public ITickable {
 public:
     DrAlbert(const DrAlbertSpawnPoints& points, const AccelerationsSettings& settings,
-             SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer)
-        : _points(points), _settings(settings), _accelerator(accelerator), _destroyer(destroyer) {}
+             SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer, IObserversState& triggers)
+        : _points(points), _settings(settings), _accelerator(accelerator), _destroyer(destroyer), _triggers(triggers) {}
 
     void Tick() override;
     // Null while he is away.
@@ -58,6 +59,7 @@ private:
     const AccelerationsSettings& _settings;
     SurvivorsAccelerator& _accelerator;
     ObjectDestroyer& _destroyer;
+    IObserversState& _triggers;
 
     Ref<DrAlbertBehaviour> _current;
     float _arrivedToCampTime = 0;

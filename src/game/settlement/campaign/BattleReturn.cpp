@@ -7,6 +7,7 @@
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/core/formulas/Calculator.h"
 #include "game/core/saves/SavesDispatcher.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 
@@ -35,7 +36,7 @@ void RewardForCompletedLevels::Initialize() {
 
 void RewardForCompletedLevels::UnlockEstates(int from, int to) {
     for (int level = from; level < to; ++level)
-        if (Estate* part = _rewards.GetReward(level).Part) part->Buy();
+        if (Estate* part = _rewards.GetReward(level).Part) _estates.Buy(*part);
 }
 
 void RewardForCompletedLevels::GiveSupplies(int from, int to) {

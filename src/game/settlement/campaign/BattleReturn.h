@@ -7,6 +7,7 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class Calculator;
+class LevelEstates;
 class LevelsRewardsDistributor;
 } // namespace greenhold
 
@@ -20,8 +21,8 @@ class ExtraSupplies;
 class RewardForCompletedLevels : public Service, public IInitializable {
 public:
     RewardForCompletedLevels(BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
-                             ExtraSupplies& extraSupplies)
-        : _progression(progression), _rewards(rewards), _extraSupplies(extraSupplies) {}
+                             ExtraSupplies& extraSupplies, LevelEstates& estates)
+        : _progression(progression), _rewards(rewards), _extraSupplies(extraSupplies), _estates(estates) {}
 
     void Initialize() override;
     void UnlockEstates(int from, int to);
@@ -34,6 +35,7 @@ private:
     BattleLevelsProgression& _progression;
     LevelsRewardsDistributor& _rewards;
     ExtraSupplies& _extraSupplies;
+    LevelEstates& _estates;
 };
 
 class RewardForCompletedLevelsSaves : public Service, public ISaveBehaviour, public IPerformLocationComplete {

@@ -29,7 +29,7 @@ void BuildingWindow::Inject(BuildingMover& buildingMover, WindowsManager& window
 }
 
 bool BuildingWindow::CanUpgrade() const {
-    return !_levelEstates->GetLeadRecord(_target->Group()).Estate->IsObtained;
+    return !_levelEstates->IsObtained(*_levelEstates->GetLeadRecord(_target->Group()).Estate);
 }
 
 bool BuildingWindow::CanMove() const {

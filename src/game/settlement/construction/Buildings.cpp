@@ -73,7 +73,8 @@ Object& Buildings::InstantiateBuildingView(BuildingPlace& place, int level) cons
 }
 
 void Buildings::Follow(Estate& estate) {
-    if (!estate.IsObtained) estate.StatusChanged.Subscribe(this, &Buildings::SetBuildingView);
+    if (!_levelEstates.IsObtained(estate))
+        _levelEstates.StatusChanged(estate).Subscribe(this, &Buildings::SetBuildingView);
 }
 
 void Buildings::SetBuildingView(Estate& estate) {

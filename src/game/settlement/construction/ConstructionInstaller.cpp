@@ -45,14 +45,14 @@ public:
 
 class CameraLookAtConstructionSite : public Service {
 public:
-    CameraLookAtConstructionSite(ConstructionSite& site, CameraController& camera,
-                                 const ConstructionSettings& settings) {
+    CameraLookAtConstructionSite(ConstructionSite& site, CameraController& camera, const ConstructionSettings& settings,
+                                 const IObserversState& triggers) {
         const auto look = [&site, &camera] {
             if (const ConstructionSiteView* view = site.CurrentSiteView()) camera.LookAt(view->Owner().Position(), 1);
         };
         site.Started.Subscribe(this, look);
-        site.Finished.Subscribe(this, [look, &settings] {
-            if (!settings.DisableCameraLookAtAfterConstructionCondition->Happened()) look();
+        site.Finished.Subscribe(this, [look, &settings, &triggers] {
+            if (!triggers.IsHappened(*settings.DisableCameraLookAtAfterConstructionCondition)) look();
         });
     }
 };

@@ -7,10 +7,12 @@
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/Objects.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSettings.h"
+#include "game/settlement/construction/DestructibleBuildings.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -27,13 +29,29 @@ bool StaysStanding(EstateGroup group) {
 } // namespace
 
 ConstructionSite::ConstructionSite(const ConstructionSettings& settings, Buildings& buildings, VFXFactory& vfxFactory,
-                                   GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager)
+                                   GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager,
+                                   LevelEstates& levelEstates)
     : _settings(settings),
       _buildings(buildings),
       _vfxFactory(vfxFactory),
       _gameTimeService(gameTimeService),
-      _pricesManager(pricesManager) {
+      _pricesManager(pricesManager),
+      _levelEstates(levelEstates) {
     AddCheat(this, "cheap-construction", &ConstructionSite::SetCheapMode);
+}
+
+bool ConstructionSite::CanStartConstruction(const ConstructableEstateRecord& target) const {
+    if (!IsIdle()) return false;
+    const EstateGroup group = target.Estate->Group();
+    if (&_levelEstates.GetLeadRecord(group) == &target && _levelEstates.IsAvailableForBuild(target)) return true;
+    return _destructibleBuildings && _destructibleBuildings->IsRuin(group) &&
+           _levelEstates.GetCurrentBuiltRecord(group) == &target;
+}
+
+bool ConstructionSite::TryStartConstruction(ConstructableEstateRecord& target) {
+    if (!CanStartConstruction(target)) return false;
+    StartConstruction(target);
+    return true;
 }
 
 void ConstructionSite::StartConstruction(ConstructableEstateRecord& target, const SuppliesAmountSDictionary& delivered,
@@ -154,7 +172,7 @@ void ConstructionSite::SetConstructionState() {
 
 Task<> ConstructionSite::Confirm() {
     SetState(ConstructionState::Confirmation);
-    _target->Estate->Buy();
+    _levelEstates.Buy(*_target->Estate);
     Finish();
     for (const Confirmation& each : std::vector(_confirmationCallbacks))
         if (each.Owner.IsCurrent()) co_await each.Call();

@@ -7,6 +7,7 @@
 
 namespace greenhold {
 class GameTimeService;
+class LevelEstates;
 class VFXFactory;
 } // namespace greenhold
 
@@ -15,6 +16,7 @@ namespace greenhold::settlement {
 class BuildingPlace;
 class Buildings;
 class ConstructionPricesManager;
+class DestructibleBuildings;
 struct ConstructionSettings;
 
 // `Confirmation` lasts only for the call that completes the work.
@@ -29,9 +31,19 @@ public:
     using ConfirmationCallback = std::function<Task<>()>;
 
     ConstructionSite(const ConstructionSettings& settings, Buildings& buildings, VFXFactory& vfxFactory,
-                     GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager);
+                     GameTimeService& gameTimeService, ConstructionPricesManager& pricesManager,
+                     LevelEstates& levelEstates);
 
-    // Only while idle. The last three resume a saved site; a start time of 0 is now.
+    // The ruins' keeper needs the site; a scene without it has no ruins.
+    void Inject(DestructibleBuildings* destructibleBuildings) { _destructibleBuildings = destructibleBuildings; }
+
+    // What the player may start: while idle, the next level of a group with its conditions met, or the built level of
+    // a ruin again.
+    bool CanStartConstruction(const ConstructableEstateRecord& target) const;
+    // Starts it when it can; otherwise false, with nothing changed.
+    bool TryStartConstruction(ConstructableEstateRecord& target);
+    // Only while idle, and unchecked: for what the saves resume. The last three resume a saved site; a start time of 0
+    // is now.
     void StartConstruction(ConstructableEstateRecord& target, const SuppliesAmountSDictionary& delivered = {},
                            float craftedTime = 0, int startTimeInSeconds = 0);
     // Adds seconds of work. Does nothing outside `Construction`.
@@ -89,6 +101,8 @@ private:
     VFXFactory& _vfxFactory;
     GameTimeService& _gameTimeService;
     ConstructionPricesManager& _pricesManager;
+    LevelEstates& _levelEstates;
+    DestructibleBuildings* _destructibleBuildings = nullptr;
 
     ConstructionState _state = ConstructionState::Idle;
     ConstructableEstateRecord* _target = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/utility/Objects.h"
 #include "game/core/utility/TemplatePool.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/SuppliesSettings.h"
 #include "game/presentation/widgets/Displays.h"
 #include "game/presentation/widgets/WorldCanvas.h"
@@ -24,9 +25,9 @@ public:
         if (!_craftIcon) throw Error("it needs a craftIcon");
     }
 
-    void Show(Vec3 position, const Estate& estate) {
+    void Show(Vec3 position, Sprite* icon) {
         Owner().Require<ToWorldAttacher>().AttachedPosition = position;
-        _craftIcon->SetSprite(estate.Icon());
+        _craftIcon->SetSprite(icon);
         Owner().SetActive(true);
     }
 
@@ -43,9 +44,9 @@ class GatheringTable : public SiteTable {
 public:
     void Inject(const SuppliesSettings& suppliesSettings) { _suppliesSettings = &suppliesSettings; }
 
-    void Show(const ConstructionSite::SiteStorages& storages, Vec3 position, const Estate& estate) {
+    void Show(const ConstructionSite::SiteStorages& storages, Vec3 position, Sprite* icon) {
         Hide();
-        SiteTable::Show(position, estate);
+        SiteTable::Show(position, icon);
         for (const auto& [type, storage] : storages) {
             const Ref<CountableControl> row = _rows.emplace_back(_pool->Take());
             row->Owner().SetSiblingIndex(IntMax);
@@ -95,8 +96,9 @@ private:
 // Shows the table that goes with the site's state. Owned by the settlement's context.
 class ConstructionSiteUIDispatcher : public Service {
 public:
-    ConstructionSiteUIDispatcher(ConstructionSite& site, GatheringTable& gatheringTable, BuildingTable& buildingTable)
-        : _site(site), _gatheringTable(gatheringTable), _buildingTable(buildingTable) {
+    ConstructionSiteUIDispatcher(ConstructionSite& site, const LevelEstates& estates, GatheringTable& gatheringTable,
+                                 BuildingTable& buildingTable)
+        : _site(site), _estates(estates), _gatheringTable(gatheringTable), _buildingTable(buildingTable) {
         site.StateChanged.Subscribe(this, &ConstructionSiteUIDispatcher::OnStateChanged);
         site.TimeUpdated.Subscribe(this, &ConstructionSiteUIDispatcher::OnTimeUpdated);
     }
@@ -109,10 +111,11 @@ private:
         if (!view) return;
 
         const Vec3 position = AddY(view->Owner().Position(), view->Height());
+        Sprite* icon = _estates.Icon(*_site.Target()->Estate);
         if (state == ConstructionState::Delivering) {
-            _gatheringTable.Show(_site.Storages(), position, *_site.Target()->Estate);
+            _gatheringTable.Show(_site.Storages(), position, icon);
         } else if (state == ConstructionState::Construction) {
-            _buildingTable.Show(position, *_site.Target()->Estate);
+            _buildingTable.Show(position, icon);
             OnTimeUpdated(_site.CraftingTime());
         }
     }
@@ -123,6 +126,7 @@ private:
     }
 
     ConstructionSite& _site;
+    const LevelEstates& _estates;
     GatheringTable& _gatheringTable;
     BuildingTable& _buildingTable;
 };

@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/Displays.h"
@@ -20,7 +20,9 @@ namespace {
 class CraftButtonTooltip : public Component {
 public:
     void Inject(ConstructionSite& site, LevelEstates& levelEstates, DestructibleBuildings& destructibleBuildings,
-                BattleLevelsProgression& progression, const LevelsRewards& levelsRewards, CameraController& camera) {
+                BattleLevelsProgression& progression, const LevelsRewards& levelsRewards, CameraController& camera,
+                GameObserversUpdater& triggers) {
+        _triggers = &triggers;
         _constructionSite = &site;
         _levelEstates = &levelEstates;
         _destructibleBuildings = &destructibleBuildings;
@@ -41,7 +43,7 @@ public:
 private:
     void OnCreate() override {
         Owner().Require<EventTrigger>().SetClickHandler(this, [this] { OnClick(); });
-        for (GameObserver* trigger : _observers) trigger->AddListener(this, [this] { Test(); });
+        for (const GameObserver* trigger : _observers) _triggers->AddListener(*trigger, this, [this] { Test(); });
     }
 
     void OnEnable() override { Test(); }
@@ -65,8 +67,9 @@ private:
         bool isAnyLeft = false;
         for (const EstateRecord* lead : _levelEstates->GetLeadRecords()) {
             if (lead->Estate->HideInCraftMenu) continue;
-            if (IsAvailableForBuild(*lead) || _destructibleBuildings->IsRuin(lead->Estate->Group())) return false;
-            isAnyLeft |= !lead->Estate->IsObtained;
+            if (_levelEstates->IsAvailableForBuild(*lead) || _destructibleBuildings->IsRuin(lead->Estate->Group()))
+                return false;
+            isAnyLeft |= !_levelEstates->IsObtained(*lead->Estate);
         }
         return isAnyLeft;
     }
@@ -115,6 +118,7 @@ private:
     BattleLevelsProgression* _battleLevelsProgression = nullptr;
     const LevelsRewards* _levelsRewards = nullptr;
     CameraController* _cameraController = nullptr;
+    GameObserversUpdater* _triggers = nullptr;
     Ref<Object> _tooltip;
     bool _isInteractionBlocked = false;
 
@@ -124,9 +128,10 @@ private:
 // A badge on the build button, from the firing of one of its triggers until the menu has been opened.
 class CraftButtonCarPartNotification : public Component {
 public:
-    void Inject(WindowsManager& windowsManager) {
+    void Inject(WindowsManager& windowsManager, GameObserversUpdater& triggers) {
         Owner().SetActive(false);
-        for (GameObserver* trigger : _gameObservers) trigger->AddListener(this, [this] { Owner().SetActive(true); });
+        for (const GameObserver* trigger : _gameObservers)
+            triggers.AddListener(*trigger, this, [this] { Owner().SetActive(true); });
         windowsManager.Opened.Subscribe(this, [this](WindowKey key) {
             if (key == WindowKey::CraftWindow) Owner().SetActive(false);
         });

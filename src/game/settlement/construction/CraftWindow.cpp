@@ -19,7 +19,6 @@ namespace {
 constexpr float ScrollSeconds = 0.6f;
 constexpr float ClosedGoalHeight = 400;
 constexpr float OpenGoalHeight = 500;
-constexpr int FinishedVehicleLevel = 6;
 
 // Only the first opening of a run glides to the first available entry.
 struct CraftWindowMemory {
@@ -36,16 +35,6 @@ bool IsPlacedByPlayer(const Estate& estate) {
 }
 
 } // namespace
-
-std::vector<Estate*> UnmetRequirements(const EstateRecord& record) {
-    std::vector<Estate*> unmet = record.Conditions;
-    std::erase_if(unmet, [](const Estate* condition) { return condition->IsObtained; });
-    return unmet;
-}
-
-bool IsAvailableForBuild(const EstateRecord& record) {
-    return !record.Estate->IsObtained && UnmetRequirements(record).empty();
-}
 
 void CraftWindow::Inject(ConstructionSite& constructionSite, BuildingMover& buildingsMover, LevelEstates& levelEstates,
                          DestructibleBuildings& destructibleBuildings, ConstructionPricesManager& pricesManager,
@@ -84,7 +73,7 @@ void CraftWindow::OnCreate() {
     _scroller->CellCreated.Subscribe(this, &CraftWindow::OnCellCreated);
     _scroller->Filling.Subscribe(this, &CraftWindow::FillCell);
     _availableFilter->Changed.Subscribe(this, &CraftWindow::Reload);
-    _travelButton->GetButton().Clicked.Subscribe(this, [this] { _locationCompleter->CompleteLevel(); });
+    _travelButton->GetButton().Clicked.Subscribe(this, [this] { _locationCompleter->TryTravel(); });
 }
 
 Task<> CraftWindow::LoadResources(Scope* operation) {
@@ -116,12 +105,13 @@ void CraftWindow::FillRecords() {
         if (record && !record->Estate->HideInCraftMenu) _allRecords.push_back(record);
     }
     std::ranges::stable_sort(_allRecords, {}, [this](const EstateRecord* record) {
-        return std::pair(record->Estate->IsObtained && !IsRuin(*record), record->Order);
+        return std::pair(_levelEstates->IsObtained(*record->Estate) && !IsRuin(*record), record->Order);
     });
 
     _onlyAvailableRecords = _allRecords;
-    std::erase_if(_onlyAvailableRecords,
-                  [this](const EstateRecord* record) { return !IsAvailableForBuild(*record) && !IsRuin(*record); });
+    std::erase_if(_onlyAvailableRecords, [this](const EstateRecord* record) {
+        return !_levelEstates->IsAvailableForBuild(*record) && !IsRuin(*record);
+    });
 }
 
 // On top while it can be built, and otherwise just below the first screenful.
@@ -130,7 +120,8 @@ void CraftWindow::PositionCarPart(Records& records) const {
     if (part == records.begin() || part == records.end()) return;
 
     ConstructableEstateRecord* record = *part;
-    const int index = IsAvailableForBuild(*record) ? 0 : FirstAvailableIndex() + _scroller->WholeCellsInView();
+    const int index =
+        _levelEstates->IsAvailableForBuild(*record) ? 0 : FirstAvailableIndex() + _scroller->WholeCellsInView();
     if (index >= std::ssize(records)) return;
     records.erase(part);
     records.insert(records.begin() + index, record);
@@ -149,8 +140,9 @@ void CraftWindow::OnCellCreated(Object& cell) {
 
 void CraftWindow::FillCell(Object& cell, int index) const {
     ConstructableEstateRecord& record = *ShownRecords().at(index);
-    const bool isComplete = record.Estate->IsObtained && !IsRuin(record);
-    cell.Require<CraftWindowItem>().SetData(record, _pricesManager->GetPriceModificator(record), isComplete);
+    const bool isComplete = _levelEstates->IsObtained(*record.Estate) && !IsRuin(record);
+    cell.Require<CraftWindowItem>().SetData(*_levelEstates, record, _pricesManager->GetPriceModificator(record),
+                                            isComplete);
 }
 
 Task<> CraftWindow::ScrollAfterOpening() {
@@ -173,12 +165,10 @@ void CraftWindow::JumpToForcedPosition(const Estate& estate) {
 }
 
 void CraftWindow::OnBuildClicked(ConstructableEstateRecord& record) {
-    if (!_constructionSite->IsIdle()) return;
+    if (!_constructionSite->CanStartConstruction(record)) return;
 
     // The site is asked again, since placing a tower takes the player a while.
-    const auto start = [site = _constructionSite, &record] {
-        if (site->IsIdle()) site->StartConstruction(record);
-    };
+    const auto start = [site = _constructionSite, &record] { site->TryStartConstruction(record); };
     if (IsPlacedByPlayer(*record.Estate))
         _buildingsMover->StartMovingUnconstructed(*record.Estate, start);
     else
@@ -195,7 +185,7 @@ void CraftWindow::OnCheat(ConstructableEstateRecord& record) {
 // Fresh news is left for the animation to tell.
 void CraftWindow::ShowTravelState() {
     const bool canTravel = _locationCompleter->IsTravelAvailable();
-    const bool isShown = _levelEstates->TransportPartLevel() >= FinishedVehicleLevel && !(canTravel && _isTravelNews);
+    const bool isShown = _locationCompleter->IsVehicleFinished() && !(canTravel && _isTravelNews);
     _travelButton->Owner().SetActive(isShown);
     _travelButton->SetActive(isShown && canTravel);
     _levelGoalContainer->SetHeight(isShown ? OpenGoalHeight : ClosedGoalHeight);
@@ -220,7 +210,7 @@ bool CraftWindow::IsRuin(const EstateRecord& record) const {
 int CraftWindow::FirstAvailableIndex() const {
     const Records& shown = ShownRecords();
     const auto first = std::ranges::find_if(shown, [this](const EstateRecord* record) {
-        return IsAvailableForBuild(*record) || _destructibleBuildings->IsDead(GroupOf(record));
+        return _levelEstates->IsAvailableForBuild(*record) || _destructibleBuildings->IsDead(GroupOf(record));
     });
     return first == shown.end() ? 0 : static_cast<int>(first - shown.begin());
 }

@@ -21,11 +21,6 @@ class ConstructionSite;
 class CraftWindowItem;
 class DestructibleBuildings;
 
-// The record's conditions that are not obtained, in their order.
-std::vector<Estate*> UnmetRequirements(const EstateRecord& record);
-// Not yet obtained, and with all of its conditions met.
-bool IsAvailableForBuild(const EstateRecord& record);
-
 struct CraftWindowContent : WindowContent {
     explicit CraftWindowContent(Estate* moveForcedTo = nullptr) : MoveForcedTo(moveForcedTo) {}
 

@@ -6,15 +6,19 @@
 #include "game/economy/estates/Estate.h"
 #include "game/economy/supplies/SuppliesBlock.h"
 
+namespace greenhold {
+class LevelEstates;
+}
+
 namespace greenhold::settlement {
 
-// The estate's title, with its group's number where the text leaves room for one: "House 2".
-std::string DisplayTitle(const Estate& estate);
+// The estate's title in this location, with its group's number where the text leaves room for one: "House 2".
+std::string DisplayTitle(const LevelEstates& estates, const Estate& estate);
 
 // A cell of the build menu. It shows a price, or what must be built first, or that nothing is left to build.
 class CraftWindowItem : public Component {
 public:
-    void SetData(ConstructableEstateRecord& record, float priceFactor, bool isComplete);
+    void SetData(const LevelEstates& estates, ConstructableEstateRecord& record, float priceFactor, bool isComplete);
     Rect& CraftButtonRect() const { return _craftButton->GetRect(); }
 
     Event<ConstructableEstateRecord&> BuildClicked;
@@ -54,6 +58,7 @@ private:
     Colour _carPartColor;
     std::vector<Requirement> _requirements;
 
+    const LevelEstates* _estates = nullptr;
     ConstructableEstateRecord* _record = nullptr;
     // Null unless the entry is locked.
     const Estate* _leadRequirement = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/economy/estates/EstateBoughtObserver.h"
+#include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/CraftWindow.h"
 
 namespace greenhold::settlement {
@@ -13,9 +14,15 @@ namespace {
 // It blinks while the part is there and the estate is not.
 class GoalItem : public Component {
 public:
+    void Inject(LevelEstates& levelEstates, IObserversState& triggers) {
+        _levelEstates = &levelEstates;
+        _triggers = &triggers;
+    }
+
     // Its part has still to be won.
     bool IsWaiting() const {
-        return !_observer->Happened() && !_observer->Target().IsObtained && !_receivedObserver->Happened();
+        return !_triggers->IsHappened(*_observer) && !_levelEstates->IsObtained(_observer->Target()) &&
+               !_triggers->IsHappened(*_receivedObserver);
     }
     const Estate& ReceivedTarget() const { return _receivedObserver->Target(); }
 
@@ -30,11 +37,13 @@ public:
     }
 
 private:
-    bool IsReadyToBuild() const { return !_observer->Happened() && _receivedObserver->Happened(); }
+    bool IsReadyToBuild() const {
+        return !_triggers->IsHappened(*_observer) && _triggers->IsHappened(*_receivedObserver);
+    }
 
     void OnEnable() override {
-        const bool isBuilt = _observer->Happened();
-        _icon->SetSprite(_observer->Target().Icon());
+        const bool isBuilt = _triggers->IsHappened(*_observer);
+        _icon->SetSprite(_levelEstates->Icon(_observer->Target()));
         _icon->SetColour(Colour::White().WithAlpha(isBuilt || IsReadyToBuild() ? 1 : 0.5f));
         _sectionBG->SetColour(IsReadyToBuild() ? _sectionBlinkColor : _sectionStartColor);
         _done->SetActive(isBuilt);
@@ -60,6 +69,8 @@ private:
 
     EstateBoughtObserver* _observer = nullptr;
     EstateBoughtObserver* _receivedObserver = nullptr;
+    LevelEstates* _levelEstates = nullptr;
+    IObserversState* _triggers = nullptr;
     Ref<Image> _icon;
     Ref<Object> _done;
     Ref<Object> _barDone;

@@ -35,9 +35,10 @@ void CutscenesInstaller::Install(Container& container) {
     container.Bind<CutsceneMediator>().WithOrder(MediatorOrder);
 }
 
-CutscenesLauncher::CutscenesLauncher(CutscenesInstaller& installer, LocationSurvivors& survivors, UIToggler& ui,
-                                     CameraController& camera, TutorialUI& tutorial)
-    : _installer(installer), _survivors(survivors), _ui(ui), _camera(camera), _tutorial(tutorial) {
+CutscenesLauncher::CutscenesLauncher(CutscenesInstaller& installer, GameObserversUpdater& triggers,
+                                     LocationSurvivors& survivors, UIToggler& ui, CameraController& camera,
+                                     TutorialUI& tutorial)
+    : _installer(installer), _triggers(triggers), _survivors(survivors), _ui(ui), _camera(camera), _tutorial(tutorial) {
     _playEnded.Set();
 }
 
@@ -46,15 +47,15 @@ void CutscenesLauncher::Initialize() {
     Object& shelf = Object::Create("Cutscenes", &_installer.Owner());
     shelf.SetActive(false);
     for (const CutsceneRunData& entry : _installer.RunList) {
-        if (!entry.Trigger || !entry.Cutscene || entry.Trigger->Happened()) continue;
+        if (!entry.Trigger || !entry.Cutscene || _triggers.IsHappened(*entry.Trigger)) continue;
         Cutscene& cutscene = Instantiate(entry.Cutscene, &shelf);
         Object& object = cutscene.Owner();
         object.SetName((*entry.Cutscene).Name());
         object.SetActive(false);
         object.SetParent(&_installer.Owner(), Keep::LocalPose);
         _instances.emplace_back(&cutscene);
-        entry.Trigger->AddListener(
-            this, [this, played = Ref(&cutscene)] { return OnCutsceneTriggered(played); },
+        _triggers.AddListener(
+            *entry.Trigger, this, [this, played = Ref(&cutscene)] { return OnCutsceneTriggered(played); },
             entry.IsOverrideOrder ? entry.OverrideOrder : 0);
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/cutscenes/Cutscene.h"
 #include "game/story/ICutscenesLauncher.h"
 
@@ -47,8 +47,8 @@ private:
 // camera is put back after. Owned by the settlement context.
 class CutscenesLauncher : public Service, public IInitializable, public ICutscenesLauncher {
 public:
-    CutscenesLauncher(CutscenesInstaller& installer, LocationSurvivors& survivors, UIToggler& ui,
-                      CameraController& camera, TutorialUI& tutorial);
+    CutscenesLauncher(CutscenesInstaller& installer, GameObserversUpdater& triggers, LocationSurvivors& survivors,
+                      UIToggler& ui, CameraController& camera, TutorialUI& tutorial);
 
     void Initialize() override;
     // From step 7 of a play, after its delay and the skins, to the end of its timeline.
@@ -67,6 +67,7 @@ private:
     Task<> CleanupCutsceneInstance(Ref<Cutscene> cutscene);
 
     CutscenesInstaller& _installer;
+    GameObserversUpdater& _triggers;
     LocationSurvivors& _survivors;
     UIToggler& _ui;
     CameraController& _camera;

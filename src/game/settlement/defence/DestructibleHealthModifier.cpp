@@ -1,5 +1,5 @@
 #include "engine/async/Waits.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 
 namespace greenhold::settlement {
@@ -19,6 +19,7 @@ struct DestructibleStatsModifierInfo {
 // Raises the health of the destructible building on its object by a share for each of its triggers that has fired.
 class DestructibleHealthModifier : public Component {
 public:
+    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
     void CheckContent() const override { Building(); }
 
 private:
@@ -34,13 +35,14 @@ private:
         _healthModificator = std::make_unique<ValueModificator>(this, 0, [this](float) { return Factor(); });
         Building().HealthPercentModValue.AddModificator(*_healthModificator);
         for (const auto& [reason, percent] : _modifiers)
-            if (!reason->Happened()) reason->AddListener(enabled, [this] { _healthModificator->MarkDirty(); });
+            if (!_triggers->IsHappened(*reason))
+                _triggers->AddListener(*reason, enabled, [this] { _healthModificator->MarkDirty(); });
     }
 
     float Factor() const {
         float factor = 1;
         for (const auto& [reason, percent] : _modifiers)
-            if (reason->Happened()) factor += percent;
+            if (_triggers->IsHappened(*reason)) factor += percent;
         return factor;
     }
 
@@ -48,6 +50,7 @@ private:
 
     std::vector<DestructibleStatsModifierInfo> _modifiers;
     std::unique_ptr<ValueModificator> _healthModificator;
+    GameObserversUpdater* _triggers = nullptr;
 
     DESCRIBE(DestructibleHealthModifier, (Component), _modifiers);
 };

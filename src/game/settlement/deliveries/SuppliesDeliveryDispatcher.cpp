@@ -131,7 +131,8 @@ void SuppliesDeliveryDispatcher::Tick() {
         return !box || _clock.ElapsedSeconds - box->ArrivedTime > _settings.BoxDisappearDelay;
     });
     if (expired != Boxes.end()) RemoveBox(*expired);
-    if (_settings.SingleWaterBoxCondition->Happened() && !std::exchange(Global<SingleWaterDelivery>().HasPlayed, true))
+    if (_triggers->IsHappened(*_settings.SingleWaterBoxCondition) &&
+        !std::exchange(Global<SingleWaterDelivery>().HasPlayed, true))
         StartDelivery(DeliveryType::Water, 1);
 }
 

@@ -25,6 +25,7 @@ public:
     SuppliesDeliveryDispatcher(const DelivererPoints& points, const SuppliesDeliverySettings& settings,
                                ExtraSupplies& extraSupplies, ITimelineBehaviour& timeline, ObjectDestroyer& destroyer,
                                Storages& storages, Calculator& calculator, GameTimeService& clock);
+    void Inject(IObserversState& triggers) { _triggers = &triggers; }
 
     // From here on its carrier and boxes live on their own.
     void StartDelivery(DeliveryType type, int floatingBoxes = FloatingBoxes);
@@ -64,6 +65,7 @@ private:
     Storages& _storages;
     Calculator& _calculator;
     GameTimeService& _clock;
+    IObserversState* _triggers = nullptr;
 };
 
 } // namespace greenhold::settlement

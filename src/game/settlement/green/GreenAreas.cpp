@@ -81,11 +81,11 @@ void GreenAreas::Initialize() {
     });
 
     for (const Ref piece : FindComponents<MakeGreenAfterTrigger>(Inactive::Include)) {
-        if (piece->Trigger->Happened()) {
+        if (_triggers.IsHappened(*piece->Trigger)) {
             piece->MakeGreen(true);
         } else {
             piece->MakeDirty();
-            piece->Trigger->AddListener(this, [piece] { piece->MakeGreen(false); });
+            _triggers.AddListener(*piece->Trigger, this, [piece] { piece->MakeGreen(false); });
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Object.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold {
 class GameObserver;
@@ -83,7 +84,8 @@ private:
 // Owned by the settlement context.
 class GreenAreas : public Service, public IInitializable {
 public:
-    GreenAreas(Buildings& buildings, LevelEstates& levelEstates) : _buildings(buildings), _levelEstates(levelEstates) {}
+    GreenAreas(Buildings& buildings, LevelEstates& levelEstates, GameObserversUpdater& triggers)
+        : _buildings(buildings), _levelEstates(levelEstates), _triggers(triggers) {}
 
     void Initialize() override;
     VODEArea& GetMainArea() const;
@@ -93,6 +95,7 @@ private:
 
     Buildings& _buildings;
     LevelEstates& _levelEstates;
+    GameObserversUpdater& _triggers;
 };
 
 } // namespace greenhold::settlement

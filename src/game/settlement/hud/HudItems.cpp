@@ -11,6 +11,7 @@ namespace {
 // Keeps its object hidden until a trigger fires, unless that trigger belongs to an earlier location or to all.
 class EnableItemAfterTrigger : public Component {
 public:
+    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
     void Validate() const {
         if (!_gameObserver) throw Error("'gameObserver' is missing");
     }
@@ -18,8 +19,9 @@ public:
 private:
     // Only by now are the saved triggers loaded.
     void OnStart() override {
-        if (_gameObserver->Happened() || _gameObserver->Context < GameObserversUpdater::GetCurrentContext()) return;
-        _gameObserver->AddListener(this, [this] { Reveal(); }, _order);
+        if (_triggers->IsHappened(*_gameObserver) || _gameObserver->Context < GameObserversUpdater::GetCurrentContext())
+            return;
+        _triggers->AddListener(*_gameObserver, this, [this] { Reveal(); }, _order);
         Owner().SetActive(false);
     }
 
@@ -30,6 +32,7 @@ private:
 
     GameObserver* _gameObserver = nullptr;
     int _order = 0;
+    GameObserversUpdater* _triggers = nullptr;
 
     DESCRIBE(EnableItemAfterTrigger, (Component), _gameObserver, _order);
 };

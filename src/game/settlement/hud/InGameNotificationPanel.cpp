@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/camera/CameraController.h"
 
@@ -13,6 +14,7 @@ constexpr float FlightSeconds = 0.5f;
 constexpr float PulseSeconds = 0.25f;
 constexpr float PulseScale = 1.2f;
 constexpr float FocusSeconds = 1;
+constexpr float CollapseSeconds = 0.3f;
 
 } // namespace
 
@@ -27,6 +29,8 @@ void InGameNotificationItem::Validate() const {
 void InGameNotificationItem::Set(const InGameNotification& notification, Object& spawnPoint,
                                  std::function<void()> timerCallback) {
     _spawnPoint = spawnPoint;
+    Rect& place = Rect::Of(Owner());
+    place.SetHeight(*(_height ? _height : _height.emplace(place.Height())));
     _icon->SetSprite(notification.Data.Icon);
     _mergeIcon->SetSprite(notification.Data.Icon);
     _timer->Owner().SetActive(false);
@@ -105,6 +109,13 @@ Task<> InGameNotificationItem::Hide() {
     });
 }
 
+Task<> InGameNotificationItem::Collapse() {
+    Rect& place = Rect::Of(Owner());
+    co_await Tween::Between(this, place.Height(), 0.f, CollapseSeconds, [&place](float height) {
+        place.SetHeight(height);
+    }).Ease(Ease::InOutSine);
+}
+
 void InGameNotificationPanel::Validate() const {
     if (!_spawnPoint || !_itemPrefab) throw Error("It needs a spawnPoint and an itemPrefab");
 }
@@ -144,6 +155,10 @@ void InGameNotificationPanel::OnNotificationRemoved(const Entry& entry) {
 
 Task<> InGameNotificationPanel::Dismiss(Ref<InGameNotificationItem> item) {
     co_await item->Hide();
+    // The buttons below close up only while no finger is on the screen, and slide rather than jump, so that a tap
+    // meant for one of them never lands on its neighbour.
+    co_await Until([] { return Global<Input>().Touches().empty(); });
+    co_await item->Collapse();
     _pool->Return(item);
     for (const auto& [type, group] : _items)
         if (group.Item->Owner().SiblingIndex() < item->Owner().SiblingIndex()) group.Item->AnimateBounce();

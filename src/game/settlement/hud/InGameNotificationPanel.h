@@ -30,6 +30,8 @@ public:
     void ForceUpdateCounter(int count);
     void AnimateBounce();
     Task<> Hide();
+    // Gives up its place in the column, slowly enough that the buttons below are seen to slide.
+    Task<> Collapse();
     void Validate() const;
 
     Event<> Clicked;
@@ -55,6 +57,8 @@ private:
     Curve _hideScaleCurve;
 
     Ref<Object> _spawnPoint;
+    // Of its place in the column, as laid out.
+    std::optional<float> _height;
     int _count = 0;
     // From `Set` until `Hide`.
     Scope _use{this};

@@ -13,14 +13,16 @@ namespace {
 // Pays caps for a finished building, by what the first construction at its place cost.
 class CompleteBuildingNotificationHandler : public NotificationClickHandlerSO {
 public:
-    void Inject(ConstructionSite& constructionSite, Storages& storages, Buildings& buildings) {
+    void Inject(ConstructionSite& constructionSite, Storages& storages, Buildings& buildings,
+                IObserversState& triggers) {
+        _triggers = &triggers;
         _constructionSite = &constructionSite;
         _storages = &storages;
         _buildings = &buildings;
     }
 
     void HandleClick(const InGameNotification& notification, Scope* scene) override {
-        if (!notification.Reason || !_gameObserver->Happened()) return;
+        if (!notification.Reason || !_triggers->IsHappened(*_gameObserver)) return;
         const int amount = RewardFor(*notification.Reason);
         if (amount < 1) return;
         After(scene, PaySeconds,
@@ -60,6 +62,7 @@ private:
     // Nothing is paid before it has fired.
     const GameObserver* _gameObserver = nullptr;
     ConstructionSite* _constructionSite = nullptr;
+    IObserversState* _triggers = nullptr;
     Storages* _storages = nullptr;
     Buildings* _buildings = nullptr;
 

@@ -1,6 +1,7 @@
 #include "engine/di/Context.h"
 #include "engine/ui/Text.h"
 #include "game/core/saves/SavesDispatcher.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/logistics/LogisticsDispatcher.h"
 #include "game/settlement/survivors/IdleHeroes.h"
@@ -45,7 +46,9 @@ private:
 // The workers and their limit, on the top panel.
 class PopulationCounter : public Component {
 public:
-    void Inject(LocationSurvivors& survivors, WorkersSpawner& spawner, LevelEstates& levelEstates) {
+    void Inject(LocationSurvivors& survivors, WorkersSpawner& spawner, LevelEstates& levelEstates,
+                GameObserversUpdater& triggers) {
+        _triggers = &triggers;
         _survivors = &survivors;
         _spawner = &spawner;
         _levelEstates = &levelEstates;
@@ -57,17 +60,19 @@ private:
         _survivors->InGame.SubscribeRemove(this, &PopulationCounter::Refresh);
         _levelEstates->GroupUpgraded.Subscribe(this, &PopulationCounter::Refresh);
         _root->SetActive(false);
-        _unlock.AddListener(this, [this] { _root->SetActive(true); });
+        _unlock.AddListener(*_triggers, this, [this] { _root->SetActive(true); });
     }
 
+    // Where the houses do not decide the crew, their limit would only read as a crowd over it.
     void Refresh() {
-        const int limit = _spawner->GetWorkersLimit();
+        const int limit = WorkersSpawner::HousesSetTheCrew() ? _spawner->GetWorkersLimit() : 0;
         _label->SetText(limit > 0 ? "{0}/{1}" : "{0}", _survivors->GetWorkersCount(), limit);
     }
 
     Ref<Object> _root;
     Ref<Text> _label;
     ObserverTriggerInfo _unlock;
+    GameObserversUpdater* _triggers = nullptr;
     LocationSurvivors* _survivors = nullptr;
     WorkersSpawner* _spawner = nullptr;
     LevelEstates* _levelEstates = nullptr;

@@ -13,8 +13,12 @@ constexpr int TriggerOrder = -1000;
 
 // Keeps its object turning towards the camera, upright.
 class IdleHero : public Component {
+public:
+    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
+
+private:
     void OnStart() override {
-        _leavesOn.AddListener(this, [this] { Destroy(Owner()); });
+        _leavesOn.AddListener(*_triggers, this, [this] { Destroy(Owner()); });
     }
     void OnUpdate() override {
         constexpr float DegreesPerSecond = 90;
@@ -28,6 +32,7 @@ class IdleHero : public Component {
 
     // What brings the same hero in as a survivor, who must not be seen twice.
     ObserverTriggerInfo _leavesOn;
+    GameObserversUpdater* _triggers = nullptr;
 
     DESCRIBE(IdleHero, (Component), _leavesOn);
 };
@@ -38,16 +43,16 @@ REGISTER(IdleHero);
 
 Task<> IdleHeroesFactory::AsyncInitialize() {
     for (const IdleHeroSpawnData& entry : _heroes.IdleHeroes) {
-        if (!entry.Trigger || entry.Trigger->Happened())
+        if (!entry.Trigger || _triggers.IsHappened(*entry.Trigger))
             Spawn(entry);
         else
-            entry.Trigger->AddListener(this, &IdleHeroesFactory::OnTrigger, TriggerOrder);
+            _triggers.AddListener(*entry.Trigger, this, &IdleHeroesFactory::OnTrigger, TriggerOrder);
     }
     co_return;
 }
 
 // Of several heroes with one trigger, the others come with the next visit to the scene.
-void IdleHeroesFactory::OnTrigger(GameObserver& trigger) {
+void IdleHeroesFactory::OnTrigger(const GameObserver& trigger) {
     Spawn(*std::ranges::find(_heroes.IdleHeroes, &trigger, &IdleHeroSpawnData::Trigger));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/di/Lifecycle.h"
-#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold::settlement {
 
@@ -11,15 +11,17 @@ struct IdleHeroSpawnData;
 // Puts the location's idle heroes in their places, each once its trigger has happened. Owned by the settlement context.
 class IdleHeroesFactory : public Service, public IAsyncInitializable {
 public:
-    explicit IdleHeroesFactory(const HeroesSceneList& heroes) : _heroes(heroes) {}
+    IdleHeroesFactory(const HeroesSceneList& heroes, GameObserversUpdater& triggers)
+        : _heroes(heroes), _triggers(triggers) {}
 
     Task<> AsyncInitialize() override;
 
 private:
-    void OnTrigger(GameObserver& trigger);
+    void OnTrigger(const GameObserver& trigger);
     void Spawn(const IdleHeroSpawnData& entry);
 
     const HeroesSceneList& _heroes;
+    GameObserversUpdater& _triggers;
 };
 
 } // namespace greenhold::settlement

@@ -94,8 +94,8 @@ bool LocationSurvivors::IsAllSkinsLoaded() const {
 
 Task<> LocationSurvivors::AsyncInitialize() {
     for (const auto& [data, trigger] : Entries()) {
-        if (trigger && !trigger->Happened())
-            trigger->AddListener(this, &LocationSurvivors::OnTriggerFired, TriggerOrder);
+        if (trigger && !_triggers.IsHappened(*trigger))
+            _triggers.AddListener(*trigger, this, &LocationSurvivors::OnTriggerFired, TriggerOrder);
         else
             Spawn(*data, false);
     }
@@ -120,7 +120,7 @@ std::vector<HeroSpawnData> LocationSurvivors::Entries() const {
     return entries;
 }
 
-void LocationSurvivors::OnTriggerFired(GameObserver& trigger) {
+void LocationSurvivors::OnTriggerFired(const GameObserver& trigger) {
     const std::vector<HeroSpawnData> entries = Entries();
     SpawnHero(*std::ranges::find(entries, &trigger, &HeroSpawnData::Trigger)->Survivor);
 }

@@ -5,6 +5,7 @@
 #include "engine/di/Lifecycle.h"
 #include "game/core/formulas/Calculator.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 
 namespace greenhold::settlement {
@@ -83,8 +84,9 @@ private:
 // The location's souls and their bodies. Owned by the settlement context.
 class LocationSurvivors : public Service, public IAsyncInitializable, public IVariablesProvider {
 public:
-    LocationSurvivors(SurvivorsFactory& factory, const HeroesSceneList& heroes, const PremiumHeroesList& premiumHeroes)
-        : _factory(factory), _heroes(heroes), _premiumHeroes(premiumHeroes) {}
+    LocationSurvivors(SurvivorsFactory& factory, const HeroesSceneList& heroes, const PremiumHeroesList& premiumHeroes,
+                      GameObserversUpdater& triggers)
+        : _factory(factory), _heroes(heroes), _premiumHeroes(premiumHeroes), _triggers(triggers) {}
 
     Survivor& SpawnHero(const SurvivorData& data) { return Spawn(data, true); }
     Survivor& AddNewWorker(const SurvivorData& data) { return SpawnHero(data); }
@@ -108,12 +110,13 @@ public:
 
 private:
     std::vector<HeroSpawnData> Entries() const;
-    void OnTriggerFired(GameObserver& trigger);
+    void OnTriggerFired(const GameObserver& trigger);
     Survivor& Spawn(const SurvivorData& data, bool isAwake);
 
     SurvivorsFactory& _factory;
     const HeroesSceneList& _heroes;
     const PremiumHeroesList& _premiumHeroes;
+    GameObserversUpdater& _triggers;
     std::deque<Survivor> _souls;
 };
 

@@ -47,8 +47,13 @@ int WorkersSpawner::GetWorkersLimit() const {
     return limit;
 }
 
+bool WorkersSpawner::HousesSetTheCrew() {
+    return Global<World>().ActiveScene().Name() == SceneNames::Main;
+}
+
+// A crew already above the limit recalls nobody, rather than wanting fewer than it has.
 void WorkersSpawner::RecallWorkers(int maxWorkersAdd) {
-    const int added = maxWorkersAdd < 0 ? 0 : std::min(maxWorkersAdd, GetWorkersLimit() - _survivors.GetWorkersCount());
+    const int added = std::clamp(GetWorkersLimit() - _survivors.GetWorkersCount(), 0, std::max(maxWorkersAdd, 0));
     WorkersCount += added;
     LastRecallTime = _clock.ElapsedSeconds;
     for (int i = 0; i < added; ++i) SpawnAnyWorkerIfEnoughLimit();
@@ -83,9 +88,7 @@ const SurvivorData& WorkersSpawner::GetNextWorkerData() {
 }
 
 void WorkersSpawner::OnGroupUpgraded(EstateGroup group, int) {
-    if (std::ranges::count(Houses, group, &House::Group) == 0 ||
-        Global<World>().ActiveScene().Name() != SceneNames::Main)
-        return;
+    if (std::ranges::count(Houses, group, &House::Group) == 0 || !HousesSetTheCrew()) return;
     WorkersCount = GetWorkersLimit();
     RefreshWorkersCount();
     Refilled.Raise();

@@ -32,6 +32,8 @@ public:
                    LocationSurvivors& survivors, const HeroesSceneList& survivorsList);
 
     int GetWorkersLimit() const;
+    // Only in the first settlement do the houses decide how many work; elsewhere the crew that travelled along does.
+    static bool HousesSetTheCrew();
     void RecallWorkers(int maxWorkersAdd);
     // Whatever the wanted number.
     Survivor& AddNewWorker() { return _survivors.AddNewWorker(GetNextWorkerData()); }

@@ -39,9 +39,10 @@ protected:
     HeroesStorage& Storage() { return Get<HeroesStorage>(); }
     // So that the settlement's buildings add power of their own, and an empty squad's residue would show it.
     int BuildForPower() {
-        for (EstateRecord* record : Get<LevelEstates>().GetAllRecords())
+        LevelEstates& estates = Get<LevelEstates>();
+        for (EstateRecord* record : estates.GetAllRecords())
             if (auto* row = dynamic_cast<ConstructableEstateRecord*>(record); row && row->BattlePower > 0)
-                if (!row->Estate->IsObtained) row->Estate->Buy();
+                if (!estates.IsObtained(*row->Estate)) estates.Buy(*row->Estate);
         return Get<BattlePower>().GetCurrentBattlePowerFromEstates();
     }
     void Tap(HeroName hero) { _panel->GetHeroCard(hero)->GetButton().Click(); }

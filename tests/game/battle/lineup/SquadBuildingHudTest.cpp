@@ -125,9 +125,9 @@ TEST_F(SquadBuildingHud, OnlyObtainedConstructableEstatesAddPowerAndLaterLocatio
     const auto& table = Content::Load<EstatesTable>("balance/test/estates");
     LevelEstates estates(table);
     estates.Initialize();
-    ASSERT_TRUE(Content::Load<Estate>("balance/estates/all/TAP_TOOLS_1").IsObtained);
-    ASSERT_FALSE(Content::Load<Estate>("balance/estates/all/WOOD_STORAGE_1").IsObtained);
-    Content::Load<Estate>("balance/estates/all/CAMPFIRE_1").Buy();
+    // An obtained row that is not built adds nothing, nor does a row that is not obtained.
+    estates.Buy(Content::Load<Estate>("balance/estates/all/TAP_TOOLS_1"));
+    estates.Buy(Content::Load<Estate>("balance/estates/all/CAMPFIRE_1"));
     EXPECT_EQ(BattlePower(estates).GetCurrentBattlePowerFromEstates(), 5);
 
     EstatesTable first, second, third;

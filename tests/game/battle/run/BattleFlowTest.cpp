@@ -1,3 +1,4 @@
+#include "engine/assets/Content.h"
 #include "engine/scene/World.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/road/Explosions.h"
@@ -19,6 +20,7 @@
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "support/GameTest.h"
@@ -58,6 +60,17 @@ TEST_F(BattleFlow, StartsAtSquadBuildingAndRunsAfterTheBanner) {
     Play("wait 0.2");
     EXPECT_TRUE(IsIn<GameplayState>());
     Play("expect visible GamePanel\n expect log \"battle_start; name=level_1, location=location_1\"");
+}
+
+TEST_F(BattleFlow, TheBattleReadsTheFiredTriggersAndItsStartFiresOneBackHome) {
+    const auto& gameStarted = Content::Load<GameObserver>("balance/triggers/core/GameStarted");
+    const auto& battleStarted = Content::Load<GameObserver>("balance/triggers/campaign/FirstBattleStarted");
+    EXPECT_TRUE(Get<IObserversState>().IsHappened(gameStarted)) << "as the settlement saved it";
+    EXPECT_FALSE(Get<IObserversState>().IsHappened(battleStarted)) << "it fires in the settlement only";
+    Play(
+        "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
+        "GamePanel/Top/RestartButton\n until scene Main within 30\n wait 1.1");
+    EXPECT_TRUE(Get<GameObserversUpdater>().IsHappened(battleStarted));
 }
 
 TEST_F(BattleFlow, TheBootstrapsOwnSwitchIsHeardBeforeTheSwitchIntoIt) {

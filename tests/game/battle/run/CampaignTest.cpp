@@ -240,7 +240,8 @@ TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
         Report(level, 1, outcome.Won, outcome.Seconds,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (!outcome.Won) {
-            EXPECT_LT(level, 8);
+            // From the second battle on, the gates that help stand aside and one that hurts stands in the middle.
+            EXPECT_EQ(level, 2);
             break;
         }
         ASSERT_LT(level, LevelsCount);
