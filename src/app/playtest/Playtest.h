@@ -43,6 +43,7 @@ private:
     void Do(const Dump&);
     void Do(const Measure&);
     void Do(const SkipIntro&);
+    void Do(const Memory&);
 
     Objection Test(const Condition& condition);
     Objection Test(const InScene& scene);

@@ -151,6 +151,7 @@ private:
         if (name == "dump") return Dump{};
         if (name == "measure") return Measure{};
         if (name == "skip-intro") return SkipIntro{};
+        if (name == "memory") return Memory{};
         Fail(fmt::format("unknown command \"{}\"", name));
     }
 

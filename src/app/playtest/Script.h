@@ -91,8 +91,9 @@ struct Shot {
 struct Dump {};
 struct Measure {};
 struct SkipIntro {};
+struct Memory {};
 using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
-                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro>;
+                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro, Memory>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.
