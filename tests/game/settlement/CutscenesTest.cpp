@@ -19,7 +19,7 @@ float OpenedRoadMouth(CloudsDissolver& clouds) {
 // The first morning of a new game: it holds the settlement until a tap, parts the clouds over the road, and is not
 // told again after a restart.
 TEST_F(CutscenesTest, TheFirstMorningWaitsForATapOpensTheRoadAndIsToldOnce) {
-    Play("until scene Main\n wait 1");
+    Play("until visible SkipButton within 7\n tap SkipButton\n until scene Main within 10\n wait 1");
     auto& launcher = Get<CutscenesLauncher>();
     EXPECT_TRUE(launcher.IsPlaying());
     EXPECT_FALSE(BuildingContentProvider().CanOpen());
