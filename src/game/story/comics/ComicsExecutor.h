@@ -30,9 +30,9 @@ struct ComicsAnimationSettings : Asset {
 // page routine, and the pages are below it.
 class ComicsExecutor : public Component {
 public:
-    void Inject(BattleLevelsProgression& progression, ScenesSwitcher& scenes) {
+    void Inject(BattleLevelsProgression& progression, ScenesSwitcher& switcher) {
         _progression = &progression;
-        _scenes = &scenes;
+        _switcher = &switcher;
     }
 
     void Skip();
@@ -65,7 +65,7 @@ private:
     Ref<Button> _skipButton;
 
     BattleLevelsProgression* _progression = nullptr;
-    ScenesSwitcher* _scenes = nullptr;
+    ScenesSwitcher* _switcher = nullptr;
     bool _speedUp = false;
     std::function<void()> _finishAction;
     // The comics had been seen before this showing, which then reports nothing.
