@@ -34,7 +34,7 @@ struct InfiniteLevelsProgress {
 // writes every change back at once.
 class BattleLevelsProgression : public Service, public IPerformLocationComplete {
 public:
-    explicit BattleLevelsProgression(const BattleLevelsGroups& groups);
+    BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves);
 
     int CurrentLevelIndex() const { return _data.CurrentLevelIndex; }
     int CurrentLocationIndex() const { return _data.CurrentLocationIndex; }
@@ -79,6 +79,7 @@ private:
     void SaveIntroData() const;
 
     const BattleLevelsGroups& _groups;
+    ISaveLoad& _saves;
     BattleLevelProgressionData _data;
     IntroBattleLevelsProgressionData _introData;
 };
