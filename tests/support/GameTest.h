@@ -35,8 +35,8 @@ protected:
 
     void TearDown() override;
 
-    // May be changed before the launch.
-    PlaytestOptions Settings;
+    // May be changed before the launch. A new game begins past its intro, as tests are about something else.
+    PlaytestOptions Settings{.SkipIntro = true};
 
 private:
     script::Playtest& GetPlaytest();

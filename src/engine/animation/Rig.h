@@ -22,6 +22,8 @@ public:
     // (in `OnLateUpdate`) bends the model for that frame.
     Object* Bone(std::string_view name);
 
+    // Parents before their children; empty without a model.
+    const std::vector<Model::RestBone>& Bones() { return Skeleton(); }
     // The first bone that has no parent.
     Clip::Target RootTarget();
 

@@ -54,6 +54,7 @@ public:
     // Both give -1 for an unknown name.
     int BoneIndex(std::string_view name) const;
     int MorphIndex(std::string_view name) const;
+    int MorphCount() const { return static_cast<int>(_morphs.size()); }
 
     void CheckContent() const override;
 

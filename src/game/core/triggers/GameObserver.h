@@ -76,11 +76,13 @@ public:
     bool PerLevel = true;
     // Its name in the saves: unique, and never to be changed.
     int Id = 0;
+    // Belongs to the story's opening, and so counts as fired in a game that skips it.
+    bool Intro = false;
 
 private:
     UpdateTime _updateTime = UpdateTime::None;
 
-    DESCRIBE(GameObserver, (Asset), Context, PerLevel, _updateTime, Id);
+    DESCRIBE(GameObserver, (Asset), Context, PerLevel, _updateTime, Id, Intro);
 };
 
 // Whether the triggers have fired, as this scene knows it. Bound by the settlement's updater and by a battle's loader.

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
+#include "game/core/startup/Loading.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
@@ -41,6 +42,7 @@ void GameObserversUpdater::Initialize() {
         if (!CanActivateInCurrentContext(*observer)) continue;
         // Its listeners may be there already.
         TriggerState& state = _states[observer];
+        if (observer->Intro && Global<StartupOptions>().SkipIntro) HappenedTable.insert(observer->Id);
         state.Happened = HappenedTable.contains(observer->Id);
         if (!state.Happened) _container.InjectInto(*observer);
         _active.push_back(observer);

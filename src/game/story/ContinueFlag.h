@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace greenhold {
+
+// What a waiting region of a cutscene asks before the story goes on. The region makes it active while it plays, and
+// clears `Flag` when it is left. Every kind is also met by the S key while it is active, for the developer.
+class ContinueFlag : public Component {
+public:
+    bool IsActive() const { return _isActive; }
+    void SetActive(bool active);
+
+    bool Flag = false;
+
+protected:
+    virtual void OnActiveChanged(bool) {}
+    // Once a frame, whether active or not.
+    virtual void Check() {}
+    static bool IsTapped();
+
+private:
+    void OnUpdate() override;
+
+    bool _isActive = false;
+
+    DESCRIBE(ContinueFlag, (Component));
+};
+
+// Goes on only by the developer's key: a region that plays through.
+class DummyContinueFlag : public ContinueFlag {
+    DESCRIBE(DummyContinueFlag, (ContinueFlag));
+};
+
+// A tap or a click anywhere that begins while it is active.
+class TapToSkip : public ContinueFlag {
+private:
+    void Check() override;
+
+    DESCRIBE(TapToSkip, (ContinueFlag));
+};
+
+// A button of the interface, with a hint shown while it is active; it goes on by itself once its time is up.
+class TapToSkipOverUI : public ContinueFlag {
+public:
+    // Bound to the on-screen button.
+    void Click() { Flag = true; }
+
+    float Timeout = 10;
+
+private:
+    void OnActiveChanged(bool active) override;
+    // The timeout runs from the first activation, whether the region is still active or not.
+    void Check() override;
+
+    Ref<Object> _tutorial;
+    float _activatedTime = 0;
+
+    DESCRIBE(TapToSkipOverUI, (ContinueFlag), Timeout, _tutorial);
+};
+
+} // namespace greenhold
