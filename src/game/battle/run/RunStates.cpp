@@ -23,9 +23,9 @@
 #include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
+#include "game/campaign/CampaignEvents.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
-#include "game/core/analytics/EventCreators.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold::battle {

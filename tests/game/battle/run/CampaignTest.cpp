@@ -24,7 +24,6 @@
 namespace greenhold::battle {
 namespace {
 
-constexpr int LevelsCount = 30;
 // A battle still going this long after its road has run out hangs.
 constexpr float HangAfter = 60;
 
@@ -42,6 +41,8 @@ protected:
         return dynamic_cast<State*>(Get<GameStatesManager>().CurrentState()) != nullptr;
     }
     int LevelIndex() { return Get<BattleLevelsProgression>().CurrentLevelIndex(); }
+    // The campaign's levels before the endless ones, as the content has them.
+    int LevelsCount() { return Get<BattleLevelsProgression>().LevelsCount(); }
     float Now() { return Time::Now(); }
 
     // Clicks the button at the end of that path if it is on show.
@@ -214,7 +215,7 @@ protected:
 
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     Enter("Main");
-    while (LevelIndex() < LevelsCount) {
+    while (LevelIndex() < LevelsCount()) {
         const int level = LevelIndex() + 1;
         const auto wallStart = std::chrono::steady_clock::now();
         Outcome outcome;
@@ -244,7 +245,7 @@ TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
             EXPECT_EQ(level, 2);
             break;
         }
-        ASSERT_LT(level, LevelsCount);
+        ASSERT_LT(level, LevelsCount());
     }
 }
 
