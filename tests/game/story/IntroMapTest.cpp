@@ -17,7 +17,11 @@ struct IntroMapTest : GameTest {
     DialogueRunner& Runner() { return Get<DialogueRunner>(); }
     IntroMapPanel& Panel() { return Get<IntroMapPanel>(); }
     IntroMapStatesSequence& States() { return Get<IntroMapStatesSequence>(); }
-    Object& Find(std::string_view path) { return *Global<World>().ActiveScene().Root().Find(path); }
+    Object& Find(std::string_view path) {
+        Object* found = Global<World>().ActiveScene().Root().Find(path);
+        if (!found) throw Error("no {} in the intro map", path);
+        return *found;
+    }
 };
 
 TEST_F(IntroMapTest, BeforeTheFirstLevelTheMapTellsTheFirstChatAndPointsAtTheFirstCamp) {
@@ -57,7 +61,7 @@ TEST_F(IntroMapTest, TheRowsAlternateATapHurriesAndTheLastTapClosesTheChat) {
     Runner().HandleClickUp();
     Play("wait 1");
     EXPECT_TRUE(dynamic_cast<MapInteractionState*>(States().Current()));
-    EXPECT_FALSE(Find("Chat/Rows").IsActive());
+    EXPECT_FALSE(Find("Interface/Chat").IsActive());
 }
 
 TEST_F(IntroMapTest, TheTapOnTheCampCountsTheChatAtOnceAndASecondTapDoesNothing) {
