@@ -254,7 +254,8 @@ void MapInterestPoint::HandleClick() {
 // Map
 
 void IntroMap::Inject(ScreenToWorldUIBinder& binder, IntroMapPanel& panel, BattleLevelsProgression& progression,
-                      const IntroLevels& introLevels) {
+                      const IntroLevels& introLevels, ScenesSwitcher& scenes) {
+    _scenes = &scenes;
     _binder = &binder;
     _panel = &panel;
     _progression = &progression;
@@ -276,7 +277,7 @@ void IntroMap::OnStart() {
     _hero->Owner().SetPosition(hero);
     if (_arrow) _arrow->Owner().SetPosition(hero + Vec3(0, 0, _heroToArrow));
     if (_camera) _camera->Owner().SetPosition(hero + _cameraOffset);
-    ScenesSwitcher::Hide();
+    _scenes->Hide();
 }
 
 void IntroMap::ActivateCurrentPoint(std::function<void()> clicked) {
@@ -290,7 +291,7 @@ void IntroMap::MoveToCurrentPoint(std::function<void()> clicked) {
 }
 
 void IntroMap::LoadGame() {
-    ScenesSwitcher::SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), GetTargetScene()});
+    _scenes->SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), GetTargetScene()});
 }
 
 std::string IntroMap::GetTargetScene() const {

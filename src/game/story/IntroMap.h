@@ -17,6 +17,7 @@ namespace greenhold {
 
 class BattleLevelsProgression;
 class MapHero;
+class ScenesSwitcher;
 class ScreenToWorldUIBinder;
 class TutorialHand;
 
@@ -179,7 +180,7 @@ class IntroMapFactory : public Component {
 class IntroMap : public Component {
 public:
     void Inject(ScreenToWorldUIBinder& binder, IntroMapPanel& panel, BattleLevelsProgression& progression,
-                const IntroLevels& introLevels);
+                const IntroLevels& introLevels, ScenesSwitcher& scenes);
 
     int CurrentPointIndex() const;
     MapInterestPoint& CurrentPoint() const { return *_points.at(static_cast<std::size_t>(CurrentPointIndex())); }
@@ -204,6 +205,7 @@ private:
     IntroMapPanel* _panel = nullptr;
     BattleLevelsProgression* _progression = nullptr;
     const IntroLevels* _introLevels = nullptr;
+    ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(IntroMap, (Component), _points, _hero, _arrow, _camera, _heroToPoint, _heroToArrow, _cameraOffset);
 };

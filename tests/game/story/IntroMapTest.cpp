@@ -77,7 +77,7 @@ TEST_F(IntroMapTest, TheTapOnTheCampCountsTheChatAtOnceAndASecondTapDoesNothing)
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentDialogueIndex(), before + 1);
     point.HandleClick();
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentDialogueIndex(), before + 1);
-    EXPECT_FALSE(ScenesSwitcher::IsSwitching());
+    EXPECT_FALSE(Get<ScenesSwitcher>().IsSwitching());
     Play("until scene New_Battle within 10");
 }
 
