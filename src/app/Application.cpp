@@ -41,6 +41,8 @@ Application::Application(const Options& options, Surroundings surroundings)
     if (!std::filesystem::is_directory(content / "scenes")) {
         throw Error("The game's content is not in {}. Name its folder with --content.", content.string());
     }
+    if (!options.Account.empty() && !LocalGamesService::CanHoldAccount(options.Account))
+        throw Error("The account name is too long to name a cloud slot. Choose a shorter one with --account.");
     _engine.emplace(EngineSettings{content, surroundings.Seed, std::move(surroundings.Clock)});
     Global<Log>().Written.Subscribe(&_logging, std::move(surroundings.OnLog));
     Global<Screen>().Size = surroundings.ScreenSize;
@@ -79,8 +81,9 @@ bool Application::WantsToQuit() const {
 void Application::Close() {
     SetPaused(true);
     Global<World>().UnloadAllNow();
-    Global<SaveStore>().Flush();
-    Global<Preferences>().Flush();
+    const bool saved = Global<SaveStore>().Flush();
+    if (!Global<Preferences>().Flush() || !saved)
+        throw Error("The last save failed, so the progress since the last good one is not kept; see the log for why.");
 }
 
 } // namespace greenhold

@@ -37,7 +37,8 @@ public:
     // Going to the background saves the game. No frames are to be stepped until it is back.
     void SetPaused(bool paused);
     bool WantsToQuit() const;
-    // Pauses, and takes the scenes down in order. Only destruction may follow.
+    // Pauses, and takes the scenes down in order. Only destruction may follow. Throws `Error` when the last save
+    // failed, so that the program can say so and end with a failing status.
     void Close();
 
 private:

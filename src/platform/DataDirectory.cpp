@@ -17,6 +17,12 @@ DataDirectory::DataDirectory(std::filesystem::path root) : _root(std::move(root)
     std::filesystem::create_directories(_root, error);
     const std::string unusable = fmt::format("Cannot keep saves in {}", _root.string());
     if (error) throw std::system_error(error, unusable);
+    if (!IsOurs(_root)) {
+        throw std::runtime_error(
+            fmt::format("{} holds other files than the game's. Choose an empty folder, or the "
+                        "game's own, with --data-dir.",
+                        _root.string()));
+    }
 
     _descriptor = open(_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (_descriptor < 0) throw std::system_error(errno, std::generic_category(), unusable);
@@ -27,6 +33,16 @@ DataDirectory::DataDirectory(std::filesystem::path root) : _root(std::move(root)
         throw std::runtime_error(fmt::format(
             "Greenhold is already running on {}. Close it, or choose another folder with --data-dir.", _root.string()));
     }
+}
+
+bool DataDirectory::IsOurs(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    if (error) return false;
+    if (entry == std::filesystem::directory_iterator()) return true;
+    for (const char* name : {"saves", "preferences.json", "cloud", "kept"})
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, error))) return true;
+    return false;
 }
 
 DataDirectory::~DataDirectory() {

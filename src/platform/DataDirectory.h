@@ -8,7 +8,8 @@ namespace greenhold {
 // Owned by the application. The claim is the kernel's, so a crash never leaves it behind.
 class DataDirectory {
 public:
-    // Makes the folder if need be. Throws if that fails or another game is using it.
+    // Makes the folder if need be. Throws if that fails, if it holds files and none of the game's, or if another game
+    // is using it.
     explicit DataDirectory(std::filesystem::path root);
     ~DataDirectory();
     DataDirectory(const DataDirectory&) = delete;
@@ -18,6 +19,9 @@ public:
     static std::filesystem::path OfUser();
 
     const std::filesystem::path& Root() const { return _root; }
+
+    // Whether a folder is empty or holds what the game keeps, and so may be written into.
+    static bool IsOurs(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path _root;

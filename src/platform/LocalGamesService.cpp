@@ -13,8 +13,16 @@ LocalGamesService::LocalGamesService(std::filesystem::path directory, std::strin
     : _directory(std::move(directory)), _account(std::move(account)) {}
 
 Task<bool> LocalGamesService::SignIn() {
-    _authenticated = !_account.empty();
+    _authenticated = CanHoldAccount(_account);
+    if (!_account.empty() && !_authenticated)
+        Log::Error("[LocalCloud] '{}' is too long to name a slot; playing without an account", _account);
     co_return _authenticated;
+}
+
+bool LocalGamesService::CanHoldAccount(std::string_view account) {
+    // The longest name that a file system commonly allows, with the slot's prefix and extension.
+    constexpr std::size_t LongestFileName = 255;
+    return !account.empty() && FileNameOf(fmt::format("{}{}", SlotPrefix, account)).size() <= LongestFileName;
 }
 
 Task<std::optional<SavedGame>> LocalGamesService::Open(std::string name) {
@@ -42,7 +50,7 @@ Task<bool> LocalGamesService::CommitUpdate(SavedGame game, std::string data) {
 
 std::optional<LocalGamesService::Slot> LocalGamesService::ReadSlot(const std::string& name) const {
     try {
-        const std::optional<std::string> bytes = Global<FileSystem>().Read(PathOf(name));
+        const std::optional<std::string> bytes = Global<FileSystem>().Read(PathOf(name), MaxSlotBytes);
         if (!bytes) return Slot{};
         std::int64_t milliseconds = 0;
         const auto [end, error] = std::from_chars(bytes->data(), bytes->data() + bytes->size(), milliseconds);
@@ -55,13 +63,17 @@ std::optional<LocalGamesService::Slot> LocalGamesService::ReadSlot(const std::st
 }
 
 // A slot is named after an account, which may be any text: escaping keeps it inside the directory and distinct.
-std::filesystem::path LocalGamesService::PathOf(const std::string& name) const {
+std::string LocalGamesService::FileNameOf(std::string_view name) {
     std::string file;
     for (const unsigned char letter : name) {
         const bool plain = letter < 128 && (std::isalnum(letter) || letter == '_' || letter == '-');
         file += plain ? std::string(1, static_cast<char>(letter)) : fmt::format("%{:02X}", letter);
     }
-    return _directory / (file + ".slot");
+    return file + ".slot";
+}
+
+std::filesystem::path LocalGamesService::PathOf(const std::string& name) const {
+    return _directory / FileNameOf(name);
 }
 
 } // namespace greenhold

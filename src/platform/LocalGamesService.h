@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "game/core/saves/IGamesService.h"
 
@@ -13,6 +14,14 @@ class LocalGamesService : public Scope, public IGamesService {
 public:
     // Without an account, signing in fails.
     LocalGamesService(std::filesystem::path directory, std::string account);
+
+    // The prefix of the slots that the game opens, one per account.
+    static constexpr std::string_view SlotPrefix = "main_";
+    // A slot holds one game's zipped save files: more than that is no slot.
+    static constexpr std::size_t MaxSlotBytes = std::size_t{16} << 20;
+
+    // Whether an account can name a slot here; signing in with one that cannot fails.
+    static bool CanHoldAccount(std::string_view account);
 
     Task<bool> SignIn() override;
     bool IsAuthenticated() const override { return _authenticated; }
@@ -29,6 +38,7 @@ private:
     };
 
     std::optional<Slot> ReadSlot(const std::string& name) const;
+    static std::string FileNameOf(std::string_view name);
     std::filesystem::path PathOf(const std::string& name) const;
 
     std::filesystem::path _directory;

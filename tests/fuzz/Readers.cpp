@@ -8,6 +8,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Formula.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/storage/Zip.h"
 #include "engine/ui/RichText.h"
 
@@ -22,13 +23,35 @@ void MayRefuse(auto read) {
     }
 }
 
-// Whatever was read from a save must come back when it is written and read again.
+struct Record {
+    int Level = 0;
+    std::vector<std::string> Tags;
+    std::map<std::string, double> Scores;
+    DESCRIBE(Record, (), Level, Tags, Scores);
+};
+
+// Whatever was read from a save must come back when it is written and read again. Read as records, as a save of the
+// game is, it is salvaged around what does not fit, and what the records did not know goes back in where they are.
 void ReadSave(std::string_view text) {
     std::optional<Value> value;
-    MayRefuse<DataError>([&] { value = ParseJson(text); });
+    MayRefuse<DataError>([&] { value = ParseJson(text, SaveStore::MaxValuesPerFile); });
     if (!value) return;
     const std::string written = ToJson(*value);
     if (ToJson(ParseJson(written)) != written) std::abort();
+
+    Salvage salvage;
+    Reader reader;
+    reader.Salvaging = &salvage;
+    std::map<std::string, std::vector<Record>> records;
+    bool isRead = false;
+    MayRefuse<DataError>([&] {
+        Read(*value, records, reader);
+        isRead = true;
+    });
+    if (isRead && !salvage.Path.empty()) std::abort();
+    Value rewritten = ToValue(records);
+    salvage.Restore(rewritten);
+    ParseJson(ToJson(rewritten));
 }
 
 // Chance would never get past an archive's signatures, so the bytes are also laid over a sound one.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -28,7 +29,7 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::string_view PlayedTimeKey = "gametimeelapsed";
+constexpr std::string_view PlayedTimeKey = "elapsedseconds";
 constexpr std::string_view PlayedTimeFile = "Default.es3";
 
 struct Settings {
@@ -39,6 +40,24 @@ struct Settings {
     int Latest = 5000;
     fs::path Directory;
 };
+
+// Every other round is played signed in, where a start may take the cloud copy over the local files; every tenth
+// signs in as someone new, whose empty slot replaces the local game after keeping it aside.
+enum class Account { None, Regular, Newcomer };
+
+Account AccountOf(int round) {
+    if (round % 10 == 9) return Account::Newcomer;
+    return round % 2 == 1 ? Account::Regular : Account::None;
+}
+
+// The newest copy that a sync kept of the local game, or none.
+std::optional<fs::path> NewestKeptGame(const fs::path& data) {
+    std::optional<fs::path> newest;
+    if (!fs::is_directory(data / "kept")) return newest;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "kept"))
+        if (!newest || entry.path() > *newest) newest = entry.path();
+    return newest;
+}
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -117,21 +136,42 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
     const fs::path& work = settings.Directory;
     const fs::path data = work / "data";
     const std::string seed = std::to_string(settings.Seed + round);
+    std::vector<std::string> signIn;
+    const Account account = AccountOf(round);
+    if (account == Account::Regular) signIn = {"--account", "crash"};
+    if (account == Account::Newcomer) signIn = {"--account", fmt::format("newcomer-{}", round)};
 
-    Game played(playtest, {(work / "play.play").string(), "--data-dir", data.string(), "--seed", seed},
-                work / "played.log");
+    std::vector<std::string> playing{(work / "play.play").string(), "--data-dir", data.string(), "--seed", seed};
+    // The newcomer comes only to the start after the kill.
+    if (account == Account::Regular) playing.insert(playing.end(), signIn.begin(), signIn.end());
+    Game played(playtest, playing, work / "played.log");
     std::this_thread::sleep_for(milliseconds(killAfter));
     if (!played.Kill()) throw Error("the game ended by itself before the kill; see played.log");
 
     const std::map<std::string, Value> written = ReadSaves(data / "saves");
-    Game started(playtest, {(work / "start.play").string(), "--data-dir", data.string(), "--seed", seed},
-                 work / "started.log");
+    std::vector<std::string> starting{(work / "start.play").string(), "--data-dir", data.string(), "--seed", seed};
+    starting.insert(starting.end(), signIn.begin(), signIn.end());
+    Game started(playtest, starting, work / "started.log");
     if (started.Wait() != 0) throw Error("the game did not start again; see started.log");
     const std::string log = ReadFile(work / "started.log");
     for (const std::string_view complaint : {"damaged", "good copy"})
         if (log.find(complaint) != std::string::npos) throw Error("the game found a damaged file; see started.log");
 
-    const std::map<std::string, Value> kept = ReadSaves(data / "saves");
+    // A newcomer's empty slot starts a new game, but the one before must be kept aside whole.
+    std::map<std::string, Value> kept = ReadSaves(data / "saves");
+    if (account == Account::Newcomer) {
+        const std::optional<fs::path> copy = NewestKeptGame(data);
+        if (!written.empty() && !copy) throw Error("the account change kept no copy of the game");
+        if (copy) kept = ReadSaves(*copy);
+        // The next rounds go on with the game that was played.
+        if (copy) {
+            fs::remove_all(data / "saves");
+            fs::copy(*copy, data / "saves");
+        }
+        // And as someone who never signed in, so that the next regular round signs in as on a first start.
+        fs::remove(data / "preferences.json");
+        fs::remove(data / "preferences.json.bak");
+    }
     for (const auto& [name, values] : written) {
         const auto file = kept.find(name);
         if (file == kept.end()) throw Error("{} is lost", name);
@@ -161,6 +201,8 @@ int main(int argc, char** argv) {
     // Random play until the kill, and after it only the start.
     WriteScript(settings.Directory / "play.play", "skip-intro\nuntil scene Main within 120\nmonkey 100000\n");
     WriteScript(settings.Directory / "start.play", "skip-intro\nuntil scene Main within 120\nwait 1\n");
+    int signedIn = 0;
+    for (int round = 0; round < settings.Rounds; ++round) signedIn += AccountOf(round) != Account::None;
 
     const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
     std::mt19937_64 moments(settings.Seed);
@@ -182,7 +224,7 @@ int main(int argc, char** argv) {
         }
     }
     if (failed > 0) fmt::print("The failed rounds and their logs are in {}\n", settings.Directory.string());
-    fmt::print("{} passed, {} failed\n", settings.Rounds - failed, failed);
+    fmt::print("{} passed, {} failed; {} of the rounds signed in\n", settings.Rounds - failed, failed, signedIn);
     if (!keep && failed == 0) fs::remove_all(settings.Directory);
     return failed == 0 ? 0 : 1;
 }

@@ -65,8 +65,8 @@ void HeadlessGame::Launch() {
 }
 
 void HeadlessGame::Close() {
-    if (_application) _application->Close();
-    _application.reset();
+    std::unique_ptr<Application> application = std::move(_application);
+    if (application) application->Close();
     ThrowIfFailed();
 }
 

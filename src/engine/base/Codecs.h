@@ -138,6 +138,35 @@ struct Codec<std::pair<A, B>> {
     }
 };
 
+namespace detail {
+
+// Reads an item of a list or a map under its key. Where a bad item is to be salvaged around, false tells that it was
+// left out; elsewhere its error goes on.
+bool Salvaged(Reader& reader, std::string_view key, auto read) {
+    Salvage* salvage = reader.Salvaging;
+    if (!salvage) {
+        read();
+        return true;
+    }
+    const std::size_t depth = salvage->Path.size();
+    const std::size_t unknowns = salvage->Unknowns.size();
+    salvage->Path.emplace_back(key);
+    try {
+        read();
+        salvage->Path.pop_back();
+        return true;
+    } catch (const DataError& error) {
+        // Whatever was entered below it, too.
+        salvage->Path.resize(depth);
+        // What it held is left out whole, its unknown fields with it.
+        salvage->Unknowns.resize(unknowns);
+        salvage->Losses.push_back(fmt::format("'{}' is left out: {}", key, error.what()));
+        return false;
+    }
+}
+
+} // namespace detail
+
 template <class T>
 concept MapLike = requires { typename T::mapped_type; };
 
@@ -154,9 +183,10 @@ struct Codec<T> {
         const auto& items = value.Items();
         if constexpr (requires { into.clear(); }) {
             into.clear();
-            for (const Value& item : items) {
+            for (std::size_t i = 0; i < items.size(); ++i) {
                 typename T::value_type element{};
-                greenhold::Read(item, element, reader);
+                if (!detail::Salvaged(reader, std::to_string(i), [&] { greenhold::Read(items[i], element, reader); }))
+                    continue;
                 into.insert(into.end(), std::move(element));
             }
         } else {
@@ -181,8 +211,18 @@ struct Codec<T> {
             Value word = Value::Word(text);
             word.Source = item.Source;
             typename T::key_type key{};
-            greenhold::Read(word, key, reader);
-            greenhold::Read(item, into[key], reader);
+            bool isKeyRead = false;
+            const bool isRead = detail::Salvaged(reader, text, [&] {
+                greenhold::Read(word, key, reader);
+                isKeyRead = true;
+                greenhold::Read(item, into[key], reader);
+            });
+            if (isRead || !isKeyRead) continue;
+            if constexpr (requires { into.erase(key); }) {
+                into.erase(key);
+            } else {
+                into.Remove(key);
+            }
         }
     }
     static Value Write(const T& from, Writer& writer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 namespace greenhold {
@@ -47,12 +48,18 @@ void TypeInfo::Read(const Value& value, void* instance, Reader& reader, std::str
     for (const auto& [key, item] : value.Entries()) {
         if (key == skip) continue;
         const auto field = std::ranges::find(Fields, key, &Field::Key);
+        if (field == Fields.end() && reader.Salvaging) {
+            reader.Salvaging->Unknowns.push_back({reader.Salvaging->Path, key, item});
+            continue;
+        }
         if (field == Fields.end()) {
             std::string known;
             for (const Field& each : Fields) known += (known.empty() ? "" : ", ") + each.Key;
             item.Fail("{} has no '{}' (it has: {})", TypeId(*Type).Name(), key, known);
         }
+        if (reader.Salvaging) reader.Salvaging->Path.push_back(key);
         field->Read(item, field->Locate(instance), reader);
+        if (reader.Salvaging) reader.Salvaging->Path.pop_back();
     }
     if (!Validate) return;
     try {
@@ -61,6 +68,26 @@ void TypeInfo::Read(const Value& value, void* instance, Reader& reader, std::str
         throw;
     } catch (const Error& error) {
         value.Fail("{}: {}", TypeId(*Type).Name(), error.what());
+    }
+}
+
+void Salvage::Restore(Value& value) const {
+    for (const Unknown& unknown : Unknowns) {
+        Value* record = &value;
+        for (const std::string& step : unknown.Path) {
+            if (record->IsMap()) {
+                record = record->Find(step);
+            } else if (std::size_t index = 0;
+                       record->IsList() &&
+                       std::from_chars(step.data(), step.data() + step.size(), index).ec == std::errc() &&
+                       index < record->Items().size()) {
+                record = &record->Items()[index];
+            } else {
+                record = nullptr;
+            }
+            if (!record) break;
+        }
+        if (record && record->IsMap() && !record->Find(unknown.Key)) record->Set(unknown.Key, unknown.Item);
     }
 }
 

@@ -30,6 +30,27 @@
 
 namespace greenhold {
 
+// What reading a stored value saved of it rather than failing whole, for data that a player must not lose for one
+// bad part: a field that the type does not have is passed over and remembered, an item of a list or a map that cannot
+// be read is left out and told.
+struct Salvage {
+    // A field the type does not have, under the keys and indices that lead to its record.
+    struct Unknown {
+        std::vector<std::string> Path;
+        std::string Key;
+        Value Item;
+    };
+
+    // Of the value being read, from the top.
+    std::vector<std::string> Path;
+    std::vector<Unknown> Unknowns;
+    // What was left out, and why.
+    std::vector<std::string> Losses;
+
+    // Puts the unknown fields back into a value written anew, where its records still are.
+    void Restore(Value& value) const;
+};
+
 // Resolves the references in what is being read. Plain data has none; a template's refer to its own objects.
 class Reader {
 public:
@@ -37,6 +58,9 @@ public:
     virtual void* ReadReference(const Value& value, TypeId type);
     // True when `value` belongs to a loaded content file, and so keeps its address for the whole run.
     virtual bool ReadsContent() const { return false; }
+
+    // Set where a bad part is to be salvaged around; content has none, and fails at its first fault.
+    Salvage* Salvaging = nullptr;
 };
 
 class Writer {

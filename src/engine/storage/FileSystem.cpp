@@ -1,6 +1,7 @@
 #include "engine/storage/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,17 +36,29 @@ private:
 
 } // namespace
 
-std::optional<std::string> FileSystem::Read(const Path& file) const {
-    const Descriptor input(file, O_RDONLY);
+std::optional<std::string> FileSystem::Read(const Path& file, std::size_t limit) const {
+    // Not blocking, so that a pipe in the file's place cannot stall the start; a regular file ignores the flag.
+    const Descriptor input(file, O_RDONLY | O_NONBLOCK);
     if (!input.IsOpen()) {
-        if (errno == ENOENT) return std::nullopt;
+        struct stat link{};
+        if (errno == ENOENT && ::lstat(file.c_str(), &link) != 0) return std::nullopt;
+        if (errno == ENOENT) throw StorageError("cannot read {}: it links to nothing", file.string());
         Fail("open", file);
     }
+    struct stat status{};
+    if (::fstat(input.Number(), &status) != 0) Fail("read", file);
+    if (!S_ISREG(status.st_mode)) throw StorageError("cannot read {}: it is no regular file", file.string());
+    if (static_cast<std::uintmax_t>(status.st_size) > limit)
+        throw StorageError("cannot read {}: it is larger than {} bytes", file.string(), limit);
+
     std::string bytes;
     std::array<char, 16384> block;
     while (const ssize_t count = ::read(input.Number(), block.data(), block.size())) {
         if (count > 0) {
             bytes.append(block.data(), static_cast<size_t>(count));
+            // It may have grown since it was measured.
+            if (bytes.size() > limit)
+                throw StorageError("cannot read {}: it is larger than {} bytes", file.string(), limit);
         } else if (errno != EINTR) {
             Fail("read", file);
         }

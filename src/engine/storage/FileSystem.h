@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +27,13 @@ public:
 
     virtual ~FileSystem() = default;
 
-    // Nothing when there is no such file.
-    virtual std::optional<std::string> Read(const Path& file) const;
+    // More than a save, the preferences or a cloud slot ever holds: what is larger is no such file.
+    static constexpr std::size_t MaxReadBytes = std::size_t{32} << 20;
+
+    // Nothing when there is no such file. Only a regular file of at most `limit` bytes is read; anything else in its
+    // place (a directory, a device, a pipe, a link to nothing) throws, so that it is set aside rather than taken for
+    // a missing file or read without end.
+    virtual std::optional<std::string> Read(const Path& file, std::size_t limit = MaxReadBytes) const;
     // Makes the file's directory when it is missing.
     virtual void Write(const Path& file, std::string_view bytes, Durability durability);
     virtual void Rename(const Path& from, const Path& to);

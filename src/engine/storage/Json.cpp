@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -13,23 +14,86 @@ using Json = nlohmann::ordered_json;
 // Trees are copied and destroyed by recursion, so a hostile file could otherwise exhaust the stack.
 constexpr int MaxDepth = 100;
 
-Value Import(const Json& json) {
-    if (json.is_boolean()) return json.get<bool>();
-    if (json.is_number_integer()) return json.get<std::int64_t>();
-    if (json.is_number()) return json.get<double>();
-    if (json.is_string()) return json.get<std::string>();
-    if (json.is_array()) {
-        Value list = Value::List();
-        for (const Json& item : json) list.Add(Import(item));
-        return list;
+// Builds the tree as the text is read. The library's own ordered objects look up every new key among the ones before
+// it, which makes a file of many keys take time with their square; here each object keeps a set of its keys.
+class TreeBuilder : public nlohmann::json_sax<Json> {
+public:
+    explicit TreeBuilder(std::size_t maxValues) : _valuesLeft(maxValues) {}
+
+    Value Result() { return std::move(_root); }
+
+    bool null() override { return Put({}); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(number_integer_t value) override { return Put(static_cast<std::int64_t>(value)); }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return Put(static_cast<std::int64_t>(value));
+        return Put(static_cast<double>(value));
     }
-    if (json.is_object()) {
-        Value map = Value::Map();
-        for (const auto& entry : json.items()) map.Entries().push_back({entry.key(), Import(entry.value())});
-        return map;
+    bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+    bool string(string_t& value) override { return Put(std::move(value)); }
+    bool binary(binary_t&) override { return Put({}); }
+
+    bool start_object(std::size_t) override { return Open(Value::Map()); }
+    bool key(string_t& key) override {
+        _open.back().Key = std::move(key);
+        return true;
     }
-    return {};
-}
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Value::List()); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        throw DataError({}, "not valid JSON");
+    }
+
+private:
+    struct Container {
+        Value Tree;
+        std::string Key;
+        std::unordered_set<std::string> Keys;
+    };
+
+    bool Open(Value tree) {
+        if (static_cast<int>(_open.size()) >= MaxDepth) throw DataError({}, "nested too deeply");
+        Count();
+        _open.push_back({std::move(tree), {}, {}});
+        return true;
+    }
+    bool Close() {
+        Value tree = std::move(_open.back().Tree);
+        _open.pop_back();
+        Attach(std::move(tree));
+        return true;
+    }
+    bool Put(Value value) {
+        Count();
+        Attach(std::move(value));
+        return true;
+    }
+    void Count() {
+        if (_valuesLeft-- == 0) throw DataError({}, "holds too many values");
+    }
+    void Attach(Value value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+            return;
+        }
+        Container& parent = _open.back();
+        if (parent.Tree.IsList()) {
+            parent.Tree.Add(std::move(value));
+        } else if (parent.Keys.insert(parent.Key).second) {
+            parent.Tree.Entries().emplace_back(std::move(parent.Key), std::move(value));
+        } else {
+            // A repeated key keeps its place and takes the later value, as other readers do.
+            parent.Tree.Set(parent.Key, std::move(value));
+        }
+    }
+
+    std::vector<Container> _open;
+    Value _root;
+    std::size_t _valuesLeft;
+};
 
 Json Export(const Value& value) {
     constexpr double Largest = std::numeric_limits<double>::max();
@@ -55,16 +119,14 @@ Json Export(const Value& value) {
 
 } // namespace
 
-Value ParseJson(std::string_view text) {
-    const auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > MaxDepth) throw DataError({}, "nested too deeply");
-        return true;
-    };
+Value ParseJson(std::string_view text, std::size_t maxValues) {
+    TreeBuilder builder(maxValues);
     try {
-        return Import(Json::parse(text, limitDepth));
+        if (!Json::sax_parse(text, &builder)) throw DataError({}, "not valid JSON");
     } catch (const Json::exception&) {
         throw DataError({}, "not valid JSON");
     }
+    return builder.Result();
 }
 
 std::string ToJson(const Value& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Describe.h"
+#include "engine/base/Event.h"
 #include "engine/base/Global.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Zip.h"
@@ -27,15 +29,16 @@ public:
         Set(key, ToValue(value));
     }
 
-    // Nothing when the key is absent. A value of the wrong type is logged, and from then on is absent too.
+    // Nothing when the key is absent. A value of the wrong type is logged, and from then on is absent too. Within a
+    // value, an item of a list or a map that cannot be read is left out and the others are kept; fields that the type
+    // does not have are passed over, and written back as they were. Either way the file is set aside as it is, before
+    // anything replaces it.
     template <class T>
     std::optional<T> TryLoad(std::string_view key) {
-        try {
-            if (const Value* stored = Find(key)) return FromValue<T>(*stored);
-        } catch (const Error& error) {
-            Reject(key, error);
-        }
-        return std::nullopt;
+        T result{};
+        if (!Salvage(key, [&](const Value& stored, Reader& reader) { Codec<T>::Read(stored, result, reader); }))
+            return std::nullopt;
+        return result;
     }
 
     template <class T>
@@ -54,9 +57,9 @@ public:
     // Fields that the stored record lacks keep their values.
     template <class T>
     void LoadInto(std::string_view key, T& into) {
-        Reader reader;
         // Reading it whole first keeps a record of the wrong shape from being half applied.
-        if (TryLoad<T>(key)) Read(*Find(key), into, reader);
+        if (std::optional<T> whole = TryLoad<T>(key))
+            Salvage(key, [&](const Value& stored, Reader& reader) { Read(stored, into, reader); });
     }
 
     bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
@@ -72,14 +75,22 @@ private:
 
     void Set(std::string_view key, Value value);
     void Reject(std::string_view key, const Error& error);
+    // Reads the stored value with a reader that salvages; false when it is absent or could not be read at all.
+    bool Salvage(std::string_view key, const std::function<void(const Value&, Reader&)>& read);
 
     std::string _name;
     Value _values = Value::Map();
     std::vector<std::string> _rejectedKeys;
+    // By key, the fields that its records held beyond their types, to be written back with them.
+    std::map<std::string, greenhold::Salvage, std::less<>> _salvages;
     bool _exists = false;
     bool _changed = false;
     // What is on the disk could not be read, and must be set aside before anything takes its place.
     bool _damaged = false;
+    // The file was missing but its spare copy was not: that copy is kept aside before the first write replaces it.
+    bool _hasOrphanSpare = false;
+    // The last attempt to write it failed.
+    bool _failed = false;
 };
 
 // The save files of one directory. Each is replaced whole or not at all, and has a spare copy that stands in when it is
@@ -98,27 +109,46 @@ public:
     // Read from the disk on first use. The reference lasts until the store is opened anew.
     SaveFile& File(std::string_view name);
 
-    // Writes every change now. On failure it logs, keeps the old files, and tries again about once a second.
+    // More than any save holds, so that a file made to exhaust the memory or the time of a start is set aside.
+    static constexpr std::size_t MaxFileBytes = std::size_t{8} << 20;
+    static constexpr std::size_t MaxValuesPerFile = 200'000;
+    static constexpr std::size_t MaxFiles = 64;
+    // How many copies `KeepCopy` leaves.
+    static constexpr std::size_t KeptCopies = 5;
+
+    // Writes every change now, each file apart from the others. A file that fails keeps its old content and is tried
+    // again about once a second; the others are written all the same. False while any file fails.
     bool Flush();
+    // Whether the last attempt to write failed for some file. `SavingFails` tells each change of it.
+    bool IsFailing() const { return _isFailing; }
+    Event<bool> SavingFails;
 
     // The save files that exist, sorted. Throws `StorageError` when the directory cannot be listed.
     std::vector<std::string> FileNames();
     // Those of the named files that exist, with every change made so far.
     std::vector<NamedBytes> Export(std::span<const std::string> names);
-    // Makes the save files exactly those given. Throws, and changes nothing, if one of them is no readable save file.
-    void ReplaceAll(std::span<const NamedBytes> files);
+    // Makes the save files exactly those given, first keeping a copy of the ones before in `keepIn` unless it is empty
+    // (see `KeepCopy`). Throws, and changes nothing, if one of them is no readable save file, if there are more than
+    // `MaxFiles`, or if the copy cannot be made.
+    void ReplaceAll(std::span<const NamedBytes> files, const std::filesystem::path& keepIn = {});
+    // Copies the save files as they are now into a new folder of `folder` named after the time, keeping only the
+    // newest few such copies. Throws `StorageError` when that fails, so that nothing is replaced without its copy.
+    std::filesystem::path KeepCopy(const std::filesystem::path& folder);
 
 private:
     void ReadFromDisk(SaveFile& file);
     void FlushAtFrameEnd();
     void WriteToDisk(std::span<SaveFile* const> files);
     void SetAside(SaveFile& file);
+    void KeepOrphanSpare(SaveFile& file);
+    void SetFailing(bool failing);
     std::filesystem::path PathOf(const SaveFile& file, std::string_view suffix = {}) const;
 
     FileSystem& _disk;
     std::filesystem::path _directory;
     std::map<std::string, SaveFile, std::less<>> _files;
     std::optional<double> _retryTime;
+    bool _isFailing = false;
 };
 
 // The file for the few values that belong to no save group.

@@ -12,7 +12,7 @@ REGISTER(SquadBuildingTestRun);
 void SquadBuildingTestRun::Inject(HeroesStorage& storage, const HeroesInfoCollection& heroes, HeroesFactory& factory,
                                   BattlePower& battlePower, const BattleLevelsProgression& progression,
                                   const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
-                                  const SpecialCharactersIcons& visitors) {
+                                  const SpecialCharactersIcons& visitors, ISaveLoad& saves) {
     _storage = &storage;
     _heroes = &heroes;
     _factory = &factory;
@@ -21,6 +21,7 @@ void SquadBuildingTestRun::Inject(HeroesStorage& storage, const HeroesInfoCollec
     _icons = &icons;
     _rewards = &rewards;
     _visitors = &visitors;
+    _saves = &saves;
 }
 
 void SquadBuildingTestRun::OnStart() {
@@ -35,7 +36,7 @@ void SquadBuildingTestRun::Restart() {
         _builder->Clear();
     }
     if (_panel) Destroy(_panel->Owner());
-    _builder.emplace(*_storage, *_heroes, *_factory, *_assets, *_battlePower, *_progression);
+    _builder.emplace(*_storage, *_heroes, *_factory, *_assets, *_battlePower, *_progression, *_saves);
     _builder->Load();
     _panel = Instantiate(_panelTemplate, _canvas.Get());
     const int level = _progression->CurrentLevelIndex();

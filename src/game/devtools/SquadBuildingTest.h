@@ -21,7 +21,7 @@ class SquadBuildingTestRun : public Component {
 public:
     void Inject(HeroesStorage& storage, const HeroesInfoCollection& heroes, HeroesFactory& factory,
                 BattlePower& battlePower, const BattleLevelsProgression& progression, const IconsStorage& icons,
-                const LevelsRewardsDistributor& rewards, const SpecialCharactersIcons& visitors);
+                const LevelsRewardsDistributor& rewards, const SpecialCharactersIcons& visitors, ISaveLoad& saves);
 
     // Takes away the last places, figures and panel, and builds them again from the saves.
     void Restart();
@@ -40,6 +40,7 @@ private:
     const IconsStorage* _icons = nullptr;
     const LevelsRewardsDistributor* _rewards = nullptr;
     const SpecialCharactersIcons* _visitors = nullptr;
+    ISaveLoad* _saves = nullptr;
 
     AssetsCollection* _assets = nullptr;
     TemplateOf<SquadBuildingPanel> _panelTemplate;

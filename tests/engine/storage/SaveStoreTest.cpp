@@ -1,6 +1,9 @@
 #include "engine/storage/SaveStore.h"
 
+#include <sys/stat.h>
+
 #include "engine/base/Time.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Preferences.h"
 #include "platform/DataDirectory.h"
 #include "support/EngineTest.h"
@@ -8,6 +11,7 @@
 namespace greenhold {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -15,14 +19,18 @@ using testing::HasSubstr;
 class FailingDisk : public FileSystem {
 public:
     void Write(const Path& file, std::string_view bytes, Durability durability) override {
-        FileSystem::Write(file, StepsLeft == 0 ? bytes.substr(0, bytes.size() / 2) : bytes, durability);
+        const bool fails = StepsLeft == 0 || IsFull;
+        FileSystem::Write(file, fails ? bytes.substr(0, bytes.size() / 2) : bytes, durability);
+        if (IsFull) throw StorageError("No space left on device");
         Spend();
     }
     void Rename(const Path& from, const Path& to) override { Spend(), FileSystem::Rename(from, to); }
-    void Remove(const Path& file) override { Spend(), FileSystem::Remove(file); }
+    void Remove(const Path& file) override { IsFull ? FileSystem::Remove(file) : (Spend(), FileSystem::Remove(file)); }
     void SyncDirectory(const Path&) override { Spend(); }
 
     int StepsLeft = IntMax;
+    // Then only writing fails, as on a full disk.
+    bool IsFull = false;
 
 private:
     void Spend() {
@@ -175,6 +183,152 @@ TEST_F(SaveStoreTest, AValueOfTheWrongTypeIsLoggedAndReadsAsAbsent) {
 
     file.Save("n", 5);
     EXPECT_EQ(Stored("A.es3"), 5);
+}
+
+// Whatever takes a save's place, the start neither hangs nor runs out of memory: it is set aside like a damaged file,
+// and the game goes on from the last good copy.
+TEST_F(SaveStoreTest, AnythingButABoundedRegularFileIsSetAsideAndItsLastGoodCopyUsed) {
+    const auto path = [&](std::string_view name) { return Folder.Path() / name; };
+    std::string manyKeys = "{";
+    for (std::size_t i = 0; i <= SaveStore::MaxValuesPerFile; ++i) manyKeys += fmt::format("\"k{}\": 1,", i);
+    manyKeys.back() = '}';
+    const std::pair<const char*, std::function<void()>> places[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path("A.es3").c_str(), 0644), 0); }},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path("A.es3")); }},
+        {"a link to nothing", [&] { fs::create_symlink(path("gone"), path("A.es3")); }},
+        {"a directory", [&] { fs::create_directory(path("A.es3")); }},
+        {"a file too large",
+         [&] {
+             Put("A.es3", fmt::format("{{\"n\": 4, \"pad\": \"{}\"}}", std::string(SaveStore::MaxFileBytes, 'x')));
+         }},
+        {"a file of too many values", [&] { Put("A.es3", manyKeys); }},
+    };
+    for (const auto& [place, make] : places) {
+        SCOPED_TRACE(place);
+        fs::remove_all(Folder.Path());
+        fs::create_directories(Folder.Path());
+        Restart();
+        Store.File("A.es3").Save("n", 4);
+        Store.Flush();
+        fs::remove(path("A.es3"));
+        make();
+        Restart();
+        EXPECT_EQ(Stored("A.es3"), 4);
+        EXPECT_TRUE(Store.Flush());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path("A.es3.damaged"))));
+        EXPECT_THAT(OnDisk("A.es3").value(), HasSubstr("4"));
+    }
+}
+
+TEST(JsonTest, ManyKeysTakeTimeInProportionToTheirNumber) {
+    std::string text = "{";
+    for (int i = 0; i < 200'000; ++i) text += fmt::format("\"key{}\": {},", i, i);
+    text.back() = '}';
+    const auto start = std::chrono::steady_clock::now();
+    const Value values = ParseJson(text);
+    // The square of their number would take minutes; even under the sanitizers this takes well under a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(values.Entries().size(), 200'000u);
+    EXPECT_EQ(ParseJson(R"({"a": 1, "b": 2, "a": 3})"), ParseJson(R"({"a": 3, "b": 2})"));
+    EXPECT_THROW(ParseJson("[1, 2, 3]", 3), DataError);
+}
+
+// A file that cannot be written, or one that cannot be set aside, stops only itself; the game says so while it lasts.
+TEST_F(SaveStoreTest, EachFileIsWrittenApartAndAFailureIsToldUntilItEnds) {
+    std::vector<bool> told;
+    Store.SavingFails.Subscribe(&Store, [&](bool failing) { told.push_back(failing); });
+    Put("A.es3", "junk");
+    fs::create_directory(Folder.Path() / "A.es3.damaged");
+    // Not empty, so that clearing away a failed write cannot take it.
+    fs::create_directories(Folder.Path() / "B.es3.tmp/x");
+    for (const auto* name : {"A.es3", "B.es3", "C.es3"}) Store.File(name).Save("n", 1);
+    EXPECT_FALSE(Store.Flush());
+    EXPECT_TRUE(Store.IsFailing());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no good copy"), HasSubstr("Saving B.es3 failed")));
+    EXPECT_EQ(OnDisk("A.es3.damaged-2"), "junk");
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), 1);
+    EXPECT_EQ(Stored("B.es3"), -1);
+    EXPECT_EQ(Stored("C.es3"), 1);
+
+    Store.File("B.es3").Save("n", 1);
+    Play(3);
+    fs::remove_all(Folder.Path() / "B.es3.tmp");
+    Play(1.1f);
+    EXPECT_FALSE(Store.IsFailing());
+    EXPECT_THAT(told, ElementsAre(true, false));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("B.es3")));
+    Restart();
+    EXPECT_EQ(Stored("B.es3"), 1);
+}
+
+TEST_F(SaveStoreTest, AFullDiskLeavesNoHalfWrittenFileBehind) {
+    Store.File("A.es3").Save("n", 1);
+    Disk.IsFull = true;
+    EXPECT_FALSE(Store.Flush());
+    TakeErrors();
+    Disk.IsFull = false;
+    EXPECT_FALSE(OnDisk("A.es3.tmp"));
+}
+
+// A game that started from nothing, its file gone, must not take the place of the copy that was left.
+TEST_F(SaveStoreTest, TheLastGoodCopyIsNeverOverwrittenByAFileThatStartedFromNothing) {
+    Store.File("A.es3").Save("n", 4);
+    Store.Flush();
+    fs::remove(Folder.Path() / "A.es3");
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), -1);
+    Store.File("A.es3").Save("n", 1);
+    Store.Flush();
+    Store.File("A.es3").Save("n", 2);
+    Store.Flush();
+    EXPECT_THAT(OnDisk("A.es3.bak.kept").value(), HasSubstr("4"));
+    EXPECT_THAT(OnDisk("A.es3.bak").value(), HasSubstr("2"));
+}
+
+struct Hero {
+    int Level = 1;
+    std::string Name;
+    DESCRIBE(Hero, (), Level, Name);
+};
+
+// A save of a newer version, or with one bad record: the rest is kept, what the game does not know is written back,
+// and the file as it was is set aside before the first write.
+TEST_F(SaveStoreTest, OneBadRecordLosesOnlyItselfAndUnknownFieldsAreKept) {
+    const std::string saved =
+        R"({"heroes": {"Ann": {"level": 3, "pet": {"kind": "dog"}}, "Bob": {"level": 1e20}, "Cid": {"level": 5}},)"
+        R"( "list": [{"level": 2}, {"level": "high"}, {"level": 4, "hat": 1}]})";
+    Put("A.es3", saved);
+    SaveFile& file = Store.File("A.es3");
+    auto heroes = file.Load("heroes", std::map<std::string, Hero>());
+    std::vector<std::string> names;
+    for (const auto& [name, hero] : heroes) names.push_back(name);
+    EXPECT_THAT(names, ElementsAre("Ann", "Cid"));
+    EXPECT_EQ(heroes["Ann"].Level, 3);
+    const auto list = file.Load("list", std::vector<Hero>());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].Level, 4);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("'Bob'"), HasSubstr("'1'")));
+
+    heroes["Ann"].Level = 4;
+    file.Save("heroes", heroes);
+    Store.Flush();
+    EXPECT_EQ(OnDisk("A.es3.damaged"), saved);
+    Restart();
+    const Value* ann = Store.File("A.es3").Find("heroes")->Find("Ann");
+    EXPECT_EQ(ann->Find("level")->AsInteger(), 4);
+    EXPECT_EQ(ann->Find("pet")->Find("kind")->AsText(), "dog");
+}
+
+TEST_F(SaveStoreTest, OnlyTheNewestFewCopiesAreKept) {
+    Store.File("A.es3").Save("n", 1);
+    std::vector<fs::path> copies;
+    for (int i = 0; i < 7; ++i) copies.push_back(Store.KeepCopy(Folder.Path() / "kept"));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(Folder.Path() / "kept")) left.push_back(entry.path());
+    std::ranges::sort(left);
+    EXPECT_EQ(left, std::vector(copies.end() - SaveStore::KeptCopies, copies.end()));
+    EXPECT_THAT(Disk.Read(left.back() / "A.es3").value(), HasSubstr("1"));
 }
 
 TEST_F(SaveStoreTest, PreferencesSurviveARestart) {

@@ -3,6 +3,7 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "game/economy/supplies/Storages.h"
 #include "support/GameTest.h"
 
@@ -39,7 +40,8 @@ TEST_F(Campaign, AnArenaFightComesThirdAndThenEverySixth) {
             infinityArenaLevels:
               arenaFightLevels: [{battlePower: 100}, {battlePower: 101}]
               loopLevels: [{battlePower: 10}, {battlePower: 11}, {battlePower: 12}])");
-    BattleLevelsProgression progression(Content::Load<BattleLevelsGroups>("arena"));
+    FileSaveLoad saves(nullptr);
+    BattleLevelsProgression progression(Content::Load<BattleLevelsGroups>("arena"), saves);
     for (const int power : {10, 11, 100, 12, 10, 11, 12, 10, 101, 11}) {
         progression.Next();
         EXPECT_EQ(progression.CurrentLevel().BattlePower, power) << progression.CurrentLevelIndex();

@@ -10,6 +10,7 @@
 namespace greenhold {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -74,13 +75,14 @@ protected:
     std::optional<GamesServiceSavesProvider> Cloud;
 };
 
-TEST_F(CloudSavesTest, TheLongerGameWinsAndATieGoesToTheCloud) {
+// On a tie the local files may hold what was written after the copy in the same second: they win.
+TEST_F(CloudSavesTest, TheLongerGameWinsAndATieKeepsTheLocalFiles) {
     for (const int local : {299, 300, 301}) {
         SCOPED_TRACE(local);
         FillSlotWithGame("ann", 300);
         PlayLocally(local, SaveGroup::Tasks);
         Start("ann");
-        EXPECT_THAT(LocalFiles(), ElementsAre("Default.es3", local > 300 ? "Tasks.es3" : "Pets.es3"));
+        EXPECT_THAT(LocalFiles(), ElementsAre("Default.es3", local >= 300 ? "Tasks.es3" : "Pets.es3"));
         EXPECT_EQ(SavedPlaytime(), std::max(local, 300));
         EXPECT_EQ(SlotSeconds("ann"), std::max(local, 300));
     }
@@ -116,11 +118,17 @@ TEST_F(CloudSavesTest, AFailedSyncKeepsTheLocalGameAndBlocksCommits) {
     }
 }
 
+// A copy that holds no game, though it is a sound archive, is as broken as one that is not.
 TEST_F(CloudSavesTest, ABrokenCloudCopyLeavesTheLocalFilesUntouched) {
     const NamedBytes good{"Default.es3", R"({"elapsedseconds": 900})"};
+    std::vector<NamedBytes> tooMany{good};
+    for (int i = 0; i < 20'000; ++i) tooMany.push_back({fmt::format("F{}.es3", i), "{}"});
     PlayLocally(10, SaveGroup::Tasks);
-    for (const std::string& data : {std::string("no zip"), PackZip(std::vector{good, {"Pets.es3", "{"}}),
-                                    PackZip(std::vector{good, {"../preferences.json", "{}"}})}) {
+    for (const std::string& data :
+         {std::string("no zip"), PackZip(std::vector{good, {"Pets.es3", "{"}}),
+          PackZip(std::vector{good, {"../preferences.json", "{}"}}), PackZip({}),
+          PackZip(std::vector<NamedBytes>{{"Default.es3", R"({"elapsedseconds": "lots", "x": [1]})"}}),
+          PackZip(std::vector<NamedBytes>{{"Pets.es3", R"({"mark": 1})"}}), PackZip(tooMany)}) {
         FillSlot("ann", 900, data);
         Start("ann");
         EXPECT_TRUE(Cloud->IsError());
@@ -144,6 +152,31 @@ TEST_F(CloudSavesTest, AnotherAccountGetsItsOwnGameEvenAfterAFailedFirstTry) {
     EXPECT_THAT(LocalFiles(), testing::IsEmpty());
     Start("ann");
     EXPECT_EQ(SavedPlaytime(), 500);
+}
+
+// Before a sync replaces the local game, or resets it, a dated copy of it is kept: unsynced progress is never gone.
+TEST_F(CloudSavesTest, AnAccountChangeKeepsTheLocalGameAside) {
+    Start("bob");
+    PlayLocally(700, SaveGroup::Tasks);
+    Start("alice");
+    EXPECT_THAT(LocalFiles(), testing::IsEmpty());
+    const fs::path kept = GamesServiceSavesProvider::KeptGamesFolder();
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(kept)) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_THAT(FileSystem().List(folders[0]), ElementsAre("Default.es3", "Tasks.es3"));
+    EXPECT_THAT(FileSystem().Read(folders[0] / "Default.es3").value(), HasSubstr("700"));
+}
+
+TEST_F(CloudSavesTest, ANameThatCannotBeASlotSignsNoOneInAndIsNotRemembered) {
+    PlayLocally(40, SaveGroup::Tasks);
+    Start(std::string(300, 'x'));
+    EXPECT_TRUE(Cloud->IsError());
+    EXPECT_FALSE(Global<Preferences>().HasKey(GamesServiceSavesProvider::LastUserKey));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("too long")));
+    Start("ann");
+    EXPECT_EQ(SavedPlaytime(), 40);
+    EXPECT_EQ(SlotSeconds("ann"), 40);
 }
 
 TEST_F(CloudSavesTest, AnAccountNameCannotLeadOutOfTheCloudFolder) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,7 +51,16 @@ struct Damage {
     std::function<std::string(const std::string&)> Spoil;
     // What the log says of the file afterwards.
     std::string Said;
+    // Puts something else than a file in its place, if not null.
+    std::function<void(const fs::path&)> Replace = nullptr;
 };
+
+std::string ManyKeys(std::size_t count) {
+    std::string json = "{";
+    for (std::size_t i = 0; i < count; ++i) json += fmt::format("\"k{}\": {},", i, i);
+    json.back() = '}';
+    return json;
+}
 
 const std::vector<Damage> Damages{
     {"truncated", [](const std::string& json) { return json.substr(0, json.size() / 2); }, std::string(Restored)},
@@ -59,6 +70,21 @@ const std::vector<Damage> Damages{
     {"wrong types", [](const std::string& json) { return ToJson(WithWrongTypes(ParseJson(json))); }, "is ignored"},
     {"absurd numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), 1e300)); }, ""},
     {"negative numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1e12)); }, ""},
+    // What a hostile hand or a broken tool may leave: the start must neither hang nor run out of memory.
+    {"too large", [](const std::string&) { return fmt::format("{{\"a\": \"{}\"}}", std::string(9 << 20, 'a')); },
+     std::string(Restored)},
+    {"too many keys", [](const std::string&) { return ManyKeys(SaveStore::MaxValuesPerFile + 1); },
+     std::string(Restored)},
+    {"a pipe", nullptr, std::string(Restored), [](const fs::path& file) { mkfifo(file.c_str(), 0644); }},
+    {"a link to an endless device", nullptr, std::string(Restored),
+     [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+    {"a link to nothing", nullptr, std::string(Restored),
+     [](const fs::path& file) { fs::create_symlink(file.string() + ".gone", file); }},
+    {"damaged where a directory holds its set-aside name", nullptr, std::string(Restored),
+     [](const fs::path& file) {
+         fs::create_directory(file.string() + ".damaged");
+         WriteFile(file, "{\"half");
+     }},
 };
 
 class DamagedSavesTest : public GameTest {
@@ -138,7 +164,12 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
         for (const Damage& damage : Damages) {
             SCOPED_TRACE(fmt::format("{} {}", file, damage.Name));
             Restore(pristine.Path());
-            WriteFile(Data() / file, damage.Spoil(ReadFile(pristine.Path() / file)));
+            if (damage.Replace) {
+                fs::remove(Data() / file);
+                damage.Replace(Data() / file);
+            } else {
+                WriteFile(Data() / file, damage.Spoil(ReadFile(pristine.Path() / file)));
+            }
             const size_t logged = Game().LogLines().size();
             Game().Launch();
             Play("until scene Main within 60\n wait 3");

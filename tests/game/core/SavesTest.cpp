@@ -93,7 +93,8 @@ TEST_F(SavesTest, OnlyWhatHasLoadedIsSavedAndOneFailureSparesTheOthers) {
                 ElementsAre(HasSubstr("cannot load"), HasSubstr("cannot save"), HasSubstr("cannot save")));
 }
 
-TEST_F(SavesTest, APauseSavesTheClockAndThenCommitsItsSeconds) {
+// The clock is saved every second, as the rest of the game is at once, so a kill costs no play time.
+TEST_F(SavesTest, TheClockIsSavedEverySecondAndAPauseCommitsItsSeconds) {
     struct Reader : Service {
         explicit Reader(GameTimeService& clock) { Note(std::to_string(clock.GameTimeElapsedSeconds)); }
     };
@@ -106,7 +107,7 @@ TEST_F(SavesTest, APauseSavesTheClockAndThenCommitsItsSeconds) {
     Get<GameTimeService>().IsGameTimePaused = true;
     Play(1);
     Global<AppLifetime>().OnApplicationPause(false);
-    EXPECT_EQ(SavedPlaytime(), 0);
+    EXPECT_EQ(SavedPlaytime(), 3);
     Pause();
     EXPECT_EQ(Logged.back(), "[DummyCloud] Commit — playtime=3s");
 

@@ -3,6 +3,7 @@
 #include "game/core/cheats/Cheats.h"
 #include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/CloudSaves.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "game/core/startup/Instantiator.h"
 #include "game/core/startup/Loading.h"
 #include "game/core/startup/ScenesSwitcher.h"
@@ -58,10 +59,12 @@ children:
 }
 
 TEST_F(StartupTest, TheDayCountsCalendarDaysFromTheFirstStart) {
+    FileSaveLoad saves(nullptr);
+    ApproximateDayHolder::Initialize(saves);
     EXPECT_EQ(ApproximateDayHolder::Get(), 0);
     const DateTime today = DefaultSaveFile().Load<DateTime>("StartGameDate");
     DefaultSaveFile().Save("StartGameDate", today - std::chrono::minutes(1));
-    ApproximateDayHolder::Initialize();
+    ApproximateDayHolder::Initialize(saves);
     EXPECT_EQ(ApproximateDayHolder::Get(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/storage/SaveStore.h"
+#include "game/campaign/heroes/HeroesStorage.h"
 #include "game/core/saves/LocationCompleter.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/time/TimelineUI.h"
@@ -27,6 +28,39 @@ TEST_F(WholeGameSavesTest, TheCloudBringsBackAGameWhoseFilesWereLost) {
              until scene Main
              expect log "Applying cloud (5s) ≥ local (0s)")x");
     EXPECT_EQ(Get<GameTimeService>().ElapsedSeconds, 5);
+}
+
+// A kill loses nothing that was written, signed in or not: the clock reaches the disk as the rest of the game does,
+// and a cloud copy wins only when it holds more than the local files.
+class KilledGameTest : public GameTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KilledGameTest, KeepsWhatWasWrittenAndThePlayTime) {
+    Settings.Account = GetParam();
+    Play("until scene Main\n wait 5\n background");
+    Get<HeroesStorage>().UnlockHero(HeroName::Friday);
+    const int seconds = Get<GameTimeService>().ElapsedSeconds;
+    Play("wait 20\n kill\n until scene Main");
+    EXPECT_TRUE(Get<HeroesStorage>().IsUnlocked(HeroName::Friday));
+    EXPECT_GE(Get<GameTimeService>().ElapsedSeconds, seconds + 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignedInOrNot, KilledGameTest, testing::Values("", "ann"));
+
+// A save that fails is the player's to know: on screen while it lasts, once more when it works again, and in the
+// status of a game that closes with its last save failed.
+TEST_F(WholeGameSavesTest, AFailingSaveIsShownUntilItWorksAndFailsTheClose) {
+    Game().Allow("[Saves]");
+    Play("until scene Main\n wait 1\n expect hidden SavingNotice/Banner");
+    const std::filesystem::path obstacle = Game().DataDirectory() / "saves/Default.es3.tmp";
+    std::filesystem::create_directories(obstacle / "in-the-way");
+    Play("wait 2\n expect visible SavingNotice/Banner");
+    std::filesystem::remove_all(obstacle);
+    Play("wait 2\n expect visible SavingNotice/Banner\n wait 5\n expect hidden SavingNotice/Banner");
+
+    std::filesystem::create_directories(obstacle / "in-the-way");
+    Play("wait 2");
+    EXPECT_THROW(Game().Close(), Error);
+    std::filesystem::remove_all(obstacle);
 }
 
 TEST_F(WholeGameSavesTest, TravellingShowsTheBattlePictureAndFiresPerLevelTriggersAgain) {

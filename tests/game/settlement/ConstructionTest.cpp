@@ -2,6 +2,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/player/Player.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/presentation/camera/CameraController.h"
@@ -95,6 +96,18 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
     Play("wait 0.1\n expect log \"craft_finish\"\n expect hidden BuildingTable");
     EXPECT_FALSE(old);
     EXPECT_EQ(View(HOUSE_1)->Position().y, 0);
+}
+
+// The settlement buys what a location begins with at each entry; that earns no experience, however far the group has
+// grown since.
+TEST_F(ConstructionTest, EnteringTheSettlementAgainEarnsNoExperience) {
+    Unlock(Record("HOUSE_1_2"));
+    Buy({"HOUSE_1_2"});
+    Play("wait 1");
+    const auto progress = [&] { return std::pair(Get<Player>().Level(), Get<Player>().Experience()); };
+    const auto before = progress();
+    for (int trip = 0; trip < 3; ++trip) Restart();
+    EXPECT_EQ(progress(), before);
 }
 
 TEST_F(ConstructionTest, TheSitesPiecesDropInTurnAndTheIgnoredOnesStay) {

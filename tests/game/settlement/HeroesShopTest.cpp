@@ -47,6 +47,20 @@ TEST_F(HeroesShopTest, CardsAreOrderedByLevelAndRarityAndAnOfferHeroShowsOnlyOnc
     EXPECT_EQ(CardsIn("Content/Squad"), (Names{"Zezeziv", "Friday", "Riruded"}));
 }
 
+// The caps paid and the level they bought reach the disk together, so a kill keeps both or neither.
+TEST_F(HeroesShopTest, ALevelAndTheCapsPaidForItSurviveAKillTogether) {
+    Give(SupplyType::Caps, 1000);
+    Play("background");
+    OpenShop();
+    Play("tap Squad/Zezeziv\n wait 0.5\n tap LevelButton\n wait 0.5");
+    const int caps = Stored(SupplyType::Caps).Count();
+    ASSERT_LT(caps, 1000);
+    ASSERT_EQ(Heroes().AllHeroes().At(HeroName::Zezeziv)->Level, 2);
+    Play("kill\n until scene Main\n wait 1");
+    EXPECT_EQ(Heroes().AllHeroes().At(HeroName::Zezeziv)->Level, 2);
+    EXPECT_EQ(Stored(SupplyType::Caps).Count(), caps);
+}
+
 TEST_F(HeroesShopTest, TheNewBadgeHidesTheOrdinaryOneUntilTheShopWasOpened) {
     Give(SupplyType::Caps, 1000);
     Heroes().UnlockHero(HeroName::Simon);

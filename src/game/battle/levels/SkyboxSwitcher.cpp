@@ -1,7 +1,5 @@
 #include "game/battle/levels/SkyboxSwitcher.h"
 
-#include "engine/storage/SaveStore.h"
-
 namespace greenhold::battle {
 
 REGISTER(SkyBox);
@@ -14,7 +12,7 @@ void SkyboxSwitcher::Initialize() {
 }
 
 void SkyboxSwitcher::Load() {
-    _currentSkyboxIndex = DefaultSaveFile().Load(SkyboxKey, 0);
+    _currentSkyboxIndex = _saves.Load(SkyboxKey, 0);
 }
 
 void SkyboxSwitcher::Next() {
@@ -22,7 +20,7 @@ void SkyboxSwitcher::Next() {
     const int count = static_cast<int>(_skyBoxes.SkyBoxes.size());
     // A save from a game with more skies may hold a larger or a damaged index.
     _currentSkyboxIndex = ((_currentSkyboxIndex + 1) % count + count) % count;
-    DefaultSaveFile().Save(SkyboxKey, _currentSkyboxIndex);
+    _saves.Save(SkyboxKey, _currentSkyboxIndex);
 }
 
 void SkyboxSwitcher::Apply() {

@@ -5,6 +5,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/render/Stage.h"
+#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold::battle {
 
@@ -27,7 +28,8 @@ class SkyboxSwitcher : public Service, public IInitializable {
 public:
     static constexpr const char* SkyboxKey = "CurrentSkyBoxIndex";
 
-    SkyboxSwitcher(const SkyBoxesCollection& skyBoxes, Sun& sun) : _skyBoxes(skyBoxes), _sun(sun) {}
+    SkyboxSwitcher(const SkyBoxesCollection& skyBoxes, Sun& sun, ISaveLoad& saves)
+        : _skyBoxes(skyBoxes), _sun(sun), _saves(saves) {}
 
     void Initialize() override;
     int CurrentSkyboxIndex() const { return _currentSkyboxIndex; }
@@ -40,6 +42,7 @@ private:
     int _currentSkyboxIndex = 0;
     const SkyBoxesCollection& _skyBoxes;
     Sun& _sun;
+    ISaveLoad& _saves;
 };
 
 } // namespace greenhold::battle

@@ -25,13 +25,14 @@ constexpr float TurnToRoadSeconds = 0.35f;
 
 SquadBuilder::SquadBuilder(HeroesStorage& heroesStorage, const HeroesInfoCollection& heroesInfo,
                            HeroesFactory& heroesFactory, const AssetsCollection& assets, BattlePower& battlePower,
-                           const BattleLevelsProgression& levelsProgression)
+                           const BattleLevelsProgression& levelsProgression, ISaveLoad& saves)
     : _heroesStorage(heroesStorage),
       _heroesInfo(heroesInfo),
       _heroesFactory(heroesFactory),
       _assets(assets),
       _battlePowerFromBuildings(battlePower),
-      _levelsProgression(levelsProgression) {}
+      _levelsProgression(levelsProgression),
+      _saves(saves) {}
 
 void SquadBuilder::Load() {
     _additionalBattlePower = _battlePowerFromBuildings.GetCurrentBattlePowerFromEstates();
@@ -147,7 +148,7 @@ void SquadBuilder::LeadPreviouslySelectedHeroes() {
 
 std::array<HeroName, 5> SquadBuilder::LoadPreviouslySelected() const {
     // Read name by name, so that a damaged or foreign entry empties its own place and no other.
-    const auto saved = DefaultSaveFile().Load(PreviouslySelectedKey, std::vector<std::string>());
+    const auto saved = _saves.Load(PreviouslySelectedKey, std::vector<std::string>());
     std::array<HeroName, 5> selected{};
     for (std::size_t i = 0; i < std::min(saved.size(), selected.size()); ++i) {
         const std::optional<HeroName> hero = ParseEnum<HeroName>(saved[i]);
@@ -226,7 +227,7 @@ void SquadBuilder::StartGame() {
     std::vector<HeroName> saved(_selected.begin(), _selected.end());
     for (HeroName& hero : saved)
         if (!_heroesStorage.IsUnlocked(hero)) hero = HeroName::Default;
-    DefaultSaveFile().Save(PreviouslySelectedKey, saved);
+    _saves.Save(PreviouslySelectedKey, saved);
 
     std::vector<Ref<Hero>> placed;
     for (const Ref<SquadBuildPlacePoint>& point : _placePoints) {

@@ -11,6 +11,7 @@
 #include "engine/di/Context.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold {
 class BattleLevelsProgression;
@@ -33,7 +34,7 @@ public:
 
     SquadBuilder(HeroesStorage& heroesStorage, const HeroesInfoCollection& heroesInfo, HeroesFactory& heroesFactory,
                  const AssetsCollection& assets, BattlePower& battlePower,
-                 const BattleLevelsProgression& levelsProgression);
+                 const BattleLevelsProgression& levelsProgression, ISaveLoad& saves);
 
     // Makes the places, and puts the squad of the last battle on them.
     void Load();
@@ -92,6 +93,7 @@ private:
     OrderedMap<HeroName, Ref<SquadBuildPlacePoint>> _selectedCheck;
     int _additionalBattlePower = 0;
     const BattleLevelsProgression& _levelsProgression;
+    ISaveLoad& _saves;
 };
 
 } // namespace greenhold::battle

@@ -22,7 +22,7 @@ void CurrencySaver::Save() {
 }
 
 void BattleRewardsSaver::Initialize() {
-    _levelsRewardsToApply = DefaultSaveFile().Load(BattleRewardsKey, std::vector<int>());
+    _levelsRewardsToApply = _saves.Load(BattleRewardsKey, std::vector<int>());
     const std::string& active = Global<World>().ActiveScene().Name();
     if (active != ScenesSwitcher::GetActualMainGameplayScene()) return;
     Log::Info("[BattleRewardsSaver] {}", active);
@@ -62,7 +62,7 @@ void BattleRewardsSaver::Grant(const LevelReward& reward) {
 }
 
 void BattleRewardsSaver::Write() const {
-    DefaultSaveFile().Save(BattleRewardsKey, _levelsRewardsToApply);
+    _saves.Save(BattleRewardsKey, _levelsRewardsToApply);
 }
 
 } // namespace greenhold::battle

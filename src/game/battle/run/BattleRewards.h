@@ -34,8 +34,12 @@ private:
 class BattleRewardsSaver : public Service, public IInitializable {
 public:
     BattleRewardsSaver(ChestRewardsDistributor& chests, HeroesStorage& heroes, LevelsRewardsDistributor& rewards,
-                       Storages& storages)
-        : _chestRewardsDistributor(chests), _heroesStorage(heroes), _rewards(rewards), _storages(storages) {}
+                       Storages& storages, ISaveLoad& saves)
+        : _chestRewardsDistributor(chests),
+          _heroesStorage(heroes),
+          _rewards(rewards),
+          _storages(storages),
+          _saves(saves) {}
 
     void Initialize() override;
     // Only a level whose chest is `Common` is recorded; granting skips such chests, so it gives back its supplies.
@@ -51,6 +55,7 @@ private:
     HeroesStorage& _heroesStorage;
     LevelsRewardsDistributor& _rewards;
     Storages& _storages;
+    ISaveLoad& _saves;
     std::vector<int> _levelsRewardsToApply;
 };
 

@@ -28,7 +28,7 @@ std::pair<HeroRarity, int> BonusOf(const ChestRewardConfig& config) {
 } // namespace
 
 void ChestRewardsDistributor::Initialize() {
-    _history = DefaultSaveFile().Load(HistoryKey, OpenedChestsHistory{});
+    _history = _saves.Load(HistoryKey, OpenedChestsHistory{});
     // Every draw of the game from here on, not only the chests', follows from the millisecond of the local clock.
     const auto millisecond = Time::LocalNow().time_since_epoch() % std::chrono::seconds(1);
     Random::Seed(static_cast<std::uint64_t>(millisecond.count()));
@@ -154,7 +154,7 @@ bool ChestRewardsDistributor::CanGetPossibleCardReward(HeroRarity chest, int cha
 }
 
 void ChestRewardsDistributor::SaveHistory() const {
-    DefaultSaveFile().Save(HistoryKey, _history);
+    _saves.Save(HistoryKey, _history);
 }
 
 } // namespace greenhold

@@ -2,6 +2,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "game/campaign/chests/ChestRewards.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
@@ -27,13 +28,14 @@ class ChestRewardsDistributor : public Service, public IInitializable {
 public:
     ChestRewardsDistributor(const ChestRewardConfigs& configs, const ChestRewardCreator& creator,
                             const IconsStorage& icons, const HeroesInfoCollection& definitions,
-                            const HeroesStorage& heroes, const BattleLevelsProgression& progression)
+                            const HeroesStorage& heroes, const BattleLevelsProgression& progression, ISaveLoad& saves)
         : _configs(configs),
           _creator(creator),
           _icons(icons),
           _definitions(definitions),
           _heroes(heroes),
-          _progression(progression) {}
+          _progression(progression),
+          _saves(saves) {}
 
     // A scene without triggers unlocks no hero by its conditions.
     void Inject(IObserversState* triggers) { _triggers = triggers; }
@@ -68,6 +70,7 @@ private:
     const HeroesInfoCollection& _definitions;
     const HeroesStorage& _heroes;
     const BattleLevelsProgression& _progression;
+    ISaveLoad& _saves;
     IObserversState* _triggers = nullptr;
     OpenedChestsHistory _history;
 };

@@ -40,8 +40,8 @@ REGISTER(TreasureShopInstaller);
 
 } // namespace
 
-FreeChestTimer::FreeChestTimer()
-    : _freeChestTime(DefaultSaveFile().Load<DateTime>(FreeChestTimeKey, Time::LocalNow() - 48h)) {}
+FreeChestTimer::FreeChestTimer(ISaveLoad& saves)
+    : _saves(saves), _freeChestTime(saves.Load<DateTime>(FreeChestTimeKey, Time::LocalNow() - 48h)) {}
 
 std::string FreeChestTimer::TimeToUnlock() const {
     const auto left = _freeChestTime - Time::LocalNow();
@@ -50,13 +50,13 @@ std::string FreeChestTimer::TimeToUnlock() const {
 
 void FreeChestTimer::SaveOpenedTime() {
     _freeChestTime = Time::LocalNow() + 8h;
-    DefaultSaveFile().Save(FreeChestTimeKey, _freeChestTime);
+    _saves.Save(FreeChestTimeKey, _freeChestTime);
 }
 
 TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
                            const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor,
                            ChestRewardsTracker& tracker, ChestRewardsGranter& granter, ChestEvents& events,
-                           const LevelEstates& estates)
+                           const LevelEstates& estates, ISaveLoad& saves)
     : _sequenceTemplate(sequenceTemplate),
       _panels(panels),
       _configs(configs),
@@ -64,7 +64,9 @@ TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, Chest
       _tracker(tracker),
       _granter(granter),
       _events(events),
-      _estates(estates) {}
+      _estates(estates),
+      _saves(saves),
+      _freeChestTimer(saves) {}
 
 void TreasureShop::Initialize() {
     _panels.ResourcesView->Load(_granter.GetStorages());
@@ -187,8 +189,8 @@ void TreasureShop::SetupRareCard() {
 }
 
 void TreasureShop::SendPurchaseEvent(HeroRarity rarity) const {
-    if (!DefaultSaveFile().HasKey(FirstChestPurchasedKey)) {
-        DefaultSaveFile().Save(FirstChestPurchasedKey, 1);
+    if (!_saves.HasKey(FirstChestPurchasedKey)) {
+        _saves.Save(FirstChestPurchasedKey, 1);
         CustomEvents::SendEvent(UnlockAnalyticEventsCreator::CreateFirstChestPurchasedEventData(rarity, GecLevel()));
     }
     CustomEvents::SendEvent(UnlockAnalyticEventsCreator::CreateChestPurchasedEventData(rarity, GecLevel()));

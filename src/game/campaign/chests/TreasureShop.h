@@ -4,6 +4,7 @@
 #include "engine/di/Lifecycle.h"
 #include "game/campaign/chests/ChestsShopPanels.h"
 #include "game/campaign/chests/OpenChestSequence.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/GameState.h"
 #include "game/presentation/windows/WindowKey.h"
 
@@ -15,7 +16,7 @@ class LevelEstates;
 // When the Rare chest is next given away, by the local clock.
 class FreeChestTimer {
 public:
-    FreeChestTimer();
+    explicit FreeChestTimer(ISaveLoad& saves);
 
     bool IsFree() const { return _freeChestTime < Time::LocalNow(); }
     // "02h 5m 09s"; days are not shown.
@@ -23,6 +24,7 @@ public:
     void SaveOpenedTime();
 
 private:
+    ISaveLoad& _saves;
     DateTime _freeChestTime;
 };
 
@@ -36,7 +38,7 @@ class TreasureShop : public Service,
 public:
     TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
                  const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
-                 ChestRewardsGranter& granter, ChestEvents& events, const LevelEstates& estates);
+                 ChestRewardsGranter& granter, ChestEvents& events, const LevelEstates& estates, ISaveLoad& saves);
 
     void Initialize() override;
     void Tick() override;
@@ -83,6 +85,7 @@ private:
     ChestRewardsGranter& _granter;
     ChestEvents& _events;
     const LevelEstates& _estates;
+    ISaveLoad& _saves;
 
     FreeChestTimer _freeChestTimer;
     OrderedMap<HeroRarity, Ref<ChestPresentationPopup>> _presentationPopups;

@@ -9,15 +9,21 @@ namespace greenhold {
 REGISTER(HeroesUpgradeConfig);
 REGISTER(ResourcesPrices);
 
+void SavePayment(Storages& storages, StoragesSaves* saves) {
+    if (saves && storages.IsLoaded()) saves->OnAppSave();
+}
+
 bool ResourcesPurchaser::TryPurchase(HeroRarity rarity, HeroName hero, int count) {
     if (!TryPay(GetPrice(rarity, count))) return false;
     _heroes.AddCards(hero, count);
+    SavePayment(_storages, _storagesSaves);
     return true;
 }
 
 bool ResourcesPurchaser::TryPurchase(SupplyType type, int count) {
     if (!TryPay(GetPrice(type, count))) return false;
     _storages[type].PutImmediately(type, count);
+    SavePayment(_storages, _storagesSaves);
     return true;
 }
 
@@ -29,8 +35,14 @@ bool ResourcesPurchaser::TryPay(int gems) {
 }
 
 HeroUpgradeRules::HeroUpgradeRules(const HeroesUpgradeConfig& config, const HeroesInfoCollection& definitions,
-                                   HeroesStorage& heroes, Storages& storages, ResourcesPurchaser& purchaser)
-    : _config(config), _definitions(definitions), _heroes(heroes), _storages(storages), _purchaser(purchaser) {}
+                                   HeroesStorage& heroes, Storages& storages, ResourcesPurchaser& purchaser,
+                                   StoragesSaves* storagesSaves)
+    : _config(config),
+      _definitions(definitions),
+      _heroes(heroes),
+      _storages(storages),
+      _purchaser(purchaser),
+      _storagesSaves(storagesSaves) {}
 
 int HeroUpgradeRules::LevelPrice(int level) const {
     for (const HeroGradeInfo& grade : _config.HeroGrades) {
@@ -51,6 +63,7 @@ bool HeroUpgradeRules::TryRaiseLevel(const HeroStorageInfo& hero) {
     }
     _storages[SupplyType::Caps].Remove(LevelPrice(hero.Level));
     _heroes.LevelUp(hero.Name);
+    SavePayment(_storages, _storagesSaves);
     return true;
 }
 
@@ -69,6 +82,7 @@ bool HeroUpgradeRules::TryRaiseGrade(const HeroStorageInfo& hero) {
     const HeroGradeInfo& next = *NextGrade(hero);
     _heroes.GradeUp(hero.Name, next.CardsForUpgrade);
     _storages[SupplyType::DevoCrystal].Remove(next.FlameOpalToUpgrade);
+    SavePayment(_storages, _storagesSaves);
     return true;
 }
 

@@ -9,6 +9,7 @@
 namespace greenhold {
 
 class Storages;
+class StoragesSaves;
 
 // What it costs to reach a grade, and the caps for each of its levels.
 struct HeroGradeInfo {
@@ -42,8 +43,10 @@ private:
 // Sells cards and supplies for gems. Owned by the settlement's context.
 class ResourcesPurchaser : public Service {
 public:
-    ResourcesPurchaser(Storages& storages, const ResourcesPrices& prices, HeroesStorage& heroes)
-        : _storages(storages), _prices(prices), _heroes(heroes) {}
+    // The storages' saves, where there are any, write what was paid beside what it bought.
+    ResourcesPurchaser(Storages& storages, const ResourcesPrices& prices, HeroesStorage& heroes,
+                       StoragesSaves* storagesSaves)
+        : _storages(storages), _prices(prices), _heroes(heroes), _storagesSaves(storagesSaves) {}
 
     int GetPrice(HeroRarity rarity, int count) const { return SaturateToInt(std::int64_t{_prices[rarity]} * count); }
     int GetPrice(SupplyType type, int count) const { return SaturateToInt(std::int64_t{_prices[type]} * count); }
@@ -57,6 +60,7 @@ private:
     Storages& _storages;
     const ResourcesPrices& _prices;
     HeroesStorage& _heroes;
+    StoragesSaves* _storagesSaves;
 };
 
 // What a hero lacks for its next grade, and the gems that would buy it.
@@ -72,7 +76,7 @@ public:
     static constexpr int LevelsPerGrade = 10;
 
     HeroUpgradeRules(const HeroesUpgradeConfig& config, const HeroesInfoCollection& definitions, HeroesStorage& heroes,
-                     Storages& storages, ResourcesPurchaser& purchaser);
+                     Storages& storages, ResourcesPurchaser& purchaser, StoragesSaves* storagesSaves);
 
     static int LevelCap(int grade) { return LevelsPerGrade * (grade + 1); }
     // For going from this level to the next; 0 past the table.
@@ -96,6 +100,11 @@ private:
     HeroesStorage& _heroes;
     Storages& _storages;
     ResourcesPurchaser& _purchaser;
+    StoragesSaves* _storagesSaves;
 };
+
+// A price and what it bought reach the disk together: the hero's records are written at once, and so must the
+// storages be, or a kill keeps the level and gives the caps back.
+void SavePayment(Storages& storages, StoragesSaves* saves);
 
 } // namespace greenhold

@@ -49,9 +49,9 @@ Requirement RequirementOf(HeroName name) {
 
 } // namespace
 
-HeroesStorage::HeroesStorage(const HeroesInfoCollection& definitions)
-    : _definitions(definitions), _hasNewHero(DefaultSaveFile().Load(NewHeroKey, false)) {
-    HeroesStorageData saved = DefaultSaveFile().Load(HeroesKey, HeroesStorageData());
+HeroesStorage::HeroesStorage(const HeroesInfoCollection& definitions, ISaveLoad& saves)
+    : _definitions(definitions), _saves(saves), _hasNewHero(saves.Load(NewHeroKey, false)) {
+    HeroesStorageData saved = saves.Load(HeroesKey, HeroesStorageData());
     if (saved.Items.empty()) saved.Items[Zezeziv] = {};
     for (const auto& [name, info] : saved.Items) {
         _records[name] = {name, Clamp(info.Level, 1, HighestRank), Clamp(info.Grade, 0, HighestRank),
@@ -125,13 +125,13 @@ HeroStorageInfo& HeroesStorage::Unlocked(HeroName name) const {
 
 void HeroesStorage::SetHasNewHero(bool hasNewHero) {
     _hasNewHero = hasNewHero;
-    DefaultSaveFile().Save(NewHeroKey, hasNewHero);
+    _saves.Save(NewHeroKey, hasNewHero);
 }
 
 void HeroesStorage::Save() const {
     HeroesStorageData data;
     for (const auto& [name, hero] : _allUnlockedHeroes) data.Items[name] = *hero;
-    DefaultSaveFile().Save(HeroesKey, data);
+    _saves.Save(HeroesKey, data);
 }
 
 bool UnlockHeroesConditions::IsAvailableByLocation() {

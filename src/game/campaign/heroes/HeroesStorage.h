@@ -6,6 +6,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/OrderedMap.h"
 #include "game/campaign/heroes/HeroName.h"
+#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold {
 
@@ -32,7 +33,7 @@ public:
     // The records belong to the storage, and each stays the same object when its hero is unlocked.
     using Heroes = OrderedMap<HeroName, HeroStorageInfo*>;
 
-    explicit HeroesStorage(const HeroesInfoCollection& definitions);
+    HeroesStorage(const HeroesInfoCollection& definitions, ISaveLoad& saves);
 
     const Heroes& AllHeroes() const { return _allHeroes; }
     // In the order of unlocking.
@@ -62,6 +63,7 @@ private:
     void Save() const;
 
     const HeroesInfoCollection& _definitions;
+    ISaveLoad& _saves;
     std::map<HeroName, HeroStorageInfo> _records;
     Heroes _allHeroes;
     Heroes _allUnlockedHeroes;

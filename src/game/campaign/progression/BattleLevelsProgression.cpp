@@ -24,10 +24,11 @@ CampaignLevel& Cyclic(const std::vector<Deferred<CampaignLevel>>& levels, int in
 
 } // namespace
 
-BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& groups)
+BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves)
     : _groups(groups),
-      _data(DefaultSaveFile().Load(MainKey, BattleLevelProgressionData())),
-      _introData(DefaultSaveFile().Load(IntroKey, IntroBattleLevelsProgressionData())) {
+      _saves(saves),
+      _data(saves.Load(MainKey, BattleLevelProgressionData())),
+      _introData(saves.Load(IntroKey, IntroBattleLevelsProgressionData())) {
     if (std::exchange(_data.CurrentLocationIndex, ScenesSwitcher::CompletedLevels()) !=
         ScenesSwitcher::CompletedLevels())
         _data.CurrentLevelIndex = 0;
@@ -110,11 +111,11 @@ const CampaignLevel& BattleLevelsProgression::PowerLevel() const {
 }
 
 void BattleLevelsProgression::SaveMainData() const {
-    DefaultSaveFile().Save(MainKey, _data);
+    _saves.Save(MainKey, _data);
 }
 
 void BattleLevelsProgression::SaveIntroData() const {
-    DefaultSaveFile().Save(IntroKey, _introData);
+    _saves.Save(IntroKey, _introData);
 }
 
 } // namespace greenhold

@@ -36,7 +36,7 @@ struct InfiniteLevelsProgress {
 // writes every change back at once.
 class BattleLevelsProgression : public Service, public IPerformLocationComplete {
 public:
-    explicit BattleLevelsProgression(const BattleLevelsGroups& groups);
+    BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves);
     void Inject(ScenesSwitcher& scenes);
 
     int CurrentLevelIndex() const { return _data.CurrentLevelIndex; }
@@ -82,6 +82,7 @@ private:
     void SaveIntroData() const;
 
     const BattleLevelsGroups& _groups;
+    ISaveLoad& _saves;
     BattleLevelProgressionData _data;
     IntroBattleLevelsProgressionData _introData;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "engine/storage/SaveStore.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -15,11 +14,11 @@ constexpr std::string_view EntryPlaceKey = "MainEntryPlaceSaver";
 } // namespace
 
 void MainEntryPlaceSaver::Save() {
-    DefaultSaveFile().Save(EntryPlaceKey, EntryPlace);
+    _saves.Save(EntryPlaceKey, EntryPlace);
 }
 
 void MainEntryPlaceSaver::Load() {
-    EntryPlace = DefaultSaveFile().Load(EntryPlaceKey, MainEntryPlaceType::None);
+    EntryPlace = _saves.Load(EntryPlaceKey, MainEntryPlaceType::None);
 }
 
 Task<> MainEntryPlaceLauncher::TryApply() {

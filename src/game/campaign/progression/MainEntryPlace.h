@@ -2,6 +2,7 @@
 
 #include "engine/base/Describe.h"
 #include "engine/di/Lifecycle.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/Loading.h"
 
 namespace greenhold {
@@ -17,7 +18,7 @@ DESCRIBE_ENUM(MainEntryPlaceType, None, HeroList, TreasureShop);
 // save at once; a fresh start clears it.
 class MainEntryPlaceSaver : public Service, public IMainEntryPlace {
 public:
-    MainEntryPlaceSaver() { Load(); }
+    explicit MainEntryPlaceSaver(ISaveLoad& saves) : _saves(saves) { Load(); }
 
     MainEntryPlaceType EntryPlace = MainEntryPlaceType::None;
 
@@ -28,6 +29,9 @@ public:
     void Save();
     void Clear() override { SetEntryPlace(MainEntryPlaceType::None); }
     void Load();
+
+private:
+    ISaveLoad& _saves;
 };
 
 // Opens the place that a battle chose, once, as the settlement comes up. Owned by the settlement's context.

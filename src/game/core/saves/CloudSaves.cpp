@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/storage/Json.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Zip.h"
 #include "game/core/saves/IGamesService.h"
@@ -16,9 +17,24 @@ const char* StatusOf(bool succeeded) {
     return succeeded ? "Success" : "Failed";
 }
 
+// A game has always counted its seconds; an archive without them, or with them as anything but a number, holds none.
+void RequireGame(std::span<const NamedBytes> files) {
+    const auto clock = std::ranges::find(files, FileNameOf(SaveGroup::Default), &NamedBytes::Name);
+    try {
+        if (clock != files.end()) {
+            const Value values = ParseJson(clock->Bytes, SaveStore::MaxValuesPerFile);
+            const Value* seconds = values.IsMap() ? values.Find(ElapsedSecondsKey) : nullptr;
+            if (seconds && seconds->GetKind() == Value::Kind::Integer && seconds->AsInteger() >= 0) return;
+        }
+    } catch (const DataError&) { // NOLINT(bugprone-empty-catch): refused below like any other archive without a game
+    }
+    throw StorageError("the archive holds no game");
+}
+
+// The local game is copied aside first, so that no sync can lose it for good.
 void ReplaceLocalSaves(std::span<const NamedBytes> files) {
     SaveStore& store = Global<SaveStore>();
-    store.ReplaceAll(files);
+    store.ReplaceAll(files, GamesServiceSavesProvider::KeptGamesFolder());
     if (!store.Flush()) throw StorageError("the save files could not be written");
 }
 
@@ -89,7 +105,9 @@ Task<> GamesServiceSavesProvider::SyncSameAccount(bool firstLink) {
 
         const auto cloud = std::chrono::duration_cast<std::chrono::seconds>(game->PlayedTime).count();
         const int local = SavedPlaytime();
-        if (cloud < local) {
+        // On a tie the local files are the newer: the cloud copy was made from them, and they may have been written
+        // since within the same second.
+        if (cloud < local || (cloud == local && !data->empty())) {
             Log::Info("[GamesSlot] Keeping local ({}s) > cloud ({}s)", local, cloud);
             _slotCheckedAndLinked = true;
             CommitImmediate(local);
@@ -170,7 +188,13 @@ std::string GamesServiceSavesProvider::BuildZip() {
 }
 
 void GamesServiceSavesProvider::UnpackZip(std::string_view archive) {
-    ReplaceLocalSaves(ReadZip(archive));
+    const std::vector<NamedBytes> files = ReadZip(archive);
+    RequireGame(files);
+    ReplaceLocalSaves(files);
+}
+
+std::filesystem::path GamesServiceSavesProvider::KeptGamesFolder() {
+    return Global<SaveStore>().Directory().parent_path() / "kept";
 }
 
 void GamesServiceSavesProvider::WriteDeveloperZip() {

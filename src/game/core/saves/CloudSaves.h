@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,11 @@ public:
     void CommitImmediate(int playtime) override;
 
     static std::string BuildZip();
-    // Afterwards the save files are exactly the archive's. A broken archive throws and changes nothing.
+    // Afterwards the save files are exactly the archive's, and the ones before are kept in `KeptGamesFolder()`. A
+    // broken archive, or one that holds no game, throws and changes nothing.
     static void UnpackZip(std::string_view archive);
+    // Where a local game goes before a sync replaces it: a dated folder for each, the newest few.
+    static std::filesystem::path KeptGamesFolder();
     // The same through "build.zip" among the save files, for moving a game between developers' machines.
     static void WriteDeveloperZip();
     static void UnpackDeveloperZip();

@@ -11,7 +11,7 @@ constexpr int LifetimeOrder = 1000;
 
 } // namespace
 
-FileSaveLoad::FileSaveLoad(ICloudSaveService* cloud) : _cloud(cloud) {
+FileSaveLoad::FileSaveLoad(ICloudSaveService* cloud) : _store(Global<SaveStore>()), _cloud(cloud) {
     Global<AppLifetime>().AddCallback(this, LifetimeOrder, [this] { PushSaves(); });
 }
 

@@ -14,7 +14,7 @@ class ICloudSaveService;
 // Owned by the scene's context.
 class FileSaveLoad : public Service, public ISaveLoad, public ILateDisposable {
 public:
-    // A context without a cloud, such as a test's, only keeps local saves.
+    // A context without a cloud, such as a test's, only keeps local saves. The files are the game's one store's.
     explicit FileSaveLoad(ICloudSaveService* cloud);
 
     void AddSaveListener(Scope* owner, std::function<void()> callback, SaveGroup group) override;
@@ -22,7 +22,12 @@ public:
     void ForceDisableCHEATONLY() override { _isForcedDisable = true; }
     void LateDispose() override;
 
+protected:
+    SaveFile& File(SaveGroup group) override { return _store.File(FileNameOf(group)); }
+    SaveFile& UngroupedFile() override { return _store.File(SaveStore::DefaultFileName); }
+
 private:
+    SaveStore& _store;
     ICloudSaveService* _cloud;
     std::map<SaveGroup, Event<>> _listeners;
     bool _isForcedDisable = false;

@@ -42,44 +42,59 @@ SaveFile& FileOf(SaveGroup group);
 inline constexpr std::string_view ElapsedSecondsKey = "elapsedseconds";
 int SavedPlaytime();
 
-// Typed values under keys, in groups. A value is anything that can be described: numbers, texts, enumerations, dates,
-// containers and records. One that is stored as another type is logged and reads as absent.
-// Values without a group go through `DefaultSaveFile()`.
+// The one way to persist: typed values under keys, in groups. A value is anything that can be described: numbers,
+// texts, enumerations, dates, containers and records. One that is stored as another type is logged and reads as
+// absent. The few values that belong to no group go without one, to "SaveFile.es3". Features are given it; a test may
+// give them its own.
 class ISaveLoad {
 public:
     virtual ~ISaveLoad() = default;
 
     template <class T>
     void Save(std::string_view key, const T& value, SaveGroup group) {
-        FileOf(group).Save(key, value);
+        File(group).Save(key, value);
     }
     template <class T>
     T Load(std::string_view key, T fallback, SaveGroup group) {
-        return FileOf(group).Load(key, std::move(fallback));
+        return File(group).Load(key, std::move(fallback));
     }
     // Throws when the key is absent; where it may be, `TryLoad` is the safer form.
     template <class T>
     T Load(std::string_view key, SaveGroup group) {
-        return FileOf(group).Load<T>(key);
+        return File(group).Load<T>(key);
     }
     template <class T>
     std::optional<T> TryLoad(std::string_view key, SaveGroup group) {
-        return FileOf(group).TryLoad<T>(key);
+        return File(group).TryLoad<T>(key);
     }
-    // From the default file.
+    bool HasKey(std::string_view key, SaveGroup group) { return File(group).HasKey(key); }
+    void DeleteKey(std::string_view key, SaveGroup group) { File(group).DeleteKey(key); }
+    void ResetGroup(SaveGroup group) { File(group).Delete(); }
+
+    // Without a group.
+    template <class T>
+    void Save(std::string_view key, const T& value) {
+        UngroupedFile().Save(key, value);
+    }
+    template <class T>
+    T Load(std::string_view key, T fallback) {
+        return UngroupedFile().Load(key, std::move(fallback));
+    }
     template <class T>
     void LoadInto(std::string_view key, T& into) {
-        DefaultSaveFile().LoadInto(key, into);
+        UngroupedFile().LoadInto(key, into);
     }
-    bool HasKey(std::string_view key, SaveGroup group) { return FileOf(group).HasKey(key); }
-    void DeleteKey(std::string_view key, SaveGroup group) { FileOf(group).DeleteKey(key); }
-    void ResetGroup(SaveGroup group) { FileOf(group).Delete(); }
+    bool HasKey(std::string_view key) { return UngroupedFile().HasKey(key); }
 
     // Called on every application save for as long as `owner` lasts, group by group.
     virtual void AddSaveListener(Scope* owner, std::function<void()> callback, SaveGroup group) = 0;
     // Runs the listeners and commits the cloud copy. The save behaviours are not asked to write.
     virtual void PushSaves() = 0;
     virtual void ForceDisableCHEATONLY() = 0;
+
+protected:
+    virtual SaveFile& File(SaveGroup group) = 0;
+    virtual SaveFile& UngroupedFile() = 0;
 };
 
 // A feature's persistent state. Bind it to its interfaces and the dispatcher finds it; `BindSavesExecutionOrder` says

@@ -20,6 +20,19 @@ private:
 };
 REGISTER(SavesInstaller);
 
+// For a scene that only keeps a few values, as the loading scene does: nothing to dispatch, and no upload of the game
+// as it was before the player played.
+class SaveLoadInstaller : public Installer {
+public:
+    void Install(Container& container) override {
+        container.Bind<FileSaveLoad>(static_cast<ICloudSaveService*>(nullptr));
+    }
+
+private:
+    DESCRIBE(SaveLoadInstaller, (Installer));
+};
+REGISTER(SaveLoadInstaller);
+
 // For the project context: the player signs in once a run.
 class CloudSavesInstaller : public Installer {
 public:

@@ -10,6 +10,7 @@
 #include "game/core/ads/Consent.h"
 #include "game/core/cheats/DeveloperMode.h"
 #include "game/core/saves/CloudSaves.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
@@ -80,11 +81,11 @@ void StartGame() {
     IsCheats::ShowFps();
 }
 
-Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)
-    : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace) {}
+Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace, ISaveLoad& saves)
+    : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace), _saves(saves) {}
 
 void Loading::Initialize() {
-    ApproximateDayHolder::Initialize();
+    ApproximateDayHolder::Initialize(_saves);
     if (!_scenes.TransitionInfo()) LoadFirstScene();
 }
 
@@ -102,15 +103,15 @@ std::string Loading::FirstScene() const {
     return found;
 }
 
-void ApproximateDayHolder::Initialize() {
-    const DateTime start = DefaultSaveFile().Load<DateTime>(StartGameDateKey, DateOf(Time::UtcNow()));
-    DefaultSaveFile().Save(StartGameDateKey, start);
+void ApproximateDayHolder::Initialize(ISaveLoad& saves) {
+    const DateTime start = saves.Load<DateTime>(StartGameDateKey, DateOf(Time::UtcNow()));
+    saves.Save(StartGameDateKey, start);
     Global<ApproximateDayHolder>()._startGameDate = DateOf(start);
 }
 
 int ApproximateDayHolder::Get() {
     const auto& start = Global<ApproximateDayHolder>()._startGameDate;
-    if (!start) Initialize();
+    if (!start) return 0;
     return static_cast<int>((DateOf(Time::UtcNow()) - *start).count());
 }
 

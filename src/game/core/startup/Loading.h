@@ -9,6 +9,8 @@
 
 namespace greenhold {
 
+class ISaveLoad;
+
 // Runs the project context and opens the loading scene, which takes it from there.
 // The application calls it once, when the stores are open and the outside services are made.
 void StartGame();
@@ -40,7 +42,7 @@ public:
 // Sends the game to its first scene once the start-up steps are over. Owned by the loading context.
 class Loading : public Service, public IInitializable {
 public:
-    Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace);
+    Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace, ISaveLoad& saves);
 
     void Initialize() override;
 
@@ -51,13 +53,14 @@ private:
     ScenesSwitcher& _scenes;
     ILoadingSceneFinder* _sceneFinder;
     IMainEntryPlace* _entryPlace;
+    ISaveLoad& _saves;
 };
 
 // Remembers the UTC date on which the game was first started.
 class ApproximateDayHolder {
 public:
-    static void Initialize();
-    // Whole days since then; 0 on the first.
+    static void Initialize(ISaveLoad& saves);
+    // Whole days since then; 0 on the first, and before the start-up has read it.
     static int Get();
 
 private:

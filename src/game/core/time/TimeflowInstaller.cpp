@@ -24,7 +24,12 @@ public:
 
     GameTimeSaves(GameTimeService& clock, ISaveLoad& saves) : _clock(clock), _saves(saves) {}
 
-    LoadingResultType Load() override { return LoadingResultType::OK; }
+    // The counters go to the disk with every second, as the rest of the game does with each change: a kill loses no
+    // play time, and the seconds that decide between this game and its cloud copy are never behind the files.
+    LoadingResultType Load() override {
+        _clock.EverySecondTick.Subscribe(this, [this] { OnAppSave(); });
+        return LoadingResultType::OK;
+    }
 
     void OnAppSave() override {
         _saves.Save(ElapsedSecondsKey, _clock.ElapsedSeconds, SaveGroup::Default);

@@ -5,13 +5,35 @@
 #include "game/economy/estates/InfinityEstates.h"
 
 namespace greenhold {
+
+// The estates that a location begins with, bought again at every start of its scene. Owned by the scene.
+class AlwaysBoughtEstates : public Component, public IInitializable {
+public:
+    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
+    void Initialize() override {
+        _isBuying = true;
+        for (Estate* estate : _estates) _levelEstates->Buy(*estate);
+        _isBuying = false;
+    }
+
+    // While its estates are being bought: what a location begins with earns nothing.
+    bool IsBuying() const { return _isBuying; }
+
+private:
+    std::vector<Estate*> _estates;
+    LevelEstates* _levelEstates = nullptr;
+    bool _isBuying = false;
+
+    DESCRIBE(AlwaysBoughtEstates, (Component), _estates);
+};
+
 namespace {
 
 // Gives the player experience for each upgrade. Owned by the scene's context.
 class AfterConstructionRewarder : public Service, public IInitializable {
 public:
-    AfterConstructionRewarder(Player* player, LevelEstates& levelEstates)
-        : _player(player), _levelEstates(levelEstates) {}
+    AfterConstructionRewarder(Player* player, LevelEstates& levelEstates, AlwaysBoughtEstates* alwaysBought)
+        : _player(player), _levelEstates(levelEstates), _alwaysBought(alwaysBought) {}
 
     void Initialize() override {
         _levelEstates.GroupUpgraded.Subscribe(this, &AfterConstructionRewarder::OnBuildingFinished);
@@ -20,7 +42,7 @@ public:
 private:
     void OnBuildingFinished(EstateGroup group, int level) {
         Log::Info("[EXP] {} {}", group, level);
-        if (!_player) return;
+        if (!_player || (_alwaysBought && _alwaysBought->IsBuying())) return;
         const EstateRecord* built = _levelEstates.GetCurrentBuiltRecord(group);
         Log::Info("[EXP] Built -> {}", built ? built->Estate->Name() : "");
         if (built) _player->AddExperience(built->Exp);
@@ -28,21 +50,7 @@ private:
 
     Player* _player;
     LevelEstates& _levelEstates;
-};
-
-// The estates that a location begins with, bought again at every start of its scene.
-class AlwaysBoughtEstates : public Component, public IInitializable {
-public:
-    void Inject(LevelEstates& levelEstates) { _levelEstates = &levelEstates; }
-    void Initialize() override {
-        for (Estate* estate : _estates) _levelEstates->Buy(*estate);
-    }
-
-private:
-    std::vector<Estate*> _estates;
-    LevelEstates* _levelEstates = nullptr;
-
-    DESCRIBE(AlwaysBoughtEstates, (Component), _estates);
+    AlwaysBoughtEstates* _alwaysBought;
 };
 
 class EstatesInstaller : public Installer {

@@ -57,11 +57,12 @@ public:
     }
 };
 
-// A finished building is worth an upload.
+// A finished building is worth an upload. It goes up with the seconds that its files hold, not the clock's: a copy
+// that claimed more would win over local files written after it.
 class CloudSavesForceSync : public Service {
 public:
-    CloudSavesForceSync(ConstructionSite& site, ICloudSaveService& cloud, GameTimeService& time) {
-        site.Finished.Subscribe(this, [&cloud, &time] { cloud.Commit(time.ElapsedSeconds); });
+    CloudSavesForceSync(ConstructionSite& site, ICloudSaveService& cloud) {
+        site.Finished.Subscribe(this, [&cloud] { cloud.Commit(SavedPlaytime()); });
     }
 };
 

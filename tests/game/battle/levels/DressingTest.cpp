@@ -3,6 +3,7 @@
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/levels/SkyboxSwitcher.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {
@@ -61,9 +62,10 @@ TEST_F(Dressing, EachBattleShowsTheNextSkyAndRemembersIt) {
     ASSERT_EQ(skies.SkyBoxes.size(), 3u);
 
     DefaultSaveFile().DeleteKey(SkyboxSwitcher::SkyboxKey);
+    FileSaveLoad saves(nullptr);
     std::vector<int> shown;
     for (int battle = 0; battle < 4; ++battle) {
-        SkyboxSwitcher switcher(skies, sun);
+        SkyboxSwitcher switcher(skies, sun, saves);
         switcher.Initialize();
         shown.push_back(switcher.CurrentSkyboxIndex());
         EXPECT_EQ(sun.Zenith, skies.SkyBoxes[shown.back()]->Zenith);
@@ -74,7 +76,7 @@ TEST_F(Dressing, EachBattleShowsTheNextSkyAndRemembersIt) {
 
     // A save from a game with more skies starts over within these.
     DefaultSaveFile().Save(SkyboxSwitcher::SkyboxKey, 7);
-    SkyboxSwitcher switcher(skies, sun);
+    SkyboxSwitcher switcher(skies, sun, saves);
     switcher.Initialize();
     EXPECT_EQ(switcher.CurrentSkyboxIndex(), 2);
 }

@@ -9,6 +9,7 @@
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "game/core/utility/ObjectPool.h"
 #include "support/EngineTest.h"
 
@@ -38,7 +39,7 @@ protected:
         services.BindInstance(RunDirection);
         services.Bind<ObjectPool>();
         Loaded->GetContext()->Run();
-        Progression.emplace(Content::Load<BattleLevelsGroups>("balance/test/road-levels"));
+        Progression.emplace(Content::Load<BattleLevelsGroups>("balance/test/road-levels"), Saves);
         Factory.emplace(Content::Load<SquadAssets>("balance/battle/heroes/squad"), Heroes, nullptr, nullptr,
                         &*Progression, nullptr, nullptr);
         Factory->Initialize();
@@ -65,6 +66,7 @@ protected:
     GatesEvents Gates;
     SquadRunDirectionState RunDirection;
     Ref<Scene> Loaded;
+    FileSaveLoad Saves{nullptr};
     std::optional<BattleLevelsProgression> Progression;
     std::optional<HeroesFactory> Factory;
 };

@@ -1,6 +1,7 @@
 #include "game/presentation/feedback/Feedbacks.h"
 
 #include "engine/render/Camera.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "game/core/utility/SoundPoolItem.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "game/presentation/feedback/FeedbackSaves.h"
@@ -13,12 +14,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
-
-struct PlainSaveLoad : ISaveLoad {
-    void AddSaveListener(Scope*, std::function<void()>, SaveGroup) override {}
-    void PushSaves() override {}
-    void ForceDisableCHEATONLY() override {}
-};
 
 class FeedbacksTest : public EngineTest {
 protected:
@@ -44,7 +39,7 @@ protected:
     std::vector<HapticPresetType> Felt;
     AndroidVibrations Vibrations;
     Feedbacks Feedback{Content::Load<FeedbacksList>("balance/feedback/FeedbacksList"), Vibrations};
-    PlainSaveLoad SaveLoad;
+    FileSaveLoad SaveLoad{nullptr};
     FeedbackSaves Saves{Feedback, SaveLoad};
 };
 

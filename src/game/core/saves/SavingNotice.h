@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/async/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace greenhold {
+
+class LocalizedLabel;
+
+// Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again.
+// Owned by its object, which lasts as long as the project context.
+class SavingNotice : public Component {
+public:
+    static constexpr float WorksAgainSeconds = 4;
+
+private:
+    void OnEnable() override;
+    void Show(bool failing);
+    Task<> HideLater();
+
+    Ref<Object> _banner;
+    Ref<LocalizedLabel> _label;
+    Scope _hiding{this};
+
+    DESCRIBE(SavingNotice, (Component), _banner, _label);
+};
+
+} // namespace greenhold
