@@ -47,4 +47,19 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+std::string ToUpper(std::string_view text) {
+    std::string result(text);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        auto& byte = reinterpret_cast<unsigned char&>(result[i]);
+        if (byte >= 'a' && byte <= 'z') {
+            byte -= 'a' - 'A';
+        } else if (byte == 0xC3 && i + 1 < result.size()) {
+            // U+00E0..U+00FE are the capitals U+00C0..U+00DE, less U+00F7, the division sign.
+            auto& next = reinterpret_cast<unsigned char&>(result[++i]);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) next -= 0x20;
+        }
+    }
+    return result;
+}
+
 } // namespace greenhold

@@ -21,6 +21,8 @@ public:
     void ScrollTo(float offset, float seconds = 0);
     // Brings something inside the content as near to the middle as it can get.
     void Reveal(const Rect& item, float seconds = 0);
+    // Flung, gliding or dragged: what a tap on it then means is better left unread.
+    bool IsMoving() const { return _grip || _glide || _speed != 0; }
 
     bool Clips() const override { return true; }
     std::optional<Area> TouchArea() const override { return GetRect().LocalArea(); }

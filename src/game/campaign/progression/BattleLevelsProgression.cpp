@@ -1,5 +1,6 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
+#include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/startup/ScenesSwitcher.h"
 
@@ -33,6 +34,13 @@ BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& group
         _data.CurrentLevelIndex = 0;
     _data.CurrentLevelIndex = Clamp(_data.CurrentLevelIndex, 0, HighestLevelIndex);
     AddCheat(this, "battle-set-level", [this](int number) { SetLevel(std::max(number, 1) - 1); });
+}
+
+void BattleLevelsProgression::Inject(ScenesSwitcher& scenes) {
+    // No flow reaches the intro map while the intro counts as finished, so developers open it from here.
+    AddCheat(this, "intro-map", [&scenes] {
+        scenes.SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), SceneNames::IntroMap});
+    });
 }
 
 InfiniteLevelsProgress BattleLevelsProgression::GetInfiniteLevelsProgress() const {

@@ -7,6 +7,8 @@
 
 namespace greenhold {
 
+class ScenesSwitcher;
+
 struct BattleLevelProgressionData {
     bool IsFirstLevelStarted = false;
     int CurrentLocationIndex = 0;
@@ -35,6 +37,7 @@ struct InfiniteLevelsProgress {
 class BattleLevelsProgression : public Service, public IPerformLocationComplete {
 public:
     BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves);
+    void Inject(ScenesSwitcher& scenes);
 
     int CurrentLevelIndex() const { return _data.CurrentLevelIndex; }
     int CurrentLocationIndex() const { return _data.CurrentLocationIndex; }

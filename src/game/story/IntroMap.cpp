@@ -1,0 +1,392 @@
+#include "game/story/IntroMap.h"
+
+#include <algorithm>
+
+#include "engine/async/Waits.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widget.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/analytics/CustomEvents.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/presentation/widgets/MapWidgets.h"
+#include "game/presentation/widgets/ScreenToWorldUIBinder.h"
+
+namespace greenhold {
+
+REGISTER(IntroLevels);
+REGISTER(SwordsView);
+REGISTER(IntroMapPanel);
+REGISTER(DialogueRunner);
+REGISTER(MapInterestPoint);
+REGISTER(DirectionArrow);
+REGISTER(IntroMapCamera);
+REGISTER(IntroMapFactory);
+REGISTER(IntroMap);
+REGISTER(IntroMapInstaller);
+
+std::string IntroLevels::SceneOf(int level) const {
+    const GameMode mode = Levels.at(static_cast<std::size_t>(level));
+    const auto found = std::ranges::find(GameModeScenes, mode, &GameModeScene::Mode);
+    return found == GameModeScenes.end() ? std::string() : found->SceneName;
+}
+
+void IntroLevels::Validate() const {
+    for (const GameModeScene& record : GameModeScenes)
+        if (record.SceneName.empty()) throw Error("a game mode's scene needs its sceneName");
+}
+
+// Looks
+
+Rect& SwordsView::RectTransform() const {
+    return Rect::Of(Owner());
+}
+
+void SwordsView::OnStart() {
+    if (!_container) return;
+    Tween::Sequence(this)
+        .Append(Tween::LocalMoveY(this, _container, 30, 1.75f).Ease(Ease::Linear))
+        .Append(Tween::LocalMoveY(this, _container, 0, 1.75f).Ease(Ease::Linear))
+        .Loops(Tween::Forever);
+}
+
+void DirectionArrow::OnStart() {
+    Ref<Object> arrow = &Owner();
+    Tween::Sequence(this)
+        .Append(Tween::ScaleZ(this, arrow, 0.8f, 0.25f).Ease(Ease::InCubic))
+        .Append(Tween::ScaleZ(this, arrow, 1.2f, 0.55f).Ease(Ease::InCubic))
+        .Append(Tween::ScaleZ(this, arrow, 0.8f, 0.45f).Ease(Ease::InCubic))
+        .Append(Tween::ScaleZ(this, arrow, 1.f, 0.2f).Ease(Ease::InCubic))
+        .Loops(Tween::Forever);
+}
+
+void IntroMapCamera::SetFollowTarget(Object& target) {
+    if (VirtualCamera* camera = Owner().GetInChildren<VirtualCamera>()) camera->Follow = &target;
+}
+
+// Panel
+
+void IntroMapPanel::OnCreate() {
+    _views.clear();
+    HideHand();
+    if (_skipButton) _skipButton->Owner().SetActive(false);
+    if (_background) _background->Alpha = 0;
+}
+
+Tween IntroMapPanel::CreateDialogueView(int direction, const DialoguePhrase& phrase) {
+    _dialogueContainer->SetActive(true);
+    auto& view = Instantiate(*_bubbleTemplate, _dialogueContainer.Get()).Require<DialogueView>();
+    if (direction == 1)
+        view.SwitchToRight();
+    else
+        view.SwitchToLeft();
+    view.Load(phrase);
+    _views.emplace_back(&view);
+    _showing = view.ShowWithAnimation();
+    return _showing;
+}
+
+Tween IntroMapPanel::HideDialogue() {
+    _showing.Kill();
+    HideHand();
+    if (_skipButton && _skipButton->Owner().IsActive()) HideSkipButton();
+    Tween all = Tween::Sequence(this);
+    bool first = true;
+    for (const Ref<DialogueView>& view : _views) {
+        if (!view) continue;
+        if (first)
+            all.Append(view->HideWithAnimation());
+        else
+            all.Join(view->HideWithAnimation());
+        first = false;
+    }
+    Ref<Object> container = _dialogueContainer;
+    return all.AppendCallback([container] {
+        if (container) container->SetActive(false);
+    });
+}
+
+void IntroMapPanel::ShowSkipButton() {
+    Object& button = _skipButton->Owner();
+    button.SetActive(true);
+    _skipHiding = false;
+    _skipButton->Interactable = false;
+    button.SetLocalScale(Vec3(0));
+    Ref<Button> skip = _skipButton;
+    Tween::Scale(&_skipPop, &button, 1.f, PopSeconds).OnComplete([skip] {
+        if (skip) skip->Interactable = true;
+    });
+}
+
+void IntroMapPanel::HideSkipButton() {
+    // The skip button's own click hides it before the chat's closing would again.
+    if (_skipHiding) return;
+    _skipHiding = true;
+    _skipPop.CancelWork();
+    _skipButton->Interactable = false;
+    Ref<Object> button = &_skipButton->Owner();
+    Tween::Scale(&_skipPop, button, 0.f, PopSeconds).OnComplete([button] {
+        if (button) button->SetActive(false);
+    });
+}
+
+void IntroMapPanel::SetSkipHandler(std::function<void()> action) {
+    _skipHandling.CancelWork();
+    _skipButton->Clicked.Subscribe(&_skipHandling, [this, action = std::move(action)] {
+        HideSkipButton();
+        if (action) action();
+    });
+}
+
+void IntroMapPanel::FadeBackground(float to) {
+    if (_background) Tween::To(this, _background, &CanvasGroup::Alpha, to, FadeSeconds).Ease(Ease::OutSine);
+}
+
+void IntroMapPanel::ShowBackground() {
+    FadeBackground(1);
+}
+void IntroMapPanel::HideBackground() {
+    FadeBackground(0);
+}
+
+void IntroMapPanel::ShowHand() {
+    if (_hand) _hand->Owner().SetActive(true);
+}
+
+void IntroMapPanel::HideHand() {
+    if (_hand) _hand->Owner().SetActive(false);
+}
+
+void IntroMapPanel::ShowHandAtSwords() {
+    if (!_hand) return;
+    _hand->Owner().SetPosition(_swords->CenterPosition());
+    ShowHand();
+}
+
+void IntroMapPanel::ShowHandInPlace() {
+    if (!_hand) return;
+    _hand->Owner().SetPosition(CurrentView().Center());
+    ShowHand();
+}
+
+// Runner
+
+void DialogueRunner::Inject(const DialogueSequencesCollections& sequences, IntroMapPanel& panel) {
+    _sequencesCollection = &sequences;
+    _panel = &panel;
+}
+
+void DialogueRunner::OnCreate() {
+    if (auto* trigger = Owner().Get<EventTrigger>()) trigger->SetClickHandler(this, [this] { HandleClickUp(); });
+    _panel->SetSkipHandler([this] { SkipDialogue(); });
+}
+
+void DialogueRunner::Load(int levelIndex) {
+    // Before the first level is played the index is 0, and the map still tells the first level's chat.
+    _levelIndex = std::max(0, levelIndex - 1);
+}
+
+void DialogueRunner::Run(std::function<void()> finished) {
+    _finishedCallback = std::move(finished);
+    _runningProcess.CancelWork();
+    _panel->ShowBackground();
+    Play().Within(&_runningProcess);
+}
+
+Task<> DialogueRunner::Play() {
+    const DialoguePhrasesSequence& sequence = CurrentPhrasesSequence();
+    for (int i = 0; i < sequence.Count(); ++i) {
+        _printingState = PrintingSpeed::Default;
+        _state = DialogueStatus::Appearing;
+        co_await _panel->CreateDialogueView(i % 2 == 0 ? 1 : -1, sequence[i]);
+        _state = DialogueStatus::Printing;
+        co_await TypeOut(this, _panel->CurrentView(), _printingState, _state, PauseSeconds, false);
+        if (i == 0) _panel->ShowSkipButton();
+        _state = DialogueStatus::Loading;
+    }
+    co_await Until([this] { return _state == DialogueStatus::Complete; });
+    co_await Close();
+}
+
+Task<> DialogueRunner::Close() {
+    _panel->HideBackground();
+    co_await _panel->HideDialogue();
+    if (auto finished = std::exchange(_finishedCallback, {})) finished();
+}
+
+void DialogueRunner::SkipDialogue() {
+    _runningProcess.CancelWork();
+    Close().Within(&_runningProcess);
+}
+
+void DialogueRunner::HandleClickUp() {
+    if (_state == DialogueStatus::Loading)
+        _state = DialogueStatus::Complete;
+    else if (_state == DialogueStatus::Printing && _printingState == PrintingSpeed::Default)
+        _printingState = PrintingSpeed::Instant;
+}
+
+// Points
+
+void MapInterestPoint::OnCreate() {
+    if (_activeLook) _activeLook->SetActive(false);
+}
+
+void MapInterestPoint::Activate() {
+    if (_activeLook) _activeLook->SetActive(true);
+}
+
+void MapInterestPoint::Deactivate() {
+    if (_activeLook) _activeLook->SetActive(false);
+}
+
+MapInterestPoint& MapInterestPoint::SetClickCallback(std::function<void()> action) {
+    _clicked = std::move(action);
+    return *this;
+}
+
+void MapInterestPoint::HandleClick() {
+    if (auto clicked = std::exchange(_clicked, {})) clicked();
+}
+
+// Map
+
+void IntroMap::Inject(ScreenToWorldUIBinder& binder, IntroMapPanel& panel, BattleLevelsProgression& progression,
+                      const IntroLevels& introLevels, ScenesSwitcher& scenes) {
+    _scenes = &scenes;
+    _binder = &binder;
+    _panel = &panel;
+    _progression = &progression;
+    _introLevels = &introLevels;
+}
+
+int IntroMap::CurrentPointIndex() const {
+    return std::max(0, _progression->CurrentLevelIndex() - 1);
+}
+
+void IntroMap::OnStart() {
+    const int current = CurrentPointIndex();
+    for (int i = 0; i < current && i < static_cast<int>(_points.size()); ++i) _points[i]->Owner().SetActive(false);
+    MapInterestPoint& point = CurrentPoint();
+    point.Activate();
+    _binder->Add(point.UIPoint(), _panel->Swords().Owner());
+
+    const Vec3 hero{0, 0, point.Position().z - _heroToPoint};
+    _hero->Owner().SetPosition(hero);
+    if (_arrow) _arrow->Owner().SetPosition(hero + Vec3(0, 0, _heroToArrow));
+    if (_camera) _camera->Owner().SetPosition(hero + _cameraOffset);
+    _scenes->Hide();
+}
+
+void IntroMap::ActivateCurrentPoint(std::function<void()> clicked) {
+    CurrentPoint().SetClickCallback(std::move(clicked));
+}
+
+void IntroMap::MoveToCurrentPoint(std::function<void()> clicked) {
+    if (clicked) clicked();
+    if (_arrow) _arrow->Owner().SetActive(false);
+    _hero->MoveTo(CurrentPoint().Position()).OnComplete([this] { LoadGame(); });
+}
+
+void IntroMap::LoadGame() {
+    _scenes->SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), GetTargetScene()});
+}
+
+std::string IntroMap::GetTargetScene() const {
+    return _introLevels->SceneOf(_progression->CurrentLevelIndex());
+}
+
+void IntroMap::TryShowHand() {
+    if (_progression->CurrentLevelIndex() == 1) _panel->ShowHand();
+}
+
+// States
+
+namespace {
+
+std::string LevelName(int index) {
+    return fmt::format("level_{}", index);
+}
+
+} // namespace
+
+void BootstrapState::Enter() {
+    Sequence().Next();
+}
+
+DialogueState::DialogueState(DialogueRunner& runner, BattleLevelsProgression& progression)
+    : _runner(runner), _progression(progression) {}
+
+void DialogueState::Enter() {
+    const int level = _progression.CurrentLevelIndex();
+    CustomEvents::SendEvent({"intro_battle_dialogue_start", {{"name", LevelName(level)}}});
+    _runner.Load(level);
+    _runner.Run([this] { Sequence().Next(); });
+}
+
+MapInteractionState::MapInteractionState(IntroMap& map, IntroMapPanel& panel) : _map(map), _panel(panel) {}
+
+void MapInteractionState::Enter() {
+    _map.CurrentPoint().SetClickCallback([this] { _map.MoveToCurrentPoint([this] { Sequence().Next(); }); });
+    _panel.ShowHandAtSwords();
+}
+
+void MapInteractionState::Exit() {
+    _panel.HideHand();
+}
+
+TransitionState::TransitionState(BattleLevelsProgression& progression) : _progression(progression) {}
+
+void TransitionState::Enter() {
+    CustomEvents::SendEvent({"intro_battle_dialogue_finish", {{"name", LevelName(_progression.CurrentLevelIndex())}}});
+    _progression.FinishDialogue();
+}
+
+IntroMapStatesSequence::IntroMapStatesSequence(BootstrapState& bootstrap, DialogueState& dialogue,
+                                               MapInteractionState& interaction, TransitionState& transition) {
+    for (IntroMapState* state : std::initializer_list<IntroMapState*>{&bootstrap, &dialogue, &interaction, &transition})
+        _states[typeid(*state)] = state;
+}
+
+void IntroMapStatesSequence::Initialize() {
+    _queue.clear();
+    for (const std::type_index type :
+         {std::type_index(typeid(BootstrapState)), std::type_index(typeid(DialogueState)),
+          std::type_index(typeid(MapInteractionState)), std::type_index(typeid(TransitionState))})
+        _queue.push_back(&_states.at(type)->SetSequence(*this));
+    _queue.front()->Enter();
+}
+
+void IntroMapStatesSequence::Tick() {
+    if (IntroMapState* state = Current()) state->Tick();
+}
+
+void IntroMapStatesSequence::FixedTick() {
+    if (IntroMapState* state = Current()) state->FixedTick();
+}
+
+void IntroMapStatesSequence::Next() {
+    if (_queue.empty()) return;
+    IntroMapState* left = _queue.front();
+    _queue.pop_front();
+    left->Exit();
+    if (IntroMapState* entered = Current()) entered->Enter();
+}
+
+void IntroMapInstaller::Install(Container& container) {
+    container.BindInstance(*_introLevels);
+    container.BindInstance(*_dialogues);
+    container.BindInstance(*_panel);
+    container.BindInstance(*_runner);
+    container.BindInstance(*_map);
+    container.Bind<ScreenToWorldUIBinder>();
+    container.Bind<BootstrapState>();
+    container.Bind<DialogueState>();
+    container.Bind<MapInteractionState>();
+    container.Bind<TransitionState>();
+    container.Bind<IntroMapStatesSequence>();
+}
+
+} // namespace greenhold
