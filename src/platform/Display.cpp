@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <stdexcept>
 
 #include "engine/base/Global.h"
@@ -50,10 +52,20 @@ struct Video {
     ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+// Large blocks (pictures, the device's copies of them and of meshes, canvases) are mapped apart and go back to the
+// system when freed. Left to itself, the allocator raises that threshold to the largest block freed so far; from then
+// on such blocks come from the heap, whose free pages between live blocks are never given back, and a drawn session
+// grew by tens of megabytes an hour with no more in use.
+void MapLargeBlocksApart() {
+    constexpr int Threshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, Threshold);
+}
+
 } // namespace
 
 struct Display::Surface {
     Surface(Mode mode, std::optional<glm::ivec2> wantedSize) : IsShown(mode == Mode::Window), Running(mode) {
+        MapLargeBlocksApart();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -124,6 +136,10 @@ DrawStats Display::Draw() {
 
 std::shared_ptr<Texture> Display::Capture() const {
     return _graphics->Capture();
+}
+
+DeviceHoldings Display::Holdings() const {
+    return _graphics->Holdings();
 }
 
 void Display::SavePng(const std::filesystem::path& file) const {

@@ -30,6 +30,7 @@ public:
     // What the last `Draw` showed, as `Texture::Pixels` lays it out.
     std::shared_ptr<Texture> Capture() const;
     void SavePng(const std::filesystem::path& file) const;
+    DeviceHoldings Holdings() const;
 
 private:
     struct Surface;

@@ -15,7 +15,7 @@ void GameTest::TearDown() {
     if (!_playtest) return;
     EXPECT_NO_THROW(_playtest->Finish());
     if (!HasFailure()) return;
-    for (const std::string& line : Game().LogLines()) fmt::print("{}\n", line);
+    for (std::string_view line : Game().LogLines()) fmt::print("{}\n", line);
 }
 
 script::Playtest& GameTest::GetPlaytest() {

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "game/core/startup/Loading.h"
 #include "platform/Display.h"
 
 namespace greenhold::script {
@@ -58,6 +59,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
+        Global<StartupOptions>().SkipIntro = _options.SkipIntro;
         _application->Start(_options.Scene);
     }));
 }
@@ -148,12 +150,17 @@ void HeadlessGame::SaveShot(const std::filesystem::path& file) {
     GetDisplay().SavePng(file);
 }
 
+std::optional<DeviceHoldings> HeadlessGame::Holdings() const {
+    if (!_display) return std::nullopt;
+    return _display->Holdings();
+}
+
 Vec2 HeadlessGame::ScreenSize() const {
     return *_options.Size;
 }
 
 bool HeadlessGame::HasLogged(std::string_view text) const {
-    return std::ranges::any_of(_log, [text](const std::string& line) { return line.find(text) != line.npos; });
+    return std::ranges::any_of(_logTexts, [text](const std::string& line) { return line.find(text) != line.npos; });
 }
 
 void HeadlessGame::ThrowIfFailed() {
@@ -163,7 +170,7 @@ void HeadlessGame::ThrowIfFailed() {
 void HeadlessGame::OnLog(LogLevel level, const std::string& text) {
     if (_isBeingKilled) return;
     if (!_options.Quiet) Log::Print(level, text);
-    _log.push_back(text);
+    _log.push_back(*_logTexts.insert(text).first);
     const auto isInText = [&](const std::string& allowed) { return text.find(allowed) != text.npos; };
     if (level == LogLevel::Error && !_firstError && std::ranges::none_of(_allowed, isInText)) _firstError = text;
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/Application.h"
@@ -27,6 +29,8 @@ public:
     ~HeadlessGame();
 
     void Launch();
+    // From the next launch on, as `--skip-intro` does.
+    void SkipIntro() { _options.SkipIntro = true; }
     void Close();
     void Kill();
     // False also after the game has quit by itself.
@@ -50,11 +54,14 @@ public:
     Vec2 ScreenSize() const;
     const std::filesystem::path& DataDirectory() const { return _options.DataDirectory; }
     Stats& Figures() { return _stats; }
+    // What the graphics device keeps; nothing before the first drawn frame.
+    std::optional<DeviceHoldings> Holdings() const;
 
     void Allow(std::string error) { _allowed.push_back(std::move(error)); }
     bool HasLogged(std::string_view text) const;
     void ThrowIfFailed();
-    const std::vector<std::string>& LogLines() const { return _log; }
+    // In the order logged; each views a text that is kept once, however often it was logged.
+    const std::vector<std::string_view>& LogLines() const { return _log; }
 
 private:
     void OnLog(LogLevel level, const std::string& text);
@@ -64,7 +71,9 @@ private:
     PlaytestOptions _options;
     std::optional<TemporaryDirectory> _scratch;
     std::chrono::duration<double> _elapsed{};
-    std::vector<std::string> _log;
+    // Hours of play repeat the same few texts.
+    std::unordered_set<std::string> _logTexts;
+    std::vector<std::string_view> _log;
     std::vector<std::string> _allowed;
     std::optional<std::string> _firstError;
     Stats _stats;

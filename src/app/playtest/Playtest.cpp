@@ -178,6 +178,18 @@ void Playtest::Do(const Measure&) {
     _game.Figures().Restart();
 }
 
+void Playtest::Do(const SkipIntro&) {
+    if (_launched) throw Error("skip-intro comes before anything that starts the game");
+    _game.SkipIntro();
+}
+
+void Playtest::Do(const Memory&) {
+    Running();
+    const double gameSeconds = std::chrono::duration<double>(_game.Elapsed()).count();
+    fmt::print("{}\n", Stats::HoldingsJson(gameSeconds, _game.Holdings()));
+    std::fflush(stdout);
+}
+
 Playtest::Objection Playtest::Test(const Condition& condition) {
     if (!std::holds_alternative<Logged>(condition)) Running();
     return std::visit([this](const auto& each) { return Test(each); }, condition);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "engine/render/Graphics.h"
 
 namespace greenhold::script {
 
@@ -30,12 +33,33 @@ public:
 
     // Memory and objects are those of this moment.
     std::string ToJson() const;
+    // One line of what the game holds now, after that many seconds of play: memory, objects, and the engine's own
+    // counts of its textures, meshes and cached pictures, and of what the graphics device keeps of them.
+    static std::string HoldingsJson(double gameSeconds, std::optional<DeviceHoldings> device);
 
 private:
+    // Times by how many fell into each of a fixed set of spans, so that an hour's session keeps no more than a
+    // minute's. A span is about 1 % wide, which a percentile then is at most off by.
+    class Samples {
+    public:
+        void Add(double milliseconds);
+        double Percentile(int percent) const;
+        std::int64_t Size() const { return _size; }
+        bool IsEmpty() const { return _size == 0; }
+
+    private:
+        static constexpr double Shortest = 1e-4;
+        static constexpr double Widening = 1.01;
+        static constexpr std::size_t SpanCount = 2400;
+
+        std::array<std::int64_t, SpanCount> _counts{};
+        std::int64_t _size = 0;
+    };
+
     struct Stretch {
-        std::vector<double> Simulation;
-        std::vector<double> SimulationRan;
-        std::vector<double> Drawn;
+        Samples Simulation;
+        Samples SimulationRan;
+        Samples Drawn;
         double LongestSwitch = 0;
         int MostCalls = 0;
         int MostTriangles = 0;

@@ -88,6 +88,13 @@ struct DrawStats {
     int Triangles = 0;
 };
 
+// What a graphics device keeps of its own.
+struct DeviceHoldings {
+    std::size_t Meshes = 0;
+    std::size_t Textures = 0;
+    std::size_t Programs = 0;
+};
+
 // The graphics device, as the engine sees it.
 class IGraphics {
 public:

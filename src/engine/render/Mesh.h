@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Census.h"
 #include "engine/base/Math.h"
 
 namespace greenhold {
@@ -24,6 +25,7 @@ struct Mesh {
     std::vector<Vertex> Vertices;
     std::vector<std::uint32_t> Indices;
     Bounds Box;
+    Counted InCensus{Census::Meshes};
 
     std::size_t TriangleCount() const { return Indices.size() / 3; }
 };

@@ -10,7 +10,11 @@ constexpr std::size_t BytesPerPixel = 4;
 
 } // namespace
 
-Texture::Texture(int width, int height, Sampling sampling) : _width(width), _height(height), _sampling(sampling) {
+Texture::Texture(int width, int height, Sampling sampling)
+    : _width(width),
+      _height(height),
+      _sampling(sampling),
+      _counted(Census::Textures, std::int64_t{BytesPerPixel} * width * height) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("a texture needs a width and a height");
     _pixels.resize(BytesPerPixel * width * height);
     _rowVersions.resize(height);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Census.h"
+
 namespace greenhold {
 
 // A picture that can be drawn: either pixels held here, or a target that a camera draws into.
@@ -41,6 +43,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     std::vector<int> _rowVersions;
     int _version = 0;
+    Counted _counted;
 };
 
 } // namespace greenhold

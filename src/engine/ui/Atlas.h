@@ -60,6 +60,7 @@ public:
     }
     // For plain shapes, which then share a draw with their neighbours.
     const Picture& White();
+    std::size_t PictureCount() const { return _pictures.size(); }
 
 private:
     struct KeyHash {

@@ -21,6 +21,7 @@ public:
     // Both take the frame that ended last. `area` is a corner and a size in the window.
     void Present(glm::ivec4 area) const;
     std::shared_ptr<Texture> Capture() const;
+    DeviceHoldings Holdings() const { return {_meshes.Size(), _textures.Size(), _programs.size()}; }
 
 private:
     enum class Pass { Shadow, Colour };

@@ -142,6 +142,8 @@ public:
         return found->second.OnDevice;
     }
 
+    std::size_t Size() const { return _entries.size(); }
+
     void DropUnused() {
         std::erase_if(_entries, [](const auto& entry) { return entry.second.Original.expired(); });
     }

@@ -146,7 +146,7 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
 
             const std::string name = fs::path(file).filename().string();
             const auto log = std::span(Game().LogLines()).subspan(logged);
-            const auto says = std::ranges::any_of(log, [&](const std::string& line) {
+            const auto says = std::ranges::any_of(log, [&](std::string_view line) {
                 return line.find(name) != line.npos && line.find(damage.Said) != line.npos;
             });
             EXPECT_TRUE(damage.Said.empty() || says) << fmt::format("{}", fmt::join(log, "\n"));

@@ -1,9 +1,9 @@
 #include "game/campaign/chests/ChestRewardsTracker.h"
 
 #include "engine/async/Waits.h"
+#include "game/campaign/CampaignEvents.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/core/analytics/CustomEvents.h"
-#include "game/core/analytics/EventCreators.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"

@@ -2,11 +2,11 @@
 
 #include "engine/di/Context.h"
 #include "engine/storage/SaveStore.h"
+#include "game/campaign/CampaignEvents.h"
 #include "game/campaign/chests/ChestEvents.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/core/analytics/CustomEvents.h"
-#include "game/core/analytics/EventCreators.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/core/analytics/CustomEvents.h"
 
-// These only build events; their callers hand them to `CustomEvents::SendEvent`. The campaign's types lie in a layer
-// above, and so are taken as templates.
+// These only build events; their callers hand them to `CustomEvents::SendEvent`. Those that name the campaign's types
+// are in its layer.
 namespace greenhold {
 
 namespace BattleAnalyticEventsCreator {
@@ -16,21 +16,6 @@ inline std::string LocationName(int number) {
     return fmt::format("location_{}", number);
 }
 } // namespace detail
-
-template <class Progress>
-AnalyticsEventData CreateStartBattleEventData(const Progress& progress) {
-    return {"battle_start",
-            {{"name", detail::LevelName(progress.CurrentLevelIndex() + 1)},
-             {"location", detail::LocationName(progress.CurrentLocationIndex() + 1)}}};
-}
-
-template <class Progress>
-AnalyticsEventData CreateFinishBattleEventData(const Progress& progress, bool succeeded) {
-    return {"battle_finish",
-            {{"name", detail::LevelName(progress.CurrentLevelIndex() + 1)},
-             {"result", succeeded ? "win" : "lose"},
-             {"location", detail::LocationName(progress.CurrentLocationIndex() + 1)}}};
-}
 
 inline AnalyticsEventData CreateStartBattleDialogueEventData(int level) {
     return {"intro_battle_dialogue_start", {{"name", detail::LevelName(level)}}};
@@ -54,22 +39,4 @@ inline AnalyticsEventData CreateFinishComicsEventData() {
 
 } // namespace BattleAnalyticEventsCreator
 
-namespace UnlockAnalyticEventsCreator {
-
-template <class HeroName>
-AnalyticsEventData CreateReceiveHeroEventData(HeroName hero, int gecLevel) {
-    return {"receive_hero", {{"name", EnumName(hero)}, {"gec_level", std::to_string(gecLevel)}}};
-}
-
-template <class HeroRarity>
-AnalyticsEventData CreateChestPurchasedEventData(HeroRarity rarity, int gecLevel) {
-    return {"chest_purchased", {{"rarity", EnumName(rarity)}, {"gec_level", std::to_string(gecLevel)}}};
-}
-
-template <class HeroRarity>
-AnalyticsEventData CreateFirstChestPurchasedEventData(HeroRarity rarity, int gecLevel) {
-    return {"first_chest_purchased", CreateChestPurchasedEventData(rarity, gecLevel).Parameters};
-}
-
-} // namespace UnlockAnalyticEventsCreator
 } // namespace greenhold

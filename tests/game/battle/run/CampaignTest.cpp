@@ -24,7 +24,6 @@
 namespace greenhold::battle {
 namespace {
 
-constexpr int LevelsCount = 30;
 // A battle still going this long after its road has run out hangs.
 constexpr float HangAfter = 60;
 
@@ -42,6 +41,8 @@ protected:
         return dynamic_cast<State*>(Get<GameStatesManager>().CurrentState()) != nullptr;
     }
     int LevelIndex() { return Get<BattleLevelsProgression>().CurrentLevelIndex(); }
+    // The campaign's levels before the endless ones, as the content has them.
+    int LevelsCount() { return Get<BattleLevelsProgression>().LevelsCount(); }
     float Now() { return Time::Now(); }
 
     // Clicks the button at the end of that path if it is on show.
@@ -107,7 +108,7 @@ protected:
         if (!squad || !squad->IsAlive()) return;
         // The drag moves the units inside the squad's object.
         const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer()->LocalPosition().x, 0, 0);
-        const int direction = SquadMovement::Direction() < 0 ? -1 : 1;
+        const int direction = Get<SquadRunDirectionState>().Direction < 0 ? -1 : 1;
         float bestX = centre.x;
         float best = Appeal(centre.x, centre.z, direction) + 0.01f;
         for (float x = -6; x <= 6; x += 0.5f) {
@@ -146,7 +147,7 @@ protected:
         const auto& level = dynamic_cast<const BattleLevelInfo&>(Get<BattleLevelsProgression>().CurrentLevel());
         float farthest = std::abs(level.VictoryCondition.Position.z);
         for (const auto& item : level.Items) farthest = std::max(farthest, std::abs(item->Position.z));
-        return farthest / SquadMovement::MoveSpeed();
+        return farthest / Get<SquadRunDirectionState>().MoveSpeed();
     }
 
     // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one
@@ -214,7 +215,7 @@ protected:
 
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     Enter("Main");
-    while (LevelIndex() < LevelsCount) {
+    while (LevelIndex() < LevelsCount()) {
         const int level = LevelIndex() + 1;
         const auto wallStart = std::chrono::steady_clock::now();
         Outcome outcome;
@@ -244,7 +245,7 @@ TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
             EXPECT_EQ(level, 2);
             break;
         }
-        ASSERT_LT(level, LevelsCount);
+        ASSERT_LT(level, LevelsCount());
     }
 }
 
