@@ -98,8 +98,7 @@ void ComicsExecutor::Skip() {
 }
 
 void ComicsExecutor::Continue() {
-    ScenesSwitcher::SwitchWithTransitionScreen(
-        {Owner().GetScene().Name(), ScenesSwitcher::GetActualMainGameplayScene()});
+    _switcher->SwitchWithTransitionScreen({Owner().GetScene().Name(), ScenesSwitcher::GetActualMainGameplayScene()});
 }
 
 void ComicsExecutor::TryShowSkipButton(int page, int slide) {

@@ -9,6 +9,7 @@
 namespace greenhold {
 
 class BattleLevelsProgression;
+class ScenesSwitcher;
 class Button;
 class ComicsPage;
 
@@ -29,7 +30,10 @@ struct ComicsAnimationSettings : Asset {
 // page routine, and the pages are below it.
 class ComicsExecutor : public Component {
 public:
-    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    void Inject(BattleLevelsProgression& progression, ScenesSwitcher& switcher) {
+        _progression = &progression;
+        _switcher = &switcher;
+    }
 
     void Skip();
     // The default finish action.
@@ -61,6 +65,7 @@ private:
     Ref<Button> _skipButton;
 
     BattleLevelsProgression* _progression = nullptr;
+    ScenesSwitcher* _switcher = nullptr;
     bool _speedUp = false;
     std::function<void()> _finishAction;
     // The comics had been seen before this showing, which then reports nothing.
