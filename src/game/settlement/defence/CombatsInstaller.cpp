@@ -1,4 +1,7 @@
 #include "engine/di/Context.h"
+#include "game/core/saves/SavesDispatcher.h"
+#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/HealthBars.h"
 #include "game/settlement/defence/TapHitter.h"
 
@@ -14,9 +17,15 @@ public:
 
 private:
     void Install(Container& container) override {
-        container.Bind<HealthBars>(_hpBarPrefab);
-        container.Bind<DamageVisualizer>(_damageView);
+        // The raids will share the registry; until they come, the combats are its only users.
+        container.Bind<Enemies>();
+        // Those made at once subscribe to taps, registrations and deaths, and must hear the first enemy.
         container.Bind<TapHitter>().NonLazy();
+        container.Bind<HealthBars>(_hpBarPrefab);
+        container.Bind<CombatStatistic>().NonLazy();
+        container.Bind<CombatStatisticSaveBehaviour>();
+        container.Bind<EnemiesDropGemsAfterDie>().NonLazy();
+        container.Bind<DamageVisualizer>(_damageView);
     }
 
     TemplateOf<HpBar> _hpBarPrefab;
