@@ -1,5 +1,11 @@
+#include "engine/assets/Content.h"
+#include "engine/scene/World.h"
+#include "game/core/time/GameTimeService.h"
+#include "game/core/triggers/GameObserver.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/defence/CombatStatistic.h"
 #include "game/settlement/defence/Enemies.h"
+#include "game/settlement/defence/WanderingEnemies.h"
 #include "game/settlement/drops/CollectablesDropper.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
@@ -111,6 +117,42 @@ TEST_F(CombatsTest, TheFirstKillsAreCountedByTheirLastHitAndDropGemsByChance) {
     Get<CombatStatistic>().SuccessDefendRaidCount = 2;
     Play("restart\n until scene Main");
     EXPECT_EQ(Get<CombatStatistic>().SuccessDefendRaidCount, 2);
+}
+
+TEST_F(CombatsTest, AWanderingGhoulComesWithTheFirstTowerIsTappedDeadAndReturnsAfterItsRespawnTime) {
+    Enter("Main");
+    Play("wait 2\n expect hidden ghoul");
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/construction/FirstTowerBuilt"));
+    // It runs at the workers within its reach, so it is tapped wherever it has got to.
+    Play(
+        "until visible ghoul within 5\n"
+        " tap ghoul\n until visible \"-5\" within 1\n"
+        " until visible ghoul within 15\n tap ghoul\n until visible ghoul within 15\n tap ghoul\n"
+        // The body sinks and is gone six seconds after the death.
+        " wait 5\n expect visible ghoul\n until hidden ghoul within 2\n"
+        " restart\n until scene Main\n expect save Stats killedTap/Ghoul == 1\n expect hidden ghoul\n"
+        " until visible ghoul within 130");
+}
+
+TEST_F(CombatsTest, AnOccupiedPointIsNotFilledTwiceAndAKilledOneWaitsForItsRestoreTime) {
+    Enter("Main");
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/construction/FirstTowerBuilt"));
+    Play("until visible ghoul within 5");
+    auto& wandering = Get<WanderingEnemiesFactory>();
+    auto& point = Global<World>().ActiveScene().Root().Find("GhoulByTheField")->Require<WanderingEnemySpawnPoint>();
+    wandering.Spawn(point);
+    const auto& list = Get<EnemiesFactory>().List;
+    ASSERT_EQ(list.Count(), 1);
+
+    list[0]->Hit(100, DamageType::Bullet, {});
+    const int deathSecond = Get<GameTimeService>().ElapsedSeconds;
+    EXPECT_EQ(wandering.SpawnRestoreTime.at("GhoulByTheField"), deathSecond + 120);
+    EXPECT_TRUE(wandering.IsDeadSpawn(point));
+    Play("wait 7");
+    EXPECT_EQ(list.Count(), 0);
+    wandering.SpawnRestoreTime["GhoulByTheField"] = Get<GameTimeService>().ElapsedSeconds;
+    Play("wait 1.1");
+    EXPECT_EQ(list.Count(), 1);
 }
 
 } // namespace
