@@ -55,6 +55,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestO
     program.add_flag("--draw", options.Draw, "Draw every frame");
     program.add_flag("--stats", options.Stats, "End with a line of timings, as JSON");
     program.add_flag("--quiet", options.Quiet, "Do not print the game's log");
+    program.add_flag("--skip-intro", options.SkipIntro,
+                     "Start a new game as if the comics and the intro were finished");
     return Parse(program, argc, argv, options);
 }
 

@@ -26,6 +26,7 @@ struct PlaytestOptions : Options {
     bool Stats = false;
     // The log is kept, but not printed.
     bool Quiet = false;
+    bool SkipIntro = false;
 };
 
 // Each gives an exit code when the program has nothing more to do: 0 after printing the help, 2 after a complaint.

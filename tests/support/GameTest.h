@@ -18,6 +18,9 @@ namespace greenhold {
 // A line that fails, or an error that is logged and not allowed, ends the test; the game's log is then printed.
 class GameTest : public testing::Test {
 protected:
+    // Tests of the settlement begin past the comics; one about the comics turns this off.
+    GameTest() { Settings.SkipIntro = true; }
+
     // Plays lines of docs/playtest.md.
     void Play(std::string_view lines);
     // Launches straight into a scene, and plays until it has come up.

@@ -28,6 +28,9 @@ children:
     content.AddText("scenes/Level_2", "like: scenes/Main");
     content.AddText("scenes/TransitionScreen", "children: {}");
     content.AddText("balance/timeline", "type: LinearTimelineData");
+    _project = Spawn("{Context: {autoRun: false}, CoreRunStateInstaller: {}, SettlementRunStateInstaller: {}}")
+                   .Require<Context>();
+    _project->ServeProject();
 }
 
 // Services may refer to the fixture, which goes before the engine does.
@@ -36,6 +39,7 @@ SettlementTest::~SettlementTest() {
 }
 
 void SettlementTest::Enter(const std::string& scene) {
+    if (!_project->HasRun()) _project->Run();
     Global<World>().LoadSceneNow(scene);
     Step();
 }

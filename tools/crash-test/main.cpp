@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     fs::remove_all(settings.Directory);
     fs::create_directories(settings.Directory);
     // Random play until the kill, and after it only the start.
-    WriteScript(settings.Directory / "play.play", "until scene Main within 120\nmonkey 100000\n");
-    WriteScript(settings.Directory / "start.play", "until scene Main within 120\nwait 1\n");
+    WriteScript(settings.Directory / "play.play", "skip-intro\nuntil scene Main within 120\nmonkey 100000\n");
+    WriteScript(settings.Directory / "start.play", "skip-intro\nuntil scene Main within 120\nwait 1\n");
 
     const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
     std::mt19937_64 moments(settings.Seed);

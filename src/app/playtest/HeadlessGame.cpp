@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "game/core/startup/Loading.h"
 #include "platform/Display.h"
 
 namespace greenhold::script {
@@ -58,6 +59,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
+        Global<StartupOptions>().SkipIntro = _options.SkipIntro;
         _application->Start(_options.Scene);
     }));
 }

@@ -29,6 +29,8 @@ public:
     ~HeadlessGame();
 
     void Launch();
+    // From the next launch on, as `--skip-intro` does.
+    void SkipIntro() { _options.SkipIntro = true; }
     void Close();
     void Kill();
     // False also after the game has quit by itself.

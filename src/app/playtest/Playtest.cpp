@@ -178,6 +178,11 @@ void Playtest::Do(const Measure&) {
     _game.Figures().Restart();
 }
 
+void Playtest::Do(const SkipIntro&) {
+    if (_launched) throw Error("skip-intro comes before anything that starts the game");
+    _game.SkipIntro();
+}
+
 void Playtest::Do(const Memory&) {
     Running();
     const double gameSeconds = std::chrono::duration<double>(_game.Elapsed()).count();

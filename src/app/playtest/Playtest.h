@@ -42,6 +42,7 @@ private:
     void Do(const Shot& shot);
     void Do(const Dump&);
     void Do(const Measure&);
+    void Do(const SkipIntro&);
     void Do(const Memory&);
 
     Objection Test(const Condition& condition);

@@ -150,6 +150,7 @@ private:
         if (name == "shot") return Shot{ReadWord("a file's name")};
         if (name == "dump") return Dump{};
         if (name == "measure") return Measure{};
+        if (name == "skip-intro") return SkipIntro{};
         if (name == "memory") return Memory{};
         Fail(fmt::format("unknown command \"{}\"", name));
     }

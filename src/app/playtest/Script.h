@@ -90,9 +90,10 @@ struct Shot {
 };
 struct Dump {};
 struct Measure {};
+struct SkipIntro {};
 struct Memory {};
 using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
-                             Restart, Monkey, Allow, Shot, Dump, Measure, Memory>;
+                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro, Memory>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.

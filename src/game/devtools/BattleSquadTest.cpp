@@ -31,7 +31,7 @@ private:
         }
         for (const Ref<Object>& target : _arenaTargets)
             if (target) _targets.Register(target->Require<DamageableObstacle>());
-        squad.StateMachine().Get<JoystickRunSquadState>().Load(_targets, *_arena);
+        squad.StateMachine().Get<JoystickRunSquadState>().Load(_targets, *_arena, _joystick.Get());
         squad.StateMachine().JoystickRun();
         squad.ResetCenter();
         squad.Free();
@@ -49,12 +49,13 @@ private:
     Ref<InputHandler> _input;
     Ref<VirtualCamera> _camera;
     Ref<BossFightZoneTile> _arena;
+    Ref<Joystick> _joystick;
     // What the squad may shoot at in the arena.
     std::vector<Ref<Object>> _arenaTargets;
     BossZoneEnemies _targets;
     Ref<HeroesSquad> _squad;
 
-    DESCRIBE(BattleSquadTestRun, (Component), _heroes, _battlePower, _input, _camera, _arena, _arenaTargets);
+    DESCRIBE(BattleSquadTestRun, (Component), _heroes, _battlePower, _input, _camera, _arena, _joystick, _arenaTargets);
 };
 
 REGISTER(BattleSquadTestRun);

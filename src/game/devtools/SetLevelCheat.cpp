@@ -9,7 +9,10 @@ namespace greenhold {
 // The cheat panel's controls for choosing the next battle, by the number that the player sees.
 class SetLevelCheat : public Component {
 public:
-    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    void Inject(BattleLevelsProgression& progression, ScenesSwitcher& scenes) {
+        _progression = &progression;
+        _scenes = &scenes;
+    }
 
 private:
     void OnCreate() override {
@@ -19,7 +22,7 @@ private:
         _setButton->Clicked.Subscribe(this, &SetLevelCheat::Apply);
         _goButton->Clicked.Subscribe(this, [this] {
             Apply();
-            ScenesSwitcher::FromCurrentToBattle();
+            _scenes->FromCurrentToBattle();
         });
     }
 
@@ -41,6 +44,7 @@ private:
     Ref<Button> _goButton;
 
     BattleLevelsProgression* _progression = nullptr;
+    ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(SetLevelCheat, (Component), _field, _lessButton, _moreButton, _setButton, _goButton);
 };

@@ -2,7 +2,6 @@
 #include "engine/base/Frame.h"
 #include "engine/render/Camera.h"
 #include "game/core/utility/ObjectDestroyer.h"
-#include "game/core/utility/SceneSingleton.h"
 #include "game/core/utility/SoundPoolItem.h"
 #include "support/EngineTest.h"
 
@@ -105,17 +104,6 @@ TEST_F(SceneUtility, TheDestroyerWaitsUntilAnObjectIsOutOfView) {
     Play(0.25f);
     EXPECT_FALSE(crate);
     EXPECT_EQ(calls, 1);
-}
-
-class Jukebox : public SceneSingleton<Jukebox> {};
-
-TEST_F(SceneUtility, ASingletonIsMadeOnDemandAndOutlivesItsDuplicate) {
-    Jukebox& first = Jukebox::Instance();
-    const Ref<Jukebox> duplicate = Spawn("{}").Add<Jukebox>();
-    Step();
-    EXPECT_FALSE(duplicate);
-    EXPECT_FALSE(Jukebox::HasInstance());
-    EXPECT_EQ(&Jukebox::Instance(), &first);
 }
 
 } // namespace

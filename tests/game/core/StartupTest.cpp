@@ -41,10 +41,8 @@ protected:
 };
 
 TEST_F(StartupTest, TheLoadingContextWaitsForEveryStepAndAFailedOneCounts) {
-    auto& project = Spawn("Context: {autoRun: false}").Require<Context>();
-    project.ServeProject();
-    project.GetContainer().Bind<DummyCloudSavesProvider>();
-    project.Run();
+    Project().GetContainer().Bind<DummyCloudSavesProvider>();
+    Project().Run();
     const Object& entry = Spawn(R"(
 children:
   Steps: {ManualStep: {}}
@@ -69,24 +67,24 @@ TEST_F(StartupTest, TheDayCountsCalendarDaysFromTheFirstStart) {
 
 TEST_F(StartupTest, TheTransitionScreenStaysUntilItsRouteOrItsTargetRemovesIt) {
     Enter();
-    ScenesSwitcher::FromMainToBattle();
-    ScenesSwitcher::FromBattleToIntroMap();
+    Get<ScenesSwitcher>().FromMainToBattle();
+    Get<ScenesSwitcher>().FromBattleToIntroMap();
     Play(0.5f);
     EXPECT_THAT(Scenes(), ElementsAre("TransitionScreen", "New_Battle"));
     EXPECT_EQ(Global<World>().ActiveScene().Name(), "New_Battle");
-    ScenesSwitcher::Hide();
+    Get<ScenesSwitcher>().Hide();
     Step();
     EXPECT_THAT(Scenes(), ElementsAre("New_Battle"));
 
     const Ref<Scene> oldBattle = Global<World>().ActiveScene();
-    ScenesSwitcher::FromBattleToBattle();
+    Get<ScenesSwitcher>().FromBattleToBattle();
     Play(0.5f);
     EXPECT_FALSE(oldBattle);
     EXPECT_THAT(Scenes(), ElementsAre("New_Battle"));
 
     for (const auto& [completed, scene] : {std::pair(1, "Level_2"), {2, "Main"}}) {
         ScenesSwitcher::SetCompletedLevels(completed);
-        ScenesSwitcher::FromBattleToMain();
+        Get<ScenesSwitcher>().FromBattleToMain();
         Play(0.5f);
         EXPECT_THAT(Scenes(), ElementsAre(scene));
         EXPECT_TRUE(DevContext::HasContext("main"));

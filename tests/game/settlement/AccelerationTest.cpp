@@ -29,7 +29,7 @@ protected:
                                    [type](const auto& entry) { return entry->Type == type; });
     }
     void ReloadScene() {
-        ScenesSwitcher::SwitchWithTransitionScreen({"Main", "Main"});
+        Get<ScenesSwitcher>().SwitchWithTransitionScreen({"Main", "Main"});
         Play("wait 0.5\n until scene Main");
     }
 

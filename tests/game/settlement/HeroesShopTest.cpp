@@ -1,7 +1,9 @@
 #include "engine/render/Camera.h"
+#include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
 #include "game/campaign/heroes/HeroesShop.h"
+#include "game/core/startup/GameState.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
@@ -150,6 +152,23 @@ TEST_F(HeroesShopTest, AnIdleHeroComesWithItsTriggerStaysAfterARestartAndTurnsTo
         const Vec3 toCamera = Camera::Main()->Owner().Position() - friday->Position();
         EXPECT_LT(Distance(friday->Forward(), Normalized(Vec3(toCamera.x, 0, toCamera.z))), 0.01f);
     }
+}
+
+TEST_F(HeroesShopTest, EitherShopCoversTheSettlementForAsLongAsItShows) {
+    const auto state = [&] { return Get<GameState>().State(); };
+    Play("wait 1");
+    EXPECT_EQ(state(), GameStateType::Normal);
+    OpenShop();
+    EXPECT_EQ(state(), GameStateType::FullScreenWindow);
+    Play("tap ResourcesBar/CloseButton\n wait 0.1");
+    EXPECT_EQ(state(), GameStateType::Normal);
+
+    Get<TreasureShop>().Open();
+    Play("wait 0.1");
+    EXPECT_EQ(state(), GameStateType::FullScreenWindow);
+    Get<TreasureShop>().Close();
+    Play("wait 0.1");
+    EXPECT_EQ(state(), GameStateType::Normal);
 }
 
 } // namespace

@@ -115,10 +115,10 @@ void StatesSequence::Remove(std::unique_ptr<StateMachineState> state) {
     _removed.push_back(std::move(state));
 }
 
-RunToRoarInitData::RunToRoarInitData(float timeToDestination, float distanceToPlayer, float startRoarDistance)
+RunToRoarInitData::RunToRoarInitData(float timeToDestination, float distanceToPlayer, float startRoarDistance,
+                                     float squadSpeed)
     : StartRoarDistance(startRoarDistance),
-      Speed((distanceToPlayer - startRoarDistance + SquadMovement::MoveSpeed() * timeToDestination) /
-            timeToDestination) {}
+      Speed((distanceToPlayer - startRoarDistance + squadSpeed * timeToDestination) / timeToDestination) {}
 
 bool ConditionalBossState::AskFirst() {
     for (auto& condition : _changeStateConditions)
@@ -188,7 +188,7 @@ FollowSquadBossState::FollowSquadBossState(Enemy& boss, float followDuration,
 void FollowSquadBossState::Enter(std::optional<TypeId>) {
     Controller.Animator->ActivateMovement();
     const float squadZ = Controller.Squad ? Controller.Squad->Owner().Position().z : Controller.Position().z;
-    _speed = SquadMovement::MoveSpeed() + (Controller.Position().z - squadZ) / _followDuration;
+    _speed = Controller.RunDirection->MoveSpeed() + (Controller.Position().z - squadZ) / _followDuration;
 }
 
 void FollowSquadBossState::Tick() {
@@ -208,7 +208,7 @@ void RunToAttackBossState::Enter(std::optional<TypeId>) {
     Log::Info("Run to attack");
     Controller.Animator->TriggerRush();
     const float squadZ = Controller.Squad ? Controller.Squad->Owner().Position().z : Controller.Position().z;
-    _speed = (Controller.Position().z - squadZ) / _runDuration + SquadMovement::MoveSpeed();
+    _speed = (Controller.Position().z - squadZ) / _runDuration + Controller.RunDirection->MoveSpeed();
 }
 
 void RunToAttackBossState::Tick() {
@@ -346,7 +346,8 @@ std::unique_ptr<StatesSequence> EnemiesStatesFactory::CreateBossStates(Enemy& bo
 
 void EnemiesStatesFactory::CreateRunToRoar(StatesSequence& sequence, Enemy& boss, HeroesSquad& squad,
                                            float duration) const {
-    sequence.Add(CreateRunToRoarBossState(sequence, boss, squad, RunToRoarInitData(duration, 65, 21), {0, 0, 21}));
+    sequence.Add(CreateRunToRoarBossState(
+        sequence, boss, squad, RunToRoarInitData(duration, 65, 21, squad.Movement().MoveSpeed()), {0, 0, 21}));
 }
 
 void EnemiesStatesFactory::CreateAngryState(StatesSequence& sequence, Enemy& boss, float waitTime) const {

@@ -55,7 +55,7 @@ private:
 
 // What the run-up to the roar needs: how near to stop, and how fast to get there in time.
 struct RunToRoarInitData {
-    RunToRoarInitData(float timeToDestination, float distanceToPlayer, float startRoarDistance);
+    RunToRoarInitData(float timeToDestination, float distanceToPlayer, float startRoarDistance, float squadSpeed);
 
     float StartRoarDistance;
     float Speed;

@@ -31,7 +31,8 @@ REGISTER(BossPoints);
 EnemiesFactory::EnemiesFactory(ObjectPool& pool, HealthTracker& healthTracker, FieldInfo& fieldInfo,
                                HeroesFactory& heroesFactory, AssetsCollection& assetsCollection,
                                BridgeRoadGenerator& roadGenerator, BattleLevelsProgression& levelsProgression,
-                               EnemyEvents& enemyEvents, CameraShake* cameraShake)
+                               EnemyEvents& enemyEvents, CameraShake* cameraShake,
+                               const SquadRunDirectionState& runDirection)
     : _pool(pool),
       _healthTracker(healthTracker),
       _distanceToPlayer(fieldInfo.Distance() + 1.5f),
@@ -43,7 +44,8 @@ EnemiesFactory::EnemiesFactory(ObjectPool& pool, HealthTracker& healthTracker, F
       _levelsProgression(levelsProgression),
       _enemyEvents(enemyEvents),
       _cameraShake(cameraShake),
-      _statesFactory(std::make_unique<EnemiesStatesFactory>(&roadGenerator, cameraShake)) {}
+      _statesFactory(std::make_unique<EnemiesStatesFactory>(&roadGenerator, cameraShake)),
+      _runDirection(runDirection) {}
 
 EnemiesFactory::~EnemiesFactory() = default;
 
@@ -115,9 +117,9 @@ void EnemiesFactory::SetupMovement(Enemy& enemy, const EnemyData& data) const {
     float speed = _distanceToPlayer / data.Settings->Base.MoveDuration;
     const auto direction = level ? level->RunDirection : SquadRunDirection::Forward;
     if (direction == SquadRunDirection::Forward)
-        speed -= SquadMovement::MoveSpeed();
+        speed -= _runDirection.MoveSpeed();
     else if (direction == SquadRunDirection::Backward)
-        speed += SquadMovement::MoveSpeed();
+        speed += _runDirection.MoveSpeed();
     enemy.Movement->Setup(speed);
 }
 

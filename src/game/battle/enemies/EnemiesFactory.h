@@ -29,6 +29,7 @@ class FieldInfo;
 class HealthTracker;
 class HeroesFactory;
 class HeroesSquad;
+struct SquadRunDirectionState;
 
 // Makes every enemy of a battle from the pool, sets its stats from the level, gives it its states and takes it back
 // after its death. Owned by the battle scene's context.
@@ -36,7 +37,8 @@ class EnemiesFactory : public Service, public IInitializable {
 public:
     EnemiesFactory(ObjectPool& pool, HealthTracker& healthTracker, FieldInfo& fieldInfo, HeroesFactory& heroesFactory,
                    AssetsCollection& assetsCollection, BridgeRoadGenerator& roadGenerator,
-                   BattleLevelsProgression& levelsProgression, EnemyEvents& enemyEvents, CameraShake* cameraShake);
+                   BattleLevelsProgression& levelsProgression, EnemyEvents& enemyEvents, CameraShake* cameraShake,
+                   const SquadRunDirectionState& runDirection);
     ~EnemiesFactory() override;
 
     void Initialize() override;
@@ -86,6 +88,7 @@ private:
     EnemyEvents& _enemyEvents;
     CameraShake* _cameraShake;
     std::unique_ptr<EnemiesStatesFactory> _statesFactory;
+    const SquadRunDirectionState& _runDirection;
     std::vector<Pooled<Enemy>> _enemies;
 };
 

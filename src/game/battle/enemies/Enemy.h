@@ -21,6 +21,7 @@ class Enemy;
 class EnemyEvents;
 class EnemyStateMachine;
 class HeroesSquad;
+struct SquadRunDirectionState;
 class IBattleEnemyAnimator;
 class StatesSequence;
 
@@ -99,7 +100,10 @@ public:
     Enemy();
     ~Enemy() override;
 
-    void Inject(EnemyEvents* events) { Events = events; }
+    void Inject(EnemyEvents* events, const SquadRunDirectionState& runDirection) {
+        Events = events;
+        RunDirection = &runDirection;
+    }
     // Bodies never change, so they are found once, whoever configures the enemy first.
     void Initialize(ObjectPool& pool, const std::string& key) override;
 
@@ -148,6 +152,8 @@ public:
     Rigidbody* Body = nullptr;
     IBattleEnemyAnimator* Animator = nullptr;
     HeroesSquad* Squad = nullptr;
+    // How fast squads run, also while this one's squad is gone.
+    const SquadRunDirectionState* RunDirection = nullptr;
     DamagedPainter* Painter = nullptr;
     EnemyPushTimer PushTimer;
     Ref<Object> Road;

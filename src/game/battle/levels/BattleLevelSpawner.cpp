@@ -16,14 +16,15 @@ namespace greenhold::battle {
 BattleLevelSpawner::BattleLevelSpawner(EnemiesFactory& enemiesFactory, GatesFactory& gatesFactory,
                                        TrapsFactory& trapsFactory, BarrelsFactory& barrelsFactory,
                                        HeroesFactory& heroesFactory, FencesFactory& fencesFactory,
-                                       AssetsCollection& assets)
+                                       AssetsCollection& assets, const SquadRunDirectionState& runDirection)
     : _enemiesFactory(enemiesFactory),
       _gatesFactory(gatesFactory),
       _barrelsFactory(barrelsFactory),
       _heroesFactory(heroesFactory),
       _fencesFactory(fencesFactory),
       _assets(assets),
-      _trapsFactory(trapsFactory) {}
+      _trapsFactory(trapsFactory),
+      _runDirection(runDirection) {}
 
 void BattleLevelSpawner::Initialize() {
     _spawnActions[typeid(EnemyItem)] = [this](const LevelItem& item, Vec3 at) { SpawnEnemy(item, at); };
@@ -48,13 +49,13 @@ HeroesSquad* BattleLevelSpawner::Squad() const {
 
 Task<> BattleLevelSpawner::Spawn(GameStatesManager* manager) {
     // Read once: a later change of pace does not reach a running level.
-    const float runSpeed = SquadMovement::MoveSpeed();
+    const float runSpeed = _runDirection.MoveSpeed();
 
     if (_levelInfo->VictoryCondition.Condition == VictoryCondition::FinalShooting) {
         if (!_assets.FiringZone) throw Error("The battle's assets have no firing zone");
-        Instantiate(*_assets.FiringZone, _levelInfo->VictoryCondition.Position, NoRotation)
-            .Require<FiringZone>()
-            .Load(_enemiesFactory, *manager);
+        _zone =
+            Instantiate(*_assets.FiringZone, _levelInfo->VictoryCondition.Position, NoRotation).Require<FiringZone>();
+        _zone->Load(_enemiesFactory, *manager);
     }
 
     LevelItemsSchedule schedule(*_levelInfo);

@@ -20,6 +20,8 @@ class GatesFactory;
 class HeroesFactory;
 class HeroesSquad;
 class TrapsFactory;
+struct SquadRunDirectionState;
+class FiringZone;
 
 // Lays the current level's items on the road while the squad runs, each by the factory of its kind, and places the
 // final-shooting zone. Owned by the battle scene's context; the gameplay state activates it.
@@ -27,7 +29,7 @@ class BattleLevelSpawner : public Service, public IInitializable {
 public:
     BattleLevelSpawner(EnemiesFactory& enemiesFactory, GatesFactory& gatesFactory, TrapsFactory& trapsFactory,
                        BarrelsFactory& barrelsFactory, HeroesFactory& heroesFactory, FencesFactory& fencesFactory,
-                       AssetsCollection& assets);
+                       AssetsCollection& assets, const SquadRunDirectionState& runDirection);
 
     void Initialize() override;
     void Activate(const BattleLevelInfo& levelInfo, GameStatesManager& manager);
@@ -35,6 +37,8 @@ public:
     void Deactivate();
 
     int TotalEnemiesCount() const { return _levelInfo ? _levelInfo->EnemiesCount() : 0; }
+    // The zone where the squad makes its stand, on a level that ends so, once it is laid.
+    FiringZone* Zone() const { return _zone.Get(); }
     // Null once the squad is gone.
     HeroesSquad* Squad() const;
     // Nothing sets it in a battle.
@@ -57,7 +61,9 @@ private:
     FencesFactory& _fencesFactory;
     AssetsCollection& _assets;
     TrapsFactory& _trapsFactory;
+    const SquadRunDirectionState& _runDirection;
     const BattleLevelInfo* _levelInfo = nullptr;
+    Ref<FiringZone> _zone;
     Task<> _spawnProcess;
     std::map<std::type_index, SpawnAction> _spawnActions;
 };

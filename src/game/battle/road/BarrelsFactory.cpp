@@ -10,6 +10,7 @@
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/Barrels.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
 #include "game/battle/road/HeroStatisticHandler.h"
 #include "game/battle/road/HeroesUpgrade.h"
@@ -139,13 +140,16 @@ void BarrelRewardPresentationsFactory::Create(Barrel& barrel, const BarrelReward
 BarrelsFactory::BarrelsFactory(const AssetsCollection& assets, HeroesFactory& heroesFactory,
                                BattleLevelsProgression& levels, FieldInfo* /*field*/,
                                const HeroesInfoCollection* heroesInfo, HeroesUpgrade* heroesUpgrade,
-                               Feedbacks* feedbacks)
+                               Feedbacks* feedbacks, const SquadRunDirectionState& runDirection,
+                               BridgeRoadGenerator* road)
     : _assets(assets),
       _heroesFactory(heroesFactory),
       _levels(levels),
       _rewardsFactory(heroesFactory, heroesUpgrade, feedbacks),
       _presentationsFactory(heroesInfo),
-      _feedbacks(feedbacks) {}
+      _feedbacks(feedbacks),
+      _runDirection(runDirection),
+      _road(road) {}
 
 void BarrelsFactory::Initialize() {
     _barrels.clear();
@@ -210,7 +214,7 @@ void BarrelsFactory::SetMovement(Barrel& barrel) const {
     else if (level.RunDirection == SquadRunDirection::InPlace)
         movement.UpdateSpeed(0, -1);
     else {
-        movement.UpdateSpeed(SquadMovement::MoveSpeed(), -1);
+        movement.UpdateSpeed(_runDirection.MoveSpeed(), -1);
         movement.MultiplySpeed(level.Multipliers.BarrelSpeed);
     }
     barrel.UpdateRotationSpeed(movement.MoveSpeed());
@@ -234,6 +238,7 @@ ExplosionBarrelsRow& BarrelsFactory::CreateExplosionBarrelsRow(Vec3 position) {
     auto& row = Instantiate(_assets.ExplosionBarrelsRow, position, NoRotation, &Container());
     _explosionBarrelsRows = &row;
     if (_heroesFactory.Squad()) row.SetSquad(*_heroesFactory.Squad());
+    if (BridgeRoadTile* bridge = _road ? _road->GetBrokenTile() : nullptr) row.SetBridge(&bridge->Owner());
     row.SetFeedbacks(_feedbacks);
     return row;
 }

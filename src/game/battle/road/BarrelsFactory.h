@@ -19,6 +19,8 @@ class ExplosionBarrelsRow;
 class FieldInfo;
 class Hero;
 class HeroesFactory;
+class BridgeRoadGenerator;
+struct SquadRunDirectionState;
 class HeroesUpgrade;
 
 // What each kind of barrel reward does when its barrel breaks, and which heroes the upgrade barrels upgrade.
@@ -61,7 +63,7 @@ class BarrelsFactory : public Service, public IInitializable {
 public:
     BarrelsFactory(const AssetsCollection& assets, HeroesFactory& heroesFactory, BattleLevelsProgression& levels,
                    FieldInfo* field, const HeroesInfoCollection* heroesInfo, HeroesUpgrade* heroesUpgrade,
-                   Feedbacks* feedbacks);
+                   Feedbacks* feedbacks, const SquadRunDirectionState& runDirection, BridgeRoadGenerator* road);
 
     void Initialize() override;
     // Once a run, before its first barrel: which heroes the upgrade barrels go to.
@@ -85,6 +87,8 @@ private:
     BarrelRewardsFactory _rewardsFactory;
     BarrelRewardPresentationsFactory _presentationsFactory;
     Feedbacks* _feedbacks;
+    const SquadRunDirectionState& _runDirection;
+    BridgeRoadGenerator* _road;
     Ref<Object> _container;
     std::vector<Ref<Barrel>> _barrels;
     Ref<ExplosionBarrelsRow> _explosionBarrelsRows;

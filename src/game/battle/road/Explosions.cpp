@@ -58,9 +58,8 @@ void ExplosionBarrelsRow::OnStart() {
     float seconds = SecondsToBridge;
     // On a road that holds the breakable bridge the drums meet the squad there, the two rows astride the bridge's
     // charges, however far ahead of the squad they were laid.
-    const Object& root = Owner().GetScene().Root();
-    const auto* bridge = root.GetInChildren<TestExplosion>();
-    const auto* trigger = root.GetInChildren<ExplosionTrigger>();
+    const auto* bridge = _bridge ? _bridge->GetInChildren<TestExplosion>() : nullptr;
+    const auto* trigger = _bridge ? _bridge->GetInChildren<ExplosionTrigger>() : nullptr;
     if (bridge && trigger && _squad) {
         float middle = 0;
         for (const auto& barrel : AllBarrels())
@@ -68,7 +67,7 @@ void ExplosionBarrelsRow::OnStart() {
         targetZ =
             bridge->Owner().Position().z - middle / static_cast<float>(std::max<std::size_t>(AllBarrels().size(), 1));
         const float ahead = trigger->Owner().Position().z - _squad->Owner().Position().z;
-        if (ahead > 0) seconds = ahead / SquadMovement::MoveSpeed();
+        if (ahead > 0) seconds = ahead / _squad->Movement().MoveSpeed();
     }
     _speed = (targetZ - Owner().Position().z) / seconds;
     for (const auto& barrel : AllBarrels()) {

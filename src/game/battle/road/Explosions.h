@@ -26,6 +26,8 @@ public:
     // The first row, then the second.
     std::vector<Ref<Barrel>> AllBarrels() const;
     void SetSquad(HeroesSquad& squad);
+    // The road's breakable bridge, where it has one.
+    void SetBridge(Object* bridge) { _bridge = bridge; }
     void SetFeedbacks(Feedbacks* feedbacks) { _feedbacks = feedbacks; }
     void Explode();
     float Speed() const { return _speed; }
@@ -46,6 +48,7 @@ private:
     std::vector<Ref<Barrel>> _firstRow;
     std::vector<Ref<Barrel>> _secondRow;
     Ref<HeroesSquad> _squad;
+    Ref<Object> _bridge;
     Ref<Barrel> _lastBarrel;
     float _speed = 0;
     Feedbacks* _feedbacks = nullptr;

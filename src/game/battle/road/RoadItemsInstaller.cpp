@@ -30,17 +30,20 @@ class RoadItemsInstaller : public Installer {
 
 REGISTER(RoadItemsInstaller);
 
-// Makes the scene's field and road known to the factories that place things on them.
+// Makes the scene's field and road known to the factories that place things on them, and its run's clock to the
+// gameplay, where the field shows one.
 class BattleFieldInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_field);
         container.BindInstance(*_road);
+        if (_timer) container.BindInstance(*_timer);
     }
 
     Ref<FieldInfo> _field;
     Ref<BridgeRoadGenerator> _road;
+    Ref<PlaytimeTimer> _timer;
 
-    DESCRIBE(BattleFieldInstaller, (Installer), _field, _road);
+    DESCRIBE(BattleFieldInstaller, (Installer), _field, _road, _timer);
 };
 
 REGISTER(BattleFieldInstaller);

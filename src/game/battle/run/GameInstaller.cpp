@@ -46,7 +46,7 @@ private:
     DESCRIBE(BattleRunDataInstaller, (Installer), _gameOverTasksList, _uiCollection, _battleButtonsConfig);
 };
 
-// The battle's services, its thirteen states and the manager that runs them.
+// The battle's services, its states and the manager that runs them: every state bound here is one of its phases.
 class GameInstaller : public Installer {
 public:
     void Validate() const {
@@ -58,20 +58,14 @@ private:
     // storages' loading included.
     static constexpr int ManagerOrder = 100000;
 
-    template <class T>
-    static void BindFromScene(Container& container, const Object& root) {
-        if (T* instance = root.GetInChildren<T>(Inactive::Include)) container.BindInstance(*instance);
-    }
-
     void Install(Container& container) override {
-        const Object& root = Owner().GetScene().Root();
         container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
-        BindFromScene<CameraController>(container, root);
+        if (_camera) container.BindInstance(*_camera);
         container.Bind<UIFactory>();
         container.Bind<BattleLevelSpawner>();
         container.Bind<BattleBackgroundsSwitcher>();
-        BindFromScene<InputHandler>(container, root);
+        if (_input) container.BindInstance(*_input);
         // Given the heroes factory, so that every unit that the squad held is counted.
         container.BindFactory<HeroStatisticHandler>([](Container& c) {
             return std::make_unique<HeroStatisticHandler>(c.Resolve<HeroesInfoCollection>(),
@@ -94,29 +88,15 @@ private:
         container.Bind<SquadBuildingState>();
         container.Bind<BossFightState>();
         container.Bind<PrepareBossFightState>();
-        container.BindFactory<GameStates>([](Container& c) {
-            return std::make_unique<GameStates>(GameStates{{
-                &c.Resolve<BootstrapState>(),
-                &c.Resolve<MenuState>(),
-                &c.Resolve<PreGameplayState>(),
-                &c.Resolve<GameplayState>(),
-                &c.Resolve<FinalShootingState>(),
-                &c.Resolve<WaitForVictoryState>(),
-                &c.Resolve<PreVictoryState>(),
-                &c.Resolve<VictoryState>(),
-                &c.Resolve<GameOverState>(),
-                &c.Resolve<SquadBuildingState>(),
-                &c.Resolve<OpenChestState>(),
-                &c.Resolve<BossFightState>(),
-                &c.Resolve<PrepareBossFightState>(),
-            }});
-        });
         container.Bind<GameStatesManager>().WithOrder(ManagerOrder);
     }
 
     TemplateOf<OpenChestSequence> _openChestSequence;
+    // The scene's rig and steering, where it has them.
+    Ref<CameraController> _camera;
+    Ref<InputHandler> _input;
 
-    DESCRIBE(GameInstaller, (Installer), _openChestSequence);
+    DESCRIBE(GameInstaller, (Installer), _openChestSequence, _camera, _input);
 };
 
 REGISTER(BattleRunDataInstaller);

@@ -11,7 +11,7 @@ void GameOverTasksDistributor::Initialize() {
     auto returnTo = [this](MainEntryPlaceType place) {
         return [this, place] {
             _entryPlaceSaver.SetEntryPlace(place);
-            ScenesSwitcher::FromBattleToMain();
+            _scenes.FromBattleToMain();
         };
     };
     _clickActions[GameOverTaskType::AcquireCards] = returnTo(MainEntryPlaceType::TreasureShop);

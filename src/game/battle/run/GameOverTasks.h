@@ -12,6 +12,7 @@
 namespace greenhold {
 class GameObserver;
 class MainEntryPlaceSaver;
+class ScenesSwitcher;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -40,8 +41,8 @@ struct GameOverTasksList : Asset {
 class GameOverTasksDistributor : public Service, public IInitializable {
 public:
     GameOverTasksDistributor(const GameOverTasksList& list, MainEntryPlaceSaver& entryPlace,
-                             GameObserverChecker& checker)
-        : _tasksList(list), _entryPlaceSaver(entryPlace), _checker(checker) {}
+                             GameObserverChecker& checker, ScenesSwitcher& scenes)
+        : _tasksList(list), _entryPlaceSaver(entryPlace), _checker(checker), _scenes(scenes) {}
 
     void Initialize() override;
     // A new list on each call.
@@ -51,6 +52,7 @@ private:
     const GameOverTasksList& _tasksList;
     MainEntryPlaceSaver& _entryPlaceSaver;
     GameObserverChecker& _checker;
+    ScenesSwitcher& _scenes;
     OrderedMap<GameOverTaskType, std::function<void()>> _clickActions;
 };
 

@@ -2,6 +2,10 @@
 
 #include "engine/base/Scope.h"
 
+namespace greenhold {
+class ScenesSwitcher;
+}
+
 namespace greenhold::battle {
 
 class GameStatesManager;
@@ -10,6 +14,8 @@ class GameStatesManager;
 // entered at most once per battle, so none of them resets itself.
 class GameState : public Service {
 public:
+    // A phase may leave the battle.
+    void Inject(ScenesSwitcher& scenes) { Scenes = &scenes; }
     virtual void Initialize(GameStatesManager& manager) { Manager = &manager; }
     // `from` is null for the first state.
     virtual void Enter(GameState* from) = 0;
@@ -20,6 +26,7 @@ public:
 
 protected:
     GameStatesManager* Manager = nullptr;
+    ScenesSwitcher* Scenes = nullptr;
 };
 
 } // namespace greenhold::battle

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/base/Resolver.h"
 #include "engine/base/TypeId.h"
 #include "engine/di/Lifecycle.h"
 #include "game/battle/run/GameState.h"
@@ -24,20 +25,16 @@ class GameOverState;
 class PrepareBossFightState;
 class BossFightState;
 
-// The battle's states in the order in which the manager registers them.
-struct GameStates {
-    std::vector<GameState*> List;
-};
-
 // Runs a battle from its first frame to the scene's end: owns the phase that is current, drives it, and switches on the
-// requests of the states, the battle's objects and its buttons. Owned by the battle's context.
+// requests of the states, the battle's objects and its buttons. Its phases are every `GameState` that the battle's
+// context binds, so a new phase is one binding. Owned by the battle's context.
 class GameStatesManager : public Service,
                           public IInitializable,
                           public ITickable,
                           public IFixedTickable,
                           public ILateTickable {
 public:
-    explicit GameStatesManager(const GameStates& states) : _states(states.List) {}
+    explicit GameStatesManager(All<GameState> states) : _states(std::move(states)) {}
     ~GameStatesManager() override = default;
 
     // Enters the bootstrap, whose own entry already moves on.

@@ -53,7 +53,7 @@ void BootstrapState::Enter(GameState*) {
 }
 
 void BootstrapState::Exit(GameState*) {
-    ScenesSwitcher::Hide();
+    Scenes->Hide();
 }
 
 void MenuState::Enter(GameState*) {
@@ -97,7 +97,7 @@ void SquadBuildingState::Enter(GameState*) {
                                       _progression.LevelsOver());
     panel.SetEnemiesBattlePower(_progression.GetCurrentLevelBattlePowerUI());
     panel.SetLevel(_progression.CurrentLevelIndex() + 1);
-    panel.SetMenuClickAction([] { ScenesSwitcher::FromBattleToMain(); });
+    panel.SetMenuClickAction([this] { Scenes->FromBattleToMain(); });
     panel.ToggleButton(BattleButtonType::SquadBuildingBack,
                        _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (_builder) {

@@ -39,14 +39,14 @@ std::vector<SpriteTextPair> AsPairs(const std::vector<CurrencyRewardInfo>& rewar
 
 } // namespace
 
-void LeaveBattle(Ads& ads, Scope* owner, bool introFinished) {
+void LeaveBattle(ScenesSwitcher& scenes, Ads& ads, Scope* owner, bool introFinished) {
     if (ads.TryShowInterstitial(owner, InterstitialAdsPlacement::BattleFinish,
-                                [] { ScenesSwitcher::FromBattleToMain(); }))
+                                [&scenes] { scenes.FromBattleToMain(); }))
         return;
     if (introFinished)
-        ScenesSwitcher::FromBattleToMain();
+        scenes.FromBattleToMain();
     else
-        ScenesSwitcher::FromBattleToIntroMap();
+        scenes.FromBattleToIntroMap();
 }
 
 void MultipliedReward::Start(bool isFree) {
@@ -173,7 +173,7 @@ void VictoryState::TakeChest() {
 
 void VictoryState::Leave() {
     if (std::exchange(_isLeaving, true)) return;
-    LeaveBattle(_ads, this, _progression.IntroFinished());
+    LeaveBattle(*Scenes, _ads, this, _progression.IntroFinished());
 }
 
 void VictoryState::Tick() {
@@ -240,8 +240,7 @@ void GameOverState::Enter(GameState*) {
 void GameOverState::ShowPanel(const LevelReward& reward) {
     if (!_progression.IntroFinished()) {
         GameOverPanel& panel = _ui.CreateSimpleGameOverPanel();
-        panel.Load([] {},
-                   [] { Global<World>().LoadScene(Global<World>().ActiveScene().Name(), LoadMode::ReplaceAll); });
+        panel.Load([] {}, [this] { Scenes->StartOver(Global<World>().ActiveScene().Name()); });
         panel.Animate();
         return;
     }
@@ -290,7 +289,7 @@ void GameOverState::GrantMultiplied(float multiplier) {
 
 void GameOverState::Leave() {
     if (std::exchange(_isLeaving, true)) return;
-    LeaveBattle(_ads, this, _progression.IntroFinished());
+    LeaveBattle(*Scenes, _ads, this, _progression.IntroFinished());
 }
 
 void GameOverState::Exit(GameState*) {

@@ -34,7 +34,7 @@ class UIFactory;
 class VictoryPanel;
 
 // What a result screen needs to go home: the interstitial first, when one may be shown.
-void LeaveBattle(Ads& ads, Scope* owner, bool introFinished);
+void LeaveBattle(ScenesSwitcher& scenes, Ads& ads, Scope* owner, bool introFinished);
 
 // The multiplied reward of a result screen. It is paid at most once; once it is, the needle stops, the screen takes no
 // more touches and the battle is left a single time, however the button was answered (ad, token or a free first time).

@@ -51,7 +51,7 @@ void GameplayState::Enter(GameState*) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleEventData(_progression));
     SetupPanel();
     SetupSquad();
-    if (auto* timer = Global<World>().ActiveScene().Root().GetInChildren<PlaytimeTimer>()) timer->Activate();
+    if (_timer) _timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
@@ -85,14 +85,14 @@ ExplosionTrigger* GameplayState::FindBridgeTrigger() const {
 void GameplayState::SetupPanel() {
     _panel = &_ui.GetOrCreateItem<GamePanel>();
     _panel->SetLevel(_progression.CurrentLevelIndex() + 1);
-    // Neither goes through the switcher: both start over from the scene's first frame.
+    // Both start over from the scene's first frame.
     _panel->SetClickHandlers(
-        [] {
+        [this] {
             // The game starts again as it does when launched, so the last switch is forgotten.
-            ScenesSwitcher::Clear();
-            Global<World>().LoadScene(SceneNames::EntryPoint, LoadMode::ReplaceAll);
+            Scenes->Clear();
+            Scenes->StartOver(SceneNames::EntryPoint);
         },
-        [] { Global<World>().LoadScene(SceneNames::Battle, LoadMode::ReplaceAll); });
+        [this] { Scenes->StartOver(SceneNames::Battle); });
     _panel->SetBackButtonActive(
         _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
@@ -137,7 +137,7 @@ void GameplayState::Exit(GameState* to) {
 }
 
 void FinalShootingState::Enter(GameState*) {
-    _zone = Global<World>().ActiveScene().Root().GetInChildren<FiringZone>();
+    _zone = _spawner.Zone();
     FiringZoneEnemiesSpawner* spawner = _zone ? _zone->Owner().GetInChildren<FiringZoneEnemiesSpawner>() : nullptr;
     // The zone's spawner asks for the victory itself when its last enemy dies.
     _enemiesCounter = std::make_unique<EnemiesCounter>(&_ui.GetOrCreateItem<EnemiesCounterView>(),

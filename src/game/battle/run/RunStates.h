@@ -17,6 +17,7 @@ namespace greenhold::battle {
 class BarrelsFactory;
 class BattleButtonsConfig;
 class BattleLevelSpawner;
+class PlaytimeTimer;
 class BridgeRoadGenerator;
 class CameraController;
 class DamageSystem;
@@ -33,7 +34,7 @@ public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
                   BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
-                  DamageSystem* damage, BridgeRoadGenerator* road)
+                  DamageSystem* damage, BridgeRoadGenerator* road, PlaytimeTimer* timer)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -45,7 +46,8 @@ public:
           _input(input),
           _health(health),
           _damage(damage),
-          _road(road) {}
+          _road(road),
+          _timer(timer) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -73,6 +75,7 @@ private:
     HealthTracker* _health;
     DamageSystem* _damage;
     BridgeRoadGenerator* _road;
+    PlaytimeTimer* _timer;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;
@@ -82,8 +85,9 @@ private:
 // The squad stands at the firing zone and shoots the enemies that rise from it.
 class FinalShootingState : public GameState {
 public:
-    FinalShootingState(UIFactory& ui, EnemiesFactory& enemies, HeroesFactory* heroes, CameraController* camera)
-        : _ui(ui), _enemies(enemies), _heroes(heroes), _camera(camera) {}
+    FinalShootingState(UIFactory& ui, EnemiesFactory& enemies, BattleLevelSpawner& spawner, HeroesFactory* heroes,
+                       CameraController* camera)
+        : _ui(ui), _enemies(enemies), _spawner(spawner), _heroes(heroes), _camera(camera) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -93,6 +97,7 @@ public:
 private:
     UIFactory& _ui;
     EnemiesFactory& _enemies;
+    BattleLevelSpawner& _spawner;
     HeroesFactory* _heroes;
     CameraController* _camera;
     std::unique_ptr<EnemiesCounter> _enemiesCounter;

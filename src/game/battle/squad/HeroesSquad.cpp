@@ -31,10 +31,6 @@ const std::vector<int>& RowsFor(int count) {
     return UnitsInRows[std::min(std::max(count, 5), SquadPoints::MaxCount) - 5];
 }
 
-struct SquadRunDirectionState {
-    int Direction = 0;
-};
-
 } // namespace
 
 REGISTER(HeroesSquad);
@@ -135,16 +131,14 @@ void SquadBounds::CalculateMoveBounds() {
     _rightBounds = half - LocalCenter.x;
 }
 
-SquadMovement::SquadMovement(Object& squad, Object& container, const SquadBounds& bounds, float moveSpeed)
+SquadMovement::SquadMovement(Object& squad, Object& container, const SquadBounds& bounds, float moveSpeed,
+                             SquadRunDirectionState& direction)
     : CurrentMoveSpeed(moveSpeed),
       _transform(squad),
       _heroesContainer(container),
       _bounds(bounds),
+      _direction(direction),
       _baseMoveSpeed(moveSpeed) {}
-
-int SquadMovement::Direction() {
-    return Global<SquadRunDirectionState>().Direction;
-}
 
 void SquadMovement::SideMove(float deltaX) {
     Vec3 local = _heroesContainer.LocalPosition();
@@ -162,7 +156,7 @@ void SquadMovement::Move(float deltaX) {
 }
 
 void SquadMovement::SetMoveDirection(SquadRunDirection direction) {
-    int& shared = Global<SquadRunDirectionState>().Direction;
+    int& shared = _direction.Direction;
     switch (direction) {
         case SquadRunDirection::Forward:
             shared = 1;
@@ -198,7 +192,7 @@ HeroesSquad::~HeroesSquad() = default;
 void HeroesSquad::OnCreate() {
     _unitsContainer = Object::Create("UnitsContainer", &Owner());
     _stateMachine = std::make_unique<SquadStateMachine>(*this);
-    _movement = std::make_unique<SquadMovement>(Owner(), *_unitsContainer, _bounds, _moveSpeed);
+    _movement = std::make_unique<SquadMovement>(Owner(), *_unitsContainer, _bounds, _moveSpeed, *_direction);
     _pickerZone = Owner().GetInChildren<EnemiesPickerZone>(Inactive::Include);
     _baseStatsModifier.SetupModifiers();
     _attackStatsModifier.SetupModifiers();

@@ -87,17 +87,29 @@ private:
     float _rightBounds = 0;
 };
 
-// The squad's run forward and its drag sideways. The run's direction is one for the whole game, as the road's barrels
-// and bosses read it too.
-class SquadMovement {
-public:
+// Which way the squad last ran, for the whole game: the road's barrels and bosses read it too, and a battle's level is
+// laid out at the pace of the one before until its squad sets off. Owned by the project context.
+struct SquadRunDirectionState : Service {
     static constexpr float ForwardSpeed = 8.5f;
     static constexpr float BackwardSpeed = 4.75f;
 
-    SquadMovement(Object& squad, Object& container, const SquadBounds& bounds, float moveSpeed);
+    // 1 forward, -1 backward, 0 before the first run.
+    int Direction = 0;
 
-    static int Direction();
-    static float MoveSpeed() { return Direction() < 0 ? BackwardSpeed : ForwardSpeed; }
+    float MoveSpeed() const { return Direction < 0 ? BackwardSpeed : ForwardSpeed; }
+};
+
+// The squad's run forward and its drag sideways.
+class SquadMovement {
+public:
+    static constexpr float ForwardSpeed = SquadRunDirectionState::ForwardSpeed;
+    static constexpr float BackwardSpeed = SquadRunDirectionState::BackwardSpeed;
+
+    SquadMovement(Object& squad, Object& container, const SquadBounds& bounds, float moveSpeed,
+                  SquadRunDirectionState& direction);
+
+    int Direction() const { return _direction.Direction; }
+    float MoveSpeed() const { return _direction.MoveSpeed(); }
 
     void SideMove(float deltaX);
     // Of one physics step.
@@ -116,6 +128,7 @@ private:
     Object& _transform;
     Object& _heroesContainer;
     const SquadBounds& _bounds;
+    SquadRunDirectionState& _direction;
     float _baseMoveSpeed;
     Vec3 _moveForwardVector{0};
 };
@@ -142,6 +155,8 @@ class HeroesSquad : public Component {
 public:
     HeroesSquad();
     ~HeroesSquad() override;
+
+    void Inject(SquadRunDirectionState& direction) { _direction = &direction; }
 
     void Add(Hero& hero);
     void AddResurrected(Hero& hero);
@@ -238,6 +253,7 @@ private:
     BaseStats _baseStatsModifier;
     AttackStats _attackStatsModifier;
     HeroesEvents* _events = nullptr;
+    SquadRunDirectionState* _direction = nullptr;
 
     DESCRIBE(HeroesSquad, (Component), _moveSpeed, _returnMoveSpeed);
 };

@@ -10,13 +10,13 @@
 
 namespace greenhold::battle {
 
-void JoystickRunSquadState::Load(BossZoneEnemies& enemies, BossFightZoneTile& zone) {
+void JoystickRunSquadState::Load(BossZoneEnemies& enemies, BossFightZoneTile& zone, Joystick* joystick) {
     _bossZoneEnemies = &enemies;
     _zone = &zone;
+    _joystick = joystick;
 }
 
 void JoystickRunSquadState::Enter(std::optional<TypeId>) {
-    _joystick = Squad.Owner().GetScene().Root().GetInChildren<Joystick>();
     Squad.ApplyToUnits([](Hero& hero) { hero.Shooting->SetAiming(ShootingAiming::AutoAim); });
 }
 

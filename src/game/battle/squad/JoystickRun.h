@@ -15,7 +15,8 @@ class JoystickRunSquadState : public SquadState {
 public:
     using SquadState::SquadState;
 
-    void Load(BossZoneEnemies& enemies, BossFightZoneTile& zone);
+    // Without a joystick the squad stands and fires.
+    void Load(BossZoneEnemies& enemies, BossFightZoneTile& zone, Joystick* joystick);
     void Enter(std::optional<TypeId>) override;
     void Tick() override;
     // Plays the shots that the frames have queued.

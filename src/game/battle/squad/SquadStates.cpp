@@ -27,7 +27,7 @@ void ShootingRunSquadState::Enter(std::optional<TypeId>) {
 
 void ShootingRunSquadState::ApplyEnterToUnit(Hero& hero) {
     if (hero.Animator) {
-        hero.Animator->SetRunForwardDirection(SquadMovement::Direction() < 0 ? -1 : 1);
+        hero.Animator->SetRunForwardDirection(Squad.Movement().Direction() < 0 ? -1 : 1);
         hero.Animator->StartRun();
     }
     hero.Shooting->Target = {};
@@ -118,7 +118,7 @@ void VictoryRunSquadState::Enter(std::optional<TypeId>) {
 void VictoryRunSquadState::ApplyEnterToUnit(Hero& hero) {
     Squad.ShootingAudioHandler().TryDeactivateLoopSound(hero);
     if (!hero.Animator) return;
-    hero.Animator->SetRunForwardDirection(SquadMovement::Direction());
+    hero.Animator->SetRunForwardDirection(Squad.Movement().Direction());
     hero.Animator->StartRun();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/di/Lifecycle.h"
 #include "game/campaign/chests/ChestsShopPanels.h"
 #include "game/campaign/chests/OpenChestSequence.h"
+#include "game/core/startup/GameState.h"
 #include "game/presentation/windows/WindowKey.h"
 
 namespace greenhold {
@@ -27,7 +28,11 @@ private:
 
 // Sells chests for gems, and gives the Rare one away: every eight hours, and for an ad in between.
 // Owned by the settlement's context.
-class TreasureShop : public Service, public IInitializable, public ITickable, public IDisposable {
+class TreasureShop : public Service,
+                     public IInitializable,
+                     public ITickable,
+                     public IDisposable,
+                     public IFullScreenPanels {
 public:
     TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
                  const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
@@ -53,6 +58,7 @@ public:
     const FreeChestTimer& Timer() const { return _freeChestTimer; }
     // The shelf or an opening is on screen.
     bool IsShowing() const { return _panels.Owner().IsActive() || _sequence; }
+    bool ShowsAnyPanel() const override { return IsShowing(); }
     // Null unless a chest is being opened.
     OpenChestSequence* Sequence() const { return _sequence.Get(); }
 

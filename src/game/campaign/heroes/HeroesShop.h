@@ -3,6 +3,7 @@
 #include "engine/di/Context.h"
 #include "engine/scene/Object.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/core/startup/GameState.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/presentation/windows/WindowKey.h"
 
@@ -37,7 +38,7 @@ public:
 
 // The screen on which heroes are looked at and raised. It has a canvas of its own, and is no window of the manager's.
 // Owned by the settlement's context.
-class HeroesShop : public Service, public IInitializable {
+class HeroesShop : public Service, public IInitializable, public IFullScreenPanels {
 public:
     HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const HeroesInfoCollection& definitions,
                HeroUpgradeRules& rules, Storages& storages, const IconsStorage& icons,
@@ -50,6 +51,7 @@ public:
     void Close();
     void ShowNotEnoughGems();
     bool IsEnabled() const { return _panels.Owner().IsActiveInHierarchy(); }
+    bool ShowsAnyPanel() const override { return IsEnabled(); }
     bool HasNewHero() const { return _heroes.HasNewHero(); }
     bool HasAvailableAction() const { return _rules.HasAvailableAction(); }
 

@@ -23,15 +23,16 @@ void SetMuted(bool muted) {
 
 } // namespace
 
-Ads::Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers)
+Ads::Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers,
+         LastShowTimes& times)
     : _mediator(Outside<IAdMediator>()), _tokenGroups(tokenGroups) {
     for (const AdsAccessConfig* config : AdsSettings::AdsAccessConfigs())
         _adsAccessors.push_back(
             std::make_unique<AdsAccessor>(this, config, settings.DelayOf(*config), tokenGroups, triggers));
 
     const bool testMode = !IsInit() && Global<Content>().Exists("balance/ads/AdsTestMode");
-    _interstitial = std::make_unique<MediatorInterstitial>(this, _mediator, settings, triggers, testMode);
-    _rewarded = std::make_unique<MediatorRewarded>(this, _mediator, testMode);
+    _interstitial = std::make_unique<MediatorInterstitial>(this, _mediator, times, settings, triggers, testMode);
+    _rewarded = std::make_unique<MediatorRewarded>(this, _mediator, times, testMode);
     _mediator.RevenueReceived.Subscribe(this, &Ads::OnRevenueReceived);
     if (!IsInit()) StartMediator(settings.AppId);
 }
@@ -77,7 +78,7 @@ void Ads::TryShowRewardAd(Scope* owner, const AdsAccessConfig* config, std::func
 
 bool Ads::TryShowInterstitial(Scope* owner, const std::string& placement, std::function<void()> closed) {
     if (IsAdOnScreen()) return false;
-    if (Time::Now() <= MediatorRewarded::LastShowTime() + MediatorInterstitial::DelayBetweenAds) return false;
+    if (Time::Now() <= _rewarded->LastShowTime() + MediatorInterstitial::DelayBetweenAds) return false;
 
     const bool shown = _interstitial->Show(placement, [this, caller = owner->WorkStamp(), closed](bool seen) {
         SetMuted(false);

@@ -11,6 +11,7 @@
 namespace greenhold {
 
 class MediatorInterstitial;
+struct LastShowTimes;
 class MediatorRewarded;
 
 namespace InterstitialAdsPlacement {
@@ -23,7 +24,8 @@ inline constexpr const char* BattleFinish = "battle_finished";
 // A callback is dropped when its `owner` has gone by the time the ad closes.
 class Ads : public Service, public IDisposable {
 public:
-    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers);
+    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers,
+        LastShowTimes& times);
     ~Ads() override;
     void Dispose() override;
 

@@ -13,17 +13,12 @@ using enum AdActionResultType;
 
 constexpr std::chrono::seconds NotAvailableReportInterval{30};
 
-// For the run, so that changing scenes does not open the gate between interstitials.
-struct LastShowTimes {
-    float RewardedStarted = 0;
-    float InterstitialClosed = 0;
-};
-
 } // namespace
 
-MediatorAd::MediatorAd(Scope* owner, IAdMediator& mediator, AdType type, bool testMode)
+MediatorAd::MediatorAd(Scope* owner, IAdMediator& mediator, LastShowTimes& times, AdType type, bool testMode)
     : Scope(owner),
       _isAdsTestMode(testMode),
+      _times(times),
       _mediator(mediator),
       _type(type),
       _analyticsAdName(ToLower(EnumName(type))) {
@@ -70,12 +65,8 @@ void MediatorAd::Close() {
     CustomEvents::SendVideoAdsWatched(name, !wasWatched ? canceled : progress.Clicked ? clicked : watched);
 }
 
-MediatorRewarded::MediatorRewarded(Scope* owner, IAdMediator& mediator, bool testMode)
-    : MediatorAd(owner, mediator, AdType::Rewarded, testMode) {}
-
-float MediatorRewarded::LastShowTime() {
-    return Global<LastShowTimes>().RewardedStarted;
-}
+MediatorRewarded::MediatorRewarded(Scope* owner, IAdMediator& mediator, LastShowTimes& times, bool testMode)
+    : MediatorAd(owner, mediator, times, AdType::Rewarded, testMode) {}
 
 bool MediatorRewarded::IsReady() const {
     return Outside<IDevice>().HasInternet() && CanShow();
@@ -87,7 +78,7 @@ bool MediatorRewarded::Show(const std::string& placement, std::function<void(Sho
         callback({false});
         return false;
     }
-    Global<LastShowTimes>().RewardedStarted = Time::Now();
+    _times.RewardedStarted = Time::Now();
     if (_isAdsTestMode) {
         callback({true});
         return true;
@@ -111,9 +102,9 @@ void MediatorRewarded::ReportNotAvailable(const std::string& placement) {
     ReportAvailability(placement, not_available);
 }
 
-MediatorInterstitial::MediatorInterstitial(Scope* owner, IAdMediator& mediator, const AdsSettings& settings,
-                                           const IObserversState* triggers, bool testMode)
-    : MediatorAd(owner, mediator, AdType::Interstitial, testMode), _settings(settings), _triggers(triggers) {}
+MediatorInterstitial::MediatorInterstitial(Scope* owner, IAdMediator& mediator, LastShowTimes& times,
+                                           const AdsSettings& settings, const IObserversState* triggers, bool testMode)
+    : MediatorAd(owner, mediator, times, AdType::Interstitial, testMode), _settings(settings), _triggers(triggers) {}
 
 bool MediatorInterstitial::IsDisabled() const {
     return _settings.DisableInterstitialObserver && _triggers &&
@@ -127,13 +118,13 @@ bool MediatorInterstitial::IsUnlocked() const {
 
 bool MediatorInterstitial::Show(const std::string& placement, std::function<void(bool seen)> closed) {
     if (_isAdsTestMode || IsDisabled() || !IsUnlocked()) return false;
-    if (Time::Now() < Global<LastShowTimes>().InterstitialClosed + DelayBetweenAds) return false;
+    if (Time::Now() < _times.InterstitialClosed + DelayBetweenAds) return false;
     if (!IsReady()) {
         ReportAvailability(placement, not_available);
         return false;
     }
-    Begin(placement, [closed = std::move(closed)](Progress progress) {
-        Global<LastShowTimes>().InterstitialClosed = Time::Now();
+    Begin(placement, [this, closed = std::move(closed)](Progress progress) {
+        _times.InterstitialClosed = Time::Now();
         closed(progress.Shown);
         return progress.Shown;
     });

@@ -10,6 +10,13 @@
 
 namespace greenhold {
 
+// When ads were last shown, for the whole run, so that changing scenes does not open the gate between interstitials.
+// Owned by the project context.
+struct LastShowTimes : Service {
+    float RewardedStarted = 0;
+    float InterstitialClosed = 0;
+};
+
 // Follows one type of ad through the mediator, from the request to its one close, and reports each step to analytics.
 // Owned by `Ads`.
 class MediatorAd : public Scope {
@@ -25,7 +32,7 @@ protected:
         bool Rewarded = false;
     };
 
-    MediatorAd(Scope* owner, IAdMediator& mediator, AdType type, bool testMode);
+    MediatorAd(Scope* owner, IAdMediator& mediator, LastShowTimes& times, AdType type, bool testMode);
 
     bool CanShow() const { return _mediator.CanShow(_type); }
     // `closed` answers whether the ad counts as watched.
@@ -33,6 +40,7 @@ protected:
     void ReportAvailability(const std::string& placement, AdActionResultType result) const;
 
     const bool _isAdsTestMode;
+    LastShowTimes& _times;
 
 private:
     void OnNotified(AdType type, AdNotice notice);
@@ -51,10 +59,10 @@ struct ShowAdsResult {
 
 class MediatorRewarded : public MediatorAd {
 public:
-    MediatorRewarded(Scope* owner, IAdMediator& mediator, bool testMode);
+    MediatorRewarded(Scope* owner, IAdMediator& mediator, LastShowTimes& times, bool testMode);
 
     // When one was last started, in any scene.
-    static float LastShowTime();
+    float LastShowTime() const { return _times.RewardedStarted; }
 
     bool IsReady() const;
     // The callback always comes, at once when there is no ad to show.
@@ -70,7 +78,7 @@ class MediatorInterstitial : public MediatorAd {
 public:
     static constexpr float DelayBetweenAds = 300;
 
-    MediatorInterstitial(Scope* owner, IAdMediator& mediator, const AdsSettings& settings,
+    MediatorInterstitial(Scope* owner, IAdMediator& mediator, LastShowTimes& times, const AdsSettings& settings,
                          const IObserversState* triggers, bool testMode);
 
     bool IsReady() const { return CanShow(); }

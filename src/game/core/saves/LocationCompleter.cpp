@@ -13,8 +13,8 @@ constexpr std::array LocationGroups{SaveGroup::Spots,   SaveGroup::Construction,
 
 } // namespace
 
-LocationCompleter::LocationCompleter(ISaveLoad& saveLoad, SavesDispatcher& dispatcher)
-    : _saveLoad(saveLoad), _dispatcher(dispatcher) {
+LocationCompleter::LocationCompleter(ISaveLoad& saveLoad, SavesDispatcher& dispatcher, ScenesSwitcher& scenes)
+    : _saveLoad(saveLoad), _dispatcher(dispatcher), _scenes(scenes) {
     AddCheat(this, "complete-level", &LocationCompleter::CompleteLevel);
 }
 
@@ -35,13 +35,13 @@ bool LocationCompleter::IsTravelAvailable() const {
 }
 
 bool LocationCompleter::TryTravel() {
-    if (!IsTravelAvailable() || ScenesSwitcher::IsSwitching()) return false;
+    if (!IsTravelAvailable() || _scenes.IsSwitching()) return false;
     CompleteLevel();
     return true;
 }
 
 void LocationCompleter::CompleteLevel() {
-    if (ScenesSwitcher::IsSwitching()) return;
+    if (_scenes.IsSwitching()) return;
     _dispatcher.OnAppSave();
     _dispatcher.SkipDisposeSave = true;
     ScenesSwitcher::SetCompletedLevels(ScenesSwitcher::CompletedLevels() + 1);
@@ -50,7 +50,7 @@ void LocationCompleter::CompleteLevel() {
     for (const SaveGroup group : LocationGroups) _saveLoad.ResetGroup(group);
     for (ILocationProgress* progress : _progress) progress->Clear();
     for (IPerformPostLocationComplete* hook : _postCompleters) hook->PerformPostLocationComplete();
-    ScenesSwitcher::FromPrevToNextMainGameplayLevel();
+    _scenes.FromPrevToNextMainGameplayLevel();
 }
 
 } // namespace greenhold

@@ -6,6 +6,7 @@
 namespace greenhold {
 
 class SavesDispatcher;
+class ScenesSwitcher;
 
 // Tells how far the vehicle that leaves the location is built.
 class ITransportProgress {
@@ -26,7 +27,7 @@ public:
 // switches scenes. Owned by the settlement context.
 class LocationCompleter : public Service {
 public:
-    LocationCompleter(ISaveLoad& saveLoad, SavesDispatcher& dispatcher);
+    LocationCompleter(ISaveLoad& saveLoad, SavesDispatcher& dispatcher, ScenesSwitcher& scenes);
     void Inject(ITransportProgress* transport, All<IPerformLocationComplete> completers,
                 All<ILocationProgress> progress, All<IPerformPostLocationComplete> postCompleters);
 
@@ -42,6 +43,7 @@ public:
 private:
     ISaveLoad& _saveLoad;
     SavesDispatcher& _dispatcher;
+    ScenesSwitcher& _scenes;
     ITransportProgress* _transport = nullptr;
     All<IPerformLocationComplete> _completers;
     All<ILocationProgress> _progress;

@@ -7,9 +7,12 @@ namespace greenhold {
 
 // The picture and the bar of the loading scene and of the transition screen.
 class BaseLoadingScreen : public Component {
+public:
+    void Inject(ScenesSwitcher& scenes) { _scenes = &scenes; }
+
 private:
     void OnCreate() override {
-        if (Sprite* picture = PictureFor(ScenesSwitcher::TransitionInfo())) _background->SetSprite(picture);
+        if (Sprite* picture = PictureFor(_scenes->TransitionInfo())) _background->SetSprite(picture);
     }
 
     void OnStart() override { ShowProgress(); }
@@ -26,8 +29,8 @@ private:
     Task<> ShowProgress() {
         Time::SetScale(1);
         _fill->SetFill(0);
-        co_await Until([] { return ScenesSwitcher::LoadingOperation().has_value(); });
-        const SceneLoad load = *ScenesSwitcher::LoadingOperation();
+        co_await Until([this] { return _scenes->LoadingOperation().has_value(); });
+        const SceneLoad load = *_scenes->LoadingOperation();
         while (!load.Done.IsDone()) {
             _fill->SetFill(*load.Progress);
             co_await NextFrame();
@@ -44,6 +47,7 @@ private:
     Sprite* _peacefulBackground = nullptr;
     Sprite* _battleBackground = nullptr;
     bool _unloadOnFinish = false;
+    ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(BaseLoadingScreen, (Component), _background, _fill, _peacefulBackground, _battleBackground,
              _unloadOnFinish);

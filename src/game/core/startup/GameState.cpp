@@ -13,7 +13,7 @@ void GameState::Tick() {
 
 void LoadingScreenDeactivator::Initialize() {
     _isInitialized = true;
-    ScenesSwitcher::Hide();
+    _scenes.Hide();
 }
 
 } // namespace greenhold

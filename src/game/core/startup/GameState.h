@@ -5,6 +5,8 @@
 
 namespace greenhold {
 
+class ScenesSwitcher;
+
 enum class GameStateType { Normal, FullScreenWindow };
 
 // A shop whose panels cover the whole settlement.
@@ -32,10 +34,13 @@ class LoadingScreenDeactivator : public Service, public IInitializable {
 public:
     static constexpr int Order = 700000000;
 
+    explicit LoadingScreenDeactivator(ScenesSwitcher& scenes) : _scenes(scenes) {}
+
     bool IsInitialized() const { return _isInitialized; }
     void Initialize() override;
 
 private:
+    ScenesSwitcher& _scenes;
     bool _isInitialized = false;
 };
 

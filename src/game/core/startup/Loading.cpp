@@ -80,24 +80,26 @@ void StartGame() {
     IsCheats::ShowFps();
 }
 
-Loading::Loading(ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)
-    : _sceneFinder(sceneFinder), _entryPlace(entryPlace) {}
+Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace)
+    : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace) {}
 
 void Loading::Initialize() {
     ApproximateDayHolder::Initialize();
-    if (!ScenesSwitcher::TransitionInfo()) LoadFirstScene();
+    if (!_scenes.TransitionInfo()) LoadFirstScene();
 }
 
 Task<> Loading::LoadFirstScene() {
     co_await NextFrame();
     co_await Until(&MediatorConsent::IsFinished);
     if (_entryPlace) _entryPlace->Clear();
-    ScenesSwitcher::Switch(FirstScene());
+    _scenes.Switch(FirstScene());
 }
 
 std::string Loading::FirstScene() const {
+    // The finder is asked even when the command line has chosen, as it also records a story skipped by the options.
+    std::string found = _sceneFinder ? _sceneFinder->Find() : ScenesSwitcher::GetActualMainGameplayScene();
     if (const std::string& asked = Global<StartupOptions>().FirstScene; !asked.empty()) return asked;
-    return _sceneFinder ? _sceneFinder->Find() : ScenesSwitcher::GetActualMainGameplayScene();
+    return found;
 }
 
 void ApproximateDayHolder::Initialize() {

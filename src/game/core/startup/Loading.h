@@ -17,7 +17,11 @@ void StartGame();
 struct StartupOptions {
     // Empty leaves the choice to the game.
     std::string FirstScene;
+    // A new game begins as if the comics and the intro had been played: the triggers of the intro count as fired.
+    bool SkipIntro = false;
 };
+
+class ScenesSwitcher;
 
 // Knows how far the story has come, and so where the game begins. Without one it begins in the settlement.
 class ILoadingSceneFinder {
@@ -36,7 +40,7 @@ public:
 // Sends the game to its first scene once the start-up steps are over. Owned by the loading context.
 class Loading : public Service, public IInitializable {
 public:
-    Loading(ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace);
+    Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace);
 
     void Initialize() override;
 
@@ -44,6 +48,7 @@ private:
     Task<> LoadFirstScene();
     std::string FirstScene() const;
 
+    ScenesSwitcher& _scenes;
     ILoadingSceneFinder* _sceneFinder;
     IMainEntryPlace* _entryPlace;
 };

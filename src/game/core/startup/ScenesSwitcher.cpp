@@ -1,6 +1,8 @@
 #include "game/core/startup/ScenesSwitcher.h"
 
+#include "engine/di/Context.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/ads/MediatorAds.h"
 
 namespace greenhold {
 namespace {
@@ -24,19 +26,16 @@ void ScenesSwitcher::SwitchWithTransitionScreen(ScenesTransitionInfo transition)
 
 void ScenesSwitcher::Begin(ScenesTransitionInfo transition, bool behindScreen) {
     if (IsSwitching()) return;
-    ScenesSwitcher& self = Get();
-    self._running.Cancel();
-    self._loadingOperation.reset();
-    self._transition = transition;
-    self._running = self.Run(std::move(transition), behindScreen);
+    _running.Cancel();
+    _loadingOperation.reset();
+    _transition = transition;
+    _running = Run(std::move(transition), behindScreen);
 }
 
 // A scene wakes inside its load, and is free to move on from there.
-bool ScenesSwitcher::IsSwitching() {
-    const ScenesSwitcher& self = Get();
-    const bool hasArrived =
-        self._loadingOperation && self._transition && Global<World>().FindScene(self._transition->To);
-    return !self._running.IsDone() && !hasArrived;
+bool ScenesSwitcher::IsSwitching() const {
+    const bool hasArrived = _loadingOperation && _transition && Global<World>().FindScene(_transition->To);
+    return !_running.IsDone() && !hasArrived;
 }
 
 Task<> ScenesSwitcher::Run(ScenesTransitionInfo transition, bool behindScreen) {
@@ -59,9 +58,12 @@ Task<> ScenesSwitcher::Run(ScenesTransitionInfo transition, bool behindScreen) {
 
 void ScenesSwitcher::Hide() {
     World& world = Global<World>();
-    std::string& screen = Get()._activeLoadingScene;
-    if (screen.empty() || world.Scenes().size() <= 1 || IsSwitching()) return;
-    world.UnloadScene(world.FindScene(std::exchange(screen, {})));
+    if (_activeLoadingScene.empty() || world.Scenes().size() <= 1 || IsSwitching()) return;
+    world.UnloadScene(world.FindScene(std::exchange(_activeLoadingScene, {})));
+}
+
+void ScenesSwitcher::StartOver(const std::string& scene) {
+    Global<World>().LoadScene(scene, LoadMode::ReplaceAll);
 }
 
 void ScenesSwitcher::FromBattleToMain() {
@@ -117,5 +119,16 @@ std::string ScenesSwitcher::GetActualMainGameplayScene() {
 bool ScenesSwitcher::CanDeactivateOnLoad(std::string_view target) {
     return target == SceneNames::IntroMap || target == SceneNames::Comics;
 }
+
+// The core's state that outlives every scene.
+class CoreRunStateInstaller : public Installer {
+    void Install(Container& container) override {
+        container.Bind<ScenesSwitcher>();
+        container.Bind<LastShowTimes>();
+    }
+
+    DESCRIBE(CoreRunStateInstaller, (Installer));
+};
+REGISTER(CoreRunStateInstaller);
 
 } // namespace greenhold

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/di/Lifecycle.h"
 #include "engine/scene/World.h"
 
 namespace greenhold {
@@ -27,43 +28,43 @@ struct ScenesTransitionInfo {
 };
 
 // Every change of scene goes through here. One that is asked for while another is under way is ignored, so a second tap
-// on a button does no harm. One for the run.
-class ScenesSwitcher : public Scope {
+// on a button does no harm. Owned by the project context, so every scene's services and components are given it.
+class ScenesSwitcher : public Service {
 public:
     // Loads the scene beside the current one, without a transition screen.
-    static void Switch(std::string target);
-    static void SwitchWithTransitionScreen(ScenesTransitionInfo transition);
+    void Switch(std::string target);
+    void SwitchWithTransitionScreen(ScenesTransitionInfo transition);
     // Removes the transition screen.
-    static void Hide();
+    void Hide();
+    // Loads the scene in place of every other, from its first frame and without a transition screen, as a retry does.
+    void StartOver(const std::string& scene);
 
-    static void FromBattleToMain();
-    static void FromMainToBattle();
-    static void FromCurrentToBattle();
-    static void FromPrevToNextMainGameplayLevel();
-    static void NextBattleLevel();
-    static void FromBattleToBattle();
-    static void FromBattleToIntroMap();
-    static void FromCrowdRunToIntroMap();
-    static void FromCrowdRunToCrowdRun();
+    void FromBattleToMain();
+    void FromMainToBattle();
+    void FromCurrentToBattle();
+    void FromPrevToNextMainGameplayLevel();
+    void NextBattleLevel();
+    void FromBattleToBattle();
+    void FromBattleToIntroMap();
+    void FromCrowdRunToIntroMap();
+    void FromCrowdRunToCrowdRun();
 
-    static bool IsSwitching();
+    bool IsSwitching() const;
     // The transition under way or else the last one.
-    static const std::optional<ScenesTransitionInfo>& TransitionInfo() { return Get()._transition; }
-    static void Clear() { Get()._transition.reset(); }
+    const std::optional<ScenesTransitionInfo>& TransitionInfo() const { return _transition; }
+    void Clear() { _transition.reset(); }
     // Set while the target scene loads.
-    static const std::optional<SceneLoad>& LoadingOperation() { return Get()._loadingOperation; }
-    static const std::string& ActiveLoadingScene() { return Get()._activeLoadingScene; }
+    const std::optional<SceneLoad>& LoadingOperation() const { return _loadingOperation; }
+    const std::string& ActiveLoadingScene() const { return _activeLoadingScene; }
 
-    // The number of settlement locations left behind.
+    // The number of settlement locations left behind. The progress is the save file's, so these need no switcher.
     static int CompletedLevels();
     static void SetCompletedLevels(int count);
     static std::string GetActualMainGameplayScene();
     static bool CanDeactivateOnLoad(std::string_view target);
 
 private:
-    static ScenesSwitcher& Get() { return Global<ScenesSwitcher>(); }
-    static void Begin(ScenesTransitionInfo transition, bool behindScreen);
-
+    void Begin(ScenesTransitionInfo transition, bool behindScreen);
     Task<> Run(ScenesTransitionInfo transition, bool behindScreen);
 
     std::optional<ScenesTransitionInfo> _transition;

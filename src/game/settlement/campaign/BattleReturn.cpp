@@ -20,11 +20,6 @@ constexpr bool IsConstructionSupply(SupplyType type) {
     return type == SupplyType::Wood || type == SupplyType::Rocks || type == SupplyType::Iron;
 }
 
-// When the last settlement of this run was left, in game seconds; 0 before the first.
-struct GameplayExitTime {
-    double Seconds = 0;
-};
-
 } // namespace
 
 void RewardForCompletedLevels::Initialize() {
@@ -63,7 +58,7 @@ void RewardForCompletedLevelsSaves::PerformLocationComplete() {
 }
 
 void SimulationWhileMiniGame::Initialize() {
-    const double exit = Global<GameplayExitTime>().Seconds;
+    const double exit = _exitTime.Seconds;
     if (exit == 0 || _site.State() != ConstructionState::Delivering) return;
     const float rate = _calculator.GetValue(_settings.DeliveryResourcesFormula);
     const float product = static_cast<float>(Time::PreciseNow() - exit) * rate;
@@ -79,7 +74,7 @@ void SimulationWhileMiniGame::Initialize() {
 }
 
 void SimulationWhileMiniGame::Dispose() {
-    Global<GameplayExitTime>().Seconds = Time::PreciseNow();
+    _exitTime.Seconds = Time::PreciseNow();
 }
 
 namespace {

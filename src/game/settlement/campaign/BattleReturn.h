@@ -52,6 +52,11 @@ private:
     ISaveLoad& _saves;
 };
 
+// When the last settlement of this run was left, in game seconds; 0 before the first. Owned by the project context.
+struct GameplayExitTime : Service {
+    double Seconds = 0;
+};
+
 struct SimulationSettings : Asset {
     // Units per second that the workers would have carried to the site while the player was away.
     std::string DeliveryResourcesFormula = "1";
@@ -63,8 +68,9 @@ struct SimulationSettings : Asset {
 // context; the time of leaving lasts for the run.
 class SimulationWhileMiniGame : public Service, public IInitializable, public IDisposable {
 public:
-    SimulationWhileMiniGame(const SimulationSettings& settings, ConstructionSite& site, Calculator& calculator)
-        : _settings(settings), _site(site), _calculator(calculator) {}
+    SimulationWhileMiniGame(const SimulationSettings& settings, ConstructionSite& site, Calculator& calculator,
+                            GameplayExitTime& exitTime)
+        : _settings(settings), _site(site), _calculator(calculator), _exitTime(exitTime) {}
 
     void Initialize() override;
     void Dispose() override;
@@ -73,6 +79,7 @@ private:
     const SimulationSettings& _settings;
     ConstructionSite& _site;
     Calculator& _calculator;
+    GameplayExitTime& _exitTime;
 };
 
 } // namespace greenhold::settlement

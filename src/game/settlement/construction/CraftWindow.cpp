@@ -20,11 +20,6 @@ constexpr float ScrollSeconds = 0.6f;
 constexpr float ClosedGoalHeight = 400;
 constexpr float OpenGoalHeight = 500;
 
-// Only the first opening of a run glides to the first available entry.
-struct CraftWindowMemory {
-    bool CanAutoScroll = true;
-};
-
 EstateGroup GroupOf(const EstateRecord* record) {
     return record->Estate->Group();
 }
@@ -38,13 +33,14 @@ bool IsPlacedByPlayer(const Estate& estate) {
 
 void CraftWindow::Inject(ConstructionSite& constructionSite, BuildingMover& buildingsMover, LevelEstates& levelEstates,
                          DestructibleBuildings& destructibleBuildings, ConstructionPricesManager& pricesManager,
-                         LocationCompleter& locationCompleter) {
+                         LocationCompleter& locationCompleter, CraftWindowMemory& memory) {
     _constructionSite = &constructionSite;
     _buildingsMover = &buildingsMover;
     _levelEstates = &levelEstates;
     _destructibleBuildings = &destructibleBuildings;
     _pricesManager = &pricesManager;
     _locationCompleter = &locationCompleter;
+    _memory = &memory;
     constructionSite.Finished.Subscribe(
         this, [this](EstateRecord& record) { _isTravelNews |= GroupOf(&record) == EstateGroup::TRANSPORT_PART; });
 }
@@ -89,7 +85,7 @@ void CraftWindow::BeforeAnimationPlay() {
     PositionCarPart(_allRecords);
     PositionCarPart(_onlyAvailableRecords);
     Reload();
-    if (!Global<CraftWindowMemory>().CanAutoScroll && !ForcedEstate()) _scroller->JumpTo(FirstAvailableIndex());
+    if (!_memory->CanAutoScroll && !ForcedEstate()) _scroller->JumpTo(FirstAvailableIndex());
 }
 
 void CraftWindow::AfterAnimationPlay() {
@@ -149,7 +145,7 @@ Task<> CraftWindow::ScrollAfterOpening() {
     co_await NextFrame();
     if (const Estate* forced = ForcedEstate())
         JumpToForcedPosition(*forced);
-    else if (std::exchange(Global<CraftWindowMemory>().CanAutoScroll, false))
+    else if (std::exchange(_memory->CanAutoScroll, false))
         _scroller->JumpTo(FirstAvailableIndex(), ScrollSeconds);
 }
 

@@ -21,6 +21,11 @@ class ConstructionSite;
 class CraftWindowItem;
 class DestructibleBuildings;
 
+// Only the first opening of a run glides to the first available entry. Owned by the project context.
+struct CraftWindowMemory : Service {
+    bool CanAutoScroll = true;
+};
+
 struct CraftWindowContent : WindowContent {
     explicit CraftWindowContent(Estate* moveForcedTo = nullptr) : MoveForcedTo(moveForcedTo) {}
 
@@ -35,7 +40,7 @@ public:
 
     void Inject(ConstructionSite& constructionSite, BuildingMover& buildingsMover, LevelEstates& levelEstates,
                 DestructibleBuildings& destructibleBuildings, ConstructionPricesManager& pricesManager,
-                LocationCompleter& locationCompleter);
+                LocationCompleter& locationCompleter, CraftWindowMemory& memory);
 
     // The entries that the filter lets through, from the top.
     const Records& ShownRecords() const;
@@ -81,6 +86,7 @@ private:
     DestructibleBuildings* _destructibleBuildings = nullptr;
     ConstructionPricesManager* _pricesManager = nullptr;
     LocationCompleter* _locationCompleter = nullptr;
+    CraftWindowMemory* _memory = nullptr;
     Records _allRecords;
     Records _onlyAvailableRecords;
     // The vehicle has grown since the menu last showed whether it can travel.

@@ -6,9 +6,15 @@ namespace {
 
 // The main panel's way to the campaign: it starts the next battle.
 class BattleMapButton : public Component {
+public:
+    void Inject(ScenesSwitcher& scenes) { _scenes = &scenes; }
+
+private:
     void OnCreate() override {
-        Owner().Require<Button>().Clicked.Subscribe(this, [] { ScenesSwitcher::FromMainToBattle(); });
+        Owner().Require<Button>().Clicked.Subscribe(this, [this] { _scenes->FromMainToBattle(); });
     }
+
+    ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(BattleMapButton, (Component));
 };

@@ -73,7 +73,7 @@ TEST_F(BossStatesTest, RunsUpFastEnoughToMeetASquadRunningEitherWay) {
     for (const auto [direction, speed] :
          {std::pair{SquadRunDirection::Forward, 30.5f}, {SquadRunDirection::Backward, 26.75f}}) {
         Squad->Movement().SetMoveDirection(direction);
-        EXPECT_FLOAT_EQ(RunToRoarInitData(2, 65, 21).Speed, speed);
+        EXPECT_FLOAT_EQ(RunToRoarInitData(2, 65, 21, Squad->Movement().MoveSpeed()).Speed, speed);
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(EnemiesFactoryTest, TakesTheDeadBackToThePoolAndCountsThemDown) {
 
 class StatesManager : public GameStatesManager {
 public:
-    StatesManager() : GameStatesManager(GameStates{}) {}
+    StatesManager() : GameStatesManager(All<GameState>{}) {}
     void StartFinalShooting() override { ++FinalShootings; }
     void PreVictory() override { ++PreVictories; }
     int FinalShootings = 0;

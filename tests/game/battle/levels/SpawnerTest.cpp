@@ -17,7 +17,7 @@ namespace {
 // A manager without states, whose requests change nothing.
 class IdleStatesManager : public GameStatesManager {
 public:
-    IdleStatesManager() : GameStatesManager(GameStates{}) {}
+    IdleStatesManager() : GameStatesManager(All<GameState>{}) {}
     void Initialize() override {}
     void Tick() override {}
     void FixedTick() override {}
@@ -49,7 +49,7 @@ protected:
               RoadItems:
                 RoadItemsInstaller: {gates: balance/battle/road/gates, upgrades: balance/battle/heroes/upgrade-configs}
               Spawning: {SpawnerTestInstaller: {}})");
-        ScenesSwitcher::Switch("SpawnerTest");
+        Get<ScenesSwitcher>().Switch("SpawnerTest");
         Play("until scene SpawnerTest");
     }
 

@@ -130,7 +130,7 @@ protected:
                                   "type: HeroConfig\nname: Eli\nprefab: templates/battle/squad/default-unit\n"
                                   "presentation: templates/test/figure");
         Barrels.emplace(Content::Load<AssetsCollection>("balance/battle/assets"), *Factory, *Progression, nullptr,
-                        nullptr, nullptr, nullptr);
+                        nullptr, nullptr, nullptr, RunDirection, nullptr);
         Barrels->Initialize();
     }
 

@@ -64,12 +64,14 @@ TEST_F(ExplosionsTest, RowsRollToTheBridgeAndTheirChainSpreadsOutwardsThroughBot
 
 TEST_F(ExplosionsTest, OnARoadWithTheBreakableBridgeTheRowsMeetTheSquadThereAstrideItsCharges) {
     // The bridge's charges stand at z 100, its trigger 9.5 short of them; the squad is 60 short of the trigger.
-    Instantiate(Content::Load<Template>("templates/battle/road/bridge/broken"), {0, 0, 100}, NoRotation);
+    Object& bridge =
+        Instantiate(Content::Load<Template>("templates/battle/road/bridge/broken"), {0, 0, 100}, NoRotation);
     Squad().Owner().SetPosition({0, 0, 30.5f});
     ExplosionBarrelsRow& rows = Rows({0, 0, 115});
     rows.SetSquad(Squad());
+    rows.SetBridge(&bridge);
     Step();
-    const float seconds = 60 / SquadMovement::MoveSpeed();
+    const float seconds = 60 / Squad().Movement().MoveSpeed();
     // The rows' middle, 1.5 behind the first, comes to the charges in the squad's time.
     EXPECT_NEAR(rows.Speed(), (100 - 1.5f - 115) / seconds, 0.01f);
 }

@@ -35,6 +35,7 @@ protected:
         services.BindInstance(Heroes);
         services.BindInstance(Barrels);
         services.BindInstance(Gates);
+        services.BindInstance(RunDirection);
         services.Bind<ObjectPool>();
         Loaded->GetContext()->Run();
         Progression.emplace(Content::Load<BattleLevelsGroups>("balance/test/road-levels"));
@@ -62,6 +63,7 @@ protected:
     HeroesEvents Heroes;
     BarrelEvents Barrels;
     GatesEvents Gates;
+    SquadRunDirectionState RunDirection;
     Ref<Scene> Loaded;
     std::optional<BattleLevelsProgression> Progression;
     std::optional<HeroesFactory> Factory;

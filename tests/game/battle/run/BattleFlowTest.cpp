@@ -75,7 +75,7 @@ TEST_F(BattleFlow, TheBattleReadsTheFiredTriggersAndItsStartFiresOneBackHome) {
 
 TEST_F(BattleFlow, TheBootstrapsOwnSwitchIsHeardBeforeTheSwitchIntoIt) {
     // A second manager over the scene's states replays the start, where the bootstrap moves on inside its entry.
-    GameStatesManager manager(GameStates{{&Get<BootstrapState>(), &Get<SquadBuildingState>(), &Get<MenuState>()}});
+    GameStatesManager manager(All<GameState>{&Get<BootstrapState>(), &Get<SquadBuildingState>(), &Get<MenuState>()});
     std::vector<std::pair<GameState*, GameState*>> heard;
     std::vector<GameState*> currentWhenHeard;
     manager.StateChanged.Subscribe(&manager, [&](GameState* from, GameState* to) {

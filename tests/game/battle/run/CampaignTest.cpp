@@ -108,7 +108,7 @@ protected:
         if (!squad || !squad->IsAlive()) return;
         // The drag moves the units inside the squad's object.
         const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer()->LocalPosition().x, 0, 0);
-        const int direction = SquadMovement::Direction() < 0 ? -1 : 1;
+        const int direction = Get<SquadRunDirectionState>().Direction < 0 ? -1 : 1;
         float bestX = centre.x;
         float best = Appeal(centre.x, centre.z, direction) + 0.01f;
         for (float x = -6; x <= 6; x += 0.5f) {
@@ -147,7 +147,7 @@ protected:
         const auto& level = dynamic_cast<const BattleLevelInfo&>(Get<BattleLevelsProgression>().CurrentLevel());
         float farthest = std::abs(level.VictoryCondition.Position.z);
         for (const auto& item : level.Items) farthest = std::max(farthest, std::abs(item->Position.z));
-        return farthest / SquadMovement::MoveSpeed();
+        return farthest / Get<SquadRunDirectionState>().MoveSpeed();
     }
 
     // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one

@@ -285,7 +285,7 @@ TEST_F(SquadTest, InTheArenaTheAnchorStaysInsideTheRingWithRoomForTheSquad) {
     auto& zone = arena.Add<BossFightZoneTile>();
     BossZoneEnemies targets;
     auto& run = Squad().StateMachine().Get<JoystickRunSquadState>();
-    run.Load(targets, zone);
+    run.Load(targets, zone, nullptr);
     Squad().StateMachine().JoystickRun();
     Squad().ResetCenter();
     Squad().Free();

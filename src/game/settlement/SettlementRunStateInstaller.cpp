@@ -1,0 +1,21 @@
+#include "engine/di/Context.h"
+#include "game/settlement/campaign/BattleReturn.h"
+#include "game/settlement/construction/CraftWindow.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// What the settlement remembers from one of its scenes to the next, for as long as the game runs. On the project
+// context.
+class SettlementRunStateInstaller : public Installer {
+    void Install(Container& container) override {
+        container.Bind<GameplayExitTime>();
+        container.Bind<CraftWindowMemory>();
+    }
+
+    DESCRIBE(SettlementRunStateInstaller, (Installer));
+};
+REGISTER(SettlementRunStateInstaller);
+
+} // namespace
+} // namespace greenhold::settlement
