@@ -1,5 +1,4 @@
 #include "engine/di/Context.h"
-#include "engine/scene/World.h"
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/settlement/defence/CombatStatistic.h"
 #include "game/settlement/defence/Enemies.h"
@@ -39,11 +38,10 @@ private:
         container.Bind<DamageVisualizer>(_damageView);
     }
 
-    // The scene sleeps until its context has run, so its points are read here.
+    // The points are the installer's own children; the scene sleeps until its context has run, so they are read here.
     std::vector<Ref<WanderingEnemySpawnPoint>> SpawnPoints() const {
         std::vector<Ref<WanderingEnemySpawnPoint>> points;
-        for (WanderingEnemySpawnPoint* point :
-             Owner().GetScene().Root().GetAllInChildren<WanderingEnemySpawnPoint>(Inactive::Include))
+        for (WanderingEnemySpawnPoint* point : Owner().GetAllInChildren<WanderingEnemySpawnPoint>(Inactive::Include))
             points.emplace_back(point);
         return points;
     }

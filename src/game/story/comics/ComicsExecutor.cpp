@@ -98,8 +98,7 @@ void ComicsExecutor::Skip() {
 }
 
 void ComicsExecutor::Continue() {
-    ScenesSwitcher::SwitchWithTransitionScreen(
-        {Owner().GetScene().Name(), ScenesSwitcher::GetActualMainGameplayScene()});
+    _scenes->SwitchWithTransitionScreen({Owner().GetScene().Name(), _scenes->GetActualMainGameplayScene()});
 }
 
 void ComicsExecutor::TryShowSkipButton(int page, int slide) {

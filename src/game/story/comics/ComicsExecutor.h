@@ -11,6 +11,7 @@ namespace greenhold {
 class BattleLevelsProgression;
 class Button;
 class ComicsPage;
+class ScenesSwitcher;
 
 struct ComicsAnimationSettings : Asset {
     // Seconds for a slide that comes from a side, and for one that comes from above.
@@ -29,7 +30,10 @@ struct ComicsAnimationSettings : Asset {
 // page routine, and the pages are below it.
 class ComicsExecutor : public Component {
 public:
-    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
+    void Inject(BattleLevelsProgression& progression, ScenesSwitcher& scenes) {
+        _progression = &progression;
+        _scenes = &scenes;
+    }
 
     void Skip();
     // The default finish action.
@@ -61,6 +65,7 @@ private:
     Ref<Button> _skipButton;
 
     BattleLevelsProgression* _progression = nullptr;
+    ScenesSwitcher* _scenes = nullptr;
     bool _speedUp = false;
     std::function<void()> _finishAction;
     // The comics had been seen before this showing, which then reports nothing.
