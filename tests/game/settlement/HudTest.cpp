@@ -11,6 +11,7 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
@@ -129,8 +130,17 @@ TEST_F(HudTest, OneHandPointsOutScaredWorkersUntilATouchOrAWindow) {
     const Ref<InGameSurvivor> first = survivors.InGame[0];
     const Ref<InGameSurvivor> second = survivors.InGame[1];
     const auto hands = [this] { return Get<TutorialUI>().Owner().GetAllInChildren<ToWorldAttacher>(); };
-    first->ToggleScared();
-    second->ToggleScared();
+    // A ghoul at each one's side, biting it.
+    const auto scare = [this](InGameSurvivor& survivor) {
+        Ref<Enemy> ghoul =
+            Get<EnemiesFactory>()
+                .Create(Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
+                .Result();
+        ghoul->SetTarget(&survivor);
+        return ghoul;
+    };
+    const Ref<Enemy> firstGhoul = scare(*first);
+    scare(*second);
     Play("wait 1.5\n tap Notifications/notification\n tap Notifications/notification\n wait 1.5");
     ASSERT_EQ(hands().size(), 1u);
     EXPECT_EQ(hands()[0]->AttachedTransform.Get(), &second->Owner());
@@ -143,7 +153,8 @@ TEST_F(HudTest, OneHandPointsOutScaredWorkersUntilATouchOrAWindow) {
     Play("wait 0.1");
     EXPECT_TRUE(hands().empty());
 
-    first->ToggleScared();
+    firstGhoul->Hit(100, DamageType::Bullet, {});
+    Play("wait 0.1");
     ASSERT_EQ(List().Notifications.Count(), 1);
     EXPECT_EQ(List().Notifications[0]->Reason.Get(), &second->Owner());
     survivors.RemoveInGame(*second);

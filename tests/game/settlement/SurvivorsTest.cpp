@@ -10,6 +10,7 @@
 #include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/construction/CentralBuilding.h"
+#include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/ScenarioHacks.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
@@ -26,6 +27,15 @@ class SurvivorsTest : public TownTest {
 protected:
     LocationSurvivors& Survivors() { return Get<LocationSurvivors>(); }
     InGameSurvivor& Worker(int index) { return *Survivors().InGame[index]; }
+    // A ghoul at its side, biting it until it is killed.
+    Ref<Enemy> Scare(InGameSurvivor& survivor) {
+        Ref<Enemy> ghoul =
+            Get<EnemiesFactory>()
+                .Create(Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
+                .Result();
+        ghoul->SetTarget(&survivor);
+        return ghoul;
+    }
     static const SurvivorData& Hero(const std::string& name) {
         return Content::Load<SurvivorData>("balance/survivors/heroes/" + name);
     }
@@ -191,7 +201,7 @@ TEST_F(SurvivorsTest, AgonyAnInterruptionAndFearTakeAWorkerFromWorkInThatOrder) 
     InGameSurvivor& worker = Worker(0);
     PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); });
     worker.IsAgony = true;
-    worker.ToggleScared();
+    const Ref<Enemy> ghoul = Scare(worker);
     worker.InterruptAnimationSequence = {{}, {.Clip = &Content::Load<Clip>("animations/people/cheer")}};
     Play("wait 0.2");
     EXPECT_THAT(StateOf(worker), EndsWith("Agony"));
@@ -202,7 +212,7 @@ TEST_F(SurvivorsTest, AgonyAnInterruptionAndFearTakeAWorkerFromWorkInThatOrder) 
     EXPECT_THAT(StateOf(worker), EndsWith("InterruptAnimation"));
     Play("wait 1");
     EXPECT_THAT(StateOf(worker), EndsWith("Scaring"));
-    worker.ToggleScared();
+    ghoul->Hit(100, DamageType::Bullet, {});
     PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); }, 1);
 }
 
@@ -272,7 +282,7 @@ TEST_F(SurvivorsTest, HeroesRestInTheirOwnWaysUntilTheyAreCalled) {
         return Get<ChatBubblesFactory>().HasActive(widow.Owner());
     };
     EXPECT_TRUE(answersATap());
-    widow.ToggleScared();
+    Scare(widow);
     EXPECT_FALSE(answersATap());
 }
 

@@ -1,6 +1,11 @@
 #include "engine/di/Context.h"
+#include "game/core/saves/SavesDispatcher.h"
+#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/ScaringSurvivors.h"
 #include "game/settlement/defence/TapHitter.h"
+#include "game/settlement/defence/WanderingEnemies.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -14,9 +19,31 @@ public:
 
 private:
     void Install(Container& container) override {
-        container.Bind<HealthBars>(_hpBarPrefab);
-        container.Bind<DamageVisualizer>(_damageView);
+        // The raids will share the registry; until they come, the combats are its only users.
+        container.Bind<Enemies>();
+        // Those made at once subscribe to taps, registrations and deaths, and must hear the first enemy.
         container.Bind<TapHitter>().NonLazy();
+        container.Bind<HealthBars>(_hpBarPrefab);
+        container.Bind<WanderingEnemiesFactory>(SpawnPoints());
+        container.Bind<WanderingEnemiesSaves>();
+        // Before the factory's first spawns.
+        BindSavesExecutionOrder<WanderingEnemiesSaves>(container, -100000);
+        container.Bind<WanderingEnemiesAttackSurvivors>();
+        container.Bind<EnemiesFactory>();
+        container.Bind<HitEffectsSpawner>().NonLazy();
+        container.Bind<CombatStatistic>().NonLazy();
+        container.Bind<CombatStatisticSaveBehaviour>();
+        container.Bind<ScaringSurvivors>();
+        container.Bind<EnemiesDropGemsAfterDie>().NonLazy();
+        container.Bind<DamageVisualizer>(_damageView);
+    }
+
+    // The points are the installer's own children; the scene sleeps until its context has run, so they are read here.
+    std::vector<Ref<WanderingEnemySpawnPoint>> SpawnPoints() const {
+        std::vector<Ref<WanderingEnemySpawnPoint>> points;
+        for (WanderingEnemySpawnPoint* point : Owner().GetAllInChildren<WanderingEnemySpawnPoint>(Inactive::Include))
+            points.emplace_back(point);
+        return points;
     }
 
     TemplateOf<HpBar> _hpBarPrefab;

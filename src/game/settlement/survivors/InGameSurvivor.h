@@ -11,6 +11,7 @@
 
 namespace greenhold::settlement {
 
+class Enemy;
 class INavAgent;
 class WorkerToBuildingAssignator;
 
@@ -41,6 +42,8 @@ public:
 
     ModValue MoveSpeed{5};
     ReactValueWithSource<bool, InGameSurvivor*> Scared{this, false};
+    // The enemy biting it this frame, if any.
+    Ref<Enemy> ScaredByEnemy;
     // Played once, ahead of all work, and then cleared.
     std::vector<ClipTransition> InterruptAnimationSequence;
     bool InterruptRequest = false;

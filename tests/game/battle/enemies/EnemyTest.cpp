@@ -65,7 +65,7 @@ TEST_F(EnemyTest, ComesBackFromThePoolWholeWithItsShadow) {
     AddHero({0, 0, 0});
     Enemy& enemy = MakeEnemy(
         {0, 0, 30},
-        "{like: templates/battle/enemies/kinds/zombie-small, Enemy: {shadow: Shadow}, children: {Shadow: {}}}");
+        "{like: templates/battle/enemies/kinds/zombie-small, battle::Enemy: {shadow: Shadow}, children: {Shadow: {}}}");
     enemy.SetStates(EnemyStateMachine::CreateStates(enemy), TypeId::Of<RunningToTargetEnemyState>());
     Object& shadow = *enemy.Owner().Find("Shadow");
     enemy.Die();

@@ -237,7 +237,7 @@ TEST_F(BarrelsFactoryTest, APriorityHeroIsUpgradedFirstUntilItsUpgradeIsDone) {
 
 TEST_F(BarrelsFactoryTest, ABlastHurtsTheEnemiesNearItButNoBoss) {
     Global<Content>().AddText("templates/test/enemy",
-                              "layer: Enemy\nEnemy: {}\nHealth: {}\n"
+                              "layer: Enemy\nbattle::Enemy: {}\nHealth: {}\n"
                               "CapsuleCollider: {radius: 0.5, height: 2, centre: [0, 1, 0]}");
     const auto enemy = [&](Vec3 at, EnemyPowerType grade) -> Enemy& {
         auto& made = Instantiate(TemplateOf<Enemy>(Content::Load<Template>("templates/test/enemy")), at, NoRotation);
