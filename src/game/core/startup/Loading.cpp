@@ -84,7 +84,8 @@ void StartGame() {
     IsCheats::ShowFps();
 }
 
-Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace, ISaveLoad& saves)
+Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace,
+                 ISaveLoad& saves)
     : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace), _saves(saves) {}
 
 void Loading::Initialize() {
