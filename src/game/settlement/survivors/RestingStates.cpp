@@ -112,7 +112,6 @@ void RestingState::OnExit() {
 
 Task<> RestingNearCentralBuilding::Rest() {
     co_await WalkTo(_centralBuilding.Owner());
-    _hasArrived = true;
     co_await End(_animator.PlayIdleBreating());
     _bubbles.TryShow();
     for (;;) {

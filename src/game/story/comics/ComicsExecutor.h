@@ -9,7 +9,6 @@
 namespace greenhold {
 
 class BattleLevelsProgression;
-class ScenesSwitcher;
 class Button;
 class ComicsPage;
 class ScenesSwitcher;
