@@ -6,6 +6,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
+#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "support/GameTest.h"
 
@@ -13,9 +14,10 @@ namespace greenhold::settlement {
 namespace {
 
 constexpr int Minute = 60;
+constexpr float TapDamage = 5;
 
-// A player who builds the catalogue in its order through the build menu, wins each part when it is due, and otherwise
-// only keeps the mills going.
+// A player who builds the catalogue in its order through the build menu, wins each part when it is due, taps dead the
+// enemies that come, and otherwise only keeps the mills going.
 class CatalogueTest : public GameTest {
 protected:
     int Now() { return Get<GameTimeService>().ElapsedSeconds; }
@@ -39,12 +41,18 @@ protected:
         while (!estates.IsObtained(*record.Estate)) {
             if (Now() - start > 10 * Minute) throw Error("{} is stuck: {}", record.Estate->Name(), Delivered());
             StaffMills();
+            FightOff();
             Play("wait 1");
             delivering += Get<ConstructionSite>().State() == ConstructionState::Delivering;
         }
         fmt::print("{:3}:{:02} {:22} {:4} s, {} s of them delivering\n", Now() / Minute, Now() % Minute,
                    record.Estate->Name(), Now() - start, delivering);
         return Now() - start;
+    }
+
+    // A tap a second on each enemy in the settlement.
+    void FightOff() {
+        for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(TapDamage, DamageType::PlayerTap, {});
     }
 
     // Nobody goes to a mill unasked, and while the site waits only a storage's own worker brings the mill its supply.
