@@ -127,18 +127,17 @@ Vec3 DialogueView::Center() const {
     return Current().Root->Position();
 }
 
-Task<> TypeOut(Scope* /* owner */, DialogueView& view, const PrintingSpeed& speed, DialogueStatus& state,
+Task<> TypeOut(Scope* /* owner */, Ref<DialogueView> row, const PrintingSpeed* speed, DialogueStatus* state,
                float pauseSeconds, bool realTime) {
-    state = DialogueStatus::Printing;
-    Ref<DialogueView> row = &view;
+    *state = DialogueStatus::Printing;
     const int length = row->MessageText().CharacterCount();
     for (int shown = 0; shown <= length; ++shown) {
         row->SetVisibleCharacters(shown);
-        if (speed == PrintingSpeed::Default) co_await Frames(2);
+        if (*speed == PrintingSpeed::Default) co_await Frames(2);
     }
     row->SetVisibleCharacters(IntMax);
-    if (speed == PrintingSpeed::Default) co_await (realTime ? RealDelay(pauseSeconds) : Delay(pauseSeconds));
-    state = DialogueStatus::Finished;
+    if (*speed == PrintingSpeed::Default) co_await (realTime ? RealDelay(pauseSeconds) : Delay(pauseSeconds));
+    *state = DialogueStatus::Finished;
 }
 
 // Panel
@@ -311,7 +310,7 @@ Task<> DialogueActivator::Run() {
         co_await EndOfFrame();
         if (row) co_await row->ShowWithAnimation().Unscaled();
         _state = DialogueStatus::Printing;
-        if (row) co_await TypeOut(this, *row, _printingSpeed, _state, PauseSeconds, true);
+        if (row) co_await TypeOut(this, &*row, &_printingSpeed, &_state, PauseSeconds, true);
         if (i == 0) _panel->ShowSkipButton();
         _state = DialogueStatus::Loading;
     }

@@ -128,8 +128,8 @@ private:
 
 // Types a row's phrase out: two frames a character at `Default` speed, which is 30 a second at 60 frames, then
 // the pause. A tap that changes `speed` meanwhile prints the rest at once and skips the pause.
-Task<> TypeOut(Scope* scope, DialogueView& view, const PrintingSpeed& speed, DialogueStatus& state, float pauseSeconds,
-               bool realTime);
+Task<> TypeOut(Scope* scope, Ref<DialogueView> row, const PrintingSpeed* speed, DialogueStatus* state,
+               float pauseSeconds, bool realTime);
 
 // A key of the darkening behind a chat: its opacity at a height, 0 at the top of the screen.
 struct GradientAlphaKey {

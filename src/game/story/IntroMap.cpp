@@ -202,7 +202,7 @@ Task<> DialogueRunner::Play() {
         _state = DialogueStatus::Appearing;
         co_await _panel->CreateDialogueView(i % 2 == 0 ? 1 : -1, sequence[i]);
         _state = DialogueStatus::Printing;
-        co_await TypeOut(this, _panel->CurrentView(), _printingState, _state, PauseSeconds, false);
+        co_await TypeOut(this, &_panel->CurrentView(), &_printingState, &_state, PauseSeconds, false);
         if (i == 0) _panel->ShowSkipButton();
         _state = DialogueStatus::Loading;
     }

@@ -140,7 +140,7 @@ TEST_F(CombatsTest, AnOccupiedPointIsNotFilledTwiceAndAKilledOneWaitsForItsResto
     Play("until visible ghoul within 5");
     auto& wandering = Get<WanderingEnemiesFactory>();
     auto& point = Global<World>().ActiveScene().Root().Find("GhoulByTheField")->Require<WanderingEnemySpawnPoint>();
-    wandering.Spawn(point);
+    wandering.Spawn(&point);
     const auto& list = Get<EnemiesFactory>().List;
     ASSERT_EQ(list.Count(), 1);
 

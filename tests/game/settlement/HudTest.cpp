@@ -134,7 +134,7 @@ TEST_F(HudTest, OneHandPointsOutScaredWorkersUntilATouchOrAWindow) {
     const auto scare = [this](InGameSurvivor& survivor) {
         Ref<Enemy> ghoul =
             Get<EnemiesFactory>()
-                .Create(Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
+                .Create(&Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
                 .Result();
         ghoul->SetTarget(&survivor);
         return ghoul;

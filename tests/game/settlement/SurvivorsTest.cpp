@@ -31,7 +31,7 @@ protected:
     Ref<Enemy> Scare(InGameSurvivor& survivor) {
         Ref<Enemy> ghoul =
             Get<EnemiesFactory>()
-                .Create(Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
+                .Create(&Content::Load<EnemyData>("balance/defence/enemies/ghoul"), survivor.Position(), NoRotation)
                 .Result();
         ghoul->SetTarget(&survivor);
         return ghoul;

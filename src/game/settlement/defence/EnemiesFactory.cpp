@@ -10,7 +10,8 @@ EnemiesFactory::EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFX
                                DamageVisualizer& damageNumbers)
     : _instantiator(instantiator), _enemies(enemies), _effects(effects), _damageNumbers(damageNumbers) {}
 
-Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData& data, Vec3 position, Quat rotation) {
+Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData* asset, Vec3 position, Quat rotation) {
+    const EnemyData& data = *asset;
     Object& holder = _instantiator.GetInstantiateHolder();
     Enemy& enemy = Instantiate(data.Prefab, &holder);
     Skin& skin = Instantiate(data.SkinPrefab, &holder);

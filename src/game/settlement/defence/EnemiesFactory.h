@@ -20,7 +20,7 @@ public:
     EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFXFactory& effects, DamageVisualizer& damageNumbers);
 
     // Registered, at the scene's root; the caller sets where it wanders.
-    Task<Ref<Enemy>> Create(const EnemyData& data, Vec3 position, Quat rotation);
+    Task<Ref<Enemy>> Create(const EnemyData* data, Vec3 position, Quat rotation);
 
     ReactList<Ref<Enemy>> List;
 

@@ -35,7 +35,7 @@ Task<> WanderingEnemiesFactory::AsyncInitialize() {
         if (!IsTriggerHappened(*point)) {
             _triggers.AddListener(*point->UnlockTrigger, this, &WanderingEnemiesFactory::OnTrigger, 0);
         } else if (!IsDeadSpawn(*point)) {
-            spawns.push_back(Spawn(*point));
+            spawns.push_back(Spawn(point));
         }
     }
     for (Task<>& spawn : spawns) co_await spawn;
@@ -54,13 +54,14 @@ bool WanderingEnemiesFactory::IsOccupied(const WanderingEnemySpawnPoint& point) 
     return _instances.contains(&point);
 }
 
-Task<> WanderingEnemiesFactory::Spawn(WanderingEnemySpawnPoint& point) {
+Task<> WanderingEnemiesFactory::Spawn(Ref<WanderingEnemySpawnPoint> handle) {
+    WanderingEnemySpawnPoint& point = *handle;
     // Occupied from the request on, so that a trigger and the next second cannot both fill it.
     if (IsOccupied(point)) co_return;
     _instances[&point] = nullptr;
     Ref<Enemy> enemy;
     try {
-        enemy = co_await _enemies.Create(*point.Data, point.Owner().Position(), point.Owner().Rotation());
+        enemy = co_await _enemies.Create(point.Data, point.Owner().Position(), point.Owner().Rotation());
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -69,6 +70,8 @@ Task<> WanderingEnemiesFactory::Spawn(WanderingEnemySpawnPoint& point) {
         Log::Error("Wandering enemy of {} was not made: {}", point.Owner().Name(), error.what());
         co_return;
     }
+    // The point may have gone while its enemy was being made.
+    if (!handle) co_return;
     enemy->MoveCenter = point.Owner().Position();
     enemy->MoveRadius = point.MoveRadius;
     _instances[&point] = enemy;
@@ -78,14 +81,14 @@ Task<> WanderingEnemiesFactory::Spawn(WanderingEnemySpawnPoint& point) {
 
 void WanderingEnemiesFactory::OnTrigger(const GameObserver& trigger) {
     for (const Ref<WanderingEnemySpawnPoint>& point : _spawns)
-        if (point && point->UnlockTrigger == &trigger) Spawn(*point);
+        if (point && point->UnlockTrigger == &trigger) Spawn(point);
 }
 
 void WanderingEnemiesFactory::OnSecond() {
     if (!_isCollected) return;
     for (const Ref<WanderingEnemySpawnPoint>& point : _spawns) {
         if (point && point->Respawn && IsTriggerHappened(*point) && !IsDeadSpawn(*point) && !IsOccupied(*point))
-            Spawn(*point);
+            Spawn(point);
     }
 }
 

@@ -44,7 +44,7 @@ public:
                             GameTimeService& clock, GameObserversUpdater& triggers);
 
     Task<> AsyncInitialize() override;
-    Task<> Spawn(WanderingEnemySpawnPoint& point);
+    Task<> Spawn(Ref<WanderingEnemySpawnPoint> point);
     bool IsDeadSpawn(const WanderingEnemySpawnPoint& point) const;
     bool IsTriggerHappened(const WanderingEnemySpawnPoint& point) const;
 

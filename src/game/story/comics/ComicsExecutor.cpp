@@ -56,7 +56,7 @@ Task<> ComicsExecutor::Activate() {
         ComicsPage& page = *pages[i];
         page.Show(scale);
         for (int j = 0; j < page.Count(); ++j) {
-            co_await page.Animate(*_settings, j);
+            co_await page.Animate(_settings, j);
             // A touch while the slide came in was for the slide.
             _speedUp = false;
             TryShowSkipButton(i, j);

@@ -31,8 +31,8 @@ void ComicsPage::Show(float scale) {
     }
 }
 
-Task<> ComicsPage::Animate(const ComicsAnimationSettings& settings, int slide) {
-    const float seconds = _animations[slide] == AnimationType::Up ? settings.ShowUpDuration : settings.ShowDuration;
+Task<> ComicsPage::Animate(const ComicsAnimationSettings* settings, int slide) {
+    const float seconds = _animations[slide] == AnimationType::Up ? settings->ShowUpDuration : settings->ShowDuration;
     co_await Tween::To(this, Rect::Of(Slide(slide)), &Rect::AnchoredPosition, &Rect::SetAnchoredPosition, Vec2(0),
                        seconds);
 }

@@ -19,7 +19,7 @@ class ComicsPage : public Component {
 public:
     // Places every slide just off the screen on its side. `scale` is the comics canvas's, which the slides are in.
     void Show(float scale);
-    Task<> Animate(const ComicsAnimationSettings& settings, int slide);
+    Task<> Animate(const ComicsAnimationSettings* settings, int slide);
     Task<> Hide();
     int Count() const { return static_cast<int>(_animations.size()); }
 
