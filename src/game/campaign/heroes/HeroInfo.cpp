@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/Content.h"
+
 namespace greenhold {
 
 REGISTER(HeroConfig);
@@ -20,8 +22,11 @@ HeroGradeStats HeroConfig::GradeStats(int grade) const {
 
 void HeroInfo::Validate() const {
     if (Name == HeroName::Default || Rarity == HeroRarity::Common) throw Error("a hero has a name, and is not Common");
-    if (!HeroConfig || HeroConfig->Name != Name) throw Error("it needs a heroConfig of the same name");
-    if (!HeroConfig->HasStats()) throw Error("its heroConfig needs the stats of its levels and grades");
+    if (!HeroConfig) throw Error("it needs a heroConfig");
+    if (Global<Content>().IsChecking()) {
+        if (HeroConfig->Name != Name) throw Error("its heroConfig is of another hero");
+        if (!HeroConfig->HasStats()) throw Error("its heroConfig needs the stats of its levels and grades");
+    }
     if (!Icons.Head || !Icons.Half || !Icons.Full || !Icons.Card || !Icons.SkillIcon)
         throw Error("it needs all five pictures");
 }

@@ -98,7 +98,8 @@ struct HeroInfo : Asset {
     int SkillsCount = 0;
     TextKey NameKey;
     HeroIcons Icons;
-    greenhold::HeroConfig* HeroConfig = nullptr;
+    // Loaded when first used: the stats of every level are read only by the shop's sheet and the battles.
+    Deferred<greenhold::HeroConfig> HeroConfig;
     std::vector<UnlockHeroCondition> UnlockConditions;
     // Never found in chests, and listed only once owned.
     bool OnlyFromOffer = false;
