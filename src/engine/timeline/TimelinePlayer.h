@@ -63,7 +63,6 @@ public:
     // frame; a time past the end ends the play then.
     void SetTime(double time);
     double Duration() const { return _timeline ? _timeline->Duration() : 0; }
-    const greenhold::Timeline* GetTimeline() const { return _timeline; }
     void SetTimeline(greenhold::Timeline& timeline) { _timeline = &timeline; }
     // Before `Play`. Binds a track to another object than the one of its name.
     void Bind(const std::string& track, Object& object);

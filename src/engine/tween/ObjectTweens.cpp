@@ -190,20 +190,12 @@ Tween Tween::LocalMoveY(Scope* scope, Ref<Object> object, float to, float second
     return ChangeAxis(scope, object, LocalPosition, 1, to, seconds);
 }
 
-Tween Tween::LocalMoveZ(Scope* scope, Ref<Object> object, float to, float seconds) {
-    return ChangeAxis(scope, object, LocalPosition, 2, to, seconds);
-}
-
 Tween Tween::Scale(Scope* scope, Ref<Object> object, Vec3 to, float seconds) {
     return Change(scope, object, LocalScale, to, seconds);
 }
 
 Tween Tween::Scale(Scope* scope, Ref<Object> object, float to, float seconds) {
     return Scale(scope, object, Vec3(to), seconds);
-}
-
-Tween Tween::ScaleX(Scope* scope, Ref<Object> object, float to, float seconds) {
-    return ChangeAxis(scope, object, LocalScale, 0, to, seconds);
 }
 
 Tween Tween::ScaleY(Scope* scope, Ref<Object> object, float to, float seconds) {
@@ -240,28 +232,12 @@ Tween Tween::Jump(Scope* scope, Ref<Object> object, Vec3 to, float height, int j
     return Hop(scope, object, Position, to, height, jumps, seconds);
 }
 
-Tween Tween::LocalJump(Scope* scope, Ref<Object> object, Vec3 to, float height, int jumps, float seconds) {
-    return Hop(scope, object, LocalPosition, to, height, jumps, seconds);
-}
-
-Tween Tween::PunchPosition(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato, float elasticity) {
-    return Swing(scope, object, LocalPosition, PunchOffsets(punch, seconds, vibrato, elasticity), seconds);
-}
-
-Tween Tween::PunchRotation(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato, float elasticity) {
-    return Swing(scope, object, LocalAngles, PunchOffsets(punch, seconds, vibrato, elasticity), seconds);
-}
-
 Tween Tween::PunchScale(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato, float elasticity) {
     return Swing(scope, object, LocalScale, PunchOffsets(punch, seconds, vibrato, elasticity), seconds);
 }
 
 Tween Tween::ShakePosition(Scope* scope, Ref<Object> object, Shake shake, float seconds) {
     return Swing(scope, object, LocalPosition, ShakeOffsets(shake, seconds), seconds);
-}
-
-Tween Tween::ShakeRotation(Scope* scope, Ref<Object> object, Shake shake, float seconds) {
-    return Swing(scope, object, LocalAngles, ShakeOffsets(shake, seconds), seconds);
 }
 
 } // namespace greenhold

@@ -100,10 +100,8 @@ public:
     static Tween LocalMove(Scope* scope, Ref<Object> object, Vec3 to, float seconds);
     static Tween LocalMoveX(Scope* scope, Ref<Object> object, float to, float seconds);
     static Tween LocalMoveY(Scope* scope, Ref<Object> object, float to, float seconds);
-    static Tween LocalMoveZ(Scope* scope, Ref<Object> object, float to, float seconds);
     static Tween Scale(Scope* scope, Ref<Object> object, Vec3 to, float seconds);
     static Tween Scale(Scope* scope, Ref<Object> object, float to, float seconds);
-    static Tween ScaleX(Scope* scope, Ref<Object> object, float to, float seconds);
     static Tween ScaleY(Scope* scope, Ref<Object> object, float to, float seconds);
     static Tween ScaleZ(Scope* scope, Ref<Object> object, float to, float seconds);
     static Tween Rotate(Scope* scope, Ref<Object> object, Quat to, float seconds);
@@ -115,16 +113,10 @@ public:
 
     // The default ease of jumps, punches and shakes is linear. Punches and shakes end where they began.
     static Tween Jump(Scope* scope, Ref<Object> object, Vec3 to, float height, int jumps, float seconds);
-    static Tween LocalJump(Scope* scope, Ref<Object> object, Vec3 to, float height, int jumps, float seconds);
     // `vibrato` is swings per second; `elasticity` is how far they go past the start, 0..1.
-    static Tween PunchPosition(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato = 10,
-                               float elasticity = 1);
-    static Tween PunchRotation(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato = 10,
-                               float elasticity = 1);
     static Tween PunchScale(Scope* scope, Ref<Object> object, Vec3 punch, float seconds, int vibrato = 10,
                             float elasticity = 1);
     static Tween ShakePosition(Scope* scope, Ref<Object> object, Shake shake, float seconds);
-    static Tween ShakeRotation(Scope* scope, Ref<Object> object, Shake shake, float seconds);
 
     // An empty sequence, with a linear ease. Fill it before its first step, with tweens that are fully set up: from
     // then on they run on its clock. A part whose target is gone is passed over.

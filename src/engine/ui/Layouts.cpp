@@ -6,16 +6,6 @@ REGISTER(Row);
 REGISTER(Column);
 REGISTER(Grid);
 
-void Layout::SetPadding(const Insets& padding) {
-    _padding = padding;
-    GetRect().InvalidateLayout();
-}
-
-void Layout::SetSpacing(Vec2 spacing) {
-    _spacing = spacing;
-    GetRect().InvalidateLayout();
-}
-
 std::vector<Rect*> Layout::Items() const {
     std::vector<Rect*> items;
     for (Object* child : Owner().Children()) {

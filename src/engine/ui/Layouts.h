@@ -13,9 +13,7 @@ public:
     virtual void Arrange(const Area& area) = 0;
 
     const Insets& Padding() const { return _padding; }
-    void SetPadding(const Insets& padding);
     Vec2 Spacing() const { return _spacing; }
-    void SetSpacing(Vec2 spacing);
 
 protected:
     std::vector<Rect*> Items() const;

@@ -32,10 +32,6 @@ std::string Text::PlainText() const {
     return plain;
 }
 
-void Text::SetFontSize(float size) {
-    if (std::exchange(_size, size) != size) Invalidate();
-}
-
 const TextLayout& Text::CurrentLayout() const {
     const TextFrame frame = FrameOf(GetRect().Size());
     if (_laidOutIn != frame) {

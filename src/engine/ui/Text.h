@@ -26,7 +26,6 @@ public:
     std::string PlainText() const;
 
     float FontSize() const { return _size; }
-    void SetFontSize(float size);
     // Pictures count, and tags do not.
     int CharacterCount() const { return static_cast<int>(Characters().size()); }
     const TextLayout& CurrentLayout() const;

@@ -1,6 +1,8 @@
 #include "engine/assets/Content.h"
 #include "game/campaign/Conditions.h"
+#include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
+#include "game/campaign/heroes/UpgradeHeroPanel.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/core/saves/FileSaveLoad.h"
@@ -89,6 +91,32 @@ TEST_F(Campaign, AHeroRisesToItsCapAndBuysTheNextGradeWithGems) {
     Play("wait 0.1\n kill\n until scene Main");
     EXPECT_EQ(Get<HeroesStorage>().AllHeroes().At(HeroName::Zezeziv)->Level, 11);
     EXPECT_THROW(Get<HeroesStorage>().AddCards(HeroName::Simon, 1), Error);
+}
+
+TEST_F(Campaign, TheSheetCutsAHerosAuthoredFiguresAndThePromotionRoundsThemUp) {
+    Global<Content>().AddText("balance/test/figures", R"(
+        type: HeroConfig
+        stats: [{attackDamage: 10.6, health: 99.2}, {attackDamage: 12, health: 120}]
+        gradeStats: [{}, {attackDamage: 0.3, health: 0.5}])");
+    const auto& config = Content::Load<HeroConfig>("balance/test/figures");
+    EXPECT_EQ(config.TopLevel(), 2);
+    struct Shown {
+        int Level, Grade;
+        std::vector<std::string> Sheet, Promotion;
+    };
+    // Past either list a hero has the figures of its last entry.
+    for (const auto& [level, grade, sheet, promotion] : {
+             Shown{1, 0, {"10", "99"}, {"11", "100"}},
+             Shown{1, 1, {"10", "99"}, {"11", "100"}},
+             Shown{2, 0, {"12", "120"}, {"12", "120"}},
+             Shown{2, 1, {"12", "120"}, {"13", "121"}},
+             Shown{9, 7, {"12", "120"}, {"13", "121"}},
+         }) {
+        const float damage = config.Stats(level).AttackDamage + config.GradeStats(grade).AttackDamage;
+        const float health = config.Stats(level).Health + config.GradeStats(grade).Health;
+        EXPECT_EQ((std::vector{SheetFigure(damage), SheetFigure(health)}), sheet) << level << " " << grade;
+        EXPECT_EQ((std::vector{PromotionFigure(damage), PromotionFigure(health)}), promotion) << level << " " << grade;
+    }
 }
 
 } // namespace

@@ -73,7 +73,6 @@ public:
     Vec3 LocalCenter{0};
     float Left() const { return _leftBounds; }
     float Right() const { return _rightBounds; }
-    float SquadWidth() const { return _squadWidth; }
 
 private:
     void CalculateLocalCenter(const std::vector<Ref<Hero>>& heroes);
@@ -119,7 +118,6 @@ public:
     void MultiplySpeed(int multiplier) { _moveForwardVector *= static_cast<float>(multiplier); }
     void ApplyMoveBonus(float multiplier) { CurrentMoveSpeed = _baseMoveSpeed * multiplier; }
     void RevertMoveBonus() { CurrentMoveSpeed = _baseMoveSpeed; }
-    Vec3 ForwardVector() const { return _moveForwardVector; }
 
     // Of the joystick run.
     float CurrentMoveSpeed;

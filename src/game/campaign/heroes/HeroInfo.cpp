@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/Content.h"
+
 namespace greenhold {
 
 REGISTER(HeroConfig);
@@ -9,25 +11,22 @@ REGISTER(HeroInfo);
 REGISTER(HeroesInfoCollection);
 
 HeroStats HeroConfig::Stats(int level) const {
-    const auto at = static_cast<float>(Clamp(level, 1, _topLevel));
-    HeroStats stats = _stats;
-    stats.AttackDamage *= _damageGrowth.Evaluate(at);
-    stats.AoeDamage *= _damageGrowth.Evaluate(at);
-    stats.Health *= _healthGrowth.Evaluate(at);
-    stats.ArmorHealth *= _healthGrowth.Evaluate(at);
-    stats.SpecializationMultiplier =
-        std::round(stats.SpecializationMultiplier * _specializationGrowth.Evaluate(at) * 100) / 100;
-    return stats;
+    if (_stats.empty()) return {};
+    return _stats[static_cast<std::size_t>(Clamp(level, 1, TopLevel()) - 1)];
 }
 
 HeroGradeStats HeroConfig::GradeStats(int grade) const {
-    const float bonus = _gradeBonus.Evaluate(static_cast<float>(grade));
-    return {_stats.AttackDamage * bonus, _stats.Health * bonus};
+    if (_gradeStats.empty()) return {};
+    return _gradeStats[static_cast<std::size_t>(Clamp(grade, 0, static_cast<int>(_gradeStats.size()) - 1))];
 }
 
 void HeroInfo::Validate() const {
     if (Name == HeroName::Default || Rarity == HeroRarity::Common) throw Error("a hero has a name, and is not Common");
-    if (!HeroConfig || HeroConfig->Name != Name) throw Error("it needs a heroConfig of the same name");
+    if (!HeroConfig) throw Error("it needs a heroConfig");
+    if (Global<Content>().IsChecking()) {
+        if (HeroConfig->Name != Name) throw Error("its heroConfig is of another hero");
+        if (!HeroConfig->HasStats()) throw Error("its heroConfig needs the stats of its levels and grades");
+    }
     if (!Icons.Head || !Icons.Half || !Icons.Full || !Icons.Card || !Icons.SkillIcon)
         throw Error("it needs all five pictures");
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Curve.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
@@ -43,14 +42,17 @@ struct HeroGradeStats {
     DESCRIBE(HeroGradeStats, (), AttackDamage, Health);
 };
 
-// A hero in battle. Content gives the stats of level 1 and how they grow, rather than a row for every level.
+// A hero in battle: the stats of every level, and what every grade adds to the level's damage and health.
 class HeroConfig : public Asset {
 public:
-    // A level or grade outside the range gives the nearest one. The figures are left as they come from the curves:
-    // whoever shows one decides how it is rounded.
+    // A level or grade outside the lists gives the nearest entry, and empty lists give zeros. The figures are the
+    // authored ones: whoever shows one decides how it is rounded.
     HeroStats Stats(int level) const;
     HeroGradeStats GradeStats(int grade) const;
-    int TopLevel() const { return _topLevel; }
+    // The level of the last entry of the stats.
+    int TopLevel() const { return static_cast<int>(_stats.size()); }
+    // A collectable hero has both; a survivor from a barrel fights with what the squad gives him.
+    bool HasStats() const { return !_stats.empty() && !_gradeStats.empty(); }
 
     HeroName Name = HeroName::Default;
     // The battle unit.
@@ -59,18 +61,12 @@ public:
     Deferred<Template> Presentation;
 
 private:
-    HeroStats _stats;
-    int _topLevel = 1;
-    // By level: factors on damage (with blast damage) and on health (with armour health), and the specialization's
-    // value.
-    Curve _damageGrowth{{1, 1}};
-    Curve _healthGrowth{{1, 1}};
-    Curve _specializationGrowth{{1, 1}};
-    // By grade: the bonus, as a multiple of level 1's damage and health.
-    Curve _gradeBonus;
+    // Entry level - 1.
+    std::vector<HeroStats> _stats;
+    // Entry grade.
+    std::vector<HeroGradeStats> _gradeStats;
 
-    DESCRIBE(HeroConfig, (Asset), Name, Prefab, Presentation, _stats, _topLevel, _damageGrowth, _healthGrowth,
-             _specializationGrowth, _gradeBonus);
+    DESCRIBE(HeroConfig, (Asset), Name, Prefab, Presentation, _stats, _gradeStats);
 };
 
 struct HeroIcons {
@@ -102,7 +98,8 @@ struct HeroInfo : Asset {
     int SkillsCount = 0;
     TextKey NameKey;
     HeroIcons Icons;
-    greenhold::HeroConfig* HeroConfig = nullptr;
+    // Loaded when first used: the stats of every level are read only by the shop's sheet and the battles.
+    Deferred<greenhold::HeroConfig> HeroConfig;
     std::vector<UnlockHeroCondition> UnlockConditions;
     // Never found in chests, and listed only once owned.
     bool OnlyFromOffer = false;

@@ -38,18 +38,20 @@ std::string ExactCounter(Holding holding) {
     return fmt::format("<color={}>{}</color>/{}", CounterColour(holding), holding.Held, holding.Needed);
 }
 
-// A hero's damage or health as the sheet shows it. The grade popup shows the same figures, so that what it promises
-// is what the sheet shows once the hero is promoted.
-std::string HeroFigure(float value) {
-    return ToAbbreviationString(TruncToInt(value));
-}
-
 std::string ShortCounter(Holding holding, const char* colour) {
     return fmt::format("<color={}>{}</color>/{}", colour, ToAbbreviationString(holding.Held),
                        ToAbbreviationString(holding.Needed));
 }
 
 } // namespace
+
+std::string SheetFigure(float value) {
+    return ToAbbreviationString(TruncToInt(value));
+}
+
+std::string PromotionFigure(float value) {
+    return ToAbbreviationString(CeilToInt(value));
+}
 
 REGISTER(HeroSkillDescriptionView);
 REGISTER(UpgradeHeroPanel);
@@ -148,8 +150,8 @@ void UpgradeHeroPanel::LoadFigures(const UpgradeHeroPanelModel& model) {
     const int heroPower = TruncToInt(BattlePowerUtility::GetBattlePower(stats, bonus).BattlePower);
     _level->SetText(Localize("UpgrageScreen_discription_4", model.Level, model.LevelCap));
     _specializationMultiplier->SetText(fmt::format("x{}", stats.SpecializationMultiplier));
-    _damage->SetText(HeroFigure(stats.AttackDamage + bonus.AttackDamage));
-    _health->SetText(HeroFigure(stats.Health + bonus.Health));
+    _damage->SetText(SheetFigure(stats.AttackDamage + bonus.AttackDamage));
+    _health->SetText(SheetFigure(stats.Health + bonus.Health));
     _battlePower->SetText(ToAbbreviationString(heroPower + model.BuildingsBattlePower));
     _battlePowerView->Load(heroPower, model.BuildingsBattlePower);
 }
@@ -180,15 +182,15 @@ void HeroesShopPopup::OnCreate() {
 
 void AddStarPopUp::Load(const UpgradeGradeModel& model) {
     const HeroConfig& config = *model.Hero.HeroConfig;
-    // Promoting keeps the level: only the grade's bonus changes.
+    // Promoting keeps the level: "now" is the hero as the sheet has him, "after" the same level with the next grade.
     const HeroStats stats = config.Stats(model.Level);
     const HeroGradeStats now = config.GradeStats(model.Grade);
     const HeroGradeStats then = config.GradeStats(model.Grade + 1);
     _levelsRow.Show(HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade)),
                     HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade + 1)));
-    _attackRow.Show(HeroFigure(stats.AttackDamage + now.AttackDamage),
-                    HeroFigure(stats.AttackDamage + then.AttackDamage));
-    _healthRow.Show(HeroFigure(stats.Health + now.Health), HeroFigure(stats.Health + then.Health));
+    _attackRow.Show(PromotionFigure(stats.AttackDamage + now.AttackDamage),
+                    PromotionFigure(stats.AttackDamage + then.AttackDamage));
+    _healthRow.Show(PromotionFigure(stats.Health + now.Health), PromotionFigure(stats.Health + then.Health));
     _cardIcon->SetSprite(model.Hero.Icons.Card);
     _cardsCounter->SetText(ExactCounter(model.Cards));
     _crystalsCounter->SetText(ExactCounter(model.Crystals));
