@@ -93,29 +93,28 @@ TEST_F(Campaign, AHeroRisesToItsCapAndBuysTheNextGradeWithGems) {
     EXPECT_THROW(Get<HeroesStorage>().AddCards(HeroName::Simon, 1), Error);
 }
 
-TEST_F(Campaign, TheSheetCutsAHerosAuthoredFiguresAndThePromotionRoundsThemUp) {
+TEST_F(Campaign, TheSheetCutsAHerosAuthoredFiguresToWholeNumbers) {
     Global<Content>().AddText("balance/test/figures", R"(
         type: HeroConfig
         stats: [{attackDamage: 10.6, health: 99.2}, {attackDamage: 12, health: 120}]
-        gradeStats: [{}, {attackDamage: 0.3, health: 0.5}])");
+        gradeStats: [{}, {attackDamage: 0.5, health: 1}])");
     const auto& config = Content::Load<HeroConfig>("balance/test/figures");
     EXPECT_EQ(config.TopLevel(), 2);
     struct Shown {
         int Level, Grade;
-        std::vector<std::string> Sheet, Promotion;
+        std::vector<std::string> Sheet;
     };
     // Past either list a hero has the figures of its last entry.
-    for (const auto& [level, grade, sheet, promotion] : {
-             Shown{1, 0, {"10", "99"}, {"11", "100"}},
-             Shown{1, 1, {"10", "99"}, {"11", "100"}},
-             Shown{2, 0, {"12", "120"}, {"12", "120"}},
-             Shown{2, 1, {"12", "120"}, {"13", "121"}},
-             Shown{9, 7, {"12", "120"}, {"13", "121"}},
+    for (const auto& [level, grade, sheet] : {
+             Shown{1, 0, {"10", "99"}},
+             Shown{1, 1, {"11", "100"}},
+             Shown{2, 0, {"12", "120"}},
+             Shown{2, 1, {"12", "121"}},
+             Shown{9, 7, {"12", "121"}},
          }) {
         const float damage = config.Stats(level).AttackDamage + config.GradeStats(grade).AttackDamage;
         const float health = config.Stats(level).Health + config.GradeStats(grade).Health;
         EXPECT_EQ((std::vector{SheetFigure(damage), SheetFigure(health)}), sheet) << level << " " << grade;
-        EXPECT_EQ((std::vector{PromotionFigure(damage), PromotionFigure(health)}), promotion) << level << " " << grade;
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(HeroesShopTest, TheLastPromotionClosesItsPopupAndTheTopLevelLeavesNoButto
         "expect text ResourcesBar/Cards/Label \"3\"\n expect text ResourcesBar/Crystals/Label \"0\"");
 }
 
-TEST_F(HeroesShopTest, ThePromotionShowsTheSheetsLevelNowAndWithTheNextGrade) {
+TEST_F(HeroesShopTest, ThePromotionShowsTheSheetNowAndTheSheetItPromises) {
     // At level 2 the figures have fractions: 33.3 damage and 333.3 health; the first promotion adds 15 and 150.
     Heroes().LevelUp(HeroName::Zezeziv);
     Heroes().AddCards(HeroName::Zezeziv, 2);
@@ -111,8 +111,8 @@ TEST_F(HeroesShopTest, ThePromotionShowsTheSheetsLevelNowAndWithTheNextGrade) {
     Play("tap Squad/Zezeziv\n wait 0.5\n tap GradeButton\n wait 1");
     const auto shown = [&](const char* path) { return Named<Text>(path).GetText(); };
     EXPECT_EQ((Names{shown("Damage/Value"), shown("Health/Value")}), (Names{"33", "333"}));
-    EXPECT_EQ((Names{shown("Damage/Current"), shown("Health/Current")}), (Names{"34", "334"}));
-    EXPECT_EQ((Names{shown("Damage/Target"), shown("Health/Target")}), (Names{"49", "484"}));
+    EXPECT_EQ((Names{shown("Damage/Current"), shown("Health/Current")}), (Names{"33", "333"}));
+    EXPECT_EQ((Names{shown("Damage/Target"), shown("Health/Target")}), (Names{"48", "483"}));
     Play("tap PromoteButton\n wait 0.5\n tap AddStarPopUp/CloseButton\n until hidden AddStarPopUp");
     EXPECT_EQ((Names{shown("Damage/Value"), shown("Health/Value")}), (Names{"48", "483"}));
 }

@@ -49,10 +49,6 @@ std::string SheetFigure(float value) {
     return ToAbbreviationString(TruncToInt(value));
 }
 
-std::string PromotionFigure(float value) {
-    return ToAbbreviationString(CeilToInt(value));
-}
-
 REGISTER(HeroSkillDescriptionView);
 REGISTER(UpgradeHeroPanel);
 REGISTER(HeroesShopPopup);
@@ -188,9 +184,10 @@ void AddStarPopUp::Load(const UpgradeGradeModel& model) {
     const HeroGradeStats then = config.GradeStats(model.Grade + 1);
     _levelsRow.Show(HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade)),
                     HeroLevelText(HeroUpgradeRules::LevelCap(model.Grade + 1)));
-    _attackRow.Show(PromotionFigure(stats.AttackDamage + now.AttackDamage),
-                    PromotionFigure(stats.AttackDamage + then.AttackDamage));
-    _healthRow.Show(PromotionFigure(stats.Health + now.Health), PromotionFigure(stats.Health + then.Health));
+    // A player compares these with the sheet, before and after: they are cut as the sheet cuts them.
+    _attackRow.Show(SheetFigure(stats.AttackDamage + now.AttackDamage),
+                    SheetFigure(stats.AttackDamage + then.AttackDamage));
+    _healthRow.Show(SheetFigure(stats.Health + now.Health), SheetFigure(stats.Health + then.Health));
     _cardIcon->SetSprite(model.Hero.Icons.Card);
     _cardsCounter->SetText(ExactCounter(model.Cards));
     _crystalsCounter->SetText(ExactCounter(model.Crystals));

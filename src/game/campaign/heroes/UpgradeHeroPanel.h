@@ -18,7 +18,6 @@ struct Holding {
 
 // A hero's damage or health as the sheet shows it, cut to a whole number, and as the grade popup shows it, rounded up.
 std::string SheetFigure(float value);
-std::string PromotionFigure(float value);
 
 struct SkillDescriptionModel {
     Sprite* Icon = nullptr;
