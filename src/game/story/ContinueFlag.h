@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
 
 namespace greenhold {
 
@@ -41,10 +42,11 @@ private:
 };
 
 // A button of the interface, with a hint shown while it is active; it goes on by itself once its time is up.
-class TapToSkipOverUI : public ContinueFlag {
+class TapToSkipOverUI : public ContinueFlag, public IButtonListener {
 public:
-    // Bound to the on-screen button.
+    // Bound to the on-screen button, which names it among its listeners.
     void Click() { Flag = true; }
+    void OnButtonClicked() override { Click(); }
 
     float Timeout = 10;
 

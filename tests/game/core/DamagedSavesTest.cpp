@@ -131,10 +131,14 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             wait 2
             tap MainPanel/BattleMapButton
             until scene New_Battle within 30
-            wait 1
-            tap SquadBuildingPanel/StartButton)";
+            wait 1)";
     Play(winAndGoBack);
+    // The second battle opens with a chat.
+    Play(
+        "until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel/StartButton within 5\n"
+        " tap SquadBuildingPanel/StartButton");
     Play(winAndGoBack);
+    Play("tap SquadBuildingPanel/StartButton");
     Play(R"(wait 3
             cheat battle-victory
             until visible VictoryPanel/Body/Chest/TakeButton within 180

@@ -13,6 +13,7 @@
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
+#include "game/settlement/cutscenes/CutscenesLauncher.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
@@ -218,6 +219,8 @@ TEST_F(ConstructionTest, ABuildingThatOpensNoWindowAnswersATapWithItsNameAndLeve
 }
 
 TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {
+    // The tower bought on the way would tell its story over the menu.
+    for (const Ref<Cutscene>& cutscene : Get<CutscenesLauncher>().Instances()) Destroy(cutscene->Owner());
     // Out of reach, it waits just below the first screenful.
     const CraftWindow& menu = OpenMenuAt("GATE_1");
     const int screenful = menu.Owner().GetInChildren<RecyclingList>()->WholeCellsInView();

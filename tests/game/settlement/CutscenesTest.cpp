@@ -37,7 +37,8 @@ TEST_F(CutscenesTest, TheFirstMorningWaitsForATapOpensTheRoadAndIsToldOnce) {
 
     Play("restart\n until scene Main\n wait 1\n expect visible CraftButton");
     EXPECT_FALSE(Get<CutscenesLauncher>().IsPlaying());
-    EXPECT_TRUE(Get<CutscenesLauncher>().Instances().empty());
+    for (const Ref<Cutscene>& cutscene : Get<CutscenesLauncher>().Instances())
+        EXPECT_NE(cutscene->Owner().Name(), "settlement-intro");
     EXPECT_FLOAT_EQ(OpenedRoadMouth(Get<CloudsDissolver>()), 100);
 }
 

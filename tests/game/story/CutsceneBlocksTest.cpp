@@ -101,3 +101,27 @@ TEST_F(CutsceneBlocksTest, ARepeatRegionPlaysAgainUntilItsExitAndThenLeavesJustB
 
 } // namespace
 } // namespace greenhold
+
+namespace greenhold {
+namespace {
+
+using TapToSkipOverUITest = EngineTest;
+
+// The button's wait goes on by itself ten seconds after it first came up, whether its region is still on or not.
+TEST_F(TapToSkipOverUITest, TheWaitGoesOnByItselfTenSecondsAfterItCameUp) {
+    Object& root = Spawn("children: {Hint: {active: false}, Flag: {TapToSkipOverUI: {tutorial: Hint}}}");
+    auto& flag = root.Find("Flag")->Require<TapToSkipOverUI>();
+    Step();
+    flag.SetActive(true);
+    EXPECT_TRUE(root.Find("Hint")->IsActive());
+    Play(4);
+    flag.SetActive(false);
+    EXPECT_FALSE(root.Find("Hint")->IsActive());
+    Play(5.8f);
+    EXPECT_FALSE(flag.Flag);
+    Play(0.4f);
+    EXPECT_TRUE(flag.Flag);
+}
+
+} // namespace
+} // namespace greenhold

@@ -20,6 +20,7 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
+#include "game/story/BattleDialogues.h"
 
 namespace greenhold::battle {
 
@@ -91,6 +92,25 @@ void MenuState::Exit(GameState*) {
 void SquadBuildingState::Enter(GameState*) {
     // The road is laid by now, so the ground under a bridge can follow it.
     if (_backgrounds) _backgrounds->Setup(CurrentBattleLevel(_progression).RoadData.Type);
+    const DialoguePhrasesSequence* dialogue = _dialogues ? _dialogues->TryFindCurrent() : nullptr;
+    if (dialogue && _dialoguePanel && _dialoguePanel->Template)
+        PlayDialogue(dialogue);
+    else
+        AfterDialogue();
+}
+
+Task<> SquadBuildingState::PlayDialogue(const DialoguePhrasesSequence* dialogue) {
+    DialogueActivator& made = Instantiate(_dialoguePanel->Template);
+    Ref<DialogueActivator> activator = &made;
+    made.SetDialogue(*dialogue);
+    made.Activate();
+    co_await Until([activator] { return !activator || activator->IsFinished(); });
+    _dialogues->Complete();
+    if (activator) Destroy(activator->Owner());
+    AfterDialogue();
+}
+
+void SquadBuildingState::AfterDialogue() {
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
     if (_specialCharacters)
         panel.ProgressBar().FillCells(_icons, _rewards, *_specialCharacters, _progression.CurrentLevelIndex(),

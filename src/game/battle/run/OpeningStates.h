@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/async/Task.h"
 #include "game/battle/run/GameState.h"
 #include "game/campaign/heroes/HeroName.h"
 
 namespace greenhold {
 class AudioFeedbacks;
 class BattleLevelsProgression;
+class DialogueProgression;
+struct BattleDialoguePanel;
+struct DialoguePhrasesSequence;
 class HeroesInfoCollection;
 class HeroesStorage;
 class IconsStorage;
@@ -76,7 +80,8 @@ public:
     SquadBuildingState(UIFactory& ui, BattleLevelsProgression& progression, const IconsStorage& icons,
                        const LevelsRewardsDistributor& rewards, const BattleButtonsConfig& buttons,
                        SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters,
-                       BattleBackgroundsSwitcher* backgrounds)
+                       BattleBackgroundsSwitcher* backgrounds, DialogueProgression* dialogues,
+                       const BattleDialoguePanel* dialoguePanel)
         : _ui(ui),
           _progression(progression),
           _icons(icons),
@@ -85,12 +90,18 @@ public:
           _builder(builder),
           _camera(camera),
           _specialCharacters(specialCharacters),
-          _backgrounds(backgrounds) {}
+          _backgrounds(backgrounds),
+          _dialogues(dialogues),
+          _dialoguePanel(dialoguePanel) {}
 
+    // A chat of the story that is due comes first; the squad is built once it has closed.
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
 
 private:
+    Task<> PlayDialogue(const DialoguePhrasesSequence* dialogue);
+    void AfterDialogue();
+
     UIFactory& _ui;
     BattleLevelsProgression& _progression;
     const IconsStorage& _icons;
@@ -100,6 +111,8 @@ private:
     CameraController* _camera;
     SpecialCharactersIcons* _specialCharacters;
     BattleBackgroundsSwitcher* _backgrounds;
+    DialogueProgression* _dialogues;
+    const BattleDialoguePanel* _dialoguePanel;
 };
 
 // The start banner, and a breath before the run.

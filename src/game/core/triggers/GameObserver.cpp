@@ -9,6 +9,7 @@ namespace greenhold {
 
 REGISTER(GameObserversList);
 REGISTER(LocationStartedObserver);
+REGISTER(ForcedObserver);
 REGISTER(FirstDeadWorkerObserver);
 REGISTER(CryoCapsuleObserver);
 
