@@ -1,7 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/ui/Canvas.h"
 #include "game/battle/lineup/BattleEstates.h"
-#include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
@@ -107,11 +106,14 @@ TEST_F(SquadBuildingHud, ATriggerCountsAsFiredFromTheSavesAloneAsTheyWereAtTheSt
     Global<Content>().AddText("balance/test/later", "type: LocationStartedObserver\nid: 987655");
     auto& saves = Get<ISaveLoad>();
     saves.Save("Happened", std::set<int>{987654}, SaveGroup::Observers);
-    GameObserverChecker checker(saves);
-    checker.Initialize();
+    Global<Content>().AddText("templates/test/battle-triggers",
+                              "Context: {autoRun: false}\nBattleObserversInstaller: {list: balance/all-triggers}");
+    auto& battle = Instantiate(Content::Load<Template>("templates/test/battle-triggers")).Require<Context>();
+    battle.Run();
+    const auto& triggers = battle.GetContainer().Resolve<IObserversState>();
     saves.Save("Happened", std::set<int>{987654, 987655}, SaveGroup::Observers);
-    EXPECT_TRUE(checker.IsHappened(Content::Load<GameObserver>("balance/test/fired")));
-    EXPECT_FALSE(checker.IsHappened(Content::Load<GameObserver>("balance/test/later")));
+    EXPECT_TRUE(triggers.IsHappened(Content::Load<GameObserver>("balance/test/fired")));
+    EXPECT_FALSE(triggers.IsHappened(Content::Load<GameObserver>("balance/test/later")));
 }
 
 TEST_F(SquadBuildingHud, OnlyObtainedConstructableEstatesAddPowerAndLaterLocationsUseTheLastTable) {
