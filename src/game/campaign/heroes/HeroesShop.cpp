@@ -5,6 +5,7 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
 #include "game/campaign/heroes/UpgradeHeroPanel.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storages.h"
 
@@ -98,12 +99,13 @@ HeroShopCardModel HeroesShop::CardOf(const HeroInfo& hero) const {
     using namespace UnlockHeroesConditions;
     card.AvailableToUnlock = AvailableToUnlock(hero, _progression, _triggers);
     if (card.AvailableToUnlock) return card;
+    const int completed = _progression.CompletedLocations();
+    const bool lockedByLocation = IsLockedByLocation(hero.Name, completed);
     // The number under a location's lock is the location's, not a level.
-    if (const int level = GetLevel(hero.Name); level >= 0)
-        card.UnlockLevel =
-            IsLockedByLocation(hero.Name) ? Localize("Heroes_unlock_valley", level) : HeroLevelText(level);
-    card.UnlockDescription = GetDescription(hero.Name);
-    if (hero.UnlockConditions.empty() || IsLockedByLocation(hero.Name))
+    if (const int level = GetLevel(hero.Name, completed); level >= 0)
+        card.UnlockLevel = lockedByLocation ? Localize("Heroes_unlock_valley", level) : HeroLevelText(level);
+    card.UnlockDescription = GetDescription(hero.Name, completed);
+    if (hero.UnlockConditions.empty() || lockedByLocation)
         card.UnlockPriority = 1;
     else
         card.UnlockIcon = hero.UnlockConditions.front().Icon;

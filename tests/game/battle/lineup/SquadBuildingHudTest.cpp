@@ -8,7 +8,6 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/campaign/progression/SpecialCharacters.h"
-#include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "support/GameTest.h"
@@ -90,15 +89,13 @@ TEST_F(SquadBuildingHud, EarlyLevelsHideTheirWaysOutUntilALocationIsCompleted) {
         toHide: {1: {types: [SquadBuildingBack, GameOverRestart]}, 2: {types: [VictoryBack]}})");
     const auto& config = Content::Load<BattleButtonsConfig>("balance/test/buttons");
     using enum BattleButtonType;
-    EXPECT_FALSE(config.IsActive(0, SquadBuildingBack));
-    EXPECT_FALSE(config.IsActive(0, GameOverRestart));
-    EXPECT_TRUE(config.IsActive(0, VictoryNext));
-    EXPECT_FALSE(config.IsActive(1, VictoryBack));
-    EXPECT_TRUE(config.IsActive(1, SquadBuildingBack));
-    EXPECT_TRUE(config.IsActive(2, SquadBuildingBack));
-    ScenesSwitcher::SetCompletedLevels(1);
-    EXPECT_TRUE(config.IsActive(0, SquadBuildingBack));
-    ScenesSwitcher::SetCompletedLevels(0);
+    EXPECT_FALSE(config.IsActive(0, 0, SquadBuildingBack));
+    EXPECT_FALSE(config.IsActive(0, 0, GameOverRestart));
+    EXPECT_TRUE(config.IsActive(0, 0, VictoryNext));
+    EXPECT_FALSE(config.IsActive(0, 1, VictoryBack));
+    EXPECT_TRUE(config.IsActive(0, 1, SquadBuildingBack));
+    EXPECT_TRUE(config.IsActive(0, 2, SquadBuildingBack));
+    EXPECT_TRUE(config.IsActive(1, 0, SquadBuildingBack));
 }
 
 TEST_F(SquadBuildingHud, ATriggerCountsAsFiredFromTheSavesAloneAsTheyWereAtTheStart) {
