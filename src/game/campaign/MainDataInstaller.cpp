@@ -24,7 +24,7 @@ private:
         for (Asset* asset : _assets) container.BindInstance(*asset);
         container.BindInstance(*_levels);
         container.BindInstance(*_rewards);
-        container.BindInstance(_rewards->OfLocation(ScenesSwitcher::CompletedLevels()));
+        container.BindInstance(_rewards->OfLocation(container.Resolve<ScenesSwitcher>().CompletedLevels()));
         container.Bind<LevelsRewardsDistributor>();
         container.Bind<HeroesStorage>().NonLazy();
         container.Bind<BattleLevelsProgression>().NonLazy();

@@ -143,7 +143,7 @@ Task<> TypeOut(Scope* /* owner */, Ref<DialogueView> row, const PrintingSpeed* s
 // Panel
 
 void DialoguePanel::OnCreate() {
-    _views.clear();
+    _rows.Clear();
     if (_skipButton) {
         _skipButton->Owner().SetActive(false);
         _skipButton->Clicked.Subscribe(this, [this] {
@@ -246,18 +246,7 @@ void DialoguePanel::HideSkipButton() {
 }
 
 DialogueView& DialoguePanel::CreateDialogueView(int direction, const DialoguePhrase& phrase) {
-    auto& view = Instantiate(*_rowTemplate, _rowsContainer.Get()).Require<DialogueView>();
-    if (direction == 1)
-        view.SwitchToRight();
-    else
-        view.SwitchToLeft();
-    view.Load(phrase);
-    _views.emplace_back(&view);
-    return view;
-}
-
-DialogueView& DialoguePanel::CurrentView() const {
-    return *_views.back();
+    return _rows.Add(_rowTemplate, _rowsContainer.Get(), direction, phrase);
 }
 
 ScrollView* DialoguePanel::Scroll() const {
@@ -267,7 +256,25 @@ ScrollView* DialoguePanel::Scroll() const {
 Tween DialoguePanel::HideDialogue() {
     HideBackground();
     if (_skipButton && _skipButton->Owner().IsActive()) HideSkipButton();
-    Tween all = Tween::Sequence(this);
+    return _rows.Hide(this, _rowsContainer);
+}
+
+// Rows
+
+DialogueView& DialogueRows::Add(const TemplateOf<DialogueView>& row, Object* container, int direction,
+                                const DialoguePhrase& phrase) {
+    auto& view = Instantiate(row, container);
+    if (direction == 1)
+        view.SwitchToRight();
+    else
+        view.SwitchToLeft();
+    view.Load(phrase);
+    _views.emplace_back(&view);
+    return view;
+}
+
+Tween DialogueRows::Hide(Scope* scope, Ref<Object> container) const {
+    Tween all = Tween::Sequence(scope);
     bool first = true;
     for (const Ref<DialogueView>& view : _views) {
         if (!view) continue;
@@ -277,9 +284,8 @@ Tween DialoguePanel::HideDialogue() {
             all.Join(view->HideWithAnimation());
         first = false;
     }
-    Ref<Object> rows = _rowsContainer;
-    return all.AppendCallback([rows] {
-        if (rows) rows->SetActive(false);
+    return all.AppendCallback([container] {
+        if (container) container->SetActive(false);
     });
 }
 

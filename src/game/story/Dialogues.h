@@ -126,6 +126,23 @@ private:
     DESCRIBE(DialogueView, (Component), _canvasGroup, _leftMessage, _rightMessage);
 };
 
+// The rows of one chat as a panel shows them, whichever panel it is: each made from the panel's row template on its
+// speaker's side, and all hidden together.
+class DialogueRows {
+public:
+    // `direction` 1 is the right side, any other the left.
+    DialogueView& Add(const TemplateOf<DialogueView>& row, Object* container, int direction,
+                      const DialoguePhrase& phrase);
+    // The rows' exits together, then the container's hiding.
+    Tween Hide(Scope* scope, Ref<Object> container) const;
+    DialogueView& Current() const { return *_views.back(); }
+    const std::vector<Ref<DialogueView>>& Views() const { return _views; }
+    void Clear() { _views.clear(); }
+
+private:
+    std::vector<Ref<DialogueView>> _views;
+};
+
 // Types a row's phrase out: two frames a character at `Default` speed, which is 30 a second at 60 frames, then
 // the pause. A tap that changes `speed` meanwhile prints the rest at once and skips the pause.
 Task<> TypeOut(Scope* scope, Ref<DialogueView> row, const PrintingSpeed* speed, DialogueStatus* state,
@@ -151,8 +168,8 @@ public:
     void HideBackgroundInstant();
     void TryShowBackground(int phrases);
     DialogueView& CreateDialogueView(int direction, const DialoguePhrase& phrase);
-    DialogueView& CurrentView() const;
-    const std::vector<Ref<DialogueView>>& Views() const { return _views; }
+    DialogueView& CurrentView() const { return _rows.Current(); }
+    const std::vector<Ref<DialogueView>>& Views() const { return _rows.Views(); }
     void ShowSkipButton();
     void HideSkipButton();
     void HideBackground();
@@ -176,7 +193,7 @@ private:
     std::vector<Ref<EventTrigger>> _speedUpClickTriggers;
     Ref<Object> _rowsContainer;
     TemplateOf<DialogueView> _rowTemplate;
-    std::vector<Ref<DialogueView>> _views;
+    DialogueRows _rows;
     std::function<void()> _skip;
     Scope _skipPop{this};
     bool _skipHiding = false;

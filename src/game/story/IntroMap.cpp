@@ -69,7 +69,7 @@ void IntroMapCamera::SetFollowTarget(Object& target) {
 // Panel
 
 void IntroMapPanel::OnCreate() {
-    _views.clear();
+    _rows.Clear();
     HideHand();
     if (_skipButton) _skipButton->Owner().SetActive(false);
     if (_background) _background->Alpha = 0;
@@ -77,14 +77,7 @@ void IntroMapPanel::OnCreate() {
 
 Tween IntroMapPanel::CreateDialogueView(int direction, const DialoguePhrase& phrase) {
     _dialogueContainer->SetActive(true);
-    auto& view = Instantiate(*_bubbleTemplate, _dialogueContainer.Get()).Require<DialogueView>();
-    if (direction == 1)
-        view.SwitchToRight();
-    else
-        view.SwitchToLeft();
-    view.Load(phrase);
-    _views.emplace_back(&view);
-    _showing = view.ShowWithAnimation();
+    _showing = _rows.Add(_bubbleTemplate, _dialogueContainer.Get(), direction, phrase).ShowWithAnimation();
     return _showing;
 }
 
@@ -92,20 +85,7 @@ Tween IntroMapPanel::HideDialogue() {
     _showing.Kill();
     HideHand();
     if (_skipButton && _skipButton->Owner().IsActive()) HideSkipButton();
-    Tween all = Tween::Sequence(this);
-    bool first = true;
-    for (const Ref<DialogueView>& view : _views) {
-        if (!view) continue;
-        if (first)
-            all.Append(view->HideWithAnimation());
-        else
-            all.Join(view->HideWithAnimation());
-        first = false;
-    }
-    Ref<Object> container = _dialogueContainer;
-    return all.AppendCallback([container] {
-        if (container) container->SetActive(false);
-    });
+    return _rows.Hide(this, _dialogueContainer);
 }
 
 void IntroMapPanel::ShowSkipButton() {

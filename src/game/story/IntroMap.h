@@ -70,8 +70,8 @@ public:
     static constexpr float PopSeconds = 0.33f;
 
     SwordsView& Swords() const { return *_swords; }
-    DialogueView& CurrentView() const { return *_views.back(); }
-    const std::vector<Ref<DialogueView>>& Views() const { return _views; }
+    DialogueView& CurrentView() const { return _rows.Current(); }
+    const std::vector<Ref<DialogueView>>& Views() const { return _rows.Views(); }
     // The caller waits for the bubble's entrance to end.
     Tween CreateDialogueView(int direction, const DialoguePhrase& phrase);
     Tween HideDialogue();
@@ -98,7 +98,7 @@ private:
     Ref<Object> _dialogueContainer;
     TemplateOf<DialogueView> _bubbleTemplate;
     Tween _showing;
-    std::vector<Ref<DialogueView>> _views;
+    DialogueRows _rows;
     Scope _skipHandling{this};
     Scope _skipPop{this};
     bool _skipHiding = false;

@@ -6,6 +6,7 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/core/saves/FileSaveLoad.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/economy/supplies/Storages.h"
 #include "support/GameTest.h"
 
@@ -43,7 +44,7 @@ TEST_F(Campaign, AnArenaFightComesThirdAndThenEverySixth) {
               arenaFightLevels: [{battlePower: 100}, {battlePower: 101}]
               loopLevels: [{battlePower: 10}, {battlePower: 11}, {battlePower: 12}])");
     FileSaveLoad saves(nullptr);
-    BattleLevelsProgression progression(Content::Load<BattleLevelsGroups>("arena"), saves);
+    BattleLevelsProgression progression(Content::Load<BattleLevelsGroups>("arena"), saves, Get<ScenesSwitcher>());
     for (const int power : {10, 11, 100, 12, 10, 11, 12, 10, 101, 11}) {
         progression.Next();
         EXPECT_EQ(progression.CurrentLevel().BattlePower, power) << progression.CurrentLevelIndex();

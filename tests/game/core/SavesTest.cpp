@@ -143,7 +143,7 @@ TEST_F(SavesTest, CompletingALocationWipesItsGroupsForGoodAndMovesOnOnce) {
     Enter();
     EXPECT_FALSE(Get<LocationCompleter>().IsTravelAvailable());
     EXPECT_FALSE(Get<LocationCompleter>().TryTravel()) << "the vehicle is not finished";
-    EXPECT_EQ(ScenesSwitcher::CompletedLevels(), 0);
+    EXPECT_EQ(Get<ScenesSwitcher>().CompletedLevels(), 0);
     Get<Feature>().Level = 6;
     EXPECT_TRUE(Get<LocationCompleter>().IsTravelAvailable());
 
@@ -155,7 +155,7 @@ TEST_F(SavesTest, CompletingALocationWipesItsGroupsForGoodAndMovesOnOnce) {
     Play(0.5f);
 
     EXPECT_THAT(TakeDiary(), ElementsAre("before true", "clear false", "after false"));
-    EXPECT_EQ(ScenesSwitcher::CompletedLevels(), 1);
+    EXPECT_EQ(Get<ScenesSwitcher>().CompletedLevels(), 1);
     EXPECT_FALSE(FileOf(SaveGroup::Tasks).HasKey("k"));
     EXPECT_TRUE(FileOf(SaveGroup::Estates).HasKey("k"));
     EXPECT_THAT(Global<World>().Scenes(), ElementsAre(testing::Property(&Scene::Name, "Level_2")));

@@ -86,7 +86,7 @@ TEST_F(StartupTest, TheTransitionScreenStaysUntilItsRouteOrItsTargetRemovesIt) {
     EXPECT_THAT(Scenes(), ElementsAre("New_Battle"));
 
     for (const auto& [completed, scene] : {std::pair(1, "Level_2"), {2, "Main"}}) {
-        ScenesSwitcher::SetCompletedLevels(completed);
+        Get<ScenesSwitcher>().SetCompletedLevels(completed);
         Get<ScenesSwitcher>().FromBattleToMain();
         Play(0.5f);
         EXPECT_THAT(Scenes(), ElementsAre(scene));

@@ -5,6 +5,7 @@
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/core/startup/GameState.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
 #include "support/TownTest.h"
@@ -182,6 +183,20 @@ TEST_F(HeroesShopTest, EitherShopCoversTheSettlementForAsLongAsItShows) {
     Get<TreasureShop>().Close();
     Play("wait 0.1");
     EXPECT_EQ(state(), GameStateType::Normal);
+}
+
+TEST_F(HeroesShopTest, EitherShopIsAWindowByKeyAndTheOtherMakesWayForIt) {
+    auto& windows = Get<WindowsManager>();
+    OpenShop();
+    EXPECT_EQ(windows.GetTopWindowOnLayer(WindowLayer::FullScreen), &windows.GetWindow(WindowKey::HeroesShop));
+    windows.Open(WindowKey::TreasureShop);
+    Play("wait 0.1");
+    EXPECT_FALSE(Get<HeroesShop>().IsEnabled());
+    EXPECT_TRUE(Get<TreasureShop>().IsShowing());
+    windows.Close(windows.GetWindow(WindowKey::TreasureShop));
+    Play("wait 0.1");
+    EXPECT_FALSE(Get<TreasureShop>().IsShowing());
+    EXPECT_FALSE(windows.IsAnyWindowOpened(WindowLayer::FullScreen));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "game/battle/enemies/EnemiesBench.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -28,6 +28,7 @@ void EnemiesBench::OnStart() {
     });
     for (int i = 0; i < _count; ++i) SpawnOne(_near + (_far - _near) * static_cast<float>(i) / _count);
     if (_boss) _factory->Create(*_boss, {0, 0, _near + (_far - _near) / 2}, 1);
+    if (!_input && _fireRate > 0) Fire().Within(WhileActive());
 }
 
 void EnemiesBench::SpawnOne(float z) {
@@ -42,18 +43,21 @@ void EnemiesBench::OnFixedUpdate() {
 
 void EnemiesBench::OnUpdate() {
     if (_squad) _squad->Tick();
-    _sinceShot += Time::Delta();
-    if (_input || _fireRate <= 0 || _sinceShot < 1 / _fireRate) return;
-    _sinceShot = 0;
-    Enemy* nearest = nullptr;
-    for (Enemy* enemy : _factory->Enemies())
-        if (enemy->IsAlive() && enemy->Grade != EnemyPowerType::Boss &&
-            (!nearest || enemy->Position().z < nearest->Position().z))
-            nearest = enemy;
-    if (!nearest) return;
-    DamagedInfo shot;
-    shot.Damage = nearest->HealthValue();
-    nearest->TakeDamage(shot);
+}
+
+Task<> EnemiesBench::Fire() {
+    for (;;) {
+        co_await Delay(1 / _fireRate);
+        Enemy* nearest = nullptr;
+        for (Enemy* enemy : _factory->Enemies())
+            if (enemy->IsAlive() && enemy->Grade != EnemyPowerType::Boss &&
+                (!nearest || enemy->Position().z < nearest->Position().z))
+                nearest = enemy;
+        if (!nearest) continue;
+        DamagedInfo shot;
+        shot.Damage = nearest->HealthValue();
+        nearest->TakeDamage(shot);
+    }
 }
 
 } // namespace greenhold::battle

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/scene/Template.h"
 #include "game/battle/enemies/EnemiesFactory.h"
 
@@ -27,6 +28,8 @@ private:
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void SpawnOne(float nearest);
+    // Without an input, kills the nearest enemy at the fire rate.
+    Task<> Fire();
 
     EnemiesFactory* _factory = nullptr;
     HeroesFactory* _heroesFactory = nullptr;
@@ -40,7 +43,6 @@ private:
     float _fieldWidth = 9;
     float _near = 12;
     float _far = 70;
-    float _sinceShot = 0;
     int _spawned = 0;
     Ref<HeroesSquad> _squad;
 

@@ -16,7 +16,7 @@ const EstatesTable& BattleEstatesInstaller::TableOf(const std::vector<EstatesTab
 void BattleEstatesInstaller::Install(Container& container) {
     container.Bind<LevelEstates>().WithOrder(-100000);
     container.Bind<BattlePower>().NonLazy();
-    container.BindInstance(TableOf(_tables, ScenesSwitcher::CompletedLevels()));
+    container.BindInstance(TableOf(_tables, container.Resolve<ScenesSwitcher>().CompletedLevels()));
     container.Bind<LevelEstatesSaves>();
     BindSavesExecutionOrder<LevelEstatesSaves>(container, -100000);
 }

@@ -26,7 +26,7 @@ Sprite* SpecialCharactersIcons::TryGetIcon(int levelIndex) const {
 
 void SpecialCharactersInstaller::Install(Container& container) {
     const int last = static_cast<int>(_collections.size()) - 1;
-    container.BindInstance(*_collections[Clamp(ScenesSwitcher::CompletedLevels(), 0, last)]);
+    container.BindInstance(*_collections[Clamp(container.Resolve<ScenesSwitcher>().CompletedLevels(), 0, last)]);
     container.Bind<SpecialCharactersIcons>();
 }
 
@@ -36,8 +36,8 @@ void SpecialCharactersInstaller::Validate() const {
         if (!collection) throw Error("a location's visitors are missing");
 }
 
-bool BattleButtonsConfig::IsActive(int levelIndex, BattleButtonType type) const {
-    if (ScenesSwitcher::CompletedLevels() > 0) return true;
+bool BattleButtonsConfig::IsActive(int completedLocations, int levelIndex, BattleButtonType type) const {
+    if (completedLocations > 0) return true;
     const BattleButtonTypesCollection* hidden = _toHide.Find(levelIndex + 1);
     return !hidden || std::ranges::find(hidden->Types, type) == hidden->Types.end();
 }

@@ -52,8 +52,8 @@ struct BattleButtonTypesCollection {
 // location on every button shows.
 class BattleButtonsConfig : public Asset {
 public:
-    // By level index, from 0.
-    bool IsActive(int levelIndex, BattleButtonType type) const;
+    // By level index, from 0. Past the first location every button shows.
+    bool IsActive(int completedLocations, int levelIndex, BattleButtonType type) const;
 
 private:
     // By level number, from 1.

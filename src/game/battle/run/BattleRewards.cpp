@@ -24,7 +24,7 @@ void CurrencySaver::Save() {
 void BattleRewardsSaver::Initialize() {
     _levelsRewardsToApply = _saves.Load(BattleRewardsKey, std::vector<int>());
     const std::string& active = Global<World>().ActiveScene().Name();
-    if (active != ScenesSwitcher::GetActualMainGameplayScene()) return;
+    if (active != _scenes.GetActualMainGameplayScene()) return;
     Log::Info("[BattleRewardsSaver] {}", active);
     Apply();
 }

@@ -9,6 +9,7 @@ namespace greenhold {
 class ChestRewardsDistributor;
 class HeroesStorage;
 class LevelsRewardsDistributor;
+class ScenesSwitcher;
 struct LevelReward;
 } // namespace greenhold
 
@@ -34,12 +35,13 @@ private:
 class BattleRewardsSaver : public Service, public IInitializable {
 public:
     BattleRewardsSaver(ChestRewardsDistributor& chests, HeroesStorage& heroes, LevelsRewardsDistributor& rewards,
-                       Storages& storages, ISaveLoad& saves)
+                       Storages& storages, ISaveLoad& saves, ScenesSwitcher& scenes)
         : _chestRewardsDistributor(chests),
           _heroesStorage(heroes),
           _rewards(rewards),
           _storages(storages),
-          _saves(saves) {}
+          _saves(saves),
+          _scenes(scenes) {}
 
     void Initialize() override;
     // Only a level whose chest is `Common` is recorded; granting skips such chests, so it gives back its supplies.
@@ -55,6 +57,7 @@ private:
     LevelsRewardsDistributor& _rewards;
     Storages& _storages;
     ISaveLoad& _saves;
+    ScenesSwitcher& _scenes;
     std::vector<int> _levelsRewardsToApply;
 };
 

@@ -3,7 +3,6 @@
 #include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
-#include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
@@ -60,7 +59,6 @@ private:
     static constexpr int ManagerOrder = 100000;
 
     void Install(Container& container) override {
-        container.Bind<GameObserverChecker>();
         container.Bind<GameOverTasksDistributor>();
         if (_camera) container.BindInstance(*_camera);
         if (_cameraShake) container.BindInstance(*_cameraShake);

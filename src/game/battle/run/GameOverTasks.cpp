@@ -1,6 +1,5 @@
 #include "game/battle/run/GameOverTasks.h"
 
-#include "game/battle/lineup/GameObserverChecker.h"
 #include "game/campaign/progression/MainEntryPlace.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserver.h"
@@ -21,7 +20,7 @@ void GameOverTasksDistributor::Initialize() {
 std::vector<GameOverTask> GameOverTasksDistributor::GetTasks() const {
     std::vector<GameOverTask> tasks;
     for (const GameOverTaskData& data : _tasksList.Tasks) {
-        if (data.UnlockCondition && !_checker.IsHappened(*data.UnlockCondition)) continue;
+        if (data.UnlockCondition && !_triggers.IsHappened(*data.UnlockCondition)) continue;
         const auto* action = _clickActions.Find(data.Type);
         tasks.push_back({data.Icon, std::string(data.DescriptionKey), action ? *action : std::function<void()>()});
     }

@@ -17,8 +17,6 @@ class ScenesSwitcher;
 
 namespace greenhold::battle {
 
-class GameObserverChecker;
-
 struct GameOverTaskData {
     GameOverTaskType Type = GameOverTaskType::UpgradeHero;
     Sprite* Icon = nullptr;
@@ -40,9 +38,9 @@ struct GameOverTasksList : Asset {
 // context.
 class GameOverTasksDistributor : public Service, public IInitializable {
 public:
-    GameOverTasksDistributor(const GameOverTasksList& list, MainEntryPlaceSaver& entryPlace,
-                             GameObserverChecker& checker, ScenesSwitcher& scenes)
-        : _tasksList(list), _entryPlaceSaver(entryPlace), _checker(checker), _scenes(scenes) {}
+    GameOverTasksDistributor(const GameOverTasksList& list, MainEntryPlaceSaver& entryPlace, IObserversState& triggers,
+                             ScenesSwitcher& scenes)
+        : _tasksList(list), _entryPlaceSaver(entryPlace), _triggers(triggers), _scenes(scenes) {}
 
     void Initialize() override;
     // A new list on each call.
@@ -51,7 +49,7 @@ public:
 private:
     const GameOverTasksList& _tasksList;
     MainEntryPlaceSaver& _entryPlaceSaver;
-    GameObserverChecker& _checker;
+    IObserversState& _triggers;
     ScenesSwitcher& _scenes;
     OrderedMap<GameOverTaskType, std::function<void()>> _clickActions;
 };

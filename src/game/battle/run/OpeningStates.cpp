@@ -119,7 +119,8 @@ void SquadBuildingState::AfterDialogue() {
     panel.SetLevel(_progression.CurrentLevelIndex() + 1);
     panel.SetMenuClickAction([this] { Scenes->FromBattleToMain(); });
     panel.ToggleButton(BattleButtonType::SquadBuildingBack,
-                       _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
+                       _buttons.IsActive(_progression.CompletedLocations(), _progression.CurrentLevelIndex(),
+                                         BattleButtonType::SquadBuildingBack));
     if (_builder) {
         _builder->Load();
         _builder->SetupPanel(panel, [this] { Manager->PreGame(); });

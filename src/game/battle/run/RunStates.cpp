@@ -96,8 +96,8 @@ void GameplayState::SetupPanel() {
             Scenes->StartOver(SceneNames::EntryPoint);
         },
         [this] { Scenes->StartOver(SceneNames::Battle); });
-    _panel->SetBackButtonActive(
-        _buttons.IsActive(_progression.CurrentLevelIndex(), BattleButtonType::SquadBuildingBack));
+    _panel->SetBackButtonActive(_buttons.IsActive(_progression.CompletedLocations(), _progression.CurrentLevelIndex(),
+                                                  BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
     _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());

@@ -9,6 +9,7 @@
 #include "game/core/analytics/CustomEvents.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/windows/WindowsManager.h"
 
 namespace greenhold {
 namespace {
@@ -56,7 +57,7 @@ void FreeChestTimer::SaveOpenedTime() {
 TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
                            const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor,
                            ChestRewardsTracker& tracker, ChestRewardsGranter& granter, ChestEvents& events,
-                           const LevelEstates& estates, ISaveLoad& saves)
+                           const LevelEstates& estates, ISaveLoad& saves, WindowsManager& windows)
     : _sequenceTemplate(sequenceTemplate),
       _panels(panels),
       _configs(configs),
@@ -66,9 +67,20 @@ TreasureShop::TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, Chest
       _events(events),
       _estates(estates),
       _saves(saves),
+      _windows(windows),
       _freeChestTimer(saves) {}
 
 void TreasureShop::Initialize() {
+    _window = &_panels.Owner().Require<FullScreenPanel>();
+    _windows.Add(WindowKey::TreasureShop, *_window);
+    _window->Shown.Subscribe(this, [this] {
+        ShowShelf(true);
+        Opened.Raise();
+    });
+    _window->Hidden.Subscribe(this, [this] {
+        ShowShelf(false);
+        Closed.Raise(WindowKey::TreasureShop);
+    });
     _panels.ResourcesView->Load(_granter.GetStorages());
     _panels.ResourcesView->SetCloseHandler([this] { Close(); });
     for (const ChestRewardConfig& row : _configs)
@@ -90,15 +102,11 @@ void TreasureShop::Dispose() {
 }
 
 void TreasureShop::Open() {
-    _panels.Owner().SetActive(true);
-    ShowShelf(true);
-    Opened.Raise();
+    _windows.Open(WindowKey::TreasureShop);
 }
 
 void TreasureShop::Close() {
-    _panels.Owner().SetActive(false);
-    ShowShelf(false);
-    Closed.Raise(WindowKey::TreasureShop);
+    _windows.Close(*_window);
 }
 
 void TreasureShop::OpenPresentationPopup(HeroRarity rarity) {

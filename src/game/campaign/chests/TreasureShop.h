@@ -9,6 +9,11 @@
 #include "game/presentation/windows/WindowKey.h"
 
 namespace greenhold {
+class FullScreenPanel;
+class WindowsManager;
+} // namespace greenhold
+
+namespace greenhold {
 
 class ChestRewardsDistributor;
 class LevelEstates;
@@ -28,7 +33,8 @@ private:
     DateTime _freeChestTime;
 };
 
-// Sells chests for gems, and gives the Rare one away: every eight hours, and for an ad in between.
+// Sells chests for gems, and gives the Rare one away: every eight hours, and for an ad in between. Its shelf is a
+// full-screen panel on a canvas of its own, which it adds to the windows manager and opens and closes by its key.
 // Owned by the settlement's context.
 class TreasureShop : public Service,
                      public IInitializable,
@@ -38,7 +44,8 @@ class TreasureShop : public Service,
 public:
     TreasureShop(TemplateOf<OpenChestSequence> sequenceTemplate, ChestsShopPanels& panels,
                  const ChestRewardConfigs& configs, ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
-                 ChestRewardsGranter& granter, ChestEvents& events, const LevelEstates& estates, ISaveLoad& saves);
+                 ChestRewardsGranter& granter, ChestEvents& events, const LevelEstates& estates, ISaveLoad& saves,
+                 WindowsManager& windows);
 
     void Initialize() override;
     void Tick() override;
@@ -86,6 +93,8 @@ private:
     ChestEvents& _events;
     const LevelEstates& _estates;
     ISaveLoad& _saves;
+    WindowsManager& _windows;
+    FullScreenPanel* _window = nullptr;
 
     FreeChestTimer _freeChestTimer;
     OrderedMap<HeroRarity, Ref<ChestPresentationPopup>> _presentationPopups;

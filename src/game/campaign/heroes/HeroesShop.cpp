@@ -5,8 +5,10 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
 #include "game/campaign/heroes/UpgradeHeroPanel.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/windows/WindowsManager.h"
 
 namespace greenhold {
 
@@ -20,7 +22,7 @@ void HeroesShopPanels::Validate() const {
 HeroesShop::HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const HeroesInfoCollection& definitions,
                        HeroUpgradeRules& rules, Storages& storages, const IconsStorage& icons,
                        const LocalizationKeysStorage& textKeys, BattlePower& battlePower,
-                       BattleLevelsProgression& progression, ISaveLoad& saveLoad)
+                       BattleLevelsProgression& progression, ISaveLoad& saveLoad, WindowsManager& windows)
     : _panels(panels),
       _heroes(heroes),
       _definitions(definitions),
@@ -30,9 +32,19 @@ HeroesShop::HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const He
       _textKeys(textKeys),
       _battlePower(battlePower),
       _progression(progression),
-      _saveLoad(saveLoad) {}
+      _saveLoad(saveLoad),
+      _windows(windows) {}
 
 void HeroesShop::Initialize() {
+    _window = &_panels.Owner().Require<FullScreenPanel>();
+    _windows.Add(WindowKey::HeroesShop, *_window);
+    _window->Shown.Subscribe(this, &HeroesShop::OnShown);
+    _window->Hiding.Subscribe(this, [this] {
+        _panels.AddStar->HideAtOnce();
+        _panels.NotEnoughResources->HideAtOnce();
+        _panels.NotEnoughGems->HideAtOnce();
+    });
+    _window->Hidden.Subscribe(this, &HeroesShop::OnHidden);
     _panels.Resources->Load(_storages);
     _panels.List->Chosen.Subscribe(this, &HeroesShop::ShowHero);
     _panels.Upgrade->NeighbourRequested.Subscribe(this, &HeroesShop::ShowNeighbour);
@@ -43,7 +55,14 @@ void HeroesShop::Initialize() {
 }
 
 void HeroesShop::Open() {
-    _panels.Owner().SetActive(true);
+    _windows.Open(WindowKey::HeroesShop);
+}
+
+void HeroesShop::Close() {
+    _windows.Close(*_window);
+}
+
+void HeroesShop::OnShown() {
     ShowList();
 
     std::vector<HeroShopCardModel> cards;
@@ -57,11 +76,7 @@ void HeroesShop::Open() {
     Opened.Raise();
 }
 
-void HeroesShop::Close() {
-    _panels.AddStar->HideAtOnce();
-    _panels.NotEnoughResources->HideAtOnce();
-    _panels.NotEnoughGems->HideAtOnce();
-    _panels.Owner().SetActive(false);
+void HeroesShop::OnHidden() {
     for (const SupplyType type : {SupplyType::Caps, SupplyType::DevoCrystal})
         _saveLoad.Save(EnumName(type), _storages[type].Count(), SaveGroup::Storages);
     Closed.Raise(WindowKey::HeroesShop);
@@ -98,12 +113,13 @@ HeroShopCardModel HeroesShop::CardOf(const HeroInfo& hero) const {
     using namespace UnlockHeroesConditions;
     card.AvailableToUnlock = AvailableToUnlock(hero, _progression, _triggers);
     if (card.AvailableToUnlock) return card;
+    const int completed = _progression.CompletedLocations();
+    const bool lockedByLocation = IsLockedByLocation(hero.Name, completed);
     // The number under a location's lock is the location's, not a level.
-    if (const int level = GetLevel(hero.Name); level >= 0)
-        card.UnlockLevel =
-            IsLockedByLocation(hero.Name) ? Localize("Heroes_unlock_valley", level) : HeroLevelText(level);
-    card.UnlockDescription = GetDescription(hero.Name);
-    if (hero.UnlockConditions.empty() || IsLockedByLocation(hero.Name))
+    if (const int level = GetLevel(hero.Name, completed); level >= 0)
+        card.UnlockLevel = lockedByLocation ? Localize("Heroes_unlock_valley", level) : HeroLevelText(level);
+    card.UnlockDescription = GetDescription(hero.Name, completed);
+    if (hero.UnlockConditions.empty() || lockedByLocation)
         card.UnlockPriority = 1;
     else
         card.UnlockIcon = hero.UnlockConditions.front().Icon;

@@ -8,6 +8,11 @@
 #include "game/presentation/windows/WindowKey.h"
 
 namespace greenhold {
+class FullScreenPanel;
+class WindowsManager;
+} // namespace greenhold
+
+namespace greenhold {
 
 class AddStarPopUp;
 class BattlePower;
@@ -36,14 +41,14 @@ public:
     DESCRIBE(HeroesShopPanels, (Component), List, Upgrade, Resources, AddStar, NotEnoughResources, NotEnoughGems);
 };
 
-// The screen on which heroes are looked at and raised. It has a canvas of its own, and is no window of the manager's.
-// Owned by the settlement's context.
+// The screen on which heroes are looked at and raised: a full-screen panel on a canvas of its own, which it adds to the
+// windows manager and opens and closes by its key. Owned by the settlement's context.
 class HeroesShop : public Service, public IInitializable, public IFullScreenPanels {
 public:
     HeroesShop(HeroesShopPanels& panels, HeroesStorage& heroes, const HeroesInfoCollection& definitions,
                HeroUpgradeRules& rules, Storages& storages, const IconsStorage& icons,
                const LocalizationKeysStorage& textKeys, BattlePower& battlePower, BattleLevelsProgression& progression,
-               ISaveLoad& saveLoad);
+               ISaveLoad& saveLoad, WindowsManager& windows);
 
     void Inject(IObserversState* triggers) { _triggers = triggers; }
     void Initialize() override;
@@ -61,6 +66,8 @@ public:
     Event<> HeroGradeUpgraded;
 
 private:
+    void OnShown();
+    void OnHidden();
     void ShowList();
     HeroShopCardModel CardOf(const HeroInfo& hero) const;
     bool IsUpgradeable(const HeroStorageInfo& hero) const;
@@ -91,6 +98,8 @@ private:
     BattleLevelsProgression& _progression;
     IObserversState* _triggers = nullptr;
     ISaveLoad& _saveLoad;
+    WindowsManager& _windows;
+    FullScreenPanel* _window = nullptr;
     // The hero of the upgrade panel.
     const HeroStorageInfo* _shown = nullptr;
 };

@@ -28,8 +28,8 @@ struct Requirement {
     int Level = 1;
 };
 
-Requirement RequirementOf(HeroName name) {
-    if (UnlockHeroesConditions::IsLockedByLocation(name)) return {"Screen_Choice_Heroes_Block_01", 2};
+Requirement RequirementOf(HeroName name, int completedLocations) {
+    if (UnlockHeroesConditions::IsLockedByLocation(name, completedLocations)) return {"Screen_Choice_Heroes_Block_01", 2};
     switch (name) {
         case Cowghoul: return {"Screen_Choice_Heroes_Block_05"};
         case Simon: return {"Screen_Choice_Heroes_Block_02", 2};
@@ -134,13 +134,13 @@ void HeroesStorage::Save() const {
     _saves.Save(HeroesKey, data);
 }
 
-bool UnlockHeroesConditions::IsAvailableByLocation() {
-    return ScenesSwitcher::CompletedLevels() > 0;
+bool UnlockHeroesConditions::IsAvailableByLocation(int completedLocations) {
+    return completedLocations > 0;
 }
 
-bool UnlockHeroesConditions::IsLockedByLocation(HeroName name) {
+bool UnlockHeroesConditions::IsLockedByLocation(HeroName name, int completedLocations) {
     constexpr std::array Later{Aizek, Micoela, Laslo, Rain, Eli, Stranger, Chitman};
-    return !IsAvailableByLocation() && std::ranges::find(Later, name) != Later.end();
+    return !IsAvailableByLocation(completedLocations) && std::ranges::find(Later, name) != Later.end();
 }
 
 bool UnlockHeroesConditions::IsAvailableToUnlock(const HeroInfo& info, const IObserversState* triggers) {
@@ -153,18 +153,19 @@ bool UnlockHeroesConditions::AvailableToUnlock(const HeroInfo& info, const Battl
                                                const IObserversState* triggers) {
     // The third level's chest is to be the first sight of him.
     if (info.Name == Cowghoul && progression.CurrentLevelIndex() < 3) return false;
-    return !info.OnlyFromOffer && !IsLockedByLocation(info.Name) && IsAvailableToUnlock(info, triggers);
+    return !info.OnlyFromOffer && !IsLockedByLocation(info.Name, progression.CompletedLocations()) &&
+           IsAvailableToUnlock(info, triggers);
 }
 
-std::string UnlockHeroesConditions::GetDescription(HeroName name) {
-    const std::string_view key = RequirementOf(name).Key;
+std::string UnlockHeroesConditions::GetDescription(HeroName name, int completedLocations) {
+    const std::string_view key = RequirementOf(name, completedLocations).Key;
     if (key.empty()) return {};
-    const bool dropsNumber = (name == Laslo || name == Rain) && !IsLockedByLocation(name);
+    const bool dropsNumber = (name == Laslo || name == Rain) && !IsLockedByLocation(name, completedLocations);
     return dropsNumber ? Localize(key, "") : Localize(key);
 }
 
-int UnlockHeroesConditions::GetLevel(HeroName name) {
-    return RequirementOf(name).Level;
+int UnlockHeroesConditions::GetLevel(HeroName name, int completedLocations) {
+    return RequirementOf(name, completedLocations).Level;
 }
 
 } // namespace greenhold

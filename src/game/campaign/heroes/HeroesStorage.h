@@ -75,15 +75,15 @@ private:
 // When a locked hero may be unlocked, and what its card says until then.
 namespace UnlockHeroesConditions {
 
-bool IsAvailableByLocation();
-bool IsLockedByLocation(HeroName name);
+bool IsAvailableByLocation(int completedLocations);
+bool IsLockedByLocation(HeroName name, int completedLocations);
 // By its own conditions alone, which are unmet in a scene that knows no triggers.
 bool IsAvailableToUnlock(const HeroInfo& info, const IObserversState* triggers);
 bool AvailableToUnlock(const HeroInfo& info, const BattleLevelsProgression& progression,
                        const IObserversState* triggers);
-std::string GetDescription(HeroName name);
+std::string GetDescription(HeroName name, int completedLocations);
 // The number beside the requirement; -1 for none.
-int GetLevel(HeroName name);
+int GetLevel(HeroName name, int completedLocations);
 
 } // namespace UnlockHeroesConditions
 } // namespace greenhold

@@ -24,23 +24,25 @@ CampaignLevel& Cyclic(const std::vector<Deferred<CampaignLevel>>& levels, int in
 
 } // namespace
 
-BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves)
+BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves,
+                                                 ScenesSwitcher& scenes)
     : _groups(groups),
       _saves(saves),
+      _scenes(scenes),
       _data(saves.Load(MainKey, BattleLevelProgressionData())),
       _introData(saves.Load(IntroKey, IntroBattleLevelsProgressionData())) {
-    if (std::exchange(_data.CurrentLocationIndex, ScenesSwitcher::CompletedLevels()) !=
-        ScenesSwitcher::CompletedLevels())
-        _data.CurrentLevelIndex = 0;
+    const int completed = _scenes.CompletedLevels();
+    if (std::exchange(_data.CurrentLocationIndex, completed) != completed) _data.CurrentLevelIndex = 0;
     _data.CurrentLevelIndex = Clamp(_data.CurrentLevelIndex, 0, HighestLevelIndex);
     AddCheat(this, "battle-set-level", [this](int number) { SetLevel(std::max(number, 1) - 1); });
+    // No flow reaches the intro map while the intro counts as finished, so developers open it from here.
+    AddCheat(this, "intro-map", [this] {
+        _scenes.SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), SceneNames::IntroMap});
+    });
 }
 
-void BattleLevelsProgression::Inject(ScenesSwitcher& scenes) {
-    // No flow reaches the intro map while the intro counts as finished, so developers open it from here.
-    AddCheat(this, "intro-map", [&scenes] {
-        scenes.SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), SceneNames::IntroMap});
-    });
+int BattleLevelsProgression::CompletedLocations() const {
+    return _scenes.CompletedLevels();
 }
 
 InfiniteLevelsProgress BattleLevelsProgression::GetInfiniteLevelsProgress() const {

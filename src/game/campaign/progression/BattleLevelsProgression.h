@@ -36,11 +36,12 @@ struct InfiniteLevelsProgress {
 // writes every change back at once.
 class BattleLevelsProgression : public Service, public IPerformLocationComplete {
 public:
-    BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves);
-    void Inject(ScenesSwitcher& scenes);
+    BattleLevelsProgression(const BattleLevelsGroups& groups, ISaveLoad& saves, ScenesSwitcher& scenes);
 
     int CurrentLevelIndex() const { return _data.CurrentLevelIndex; }
     int CurrentLocationIndex() const { return _data.CurrentLocationIndex; }
+    // As the saves have it now: a location completed in this scene counts at once.
+    int CompletedLocations() const;
     int LoseCount() const { return _data.LoseCount; }
     bool IsFirstLevelStarted() const { return _data.IsFirstLevelStarted; }
     bool IntroFinished() const { return true; }
@@ -83,6 +84,7 @@ private:
 
     const BattleLevelsGroups& _groups;
     ISaveLoad& _saves;
+    ScenesSwitcher& _scenes;
     BattleLevelProgressionData _data;
     IntroBattleLevelsProgressionData _introData;
 };

@@ -4,7 +4,8 @@
 namespace greenhold {
 namespace {
 
-// The campaign's position alone, for a scene that needs no more of the campaign's data.
+// The campaign's position alone, for a scene that needs no more of the campaign's data (the entry point, the
+// comics, the enemies' bench).
 class BattleProgressionInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_levels);

@@ -21,7 +21,7 @@ bool PlayerIdleTracker::IsIdle() const {
 }
 
 void IdleInterstitial::Tick() {
-    if (_idleTracker.IsIdle() && Global<World>().ActiveScene().Name() == ScenesSwitcher::GetActualMainGameplayScene())
+    if (_idleTracker.IsIdle() && Global<World>().ActiveScene().Name() == _scenes.GetActualMainGameplayScene())
         _ads.TryShowInterstitial(this, InterstitialAdsPlacement::MainIdle);
 }
 

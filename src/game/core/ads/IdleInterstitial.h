@@ -6,6 +6,7 @@
 namespace greenhold {
 
 class Ads;
+class ScenesSwitcher;
 
 // Tells whether the player has left the screen alone for a while. Owned by the settlement's context.
 class PlayerIdleTracker : public Service, public IInitializable, public ITickable {
@@ -25,12 +26,14 @@ private:
 // Owned by the settlement's context.
 class IdleInterstitial : public Service, public ITickable {
 public:
-    IdleInterstitial(PlayerIdleTracker& idleTracker, Ads& ads) : _idleTracker(idleTracker), _ads(ads) {}
+    IdleInterstitial(PlayerIdleTracker& idleTracker, Ads& ads, ScenesSwitcher& scenes)
+        : _idleTracker(idleTracker), _ads(ads), _scenes(scenes) {}
     void Tick() override;
 
 private:
     PlayerIdleTracker& _idleTracker;
     Ads& _ads;
+    ScenesSwitcher& _scenes;
 };
 
 } // namespace greenhold

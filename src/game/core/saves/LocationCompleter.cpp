@@ -31,7 +31,7 @@ bool LocationCompleter::IsVehicleFinished() const {
 }
 
 bool LocationCompleter::IsTravelAvailable() const {
-    return IsVehicleFinished() && ScenesSwitcher::CompletedLevels() <= 0;
+    return IsVehicleFinished() && _scenes.CompletedLevels() <= 0;
 }
 
 bool LocationCompleter::TryTravel() {
@@ -44,7 +44,7 @@ void LocationCompleter::CompleteLevel() {
     if (_scenes.IsSwitching()) return;
     _dispatcher.OnAppSave();
     _dispatcher.SkipDisposeSave = true;
-    ScenesSwitcher::SetCompletedLevels(ScenesSwitcher::CompletedLevels() + 1);
+    _scenes.SetCompletedLevels(_scenes.CompletedLevels() + 1);
 
     for (IPerformLocationComplete* hook : _completers) hook->PerformLocationComplete();
     for (const SaveGroup group : LocationGroups) _saveLoad.ResetGroup(group);

@@ -102,7 +102,7 @@ Task<> Loading::LoadFirstScene() {
 
 std::string Loading::FirstScene() const {
     // The finder is asked even when the command line has chosen, as it also records a story skipped by the options.
-    std::string found = _sceneFinder ? _sceneFinder->Find() : ScenesSwitcher::GetActualMainGameplayScene();
+    std::string found = _sceneFinder ? _sceneFinder->Find() : _scenes.GetActualMainGameplayScene();
     if (const std::string& asked = Global<StartupOptions>().FirstScene; !asked.empty()) return asked;
     return found;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/di/Context.h"
-#include "engine/storage/SaveStore.h"
 #include "game/core/ads/MediatorAds.h"
+#include "game/core/saves/FileSaveLoad.h"
 #include "game/core/startup/FaultScreen.h"
 
 namespace greenhold {
@@ -118,15 +118,15 @@ void ScenesSwitcher::FromCrowdRunToCrowdRun() {
     FromCrowdRunToIntroMap();
 }
 
-int ScenesSwitcher::CompletedLevels() {
-    return DefaultSaveFile().Load(CompletedLevelsKey, 0);
+int ScenesSwitcher::CompletedLevels() const {
+    return _saves.Load(CompletedLevelsKey, 0);
 }
 
 void ScenesSwitcher::SetCompletedLevels(int count) {
-    DefaultSaveFile().Save(CompletedLevelsKey, count);
+    _saves.Save(CompletedLevelsKey, count);
 }
 
-std::string ScenesSwitcher::GetActualMainGameplayScene() {
+std::string ScenesSwitcher::GetActualMainGameplayScene() const {
     return CompletedLevels() == 1 ? SceneNames::Level2 : SceneNames::Main;
 }
 
@@ -137,6 +137,8 @@ bool ScenesSwitcher::CanDeactivateOnLoad(std::string_view target) {
 // The core's state that outlives every scene.
 class CoreRunStateInstaller : public Installer {
     void Install(Container& container) override {
+        // The few values that outlive every scene, with no behaviours to dispatch and no cloud upload of their own.
+        container.Bind<FileSaveLoad>(static_cast<ICloudSaveService*>(nullptr));
         container.Bind<ScenesSwitcher>();
         container.Bind<LastShowTimes>();
     }

@@ -5,6 +5,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/World.h"
+#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold {
 
@@ -31,6 +32,9 @@ struct ScenesTransitionInfo {
 // on a button does no harm. Owned by the project context, so every scene's services and components are given it.
 class ScenesSwitcher : public Service {
 public:
+    // The saves of the project context, as the progress outlives every scene.
+    explicit ScenesSwitcher(ISaveLoad& saves) : _saves(saves) {}
+
     // Loads the scene beside the current one, without a transition screen.
     void Switch(std::string target);
     void SwitchWithTransitionScreen(ScenesTransitionInfo transition);
@@ -57,16 +61,17 @@ public:
     const std::optional<SceneLoad>& LoadingOperation() const { return _loadingOperation; }
     const std::string& ActiveLoadingScene() const { return _activeLoadingScene; }
 
-    // The number of settlement locations left behind. The progress is the save file's, so these need no switcher.
-    static int CompletedLevels();
-    static void SetCompletedLevels(int count);
-    static std::string GetActualMainGameplayScene();
+    // The number of settlement locations left behind, and the settlement scene that it leads to.
+    int CompletedLevels() const;
+    void SetCompletedLevels(int count);
+    std::string GetActualMainGameplayScene() const;
     static bool CanDeactivateOnLoad(std::string_view target);
 
 private:
     void Begin(ScenesTransitionInfo transition, bool behindScreen);
     Task<> Run(ScenesTransitionInfo transition, bool behindScreen);
 
+    ISaveLoad& _saves;
     std::optional<ScenesTransitionInfo> _transition;
     std::optional<SceneLoad> _loadingOperation;
     std::string _activeLoadingScene;

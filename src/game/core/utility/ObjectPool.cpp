@@ -1,5 +1,7 @@
 #include "game/core/utility/ObjectPool.h"
 
+#include <limits>
+
 #include "engine/async/Waits.h"
 
 namespace greenhold {
@@ -21,22 +23,30 @@ void PoolItem::Push() {
 }
 
 PoolItem* ObjectPool::TryPop(const std::string& key) {
-    auto& queue = _items[key];
-    while (!queue.empty()) {
-        PoolItem* item = queue.front().Get();
-        queue.pop_front();
-        if (!item || item->Owner().IsDoomed()) continue;
-        item->_isReturned = false;
-        return item;
-    }
-    return nullptr;
+    const std::optional<Ref<PoolItem>> kept = PoolOf(key).TryTakeKept();
+    return kept ? kept->Get() : nullptr;
 }
 
 void ObjectPool::Push(PoolItem& item) {
     if (std::exchange(item._isReturned, true)) return;
-    item._use.CancelWork();
-    item.Owner().SetActive(false);
-    _items[item.Key()].emplace_back(item);
+    PoolOf(item.Key()).Return(Ref<PoolItem>(&item));
+}
+
+// The items are made here, where they are placed before they wake, so the pools only keep them.
+CallbackPool<Ref<PoolItem>>& ObjectPool::PoolOf(const std::string& key) {
+    if (auto found = _items.find(key); found != _items.end()) return found->second;
+    CallbackPool<Ref<PoolItem>>::Callbacks callbacks{
+        .OnTake = [](const Ref<PoolItem>& item) { item->_isReturned = false; },
+        .OnReturn =
+            [](const Ref<PoolItem>& item) {
+                item->_use.CancelWork();
+                item->Owner().SetActive(false);
+            },
+        .IsSpent = [](const Ref<PoolItem>& item) { return item->Owner().IsDoomed(); },
+    };
+    return _items
+        .try_emplace(key, std::move(callbacks), std::numeric_limits<std::size_t>::max(), PoolOrder::OldestFirst)
+        .first->second;
 }
 
 void ObjectPool::PlaceItem(PoolItem& item, Object& parent, Vec3 position, Quat rotation) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/CallbackPool.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
 
@@ -63,8 +63,8 @@ private:
     Stamp _use;
 };
 
-// Reuses the scene's short-lived objects, oldest first, with one queue for each template. It never destroys one: the
-// scene owns them. Owned by the scene's context.
+// Reuses the scene's short-lived objects, oldest first, with one of the engine's pools for each template. It never
+// destroys one: the scene owns them. Owned by the scene's context.
 class ObjectPool : public Service, public IInitializable {
 public:
     void Initialize() override { ItemsRoot(); }
@@ -94,9 +94,10 @@ private:
     PoolItem& Take(const Template& source, Vec3 position, Quat rotation, Object* parent);
     PoolItem& Create(const Template& source, Vec3 position, Quat rotation, Object* parent);
     Object& ItemsRoot();
+    CallbackPool<Ref<PoolItem>>& PoolOf(const std::string& key);
 
     Ref<Object> _container;
-    std::unordered_map<std::string, std::deque<Ref<PoolItem>>> _items;
+    std::unordered_map<std::string, CallbackPool<Ref<PoolItem>>> _items;
 };
 
 // Pushes itself a fixed time after each activation.

@@ -10,6 +10,7 @@
 namespace greenhold {
 
 REGISTER(SimpleWindow);
+REGISTER(FullScreenPanel);
 REGISTER(CloseWindowButton);
 
 CanvasGroup& Window::Group() const {

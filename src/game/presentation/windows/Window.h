@@ -108,6 +108,28 @@ class SimpleWindow : public Window {
     DESCRIBE(SimpleWindow, (Window));
 };
 
+// A window that covers the whole settlement from a canvas of its own, such as a shop's, and so is not in the scene's
+// windows list: its owner adds it to the manager, fills it in as it shows and takes stock once it has gone.
+class FullScreenPanel : public Window {
+public:
+    // Once it is active and laid out.
+    Event<> Shown;
+    // Before it goes, and once it has.
+    Event<> Hiding;
+    Event<> Hidden;
+
+protected:
+    void BeforeAnimationPlay() override { Shown.Raise(); }
+    void BeforeClosing() override { Hiding.Raise(); }
+    void UnloadResources() override {
+        Window::UnloadResources();
+        Hidden.Raise();
+    }
+
+private:
+    DESCRIBE(FullScreenPanel, (Window));
+};
+
 // Makes the button on its object ask the window around it to close.
 class CloseWindowButton : public Component {
     void OnCreate() override;

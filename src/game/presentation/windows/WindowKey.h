@@ -55,8 +55,8 @@ DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower,
               RirudedOfferPopup, NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
 
 // A layer has at most one current window. It does not decide what is drawn on top, except that a popup comes to the
-// front as it opens.
-enum class WindowLayer { Underlay = -10, Default = 0, ModalWindow = 100, Popup = 1000 };
-DESCRIBE_ENUM(WindowLayer, Underlay, Default, ModalWindow, Popup);
+// front as it opens. `FullScreen` is that of the panels that cover the whole settlement from canvases of their own.
+enum class WindowLayer { Underlay = -10, Default = 0, ModalWindow = 100, FullScreen = 500, Popup = 1000 };
+DESCRIBE_ENUM(WindowLayer, Underlay, Default, ModalWindow, FullScreen, Popup);
 
 } // namespace greenhold

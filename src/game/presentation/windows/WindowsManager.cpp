@@ -33,6 +33,13 @@ void WindowsManager::Initialize() {
     _isInitialized = true;
 }
 
+void WindowsManager::Add(WindowKey key, Window& window) {
+    if (_instances.Find(key)) throw Error("the window {} is there already", EnumName(key));
+    window._key = key;
+    _instances[key] = &window;
+    if (_isInitialized) window.CloseRequested.Subscribe(this, [this](Window& requester) { Close(requester); });
+}
+
 WindowOperation WindowsManager::Open(WindowKey key, std::shared_ptr<WindowContent> content) {
     Window& window = GetWindow(key);
     const WindowLayer layer = window.Layer();

@@ -31,6 +31,9 @@ public:
 
     void Initialize() override;
     bool IsInitialized() const { return _isInitialized; }
+    // A window that is not in the scene's list, such as a full-screen panel on its own canvas. Throws for a key that
+    // is taken.
+    void Add(WindowKey key, Window& window);
 
     // Replaces the current window of its layer, even if that is the same window.
     WindowOperation Open(WindowKey key, std::shared_ptr<WindowContent> content = nullptr);

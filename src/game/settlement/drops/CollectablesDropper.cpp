@@ -17,6 +17,7 @@ constexpr float AutoLootDelay = 2;
 // Long enough for the effect of its vanishing.
 constexpr float LingerSeconds = 2;
 constexpr std::size_t MostUnmergedItems = 20;
+constexpr float MergePauseSeconds = 0.5f;
 
 class CollectablesInstaller : public Installer {
     void Install(Container& container) override { container.Bind<CollectablesDropper>(std::ref(Owner())); }
@@ -44,13 +45,10 @@ void CollectablesDropper::Initialize() {
 }
 
 void CollectablesDropper::Tick() {
-    if (_ticksDelay > 0) {
-        _ticksDelay -= Time::Delta();
-        return;
-    }
+    if (!_mergePause.IsDone()) return;
     LootOrExpire();
     if (_spawnedItems.size() <= MostUnmergedItems) return;
-    _ticksDelay = 0.5f;
+    _mergePause = After(this, MergePauseSeconds, [] {});
     MergeResting();
 }
 

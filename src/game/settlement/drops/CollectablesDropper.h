@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "engine/base/CallbackPool.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
@@ -67,7 +68,8 @@ private:
     std::vector<Item> _spawnedItems;
     std::vector<Item> _transactions;
     Vec3 _startPosition{0};
-    float _ticksDelay = 0;
+    // After a merge, the drops are left alone for a while.
+    Task<> _mergePause;
     bool _autoLootOfferPurchased = false;
 };
 

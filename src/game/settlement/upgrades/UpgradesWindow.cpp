@@ -18,7 +18,7 @@ void HeroesUpgradeItem::Show(const HeroUpgrade& upgrade, const UpgradeOffer& off
     _price->Label->SetText(std::to_string(offer.Price));
     _greenButton->SetActive(offer.CanBuy);
     _adsButton->SetAccessConfig(adUse);
-    _maxLabelDescription->SetText(Localize(_maxLabelDescriptionKey, ScenesSwitcher::CompletedLevels() + 2));
+    _maxLabelDescription->SetText(Localize(_maxLabelDescriptionKey, offer.NextLocation));
 
     // One button at a time: water while it can pay, an ad otherwise, and the greyed one where no ad is offered.
     const bool offersAd = !offer.IsAtMaximum && !offer.CanBuy && adUse;
@@ -61,8 +61,10 @@ void HeroesUpgradeItem::AnimateTitle() {
                           .Join(tint(_animationTitleColor, usual));
 }
 
-void SurvivorsWindowTab::Inject(const HeroUpgradesTable& table, SurvivorsUpgrades& upgrades, Storages& storages) {
+void SurvivorsWindowTab::Inject(const HeroUpgradesTable& table, SurvivorsUpgrades& upgrades, Storages& storages,
+                                ScenesSwitcher& scenes) {
     _table = &table;
+    _scenes = &scenes;
     _upgrades = &upgrades;
     _water = &storages[SupplyType::Water];
     _scroller->CellCreated.Subscribe(this, [this](Object& cell) {
@@ -88,7 +90,7 @@ UpgradeOffer SurvivorsWindowTab::OfferFor(const HeroUpgrade& upgrade) const {
     const int level = _upgrades->GetLevel(upgrade);
     const int price = _table->Prices[std::min<std::size_t>(level + 1, _table->Prices.size() - 1)];
     const bool isAtMaximum = level >= (isInMain ? LastLevelInMain : HeroUpgradesTable::LastLevel);
-    return {level, price, !isAtMaximum && _water->Count() >= price, isAtMaximum};
+    return {level, price, !isAtMaximum && _water->Count() >= price, isAtMaximum, _scenes->CompletedLevels() + 2};
 }
 
 void SurvivorsWindowTab::Fill(Object& cell, int index) {

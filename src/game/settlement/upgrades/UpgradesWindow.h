@@ -12,6 +12,7 @@
 namespace greenhold {
 class Storage;
 class Storages;
+class ScenesSwitcher;
 } // namespace greenhold
 
 namespace greenhold::settlement {
@@ -22,6 +23,8 @@ struct UpgradeOffer {
     int Price = 0;
     bool CanBuy = false;
     bool IsAtMaximum = false;
+    // The number of the location whose upgrades go past this maximum.
+    int NextLocation = 0;
 };
 
 // One row of the list: it sells for water while there is enough, and for an ad otherwise.
@@ -63,7 +66,8 @@ private:
 // Lists the survivors' upgrades, and takes the water for them.
 class SurvivorsWindowTab : public Component {
 public:
-    void Inject(const HeroUpgradesTable& table, SurvivorsUpgrades& upgrades, Storages& storages);
+    void Inject(const HeroUpgradesTable& table, SurvivorsUpgrades& upgrades, Storages& storages,
+                ScenesSwitcher& scenes);
     void Validate() const;
 
     void Show() { _scroller->Reload(static_cast<int>(_table->Upgrades.size())); }
@@ -82,6 +86,7 @@ private:
     const HeroUpgradesTable* _table = nullptr;
     SurvivorsUpgrades* _upgrades = nullptr;
     Storage* _water = nullptr;
+    ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(SurvivorsWindowTab, (Component), _scroller, _adsMapping);
 };

@@ -98,7 +98,7 @@ void ComicsExecutor::Skip() {
 }
 
 void ComicsExecutor::Continue() {
-    _switcher->SwitchWithTransitionScreen({Owner().GetScene().Name(), ScenesSwitcher::GetActualMainGameplayScene()});
+    _switcher->SwitchWithTransitionScreen({Owner().GetScene().Name(), _switcher->GetActualMainGameplayScene()});
 }
 
 void ComicsExecutor::TryShowSkipButton(int page, int slide) {

@@ -10,16 +10,18 @@ namespace {
 // chosen, as the campaign reports its intro finished. Owned by the loading context.
 class ComicsSceneFinder : public Service, public ILoadingSceneFinder {
 public:
-    explicit ComicsSceneFinder(BattleLevelsProgression& progression) : _progression(progression) {}
+    ComicsSceneFinder(BattleLevelsProgression& progression, ScenesSwitcher& scenes)
+        : _progression(progression), _scenes(scenes) {}
 
     std::string Find() const override {
         // Scripts about something else start where a player who has seen the comics would.
         if (Global<StartupOptions>().SkipIntro && !_progression.IsComicsFinished()) _progression.FinishComics();
-        return _progression.IsComicsFinished() ? ScenesSwitcher::GetActualMainGameplayScene() : SceneNames::Comics;
+        return _progression.IsComicsFinished() ? _scenes.GetActualMainGameplayScene() : SceneNames::Comics;
     }
 
 private:
     BattleLevelsProgression& _progression;
+    ScenesSwitcher& _scenes;
 };
 
 class ComicsSceneFinderInstaller : public Installer {

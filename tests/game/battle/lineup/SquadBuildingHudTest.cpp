@@ -1,7 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/ui/Canvas.h"
 #include "game/battle/lineup/BattleEstates.h"
-#include "game/battle/lineup/GameObserverChecker.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
@@ -9,7 +8,6 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/campaign/progression/SpecialCharacters.h"
-#include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "support/GameTest.h"
@@ -91,15 +89,13 @@ TEST_F(SquadBuildingHud, EarlyLevelsHideTheirWaysOutUntilALocationIsCompleted) {
         toHide: {1: {types: [SquadBuildingBack, GameOverRestart]}, 2: {types: [VictoryBack]}})");
     const auto& config = Content::Load<BattleButtonsConfig>("balance/test/buttons");
     using enum BattleButtonType;
-    EXPECT_FALSE(config.IsActive(0, SquadBuildingBack));
-    EXPECT_FALSE(config.IsActive(0, GameOverRestart));
-    EXPECT_TRUE(config.IsActive(0, VictoryNext));
-    EXPECT_FALSE(config.IsActive(1, VictoryBack));
-    EXPECT_TRUE(config.IsActive(1, SquadBuildingBack));
-    EXPECT_TRUE(config.IsActive(2, SquadBuildingBack));
-    ScenesSwitcher::SetCompletedLevels(1);
-    EXPECT_TRUE(config.IsActive(0, SquadBuildingBack));
-    ScenesSwitcher::SetCompletedLevels(0);
+    EXPECT_FALSE(config.IsActive(0, 0, SquadBuildingBack));
+    EXPECT_FALSE(config.IsActive(0, 0, GameOverRestart));
+    EXPECT_TRUE(config.IsActive(0, 0, VictoryNext));
+    EXPECT_FALSE(config.IsActive(0, 1, VictoryBack));
+    EXPECT_TRUE(config.IsActive(0, 1, SquadBuildingBack));
+    EXPECT_TRUE(config.IsActive(0, 2, SquadBuildingBack));
+    EXPECT_TRUE(config.IsActive(1, 0, SquadBuildingBack));
 }
 
 TEST_F(SquadBuildingHud, ATriggerCountsAsFiredFromTheSavesAloneAsTheyWereAtTheStart) {
@@ -107,11 +103,14 @@ TEST_F(SquadBuildingHud, ATriggerCountsAsFiredFromTheSavesAloneAsTheyWereAtTheSt
     Global<Content>().AddText("balance/test/later", "type: LocationStartedObserver\nid: 987655");
     auto& saves = Get<ISaveLoad>();
     saves.Save("Happened", std::set<int>{987654}, SaveGroup::Observers);
-    GameObserverChecker checker(saves);
-    checker.Initialize();
+    Global<Content>().AddText("templates/test/battle-triggers",
+                              "Context: {autoRun: false}\nBattleObserversInstaller: {list: balance/all-triggers}");
+    auto& battle = Instantiate(Content::Load<Template>("templates/test/battle-triggers")).Require<Context>();
+    battle.Run();
+    const auto& triggers = battle.GetContainer().Resolve<IObserversState>();
     saves.Save("Happened", std::set<int>{987654, 987655}, SaveGroup::Observers);
-    EXPECT_TRUE(checker.IsHappened(Content::Load<GameObserver>("balance/test/fired")));
-    EXPECT_FALSE(checker.IsHappened(Content::Load<GameObserver>("balance/test/later")));
+    EXPECT_TRUE(triggers.IsHappened(Content::Load<GameObserver>("balance/test/fired")));
+    EXPECT_FALSE(triggers.IsHappened(Content::Load<GameObserver>("balance/test/later")));
 }
 
 TEST_F(SquadBuildingHud, OnlyObtainedConstructableEstatesAddPowerAndLaterLocationsUseTheLastTable) {

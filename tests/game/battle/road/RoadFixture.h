@@ -10,6 +10,7 @@
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/FileSaveLoad.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/utility/ObjectPool.h"
 #include "support/EngineTest.h"
 
@@ -39,7 +40,7 @@ protected:
         services.BindInstance(RunDirection);
         services.Bind<ObjectPool>();
         Loaded->GetContext()->Run();
-        Progression.emplace(Content::Load<BattleLevelsGroups>("balance/test/road-levels"), Saves);
+        Progression.emplace(Content::Load<BattleLevelsGroups>("balance/test/road-levels"), Saves, Scenes);
         Factory.emplace(Content::Load<SquadAssets>("balance/battle/heroes/squad"), Heroes, nullptr, nullptr,
                         &*Progression, nullptr, nullptr);
         Factory->Initialize();
@@ -67,6 +68,7 @@ protected:
     SquadRunDirectionState RunDirection;
     Ref<Scene> Loaded;
     FileSaveLoad Saves{nullptr};
+    ScenesSwitcher Scenes{Saves};
     std::optional<BattleLevelsProgression> Progression;
     std::optional<HeroesFactory> Factory;
 };

@@ -79,26 +79,40 @@ protected:
         return heroes;
     }
 
-    // How much a squad centred on x gains from what is ahead of it: gates and barrels draw it, the rest pushes it off.
-    float Appeal(float x, float squadZ, int direction) {
+    // What draws the squad (gates that help, barrels) or pushes it off (gates that hurt, traps, fences): where it
+    // stands, half its width and its weight.
+    struct Mark {
+        Vec3 Position;
+        float HalfWidth = 0;
+        float Weight = 0;
+    };
+
+    // The road's marks, gathered once for all the places that a steer weighs.
+    static std::vector<Mark> Marks() {
         Object& root = Global<World>().ActiveScene().Root();
-        float appeal = 0;
-        auto weigh = [&](Vec3 position, float halfWidth, float weight) {
-            const float ahead = (position.z - squadZ) * (direction < 0 ? -1.f : 1.f);
-            if (ahead < -1 || ahead > 35) return;
-            const float miss = std::abs(position.x - x) - halfWidth;
-            if (miss < 0) appeal += weight / (1 + std::max(ahead, 0.f) / 10);
-        };
+        std::vector<Mark> marks;
         for (BoostGatesContainer* container : root.GetAllInChildren<BoostGatesContainer>()) {
             if (!container->IsActive()) continue;
             for (const Ref<BoostGate>& gate : container->Variants())
-                weigh(gate->Owner().Position(), 2.5f, gate->Type == GateType::Positive ? 3.f : -4.f);
+                marks.push_back({gate->Owner().Position(), 2.5f, gate->Type == GateType::Positive ? 3.f : -4.f});
         }
         for (Barrel* barrel : root.GetAllInChildren<Barrel>())
-            if (barrel->IsAlive()) weigh(barrel->Owner().Position(), 1.5f, 1.f);
-        for (Trap* trap : root.GetAllInChildren<Trap>()) weigh(trap->Owner().Position(), 2.2f, -3.f);
+            if (barrel->IsAlive()) marks.push_back({barrel->Owner().Position(), 1.5f, 1.f});
+        for (Trap* trap : root.GetAllInChildren<Trap>()) marks.push_back({trap->Owner().Position(), 2.2f, -3.f});
         for (DamageableObstacle* fence : root.GetAllInChildren<DamageableObstacle>())
-            weigh(fence->Owner().Position(), 2.5f, -2.f);
+            marks.push_back({fence->Owner().Position(), 2.5f, -2.f});
+        return marks;
+    }
+
+    // How much a squad centred on x gains from what is ahead of it.
+    static float Appeal(const std::vector<Mark>& marks, float x, float squadZ, int direction) {
+        float appeal = 0;
+        for (const Mark& mark : marks) {
+            const float ahead = (mark.Position.z - squadZ) * (direction < 0 ? -1.f : 1.f);
+            if (ahead < -1 || ahead > 35) continue;
+            const float miss = std::abs(mark.Position.x - x) - mark.HalfWidth;
+            if (miss < 0) appeal += mark.Weight / (1 + std::max(ahead, 0.f) / 10);
+        }
         return appeal;
     }
 
@@ -109,10 +123,11 @@ protected:
         // The drag moves the units inside the squad's object.
         const Vec3 centre = squad->Center() + Vec3(squad->UnitsContainer()->LocalPosition().x, 0, 0);
         const int direction = Get<SquadRunDirectionState>().Direction < 0 ? -1 : 1;
+        const std::vector<Mark> marks = Marks();
         float bestX = centre.x;
-        float best = Appeal(centre.x, centre.z, direction) + 0.01f;
+        float best = Appeal(marks, centre.x, centre.z, direction) + 0.01f;
         for (float x = -6; x <= 6; x += 0.5f) {
-            const float appeal = Appeal(x, centre.z, direction) - std::abs(x - centre.x) * 0.001f;
+            const float appeal = Appeal(marks, x, centre.z, direction) - std::abs(x - centre.x) * 0.001f;
             if (appeal > best) best = appeal, bestX = x;
         }
         squad->Movement().SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
