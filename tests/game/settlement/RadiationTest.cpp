@@ -1,0 +1,108 @@
+#include "engine/assets/Content.h"
+#include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/survivors/WorkerBehaviour.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+using testing::EndsWith;
+
+class RadiationTest : public TownTest {
+protected:
+    LocationSurvivors& Survivors() { return Get<LocationSurvivors>(); }
+    DirtyZoneHitterAndRestorer& Radiation() { return Get<DirtyZoneHitterAndRestorer>(); }
+    InGameSurvivor& Worker(int index) { return *Survivors().InGame[index]; }
+    InGameSurvivor& Spawn(const std::string& kind) {
+        const auto& data = Content::Load<SurvivorData>("balance/survivors/heroes/" + kind);
+        return *Survivors().SurvivorObjects.At(&Survivors().SpawnHero(data));
+    }
+    static float Health(InGameSurvivor& survivor) { return survivor.GetDestructible()->Health.Value(); }
+    static std::string StateOf(InGameSurvivor& worker) {
+        return worker.Owner().Require<WorkerBehaviour>().CurrentState();
+    }
+    // Off the green, where the ground reads as dry within a third of a second.
+    static void SendOut(InGameSurvivor& survivor) { survivor.Owner().SetPosition({30, 0, 8}); }
+
+    void PlayUntil(const std::function<bool()>& holds) {
+        for (int step = 0; !holds(); ++step) {
+            if (step > 600) throw Error("It did not happen within 30 s");
+            Play("wait 0.05");
+        }
+    }
+
+    SurvivorData Immune;
+};
+
+TEST_F(RadiationTest, TheDryGroundHurtsByTheRespiratorsLevelAndTheBestMaskedLeast) {
+    Play("wait 12");
+    InGameSurvivor& worker = Worker(0);
+    InGameSurvivor& bestMasked = Spawn("zezeziv");
+    std::vector<float> damages;
+    for (int level = 0; level <= 3; ++level) {
+        damages.push_back(Radiation().GetDamage(worker));
+        EXPECT_EQ(Radiation().GetDamage(bestMasked), 0.1f);
+        if (level < 3) Buy(EstateGroup::RESPIRATOR);
+    }
+    EXPECT_THAT(damages, testing::ElementsAre(0.6f, 0.4f, 0.25f, 0.1f));
+
+    // With the green built, the campfire heals nobody, so resting off the green hurts.
+    Buy(EstateGroup::GEC);
+    SendOut(worker);
+    Play("wait 0.5");
+    ASSERT_FALSE(worker.BiomeReactor().IsGreen());
+    const float before = Health(worker);
+    Play("wait 2");
+    EXPECT_NEAR(before - Health(worker), 0.2f, 0.02f);
+}
+
+TEST_F(RadiationTest, AWornDownWorkerRestsByTheCampfireAndHealsThereUntilTheGreenIsBuilt) {
+    Play("wait 12");
+    InGameSurvivor& worker = Worker(0);
+    Buy(EstateGroup::WOOD_STORAGE);
+    PlayUntil([&] { return StateOf(worker).ends_with("SuppliesGathering"); });
+    SendOut(worker);
+    Play("wait 0.5");
+    worker.Hit(Health(worker) - 10, DamageType::Radiation);
+    const auto rests = [&] { return StateOf(worker).ends_with("RestingNearCentralBuilding"); };
+    for (int step = 0; step < 600 && !rests(); ++step) Play("wait 0.05");
+    ASSERT_TRUE(rests());
+    // Not on the way, only by the fire.
+    for (int step = 0; step < 600 && !Radiation().CanRestoreNearCampfire(worker); ++step) Play("wait 0.05");
+    const float resting = Health(worker);
+    Play("wait 1");
+    EXPECT_NEAR(Health(worker) - resting, 3, 0.1f);
+    // It stays until it is whole, though it was well enough to work long before.
+    Play("wait 4");
+    EXPECT_TRUE(rests());
+    PlayUntil([&] { return !rests(); });
+    EXPECT_EQ(Health(worker), 35);
+
+    Buy(EstateGroup::GEC);
+    EXPECT_FALSE(Radiation().CanRestoreNearCampfire(worker));
+}
+
+TEST_F(RadiationTest, AnEnemysHitDelaysHealingOnTheGreenAndSomeNeverFeelTheDryGround) {
+    Play("wait 12");
+    InGameSurvivor& worker = Worker(0);
+    ASSERT_TRUE(worker.BiomeReactor().IsGreen());
+    worker.Hit(10, DamageType::Bullet);
+    Play("wait 2.5");
+    EXPECT_EQ(Health(worker), 25);
+    // Radiation never holds healing back.
+    worker.Hit(1, DamageType::Radiation);
+    Play("wait 1");
+    EXPECT_GT(Health(worker), 24);
+
+    Immune.Skin = worker.Soul().Data.Skin;
+    Immune.IgnoreRadiation = true;
+    InGameSurvivor& other = *Survivors().SurvivorObjects.At(&Survivors().SpawnHero(Immune));
+    Play("wait 0.5");
+    SendOut(other);
+    Play("wait 2");
+    EXPECT_EQ(Health(other), 35);
+}
+
+} // namespace
+} // namespace greenhold::settlement
