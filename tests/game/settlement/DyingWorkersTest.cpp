@@ -2,7 +2,9 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/DyingWorkers.h"
 #include "support/TownTest.h"
 
@@ -146,6 +148,25 @@ TEST_F(DyingWorkersTest, AfterAKillTheSameWorkersAreDyingAndNoOtherOfTheirKind) 
     while (static_cast<int>(Survivors().InGame.Count()) < before + 4) Get<WorkersSpawner>().AddNewWorker();
     Play("wait 0.2");
     EXPECT_EQ(std::ranges::count_if(Survivors().InGame, [](const auto& each) { return each->IsAgony; }), 1);
+}
+
+// Otherwise a storage whose worker has died waits for it for ever, and its mill stands still.
+TEST_F(DyingWorkersTest, TheDeadLeaveTheirBuildingToAnotherWorker) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    GrowTo(6);
+    auto& building =
+        *Get<Buildings>().GetBuildingPlace(EstateGroup::WOOD_STORAGE)->Owner().GetInChildren<IBuildingWithWorker>();
+    auto& assignator = Get<WorkerToBuildingAssignator>();
+    assignator.AddWorker(building, true);
+    ASSERT_EQ(building.Workers.Count(), 1);
+    Survivor& first = *building.Workers[0];
+
+    Dying().PermanentKill(*Survivors().SurvivorObjects.At(&first));
+    EXPECT_EQ(building.Workers.Count(), 0);
+    assignator.AddWorker(building, true);
+    ASSERT_EQ(building.Workers.Count(), 1);
+    EXPECT_NE(building.Workers[0], &first);
 }
 
 TEST_F(DyingWorkersTest, TwoAgoniesRunningOutTogetherEndInTwoFrames) {

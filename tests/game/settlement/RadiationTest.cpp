@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 #include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/green/GreenAreas.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 #include "support/TownTest.h"
@@ -39,13 +40,16 @@ TEST_F(RadiationTest, TheDryGroundHurtsByTheRespiratorsLevelAndTheBestMaskedLeas
     Play("wait 12");
     InGameSurvivor& worker = Worker(0);
     InGameSurvivor& bestMasked = Spawn("zezeziv");
+    const std::vector<float>& byLevel = Content::Load<VODESettings>("balance/green").DirtyAreaDamagePerSecond;
+    ASSERT_EQ(byLevel.size(), 4u);
+    ASSERT_TRUE(std::ranges::is_sorted(byLevel, std::greater{}));
     std::vector<float> damages;
     for (int level = 0; level <= 3; ++level) {
         damages.push_back(Radiation().GetDamage(worker));
-        EXPECT_EQ(Radiation().GetDamage(bestMasked), 0.1f);
+        EXPECT_EQ(Radiation().GetDamage(bestMasked), byLevel.back());
         if (level < 3) Buy(EstateGroup::RESPIRATOR);
     }
-    EXPECT_THAT(damages, testing::ElementsAre(0.6f, 0.4f, 0.25f, 0.1f));
+    EXPECT_EQ(damages, byLevel);
 
     // With the green built, the campfire heals nobody, so resting off the green hurts.
     Buy(EstateGroup::GEC);
@@ -54,7 +58,7 @@ TEST_F(RadiationTest, TheDryGroundHurtsByTheRespiratorsLevelAndTheBestMaskedLeas
     ASSERT_FALSE(worker.BiomeReactor().IsGreen());
     const float before = Health(worker);
     Play("wait 2");
-    EXPECT_NEAR(before - Health(worker), 0.2f, 0.02f);
+    EXPECT_NEAR(before - Health(worker), 2 * byLevel.back(), 0.02f);
 }
 
 TEST_F(RadiationTest, AWornDownWorkerRestsByTheCampfireAndHealsThereUntilTheGreenIsBuilt) {

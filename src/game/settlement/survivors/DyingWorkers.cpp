@@ -10,6 +10,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/ObjectDestroyer.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -68,12 +69,14 @@ REGISTER(RadioTowerSettings);
 REGISTER(DyingWorkersInstaller);
 
 DyingWorkers::DyingWorkers(const DyingWorkersSettings& settings, LocationSurvivors& survivors, GameTimeService& clock,
-                           GameObserversUpdater& triggers, InGameNotifications& notifications)
+                           GameObserversUpdater& triggers, InGameNotifications& notifications,
+                           WorkerToBuildingAssignator& assignator)
     : _settings(settings),
       _survivors(survivors),
       _clock(clock),
       _triggers(triggers),
       _notifications(notifications),
+      _assignator(assignator),
       _radiationModificator(this, 10000, [this](float value) { return value * _settings.RadiationSpeedModificator; }) {
     survivors.InGame.SubscribeForEach(this, &DyingWorkers::Register);
     survivors.InGame.SubscribeRemove(this, &DyingWorkers::Unregister);
@@ -113,7 +116,11 @@ void DyingWorkers::PermanentKill(InGameSurvivor& survivor) {
     survivor.IsAgony = true;
     BodiesToDispose.emplace_back(survivor.Owner());
     PermanentDie.Raise(survivor);
-    if (body) _survivors.RemoveInGame(survivor);
+    if (body) {
+        // A building that kept the dead on its list would wait for them for ever, and take nobody in their place.
+        _assignator.RemoveWorkerFromAllBuildings(survivor.Soul());
+        _survivors.RemoveInGame(survivor);
+    }
     std::erase_if(_workers, [&](const DyingWorker& worker) { return worker.Survivor == body; });
     ++_diedToday;
     if (body) _notifications.AddNotification(InGameNotificationType::WorkerDied, Ref<Object>(body->Owner()));

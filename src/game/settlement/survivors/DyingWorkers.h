@@ -16,6 +16,7 @@ class GameTimeService;
 namespace greenhold::settlement {
 
 class InGameNotifications;
+class WorkerToBuildingAssignator;
 
 struct DyingWorkersSettings : Asset {
     // Nobody falls, and no agony runs out, before it has fired.
@@ -59,7 +60,8 @@ public:
     static constexpr int PoisonCode = 2;
 
     DyingWorkers(const DyingWorkersSettings& settings, LocationSurvivors& survivors, GameTimeService& clock,
-                 GameObserversUpdater& triggers, InGameNotifications& notifications);
+                 GameObserversUpdater& triggers, InGameNotifications& notifications,
+                 WorkerToBuildingAssignator& assignator);
 
     void Tick() override;
     void Dispose() override;
@@ -108,6 +110,7 @@ private:
     GameTimeService& _clock;
     GameObserversUpdater& _triggers;
     InGameNotifications& _notifications;
+    WorkerToBuildingAssignator& _assignator;
     // In the order they came; a death changes it, so a walk over it stops at one.
     std::vector<DyingWorker> _workers;
     std::map<std::string, int> _agonySaves;
