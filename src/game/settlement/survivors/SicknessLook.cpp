@@ -9,21 +9,32 @@ namespace greenhold::settlement {
 
 REGISTER(SicknessLook);
 
-void SicknessLook::OnCreate() {
+// The body exists once the worker's context has run, which is before its first frame.
+void SicknessLook::OnStart() {
     _survivor = Owner().Require<InGameSurvivor>();
+    Destructible& body = *_survivor->GetDestructible();
+    _lastHealth = body.Health.Value();
+    body.Health.Changed.Subscribe(this, &SicknessLook::OnHealthChanged);
 }
 
-void SicknessLook::OnUpdate() {
-    const Destructible* body = _survivor ? _survivor->GetDestructible() : nullptr;
-    if (!body) return;
-    const float health = body->Health.Value();
+void SicknessLook::OnDisable() {
+    SetWarning(false);
+    if (_isPoisoned) SetPoisoned(false);
+}
+
+void SicknessLook::OnHealthChanged(float health, Destructible* body) {
+    if (!_survivor || !body) return;
     const bool isLosing = health < _lastHealth && health <= body->MaxHealth * _warningShare;
-    // A frame without a loss does not end the warning: only healing, or the end, does.
-    const bool isWarning = !_survivor->IsAgony && (isLosing || (_isWarning && health <= _lastHealth));
+    // A loss is warned of until the worker heals, or it is too late for a warning.
+    SetWarning(!_survivor->IsAgony && (isLosing || (_isWarning && health <= _lastHealth)));
     _lastHealth = health;
-    if (isWarning != _isWarning && _warning) isWarning ? _warning->Play() : _warning->Stop();
-    _isWarning = isWarning;
     if (_survivor->IsRadiationPoison != _isPoisoned) SetPoisoned(_survivor->IsRadiationPoison);
+}
+
+void SicknessLook::SetWarning(bool warning) {
+    if (warning == _isWarning) return;
+    _isWarning = warning;
+    if (_warning) warning ? _warning->Play() : _warning->Stop();
 }
 
 void SicknessLook::SetPoisoned(bool poisoned) {

@@ -12,14 +12,18 @@ class Renderer;
 
 namespace greenhold::settlement {
 
+class Destructible;
 class InGameSurvivor;
 
 // Shows on a worker what the wasteland is doing to it: a warning over its head while it loses health and has little
 // left, so that the player can bring it back to the green in time, and a sickly skin with bubbles once it is poisoned.
+// It follows the worker's health, which every wound, every breath of the dry ground and every healing changes.
 class SicknessLook : public Component {
 private:
-    void OnCreate() override;
-    void OnUpdate() override;
+    void OnStart() override;
+    void OnDisable() override;
+    void OnHealthChanged(float health, Destructible* body);
+    void SetWarning(bool warning);
     void SetPoisoned(bool poisoned);
 
     Ref<ParticleSystem> _warning;
