@@ -1,5 +1,8 @@
 #include "engine/assets/Content.h"
+#include "engine/render/Renderer.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/green/EnvToggler.h"
 #include "game/settlement/green/GreenAreas.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
@@ -106,6 +109,25 @@ TEST_F(RadiationTest, AnEnemysHitDelaysHealingOnTheGreenAndSomeNeverFeelTheDryGr
     SendOut(other);
     Play("wait 2");
     EXPECT_EQ(Health(other), 35);
+}
+
+// The leavings of the wasteland by the river give way to flowers when the pier is built, and stay so after a restart.
+TEST_F(RadiationTest, TheLandIsDressedAsItsTriggersFire) {
+    const auto active = [this](std::string_view name) { return Named<Renderer>(name).Owner().IsActive(); };
+    const auto dressing = [&] {
+        return std::vector{active("Dressing/Wreck"), active("Dressing/RiverFlowers1"), active("Dressing/DeadTree"),
+                           active("Dressing/GroveFlowers")};
+    };
+    EXPECT_THAT(dressing(), testing::ElementsAre(true, false, true, false));
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/green/PierBuilt"));
+    Play("wait 0.2");
+    EXPECT_THAT(dressing(), testing::ElementsAre(false, true, true, false));
+    Play("restart\n until scene Main\n wait 0.5");
+    EXPECT_THAT(dressing(), testing::ElementsAre(false, true, true, false));
+
+    // A group is only processed once its trigger has fired.
+    auto& toggler = Named<EnvToggler>("Dressing");
+    EXPECT_THROW(toggler.ProcessGroup(toggler.Groups.back()), Error);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/green/Biomes.h"
 #include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/green/EnvToggler.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -22,6 +23,7 @@ class VODEInstaller : public Installer {
         container.BindInstance(*_settings);
         container.Bind<BiomesReactorUpdater>();
         container.Bind<DirtyZoneHitterAndRestorer>().NonLazy();
+        container.Bind<EnvTogglerRunner>().NonLazy();
     }
 
     VODESettings* _settings = nullptr;
