@@ -4,6 +4,7 @@
 #include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
 #include "game/settlement/green/EnvToggler.h"
 #include "game/settlement/green/GreenAreas.h"
+#include "game/settlement/green/RadArea.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 #include "support/TownTest.h"
@@ -111,7 +112,8 @@ TEST_F(RadiationTest, AnEnemysHitDelaysHealingOnTheGreenAndSomeNeverFeelTheDryGr
     EXPECT_EQ(Health(other), 35);
 }
 
-// The leavings of the wasteland by the river give way to flowers when the pier is built, and stay so after a restart.
+// The leavings of the wasteland by the river give way to flowers, and its haze to the green, when the pier is built;
+// they stay so after a restart.
 TEST_F(RadiationTest, TheLandIsDressedAsItsTriggersFire) {
     const auto active = [this](std::string_view name) { return Named<Renderer>(name).Owner().IsActive(); };
     const auto dressing = [&] {
@@ -122,8 +124,16 @@ TEST_F(RadiationTest, TheLandIsDressedAsItsTriggersFire) {
     Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/green/PierBuilt"));
     Play("wait 0.2");
     EXPECT_THAT(dressing(), testing::ElementsAre(false, true, true, false));
+    // The haze over the river shrinks as the green comes in, and is gone when it is grown; the grove's stays.
+    EXPECT_GT(Named<RadArea>("RiversideHaze").Radius(), 0);
+    EXPECT_LT(Named<RadArea>("RiversideHaze").Radius(), 11);
+    Play("wait 3.5");
+    EXPECT_EQ(Named<RadArea>("RiversideHaze").Radius(), 0);
+    EXPECT_FALSE(Named<Renderer>("RiversideHaze/View").Owner().IsActive());
+    EXPECT_EQ(Named<RadArea>("GroveHaze").Radius(), 10);
     Play("restart\n until scene Main\n wait 0.5");
     EXPECT_THAT(dressing(), testing::ElementsAre(false, true, true, false));
+    EXPECT_EQ(Named<RadArea>("RiversideHaze").Radius(), 0);
 
     // A group is only processed once its trigger has fired.
     auto& toggler = Named<EnvToggler>("Dressing");
