@@ -1,4 +1,5 @@
 #include "engine/assets/Content.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Renderer.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
@@ -138,6 +139,22 @@ TEST_F(RadiationTest, TheLandIsDressedAsItsTriggersFire) {
     // A group is only processed once its trigger has fired.
     auto& toggler = Named<EnvToggler>("Dressing");
     EXPECT_THROW(toggler.ProcessGroup(toggler.Groups.back()), Error);
+}
+
+// The haze crackles while someone stands in it.
+TEST_F(RadiationTest, TheHazeCracklesWhileSomeoneIsInIt) {
+    Play("wait 3");
+    const AudioSource& crackle = Named<AudioSource>("GroveHaze");
+    ASSERT_EQ(crackle.Volume, 0);
+    InGameSurvivor& worker = Worker(0);
+    worker.Owner().SetPosition({-20, 0, -15});
+    Play("wait 0.3");
+    EXPECT_GT(crackle.Volume, 0);
+    Play("wait 0.5");
+    EXPECT_FLOAT_EQ(crackle.Volume, 0.75f);
+    worker.Owner().SetPosition({30, 0, 8});
+    Play("wait 0.6");
+    EXPECT_FLOAT_EQ(crackle.Volume, 0);
 }
 
 } // namespace
