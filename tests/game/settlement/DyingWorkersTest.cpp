@@ -206,6 +206,10 @@ TEST_F(FirstDeadWorkerTest, TheLastCommonWorkerFallsBeforeTheLockedCameraAndDies
         if (each->Soul().Data.IsCommonWorker) last = &*each;
     ASSERT_TRUE(last);
     Ref<InGameSurvivor> victim(*last);
+    const auto isMemorialShown = [] {
+        return Ref(Global<World>().FindObject("Memorial/Cairn", Inactive::Include))->IsActive();
+    };
+    EXPECT_FALSE(isMemorialShown());
     StartStaging();
     Play("wait 0.2");
     EXPECT_TRUE(IsUiShown());
@@ -224,10 +228,14 @@ TEST_F(FirstDeadWorkerTest, TheLastCommonWorkerFallsBeforeTheLockedCameraAndDies
     EXPECT_TRUE(IsHappened("FirstWorkerDied"));
     EXPECT_EQ(camera.HardlockTime, 0);
     EXPECT_TRUE(IsUiShown());
+    Play("wait 0.1");
+    // The others raise a cairn for the first of them.
+    EXPECT_TRUE(isMemorialShown());
 
     // Once per save.
     Play("wait 0.1\n kill\n wait 1\n until scene Main\n wait 6");
     EXPECT_EQ(Notified(InGameNotificationType::WorkerDied), 0);
+    EXPECT_TRUE(isMemorialShown());
 }
 
 TEST_F(FirstDeadWorkerTest, WithoutACommonWorkerNothingIsStagedButTheDeathIsStillHeardOf) {
