@@ -2,6 +2,7 @@
 #include "engine/di/Context.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/LinearTimelineBehaviour.h"
+#include "game/settlement/survivors/DyingWorkers.h"
 
 namespace greenhold {
 
@@ -28,6 +29,16 @@ public:
     }
 };
 
+// Kills the worker who came last, for good. Owned by the settlement's context.
+class DyingWorkersCheats : public Service {
+public:
+    explicit DyingWorkersCheats(Container& container) {
+        // A settlement where nobody dies has nobody to kill.
+        if (auto* dying = container.TryResolve<settlement::DyingWorkers>())
+            AddCheat(this, "killworker", [dying] { dying->KillWorkersImmediately(); });
+    }
+};
+
 class ProjectCheatsInstaller : public Installer {
     void Install(Container& container) override { container.Bind<TimeScaleCheats>().NonLazy(); }
 
@@ -36,7 +47,10 @@ class ProjectCheatsInstaller : public Installer {
 REGISTER(ProjectCheatsInstaller);
 
 class SettlementCheatsInstaller : public Installer {
-    void Install(Container& container) override { container.Bind<SuppliesDeliveryCheats>().NonLazy(); }
+    void Install(Container& container) override {
+        container.Bind<SuppliesDeliveryCheats>().NonLazy();
+        container.Bind<DyingWorkersCheats>().NonLazy();
+    }
 
     DESCRIBE(SettlementCheatsInstaller, (Installer));
 };

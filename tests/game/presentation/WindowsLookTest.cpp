@@ -121,8 +121,10 @@ const Stop DefeatStops[] = {
     {"defeat's way home", "until visible GameOverPanel/Body/Multiplier/BackButton within 10\n wait 1"},
 };
 
+// A town with a radio tower stages its first death as it comes up, without the UI.
 const Stop TownStops[] = {
-    {"town", "until visible MainPanel/UpgradeButton within 60\n wait 2"},
+    {"town",
+     "until visible MainPanel/UpgradeButton within 60\n wait 6\n until visible MainPanel/UpgradeButton\n wait 2"},
     {"upgrades", "tap MainPanel/UpgradeButton\n wait 1.5"},
     {"upgrades further", "drag 0.5 0.4 0.5 0.7 0.6\n wait 1.5"},
 };
@@ -143,7 +145,10 @@ TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
     Settings.Size = glm::ivec2(540, 1260);
     Settings.Scene = walk.Scene;
     if (std::string_view(language) == "es") {
+        // Past the staged first death of a town with a radio tower, which takes the UI away for a while.
         Play(R"(until visible MainPanel/SettingsButton within 60
+                wait 6
+                until visible MainPanel/SettingsButton
                 tap MainPanel/SettingsButton
                 wait 0.6
                 tap LanguageDropdown

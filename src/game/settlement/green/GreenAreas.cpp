@@ -7,6 +7,8 @@
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/green/Biomes.h"
+#include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/green/EnvToggler.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -20,6 +22,8 @@ class VODEInstaller : public Installer {
         container.Bind<GreenAreas>().WithOrder(51100);
         container.BindInstance(*_settings);
         container.Bind<BiomesReactorUpdater>();
+        container.Bind<DirtyZoneHitterAndRestorer>().NonLazy();
+        container.Bind<EnvTogglerRunner>().NonLazy();
     }
 
     VODESettings* _settings = nullptr;

@@ -93,7 +93,6 @@ class HeroesSceneInstaller : public Installer {
         container.Bind<HarvestersRegistrar>().NonLazy();
         container.Bind<Masks>(std::cref(*_masks)).NonLazy();
         container.Bind<IdleHeroesFactory>();
-        container.Bind<DummyDyingWorkers>();
         container.Bind<WorkersSpawner>().WithOrder(1000);
         container.Bind<WorkersSpawnerSaves>();
         if (_scenarioHacks) {

@@ -45,6 +45,10 @@ void InGameSurvivor::Inject(Survivor& soul, IBiomeReactor& biomeReactor, Charact
     _destructible = std::make_unique<Destructible>(Owner(), nullptr, MaxHealth, 2);
     skinController.SkinChanged.Subscribe(this,
                                          [this] { _destructible->Height = _skinController->CurrentSkin()->Height; });
+    _destructible->Health.Changed.Subscribe(this, [this](float health, Destructible*) {
+        if (health < _destructible->MaxHealth * GoodHealthShare) _isRecovering = true;
+        if (health >= _destructible->MaxHealth) _isRecovering = false;
+    });
     navAgent.SetMovingSpeed(MoveSpeed.ResultValue());
     MoveSpeed.Recalculated.Subscribe(&navAgent, [&navAgent](float speed, float) { navAgent.SetMovingSpeed(speed); });
 }
@@ -55,7 +59,7 @@ void InGameSurvivor::Hit(float damage, DamageType type) {
 }
 
 bool InGameSurvivor::IsInGoodHealth() const {
-    return _destructible->Health.Value() >= _destructible->MaxHealth * GoodHealthShare;
+    return !_isRecovering && _destructible->Health.Value() >= _destructible->MaxHealth * GoodHealthShare;
 }
 
 void InGameSurvivor::SetTool(Tool tool, float scale) {

@@ -31,7 +31,8 @@ public:
 
     void Hit(float damage, DamageType type);
     void RestoreHealth(float amount) { _destructible->RestoreHealth(amount); }
-    // Below this it does no work but to bring in what it carries.
+    // Below a share of its health it does no work but to bring in what it carries, and then rests until it is whole
+    // again, rather than turning back to work at the first breath.
     bool IsInGoodHealth() const;
     void SetTool(Tool tool, float scale = 1);
     void ToggleScared() { Scared.SetValue(!Scared.Value()); }
@@ -63,6 +64,7 @@ private:
     HeldTool _tool;
     bool _isAccelerated = false;
     bool _hasAccelerationEffects = false;
+    bool _isRecovering = false;
 
     DESCRIBE(InGameSurvivor, (Component), _accelerationVfx, _tapAccelerationVfx);
 };

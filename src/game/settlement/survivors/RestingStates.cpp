@@ -112,6 +112,7 @@ void RestingState::OnExit() {
 
 Task<> RestingNearCentralBuilding::Rest() {
     co_await WalkTo(_centralBuilding.Owner());
+    _hasArrived = true;
     co_await End(_animator.PlayIdleBreating());
     _bubbles.TryShow();
     for (;;) {

@@ -52,11 +52,18 @@ public:
                                CentralBuilding& centralBuilding)
         : RestingState(navAgent, survivor, animator), _centralBuilding(centralBuilding) {}
     bool CanExecute() override { return true; }
+    void OnExit() override {
+        _hasArrived = false;
+        RestingState::OnExit();
+    }
+    // At the building, rather than still on the way there.
+    bool HasArrived() const { return _hasArrived; }
 
 private:
     Task<> Rest() override;
 
     CentralBuilding& _centralBuilding;
+    bool _hasArrived = false;
 };
 
 // On a skin: its own way of resting at its building, in place of the usual one.

@@ -20,6 +20,7 @@ public:
     // Once. Without any states of its own the worker gets the usual tree.
     void Setup(const WorkerBehaviourStatesConfig* config);
     void Reset() { _tree.Reset(); }
+    const State* ActiveState() const { return _tree.ActiveState(); }
     // The name of the active state's type, or "none".
     std::string CurrentState() const;
 

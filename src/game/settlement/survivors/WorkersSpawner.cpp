@@ -51,10 +51,12 @@ bool WorkersSpawner::HousesSetTheCrew() {
     return Global<World>().ActiveScene().Name() == SceneNames::Main;
 }
 
-// A crew already above the limit recalls nobody, rather than wanting fewer than it has.
+// A crew already above the limit recalls nobody, rather than wanting fewer than it has. Those who came by other ways
+// than the spawner are part of the crew, so the call adds to the crew that is there.
 void WorkersSpawner::RecallWorkers(int maxWorkersAdd) {
-    const int added = std::clamp(GetWorkersLimit() - _survivors.GetWorkersCount(), 0, std::max(maxWorkersAdd, 0));
-    WorkersCount += added;
+    const int present = _survivors.GetWorkersCount();
+    const int added = std::clamp(GetWorkersLimit() - present, 0, std::max(maxWorkersAdd, 0));
+    WorkersCount = std::max(WorkersCount, present) + added;
     LastRecallTime = _clock.ElapsedSeconds;
     for (int i = 0; i < added; ++i) SpawnAnyWorkerIfEnoughLimit();
 }

@@ -9,6 +9,7 @@
 namespace greenhold {
 
 class BattleLevelsProgression;
+class ScenesSwitcher;
 class Button;
 class ComicsPage;
 class ScenesSwitcher;
