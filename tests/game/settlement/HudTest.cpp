@@ -14,6 +14,7 @@
 #include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/NotificationBanners.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tutorials/TutorialUI.h"
@@ -222,6 +223,24 @@ TEST_F(MainPanelTest, ANewBadgeHidesTheOrdinaryOneAndAnItemWaitsForItsTrigger) {
     Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/item"));
     Play("wait 0.1");
     EXPECT_TRUE(panel.Find("Item")->IsActive());
+}
+
+TEST_F(HudTest, BannersTellTheBattlePowerOfEachBuildingOneAfterTheOther) {
+    const auto banners = [] {
+        return Ref(Global<World>().FindObject("MainPanel", Inactive::Include))
+            ->GetAllInChildren<BattlePowerStrip>()
+            .size();
+    };
+    Build("CAMPFIRE_1");
+    Build("WOOD_STORAGE_1");
+    Play("until visible \"POWER +2\" within 2");
+    EXPECT_EQ(banners(), 1u);
+    Play("wait 2.4");
+    EXPECT_EQ(banners(), 1u) << "the second waits until the first has stayed and gone";
+    Play("until visible \"POWER +2\" within 1\n wait 3");
+    EXPECT_EQ(banners(), 0u);
+    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(NotificationBannerType::BossRaid);
+    EXPECT_FALSE(Get<NotificationBannersLauncher>().IsShowing()) << "a type without a banner is passed over";
 }
 
 } // namespace
