@@ -190,6 +190,8 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
     Play("wait 1");
+    EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
+    DismissNewFeatures();
     ASSERT_EQ(Scene().Active().size(), 2u);
     Scene().SetCompletedCheat(*Scene().Active()[0]);
     ASSERT_TRUE(Scene().TryCollect(*Scene().Active()[0], _source));

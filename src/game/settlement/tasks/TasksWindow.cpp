@@ -203,6 +203,8 @@ InGameTaskItem& InGameTasksWindow::TakeCard() {
         Ref<InGameTaskItem> card = _pool.back();
         _pool.pop_back();
         if (!card) continue;
+        // Back in its place in the list, which its way out had left.
+        card->Owner().SetLocalPosition(Vec3(0));
         card->Owner().SetLocalScale(Vec3(1));
         card->Owner().SetActive(true);
         return *card;
