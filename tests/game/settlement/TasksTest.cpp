@@ -1,13 +1,21 @@
 #include "engine/assets/Content.h"
+#include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
 #include "game/settlement/tasks/InGameTasks.h"
 #include "game/settlement/tasks/TaskKinds.h"
 #include "game/settlement/tasks/TaskPiggyBank.h"
+#include "game/settlement/tasks/TasksWindow.h"
+#include "game/settlement/tutorials/TutorialUI.h"
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "support/TownTest.h"
 
@@ -253,6 +261,114 @@ TEST_F(TasksTest, AWatchThatCameIsKeptAndANextLevelTaskKeepsItsTarget) {
     resumed.Initialize();
     EXPECT_TRUE(resumed.IsCompleted(*list[0])) << "the upgrade it saw is not waited for again";
     EXPECT_TRUE(resumed.IsCompleted(*list[1])) << "it still waits for the first campfire, not the next level";
+}
+
+// A new player who does only what the tasks show: the first card's button, the hand's button, the battle button, the
+// chest as it is; between these the workers work, and taps keep the enemies off.
+class TasksPlayer : public GameTest {
+protected:
+    static constexpr int Minute = 60;
+
+    void SetUp() override { Enter("Main"); }
+    int Now() { return Get<GameTimeService>().ElapsedSeconds; }
+    InGameTasksRunner& Runner() { return Get<InGameTasksRunner>(); }
+    WindowsManager& Windows() { return Get<WindowsManager>(); }
+    bool IsOpen(WindowKey key) { return Windows().IsWindowOpenedOrOpening(key); }
+
+    // The first two buildings, as the first hour begins, which start the tasks.
+    void BuildTheFirstTwo() {
+        Play(R"(wait 1
+                tap MainPanel/CraftButton
+                until visible CraftWindow/BuildButton
+                tap CraftWindow/BuildButton
+                until save Estates CAMPFIRE_1 == true within 60
+                until visible Notifications/notification within 5
+                tap Notifications/notification
+                wait 2
+                tap MainPanel/CraftButton
+                wait 1.5
+                tap CraftWindow/BuildButton
+                until save Estates WOOD_STORAGE_1 == true within 90)");
+        DismissNewFeatures();
+    }
+
+    // One look at the tasks, and what it asks.
+    void FollowTheTasks() {
+        Play("until visible MainPanel/TasksButton within 20\n tap MainPanel/TasksButton\n wait 1.2");
+        if (Runner().IsChestReady()) {
+            Play(R"(tap TasksWindow/ChestButton
+                    until visible TasksAdsPopup/TakeButton within 3
+                    wait 1
+                    tap TasksAdsPopup/TakeButton
+                    wait 3
+                    tap TasksWindow/Frame/CloseButton
+                    wait 1)");
+            return;
+        }
+        auto& window = dynamic_cast<InGameTasksWindow&>(Windows().GetWindow(WindowKey::TasksWindow));
+        if (window.Items.empty()) return Play("tap TasksWindow/Frame/CloseButton\n wait 1");
+        const InGameTask& task = *window.Items.front().first;
+        const bool isDone = Runner().IsCompleted(task);
+        window.Items.front().second->ShownButton().Click();
+        if (isDone) return Play("wait 3\n tap TasksWindow/Frame/CloseButton\n wait 1");
+        Play("wait 1.5");
+        if (IsOpen(WindowKey::CraftWindow)) return TapWhereTheHandIs();
+        if (Get<TutorialUI>().HandInstance().Owner().IsActiveInHierarchy() &&
+            Get<BattleLevelsProgression>().CurrentLevelIndex() < Runner().Counter(task).value_or(TaskCounter{}).Goal)
+            PlayABattle();
+    }
+
+    void TapWhereTheHandIs() {
+        const Object& hand = Get<TutorialUI>().HandInstance().Owner();
+        Button* nearest = nullptr;
+        if (hand.IsActiveInHierarchy() && hand.Parent())
+            for (Button* button : hand.Parent()->GetAllInChildren<Button>())
+                if (!nearest || Distance(button->Owner().Position(), hand.Position()) <
+                                    Distance(nearest->Owner().Position(), hand.Position()))
+                    nearest = button;
+        if (!nearest || !nearest->Responds()) return Play("tap CraftWindow/Frame/CloseButton\n wait 1");
+        nearest->Click();
+        Play("wait 1");
+        if (Get<BuildingMover>().View()) Play("tap ApproveButton\n wait 1");
+    }
+
+    void PlayABattle() {
+        fmt::print("{}:{:02} to battle\n", Now() / Minute, Now() % Minute);
+        Play(R"(tap MainPanel/BattleMapButton
+                until scene New_Battle within 30
+                tap Cards/Scroller/Content/Zezeziv
+                until visible SquadBuildingPanel/StartButton
+                tap SquadBuildingPanel/StartButton
+                wait 8
+                until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+                tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                until scene Main within 30)");
+        DismissNewFeatures();
+    }
+
+    void KeepTheEnemiesOff() {
+        for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
+    }
+};
+
+TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBlocks) {
+    BuildTheFirstTwo();
+    int block = Runner().CurrentBlockId(), since = Now();
+    while (Runner().CurrentBlockId() < 3) {
+        ASSERT_LT(Now(), 150 * Minute) << "stuck in block " << block;
+        FollowTheTasks();
+        for (int second = 0; second < 10; ++second) {
+            KeepTheEnemiesOff();
+            Play("wait 1");
+        }
+        DismissNewFeatures();
+        if (Runner().CurrentBlockId() != block) {
+            fmt::print("block {} took {}:{:02}\n", block + 1, (Now() - since) / Minute, (Now() - since) % Minute);
+            block = Runner().CurrentBlockId();
+            since = Now();
+        }
+    }
+    EXPECT_GE(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1) << "the second block asked for a battle won";
 }
 
 } // namespace

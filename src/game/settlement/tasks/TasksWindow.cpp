@@ -116,6 +116,10 @@ void InGameTaskItem::OnButtonClick() {
     _click(*_task);
 }
 
+Button& InGameTaskItem::ShownButton() const {
+    return _getButton->Owner().IsActive() ? *_getButton : *_moveToButton;
+}
+
 void InGameTaskItem::CheckContent() const {
     if (!_icon || !_label || !_counter || !_rewards || !_getButton || !_moveToButton)
         throw Error("A task card needs an icon, a label, a counter, rewards, a getButton and a moveToButton");
@@ -303,16 +307,18 @@ Task<> InGameTasksWindow::RemoveCard(Ref<InGameTaskItem> card) {
         }
         RefreshChest();
     };
+    // Its tweens are the removal's, so that a window that closes or rebuilds stops them with it.
     Object& owner = card->Owner();
     const float width = _list->Size().x;
-    co_await Tween::Scale(this, &owner, _cardScaleValue, _scaleCardDuration * 0.5f).Loops(2, Loop::Yoyo);
-    co_await Tween::LocalMoveX(this, &owner, owner.LocalPosition().x - 50, _reverseMoveDuration);
+    co_await Tween::Scale(&_removals, &owner, _cardScaleValue, _scaleCardDuration * 0.5f).Loops(2, Loop::Yoyo);
+    co_await Tween::LocalMoveX(&_removals, &owner, owner.LocalPosition().x - 50, _reverseMoveDuration);
     co_await Delay(_reverseDelay);
-    co_await Tween::LocalMoveX(this, &owner, owner.LocalPosition().x + width + 100, _moveDuration).Ease(Ease::InBack);
+    co_await Tween::LocalMoveX(&_removals, &owner, owner.LocalPosition().x + width + 100, _moveDuration)
+        .Ease(Ease::InBack);
     const float from = _progress->Fill();
     const float to =
         static_cast<float>(_runner->GetChestProgress()) / static_cast<float>(std::max(1, _runner->GetChestGoalCount()));
-    co_await Tween::Between(this, from, to, _sliderFillDuration, [this](float fill) {
+    co_await Tween::Between(&_removals, from, to, _sliderFillDuration, [this](float fill) {
         _progress->SetFill(fill);
     }).Ease(Ease::InOutQuad);
     if (auto done = _pendingRemovals.extract(id)) done.mapped()();

@@ -63,6 +63,8 @@ public:
     const InGameTask* Task() const { return _task; }
     // Ignored while the card is on its way out.
     void OnButtonClick();
+    // "Get" once the task is done, else "Go".
+    greenhold::Button& ShownButton() const;
 
     bool IsTransition = false;
 
