@@ -307,12 +307,16 @@ protected:
         }
         auto& window = dynamic_cast<InGameTasksWindow&>(Windows().GetWindow(WindowKey::TasksWindow));
         if (window.Items.empty()) return Play("tap TasksWindow/Frame/CloseButton\n wait 1");
-        const InGameTask& task = *window.Items.front().first;
+        // A done task comes first; of the others, one after the other, as one that shows nothing yet waits.
+        const auto& [shown, card] = Runner().IsCompleted(*window.Items.front().first)
+                                        ? window.Items.front()
+                                        : window.Items[_turn++ % window.Items.size()];
+        const InGameTask& task = *shown;
         const bool isDone = Runner().IsCompleted(task);
-        window.Items.front().second->ShownButton().Click();
+        card->ShownButton().Click();
         if (isDone) return Play("wait 3\n tap TasksWindow/Frame/CloseButton\n wait 1");
         Play("wait 1.5");
-        if (IsOpen(WindowKey::CraftWindow)) return TapWhereTheHandIs();
+        if (IsOpen(WindowKey::CraftWindow) || IsOpen(WindowKey::Upgrades)) return TapWhereTheHandIs();
         if (Get<TutorialUI>().HandInstance().Owner().IsActiveInHierarchy() &&
             Get<BattleLevelsProgression>().CurrentLevelIndex() < Runner().Counter(task).value_or(TaskCounter{}).Goal)
             PlayABattle();
@@ -326,10 +330,15 @@ protected:
                 if (!nearest || Distance(button->Owner().Position(), hand.Position()) <
                                     Distance(nearest->Owner().Position(), hand.Position()))
                     nearest = button;
-        if (!nearest || !nearest->Responds()) return Play("tap CraftWindow/Frame/CloseButton\n wait 1");
-        nearest->Click();
+        if (nearest && nearest->Responds()) {
+            nearest->Click();
+            Play("wait 1");
+            if (Get<BuildingMover>().View()) Play("tap ApproveButton\n wait 1");
+        }
+        // What cannot be had yet stays behind; the window is closed as its cross would.
+        for (const WindowKey key : {WindowKey::CraftWindow, WindowKey::Upgrades})
+            if (IsOpen(key)) Windows().GetWindow(key).TryClose();
         Play("wait 1");
-        if (Get<BuildingMover>().View()) Play("tap ApproveButton\n wait 1");
     }
 
     void PlayABattle() {
@@ -345,6 +354,8 @@ protected:
                 until scene Main within 30)");
         DismissNewFeatures();
     }
+
+    std::size_t _turn = 0;
 
     void KeepTheEnemiesOff() {
         for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
