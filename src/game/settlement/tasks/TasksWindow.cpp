@@ -194,25 +194,17 @@ void InGameTasksWindow::CompleteRemovals() {
 
 void InGameTasksWindow::ReturnCards() {
     for (auto& [task, card] : Items)
-        if (card) {
-            card->Owner().SetParent(&_list->Owner());
-            card->Owner().SetActive(false);
-            _pool.push_back(card);
-        }
+        if (card) DropCard(*card);
     Items.clear();
 }
 
+// Out of the layout at once, and gone at the end of the frame.
+void InGameTasksWindow::DropCard(InGameTaskItem& card) {
+    card.Owner().SetActive(false);
+    Destroy(card.Owner());
+}
+
 InGameTaskItem& InGameTasksWindow::TakeCard() {
-    while (!_pool.empty()) {
-        Ref<InGameTaskItem> card = _pool.back();
-        _pool.pop_back();
-        if (!card) continue;
-        // Back in its place in the list, which its way out had left.
-        card->Owner().SetLocalPosition(Vec3(0));
-        card->Owner().SetLocalScale(Vec3(1));
-        card->Owner().SetActive(true);
-        return *card;
-    }
     return Instantiate(_cardTemplate, &_list->Owner());
 }
 
@@ -299,12 +291,7 @@ Task<> InGameTasksWindow::RemoveCard(Ref<InGameTaskItem> card) {
     // Runs once: at the end, or at once when the window closes first.
     _pendingRemovals[id] = [this, card, task] {
         std::erase_if(Items, [task](const auto& item) { return item.first == task; });
-        if (card) {
-            card->Owner().SetParent(&_list->Owner());
-            card->Owner().SetActive(false);
-            card->IsTransition = false;
-            _pool.push_back(card);
-        }
+        if (card) DropCard(*card);
         RefreshChest();
     };
     // Its tweens are the removal's, so that a window that closes or rebuilds stops them with it.
@@ -464,9 +451,24 @@ void InGameTaskPiggyBank::Inject(TaskPiggyBankSystem& bank, InGameTasksRunner& r
 }
 
 void InGameTaskPiggyBank::OnCreate() {
+    _window = Owner().GetInParents<InGameTasksWindow>();
     _adsButton->AdsResult.Subscribe(this, &InGameTaskPiggyBank::OnAdResult);
-    _bank->SupplyChanged.Subscribe(this, &InGameTaskPiggyBank::Refresh);
     _runner->ChestCollected.Subscribe(this, &InGameTaskPiggyBank::Refresh);
+    _bank->TaskCollected.Subscribe(
+        this, [this](const SuppliesAmountSDictionary& delivered) { FlyShares(delivered).Within(WhileActive()); });
+}
+
+Task<> InGameTaskPiggyBank::FlyShares(SuppliesAmountSDictionary delivered) {
+    const InGameTaskItem* card = _bank->LastTask && _window ? _window->CardOf(*_bank->LastTask) : nullptr;
+    const Vec3 from = card ? card->Owner().Position() : _supplyTarget->Position();
+    // The reward's own flight goes first.
+    co_await Delay(1);
+    for (const auto& [type, amount] : delivered)
+        _flights.push_back(_burst->Create(type, _bank->ShareOf(amount), from, true, *_supplyTarget, [this](int) {
+            if (!_pulse.IsActive())
+                _pulse = Tween::Scale(this, _supplyTarget, 1.2f, 0.15f).Ease(Ease::InOutQuad).Loops(4, Loop::Yoyo);
+            Refresh();
+        }));
 }
 
 void InGameTaskPiggyBank::CheckContent() const {

@@ -131,6 +131,7 @@ private:
     void RefreshChest();
     void ReturnCards();
     InGameTaskItem& TakeCard();
+    void DropCard(InGameTaskItem& card);
     void CompleteRemovals();
     void OnTaskSelected(const InGameTask& task);
     void FlyRawMaterials(const SuppliesAmountSDictionary& reward);
@@ -173,7 +174,6 @@ private:
     std::unique_ptr<IAttractorFactoryStrategy> _burst;
     IAttractorFactoryStrategy* _strategy = nullptr;
     Vec3 _startPosition{};
-    std::vector<Ref<InGameTaskItem>> _pool;
     std::vector<std::unique_ptr<SuppliesAttractor>> _flights;
     Scope _removals{this};
     std::map<int, std::function<void()>> _pendingRemovals;
@@ -255,6 +255,8 @@ private:
     void OnUpdate() override;
     void Refresh();
     void OnAdResult(bool isWatched);
+    // What the bank keeps of a task flies from its card into the bank.
+    Task<> FlyShares(SuppliesAmountSDictionary delivered);
 
     Ref<CanvasGroup> _group;
     Ref<Text> _progressText;
@@ -273,6 +275,9 @@ private:
     std::unique_ptr<IAttractorFactoryStrategy> _burst;
     std::vector<Ref<Object>> _items;
     std::vector<std::unique_ptr<SuppliesAttractor>> _flights;
+    Tween _pulse;
+    // The window it sits in, whose cards the shares fly from.
+    Ref<InGameTasksWindow> _window;
 
     DESCRIBE(InGameTaskPiggyBank, (Component), _group, _progressText, _adsButton, _normal, _improved, _itemTemplate,
              _supplyTarget, _extraSupplyTarget);
