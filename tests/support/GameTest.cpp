@@ -1,5 +1,7 @@
 #include "support/GameTest.h"
 
+#include "game/presentation/windows/WindowsManager.h"
+
 namespace greenhold {
 
 void GameTest::Play(std::string_view lines) {
@@ -9,6 +11,14 @@ void GameTest::Play(std::string_view lines) {
 void GameTest::Enter(const std::string& scene) {
     Settings.Scene = scene;
     Play("until scene " + scene);
+}
+
+void GameTest::DismissNewFeatures() {
+    Play("wait 0.5");
+    while (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup))
+        Play(
+            "wait 0.5\n tap NewFeatureUnlockedPopup/Backdrop\n until hidden NewFeatureUnlockedPopup within 5\n wait "
+            "0.5");
 }
 
 void GameTest::TearDown() {

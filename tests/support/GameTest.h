@@ -26,6 +26,8 @@ protected:
     // Launches straight into a scene, and plays until it has come up.
     void Enter(const std::string& scene);
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
+    // Lets the popups of features that have just opened go by, for a test about something else.
+    void DismissNewFeatures();
 
     // A service of the active scene or of the project. It is gone after a restart or a change of scene.
     template <class T>

@@ -65,6 +65,9 @@ const Stop SettlementStops[] = {
                  wait 1
                  tap BuildButton
                  until save Estates WOOD_STORAGE_1 == true within 60
+                 until visible NewFeatureUnlockedPopup/Body/Tasks within 5
+                 tap NewFeatureUnlockedPopup/Backdrop
+                 until hidden NewFeatureUnlockedPopup within 5
                  wait 2)"},
     {"storage", "tap 0.5 0.52\n until visible StorageWindow\n wait 1"},
     {"mover", "tap MoveButton\n until visible ApproveButton\n wait 1"},
@@ -144,6 +147,11 @@ TEST_P(WindowsLookTest, NoTextIsTooSmallOrLeavesItsBox) {
     const Walk& walk = Walks[index];
     Settings.Size = glm::ivec2(540, 1260);
     Settings.Scene = walk.Scene;
+    // A town built from the start presents its features first.
+    if (std::string_view(walk.Scene) == "FullTown") {
+        Play("until scene FullTown");
+        DismissNewFeatures();
+    }
     if (std::string_view(language) == "es") {
         // Past the staged first death of a town with a radio tower, which takes the UI away for a while.
         Play(R"(until visible MainPanel/SettingsButton within 60

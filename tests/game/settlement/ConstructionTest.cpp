@@ -208,6 +208,7 @@ TEST_F(ConstructionTest, TheMenuJumpsToALockedEntryAndShowsTwoOfItsRequirementsW
 
 TEST_F(ConstructionTest, ABuildingThatOpensNoWindowAnswersATapWithItsNameAndLevel) {
     Buy({"CAMPFIRE_1", "CAMPFIRE_2", "WOOD_STORAGE_1"});
+    DismissNewFeatures();
     Play("wait 1\n tap Campfire\n wait 0.2\n expect text over-head/Body/Label \"Campfire, Lvl 2\"");
     Object& view = *View(EstateGroup::CAMPFIRE);
     EXPECT_NE(view.LocalScale(), Vec3(1)) << "it does not bounce";
@@ -228,6 +229,7 @@ TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadW
     Play("expect visible \"Battle 4\"\n tap CraftWindow/Frame/CloseButton\n wait 1");
 
     Unlock(Record("TRANSPORT_PART_1"));
+    DismissNewFeatures();
     Play("until visible CarPartBadge");
     EXPECT_EQ(OpenMenuAt("TRANSPORT_PART_1").ShownRecords().front(), &Record("TRANSPORT_PART_1"));
     Play("expect hidden TravelButton\n tap CraftWindow/Frame/CloseButton\n wait 1\n expect hidden CarPartBadge");
@@ -251,6 +253,7 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
 
 TEST_F(ConstructionTest, AFirstTowerIsPlacedBeforeItIsBuiltAndItsSiteResumesThere) {
     Unlock(Record("WATCH_TOWER_1_1"));
+    DismissNewFeatures();
     PressBuild("WATCH_TOWER_1_1");
     ASSERT_TRUE(Mover().View());
     const Vec3 free{18.5f, 1, -0.5f};
@@ -284,6 +287,7 @@ TEST_F(ConstructionTest, AFingerDragsTheCopyAndWalkersThenAvoidTheNewPlace) {
 
 TEST_F(ConstructionTest, AnInvalidStartCannotBeApprovedAndAnotherPopupEndsTheMove) {
     Unlock(Record("WATCH_TOWER_1_1"));
+    DismissNewFeatures();
     Place(WATCH_TOWER_1).Owner().SetPosition({0, 0, 36});
     PressBuild("WATCH_TOWER_1_1");
     Play("tap ApproveButton\n wait 1");

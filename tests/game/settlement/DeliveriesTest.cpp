@@ -17,6 +17,7 @@ protected:
 
 TEST_F(DeliveriesTest, ACowBringsWaterInTwoSharesThatAreEachGrantedOnce) {
     Buy(EstateGroup::WATER_PURIFICATION);
+    DismissNewFeatures();
     Dispatcher().StartDelivery(DeliveryType::Cow);
     WaitForBoxes(1);
     const Ref<DeliveryBox> box = Dispatcher().Boxes[0];

@@ -160,7 +160,7 @@ TEST_F(Purifier, ConvertsTheFirstUnitAtOnceAndRoundsItsYieldToEven) {
 
 TEST_F(Purifier, ItsMarkerComesAtEightAndATapCollectsTheWater) {
     Buy(WATER_PURIFICATION);
-    Play("wait 0.1");
+    DismissNewFeatures();
     const auto& view = *FindComponent<WaterConverterView>();
     view.Indicator()->Owner().SetName("Marker");
     Get<CameraController>().LookAt(view.Owner().Position(), 0.1f);

@@ -14,8 +14,10 @@
 #include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/NotificationBanners.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/tasks/InGameTasks.h"
 #include "game/settlement/tutorials/TutorialUI.h"
 #include "support/GameTest.h"
 
@@ -56,6 +58,7 @@ struct HudTest : GameTest {
 
 TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
     const std::array built{&Build("CAMPFIRE_1"), &Build("WOOD_STORAGE_1")};
+    DismissNewFeatures();
     Play("until text notification/Body/Counter \"2\" within 2");
     const Storage& caps = Get<Storages>()[SupplyType::Caps];
     for (const ConstructableEstateRecord* record : built) {
@@ -222,6 +225,39 @@ TEST_F(MainPanelTest, ANewBadgeHidesTheOrdinaryOneAndAnItemWaitsForItsTrigger) {
     Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/item"));
     Play("wait 0.1");
     EXPECT_TRUE(panel.Find("Item")->IsActive());
+}
+
+TEST_F(HudTest, BannersTellTheBattlePowerOfEachBuildingOneAfterTheOther) {
+    const auto banners = [] {
+        return Ref(Global<World>().FindObject("MainPanel", Inactive::Include))
+            ->GetAllInChildren<BattlePowerStrip>()
+            .size();
+    };
+    Build("CAMPFIRE_1");
+    Build("WOOD_STORAGE_1");
+    Play("until visible \"POWER +2\" within 2");
+    EXPECT_EQ(banners(), 1u);
+    Play("wait 2.4");
+    EXPECT_EQ(banners(), 1u) << "the second waits until the first has stayed and gone";
+    Play("until visible \"POWER +2\" within 1\n wait 3");
+    EXPECT_EQ(banners(), 0u);
+    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(NotificationBannerType::BossRaid);
+    EXPECT_FALSE(Get<NotificationBannersLauncher>().IsShowing()) << "a type without a banner is passed over";
+}
+
+TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
+    Build("CAMPFIRE_1");
+    Build("WOOD_STORAGE_1");
+    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n wait 1.5\n tap NewFeatureUnlockedPopup/Backdrop");
+    Play("wait 0.2\n tap NewFeatureUnlockedPopup/Backdrop\n wait 1.4");
+    const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
+    const Object& icon = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Tasks");
+    EXPECT_LT(Distance(icon.Position(), panel.TasksButton().Owner().Position()), 1) << "it has landed";
+    // Hiding, flight, fading and a second's pause: 2.75 s from the first tap, the second changing nothing.
+    Play(
+        "wait 0.9\n expect visible NewFeatureUnlockedPopup/Body/Tasks\n until hidden NewFeatureUnlockedPopup within "
+        "0.5\n wait 0.1");
+    EXPECT_EQ(Get<InGameTasksRunner>().Active().size(), 2u) << "the tasks began once the popup had closed";
 }
 
 } // namespace

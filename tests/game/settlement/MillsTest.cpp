@@ -18,6 +18,7 @@ protected:
         TownTest::SetUp();
         Buy(EstateGroup::WOOD_STORAGE);
         Buy(EstateGroup::SAWMILL);
+        DismissNewFeatures();
     }
     ManufactoryBuilding& Mill() {
         return *Get<Buildings>().GetBuildingPlace(EstateGroup::SAWMILL)->Owner().GetInChildren<ManufactoryBuilding>();

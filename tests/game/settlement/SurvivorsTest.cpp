@@ -136,6 +136,7 @@ TEST_F(SurvivorsTest, TheWoodStoresOwnWorkerLeavesTheRocksToOthers) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
     Buy(EstateGroup::STONE_STORAGE);
+    DismissNewFeatures();
     Play("restart\n until scene Main");
     Get<CameraController>().LookAt(Global<World>().FindObject("WoodStore")->Position(), 0.1f);
     Play("wait 0.5\n tap WoodStore/1\n wait 1\n tap Workers/PlusButton");

@@ -19,6 +19,7 @@ protected:
     void OpenWith(int water) {
         Play("expect hidden UpgradeButton");
         Buy(EstateGroup::WATER_PURIFICATION);
+        DismissNewFeatures();
         Stored(SupplyType::Water).PutImmediately(SupplyType::Water, water);
         Play("until visible UpgradeButton/Badge\n wait 1\n tap UpgradeButton\n until visible \"Light feet\"\n wait 1");
     }

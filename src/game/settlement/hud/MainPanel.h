@@ -52,6 +52,8 @@ public:
     Rect& CraftButton() const { return _craftButtonGroup->GetRect(); }
     Rect& UpgradeButton() const { return _windowButtons.At(WindowKey::Upgrades)->GetRect(); }
     Rect& TreasuresShopButton() const { return _treasuresShopButton->GetRect(); }
+    Rect& BattleMapButton() const { return *_battleMapButton; }
+    Rect& TasksButton() const { return *_tasksButton; }
 
 private:
     void BeforeSetActive() override;
@@ -66,12 +68,14 @@ private:
     Ref<CanvasGroup> _craftButtonGroup;
     Ref<CanvasGroup> _goHomeButton;
     Ref<Button> _treasuresShopButton;
+    Ref<Rect> _battleMapButton;
+    Ref<Rect> _tasksButton;
 
     CentralBuilding* _centralBuilding = nullptr;
     MainPanelNotificationTracker* _tracker = nullptr;
 
     DESCRIBE(MainPanel, (Window), _windowButtons, _badges, _newBadges, _craftButtonGroup, _goHomeButton,
-             _treasuresShopButton);
+             _treasuresShopButton, _battleMapButton, _tasksButton);
 };
 
 } // namespace greenhold::settlement

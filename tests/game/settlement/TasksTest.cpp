@@ -1,0 +1,386 @@
+#include "engine/assets/Content.h"
+#include "engine/ui/Button.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/core/time/GameTimeService.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/construction/BuildingMover.h"
+#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/logistics/ExtraSupplies.h"
+#include "game/settlement/logistics/SuppliesStatistic.h"
+#include "game/settlement/tasks/InGameTasks.h"
+#include "game/settlement/tasks/TaskKinds.h"
+#include "game/settlement/tasks/TaskPiggyBank.h"
+#include "game/settlement/tasks/TasksWindow.h"
+#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/upgrades/SurvivorsUpgrades.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// Gives from nowhere in particular.
+struct Nowhere : ISuppliesAddSource {
+    bool IsSuppliesSourceUI() const override { return true; }
+    Vec3 StartPosition() const override { return {}; }
+};
+
+struct TasksTest : TownTest {
+    // One block of these tasks, in a runner of its own beside the scene's.
+    const InGameTasksSettings& Settings(std::string_view tasks) {
+        const std::string path = fmt::format("test/tasks{}", ++_made);
+        Global<Content>().AddText(path, fmt::format("type: InGameTasksSettings\nblocks:\n  - chest: {{rewards: "
+                                                    "{{Caps: 100, Gems: 2}}}}\n    list:\n{}",
+                                                    tasks));
+        return Content::Load<InGameTasksSettings>(path);
+    }
+    InGameTasksRunner& Runner(const InGameTasksSettings& settings) {
+        _runners.push_back(std::make_unique<InGameTasksRunner>(settings, Get<Container>(), Get<Storages>(),
+                                                               Get<GameObserversUpdater>()));
+        return *_runners.back();
+    }
+    InGameTasksRunner& Scene() { return Get<InGameTasksRunner>(); }
+    // Every task of the scene's current block done and collected.
+    void CollectAll() {
+        for (const InGameTask* task : std::vector(Scene().Active())) {
+            Scene().SetCompletedCheat(*task);
+            ASSERT_TRUE(Scene().TryCollect(*task, _source));
+        }
+    }
+    ISaveLoad& Saves() { return Get<ISaveLoad>(); }
+
+    Nowhere _source;
+    int _made = 0;
+    std::vector<std::unique_ptr<InGameTasksRunner>> _runners;
+};
+
+TEST_F(TasksTest, EachKindCompletesOnItsOwnStatisticFromWhereItsBlockStarted) {
+    auto& supplies = Get<SuppliesStatistic>();
+    auto& combat = Get<CombatStatistic>();
+    supplies.Gathered[SupplyType::Wood] = 40;
+    combat.KilledByTap[EnemyType::Insect] = 2;
+    const int levels = Get<BattleLevelsProgression>().CurrentLevelIndex();
+    Buy(EstateGroup::CAMPFIRE);
+    const auto estate = [](std::string_view name) {
+        return &Content::Load<Estate>(fmt::format("balance/estates/all/{}", name));
+    };
+
+    const auto& settings = Settings(R"(
+      - {type: GatheringSuppliesTask, id: wood, counting: WhenActivated, supply: Wood, goal: 100}
+      - {type: KillEnemyTask, id: tap, counting: WhenActivated, enemy: Insect, byTap: true, goal: 2}
+      - {type: SurvivorUpgradeTask, id: upgrade, counting: WhenActivated, goal: 1}
+      - {type: UpgradeAnyEstate, id: any, groups: [WOOD_STORAGE]}
+      - {type: UpgradeEstateTask, id: next, target: balance/estates/all/CAMPFIRE_1, isUpgradeNextLevel: true}
+      - {type: DefendRaidTask, id: raid, goal: 1}
+      - {type: ClearStageTask, id: stage, goal: 1}
+)");
+    InGameTasksRunner& runner = Runner(settings);
+    runner.SetTasksBlock(0);
+    const auto& list = settings.Blocks[0].List;
+    const auto counter = [&](int index) { return runner.Counter(*list[index])->Count; };
+    for (const InGameTask* task : list) EXPECT_FALSE(runner.IsCompleted(*task)) << task->Id;
+    EXPECT_EQ(counter(0), 0);
+
+    supplies.Gathered[SupplyType::Wood] = 139;
+    combat.KilledBySurvivors[EnemyType::Insect] = 5; // towers and survivors do not count for a tap task
+    combat.KilledByTap[EnemyType::Insect] = 3;
+    Get<LevelEstates>().Buy(*estate("CAMPFIRE_3")); // a level past the watched one is not what it waits for
+    for (const InGameTask* task : list) EXPECT_FALSE(runner.IsCompleted(*task)) << task->Id;
+    EXPECT_EQ(counter(0), 99);
+    EXPECT_EQ(counter(1), 1);
+
+    supplies.Gathered[SupplyType::Wood] = 140;
+    combat.KilledByTap[EnemyType::Insect] = 4;
+    auto& upgrades = Get<SurvivorsUpgrades>();
+    upgrades.Upgrade(Get<HeroUpgradesTable>().Upgrades.front());
+    Buy(EstateGroup::WOOD_STORAGE);
+    combat.SuccessDefendRaidCount = 1;
+    Get<BattleLevelsProgression>().SetLevel(levels + 1);
+    for (int index : {0, 1, 2, 3, 5, 6}) EXPECT_TRUE(runner.IsCompleted(*list[index])) << list[index]->Id;
+    // It waited for the second campfire, which the next level was when it was taken in.
+    Get<LevelEstates>().Buy(*estate("CAMPFIRE_2"));
+    EXPECT_TRUE(runner.IsCompleted(*list[4]));
+}
+
+TEST_F(TasksTest, ATaskAlreadyMetByItsEarlierTotalIsTrackedFromItsStartValueAndTellsWhenItIsDone) {
+    Get<SuppliesStatistic>().Gathered[SupplyType::Wood] = 50;
+    const auto& settings = Settings(R"(
+      - {type: GatheringSuppliesTask, id: fresh, counting: WhenActivated, supply: Wood, goal: 10}
+      - {type: GatheringSuppliesTask, id: total, supply: Wood, goal: 10}
+)");
+    InGameTasksRunner& runner = Runner(settings);
+    std::vector<std::string> told;
+    runner.NewTaskCompleted.Subscribe(&runner, [&told](const InGameTask& task) { told.push_back(task.Id); });
+    runner.SetTasksBlock(0);
+    runner.Tick();
+    EXPECT_THAT(told, testing::IsEmpty()) << "one that is done as it comes in is never told";
+    Get<SuppliesStatistic>().Gathered[SupplyType::Wood] = 60;
+    runner.Tick();
+    runner.Tick();
+    EXPECT_THAT(told, testing::ElementsAre("fresh"));
+}
+
+TEST_F(TasksTest, CollectingLeavesRawMaterialsToTheBankAndTheChestTriplesAfterAnAd) {
+    const auto& settings = Settings(R"(
+      - {type: DefendRaidTask, id: a, goal: 1, reward: {Wood: 50, Caps: 20}}
+      - {type: DefendRaidTask, id: b, goal: 1, reward: {Gems: 1}}
+)");
+    InGameTasksRunner& runner = Runner(settings);
+    runner.SetTasksBlock(0);
+    const InGameTask& first = *settings.Blocks[0].List[0];
+    const int caps = Stored(SupplyType::Caps).CountWithIncoming();
+    const int wood = Stored(SupplyType::Wood).CountWithIncoming();
+    EXPECT_FALSE(runner.TryCollect(first, _source)) << "not done yet";
+    Get<CombatStatistic>().SuccessDefendRaidCount = 1;
+    EXPECT_TRUE(runner.TryCollect(first, _source));
+    EXPECT_FALSE(runner.TryCollect(first, _source)) << "collected once";
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 20);
+    EXPECT_EQ(Stored(SupplyType::Wood).CountWithIncoming(), wood);
+    EXPECT_FALSE(runner.IsChestReady());
+    EXPECT_FALSE(runner.TryCollectChest(_source, true));
+
+    ASSERT_TRUE(runner.TryCollect(*settings.Blocks[0].List[1], _source));
+    ASSERT_TRUE(runner.IsChestReady());
+    int chest = -1;
+    runner.ChestCollected.Subscribe(&runner, [&chest](int block) { chest = block; });
+    EXPECT_TRUE(runner.TryCollectChest(_source, true));
+    EXPECT_EQ(chest, 0);
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 20 + 300);
+    EXPECT_TRUE(runner.IsFinished());
+    EXPECT_THAT(runner.Active(), testing::IsEmpty());
+    EXPECT_EQ(runner.GetChestReward().At(SupplyType::Caps), 100) << "past the end, the last block's chest";
+}
+
+TEST_F(TasksTest, TheBankDeliversItsTypesKeepsATenthAndFillsStepByStep) {
+    InGameTasksRunner& runner = Scene();
+    auto& bank = Get<TaskPiggyBankSystem>();
+    runner.SetTasksBlock(0);
+    EXPECT_EQ(bank.CurrentTarget(), 3);
+    EXPECT_EQ(bank.ShareOf(5), 1);
+    EXPECT_EQ(bank.ShareOf(25), 2);
+    const auto boxed = [this] {
+        int wood = 0;
+        for (const auto& [kind, boxes] : Get<ExtraSupplies>().Boxes())
+            if (const auto* box = boxes.Find(SupplyType::Wood)) wood += (*box)->Count();
+        return wood;
+    };
+    const int before = boxed();
+    int fills = 0;
+    for (int block = 0; block < 3; ++block) {
+        for (const InGameTask* task : std::vector(runner.Active())) {
+            runner.SetCompletedCheat(*task);
+            const bool isResource = runner.ActualReward(*task).Contains(SupplyType::Wood) ||
+                                    runner.ActualReward(*task).Contains(SupplyType::Rocks);
+            const int count = bank.CompletedTasksCount;
+            ASSERT_TRUE(runner.TryCollect(*task, _source));
+            if (!isResource) EXPECT_EQ(bank.CompletedTasksCount, count);
+            if (bank.IsRewardReady && fills == 0) {
+                ++fills;
+                EXPECT_EQ(bank.CompletedTasksCount, 3);
+                EXPECT_TRUE(bank.TryCollectReward());
+                EXPECT_EQ(bank.CurrentTarget(), 5);
+                EXPECT_THAT(bank.CollectedSupplies, testing::IsEmpty());
+            }
+        }
+        ASSERT_TRUE(runner.TryCollectChest(_source, false));
+    }
+    EXPECT_EQ(fills, 1);
+    EXPECT_GT(boxed(), before) << "the wood of the tasks lands in the box";
+    EXPECT_FALSE(bank.CollectedSupplies.empty());
+}
+
+TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart) {
+    EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "waiting for the wood store";
+    Get<SuppliesStatistic>().Gathered[SupplyType::Wood] = 7;
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Play("wait 1");
+    EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
+    DismissNewFeatures();
+    ASSERT_EQ(Scene().Active().size(), 2u);
+    Scene().SetCompletedCheat(*Scene().Active()[0]);
+    ASSERT_TRUE(Scene().TryCollect(*Scene().Active()[0], _source));
+
+    Play("wait 0.1\n kill\n until scene Main");
+    EXPECT_EQ(Scene().CurrentBlockId(), 0);
+    ASSERT_EQ(Scene().CollectedCount(), 1);
+    EXPECT_EQ(Scene().Collected()[0]->Id, "workbench");
+    ASSERT_EQ(Scene().Active().size(), 1u);
+    const InGameTask& wood = *Scene().Active()[0];
+    EXPECT_EQ(Scene().Counter(wood)->Count, Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - 7)
+        << "the start value came through the kill";
+
+    CollectAll();
+    ASSERT_TRUE(Scene().TryCollectChest(_source, false));
+    CollectAll(); // the house, the battle and the axe: two of them pay wood
+    auto& bank = Get<TaskPiggyBankSystem>();
+    const int filled = bank.CompletedTasksCount;
+    const auto kept = bank.CollectedSupplies;
+    EXPECT_EQ(filled, 3);
+    EXPECT_TRUE(bank.IsRewardReady);
+    EXPECT_FALSE(Saves().HasKey("collected", SaveGroup::Tasks) && Scene().Collected().empty());
+
+    Play("wait 0.1\n kill\n until scene Main");
+    EXPECT_EQ(Scene().CurrentBlockId(), 1);
+    EXPECT_EQ(Scene().CollectedCount(), 3);
+    EXPECT_TRUE(Scene().IsChestReady());
+    EXPECT_EQ(Get<TaskPiggyBankSystem>().CompletedTasksCount, filled);
+    EXPECT_EQ(Get<TaskPiggyBankSystem>().CollectedSupplies, kept);
+    EXPECT_TRUE(Get<TaskPiggyBankSystem>().IsRewardReady);
+
+    ASSERT_TRUE(Scene().TryCollectChest(_source, false));
+    EXPECT_FALSE(Saves().HasKey("collected", SaveGroup::Tasks)) << "a new block starts with nothing collected";
+    Play("restart\n until scene Main");
+    EXPECT_EQ(Scene().CurrentBlockId(), 2);
+    EXPECT_EQ(Scene().CollectedCount(), 0);
+    EXPECT_EQ(Scene().Active().size(), 3u);
+}
+
+TEST_F(TasksTest, AWatchThatCameIsKeptAndANextLevelTaskKeepsItsTarget) {
+    const auto& settings = Settings(R"(
+      - {type: UpgradeAnyEstate, id: any, groups: [WOOD_STORAGE]}
+      - {type: UpgradeEstateTask, id: next, target: balance/estates/all/CAMPFIRE_1, isUpgradeNextLevel: true}
+)");
+    auto& runner = Runner(settings);
+    InGameTasksSaveBehaviour saves(runner, Saves());
+    saves.Load();
+    runner.SetTasksBlock(0);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Buy(EstateGroup::CAMPFIRE);
+    const auto& list = settings.Blocks[0].List;
+    ASSERT_TRUE(runner.IsCompleted(*list[0]));
+    ASSERT_TRUE(runner.IsCompleted(*list[1]));
+
+    // As the next launch finds them, without an application save between.
+    auto& resumed = Runner(settings);
+    InGameTasksSaveBehaviour again(resumed, Saves());
+    again.Load();
+    resumed.Initialize();
+    EXPECT_TRUE(resumed.IsCompleted(*list[0])) << "the upgrade it saw is not waited for again";
+    EXPECT_TRUE(resumed.IsCompleted(*list[1])) << "it still waits for the first campfire, not the next level";
+}
+
+// A new player who does only what the tasks show: the first card's button, the hand's button, the battle button, the
+// chest as it is; between these the workers work, and taps keep the enemies off.
+class TasksPlayer : public GameTest {
+protected:
+    static constexpr int Minute = 60;
+
+    void SetUp() override { Enter("Main"); }
+    int Now() { return Get<GameTimeService>().ElapsedSeconds; }
+    InGameTasksRunner& Runner() { return Get<InGameTasksRunner>(); }
+    WindowsManager& Windows() { return Get<WindowsManager>(); }
+    bool IsOpen(WindowKey key) { return Windows().IsWindowOpenedOrOpening(key); }
+
+    // The first two buildings, as the first hour begins, which start the tasks.
+    void BuildTheFirstTwo() {
+        Play(R"(wait 1
+                tap MainPanel/CraftButton
+                until visible CraftWindow/BuildButton
+                tap CraftWindow/BuildButton
+                until save Estates CAMPFIRE_1 == true within 60
+                until visible Notifications/notification within 5
+                tap Notifications/notification
+                wait 2
+                tap MainPanel/CraftButton
+                wait 1.5
+                tap CraftWindow/BuildButton
+                until save Estates WOOD_STORAGE_1 == true within 90)");
+        DismissNewFeatures();
+    }
+
+    // One look at the tasks, and what it asks.
+    void FollowTheTasks() {
+        Play("until visible MainPanel/TasksButton within 20\n tap MainPanel/TasksButton\n wait 1.2");
+        if (Runner().IsChestReady()) {
+            Play(R"(tap TasksWindow/ChestButton
+                    until visible TasksAdsPopup/TakeButton within 3
+                    wait 1
+                    tap TasksAdsPopup/TakeButton
+                    wait 3
+                    tap TasksWindow/Frame/CloseButton
+                    wait 1)");
+            return;
+        }
+        auto& window = dynamic_cast<InGameTasksWindow&>(Windows().GetWindow(WindowKey::TasksWindow));
+        if (window.Items.empty()) return Play("tap TasksWindow/Frame/CloseButton\n wait 1");
+        // A done task comes first; of the others, one after the other, as one that shows nothing yet waits.
+        const auto& [shown, card] = Runner().IsCompleted(*window.Items.front().first)
+                                        ? window.Items.front()
+                                        : window.Items[_turn++ % window.Items.size()];
+        const InGameTask& task = *shown;
+        const bool isDone = Runner().IsCompleted(task);
+        card->ShownButton().Click();
+        if (isDone) return Play("wait 3\n tap TasksWindow/Frame/CloseButton\n wait 1");
+        Play("wait 1.5");
+        if (IsOpen(WindowKey::CraftWindow) || IsOpen(WindowKey::Upgrades)) return TapWhereTheHandIs();
+        if (Get<TutorialUI>().HandInstance().Owner().IsActiveInHierarchy() &&
+            Get<BattleLevelsProgression>().CurrentLevelIndex() < Runner().Counter(task).value_or(TaskCounter{}).Goal)
+            PlayABattle();
+    }
+
+    void TapWhereTheHandIs() {
+        const Object& hand = Get<TutorialUI>().HandInstance().Owner();
+        Button* nearest = nullptr;
+        if (hand.IsActiveInHierarchy() && hand.Parent())
+            for (Button* button : hand.Parent()->GetAllInChildren<Button>())
+                if (!nearest || Distance(button->Owner().Position(), hand.Position()) <
+                                    Distance(nearest->Owner().Position(), hand.Position()))
+                    nearest = button;
+        if (nearest && nearest->Responds()) {
+            nearest->Click();
+            Play("wait 1");
+            if (Get<BuildingMover>().View()) Play("tap ApproveButton\n wait 1");
+        }
+        // What cannot be had yet stays behind; the window is closed as its cross would.
+        for (const WindowKey key : {WindowKey::CraftWindow, WindowKey::Upgrades})
+            if (IsOpen(key)) Windows().GetWindow(key).TryClose();
+        Play("wait 1");
+    }
+
+    void PlayABattle() {
+        fmt::print("{}:{:02} to battle\n", Now() / Minute, Now() % Minute);
+        Play(R"(tap MainPanel/BattleMapButton
+                until scene New_Battle within 30
+                tap Cards/Scroller/Content/Zezeziv
+                until visible SquadBuildingPanel/StartButton
+                tap SquadBuildingPanel/StartButton
+                wait 8
+                until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+                tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                until scene Main within 30)");
+        DismissNewFeatures();
+    }
+
+    std::size_t _turn = 0;
+
+    void KeepTheEnemiesOff() {
+        for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
+    }
+};
+
+TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBlocks) {
+    BuildTheFirstTwo();
+    int block = Runner().CurrentBlockId(), since = Now();
+    while (Runner().CurrentBlockId() < 3) {
+        ASSERT_LT(Now(), 150 * Minute) << "stuck in block " << block;
+        FollowTheTasks();
+        for (int second = 0; second < 10; ++second) {
+            KeepTheEnemiesOff();
+            Play("wait 1");
+        }
+        DismissNewFeatures();
+        if (Runner().CurrentBlockId() != block) {
+            fmt::print("block {} took {}:{:02}\n", block + 1, (Now() - since) / Minute, (Now() - since) % Minute);
+            block = Runner().CurrentBlockId();
+            since = Now();
+        }
+    }
+    EXPECT_GE(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1) << "the second block asked for a battle won";
+}
+
+} // namespace
+} // namespace greenhold::settlement
