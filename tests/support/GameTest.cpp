@@ -17,8 +17,10 @@ void GameTest::DismissNewFeatures() {
     Play("wait 0.5");
     while (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup))
         Play(
-            "wait 0.5\n tap NewFeatureUnlockedPopup/Backdrop\n until hidden NewFeatureUnlockedPopup within 5\n wait "
-            "0.5");
+            // Something else may hold the screen first, as the staging of a first death does.
+            "until visible NewFeatureUnlockedPopup/Backdrop within 30\n wait 0.5\n tap "
+            "NewFeatureUnlockedPopup/Backdrop\n"
+            "until hidden NewFeatureUnlockedPopup within 5\n wait 0.5");
 }
 
 void GameTest::TearDown() {

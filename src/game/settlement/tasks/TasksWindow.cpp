@@ -147,8 +147,9 @@ void InGameTaskChestElement::Show(const SuppliesAmountSDictionary& rewards) {
 
 void InGameTasksWindow::Inject(InGameTasksRunner& runner, SuppliesAttractorFactory& attractors, ConstructionSite& site,
                                WindowsManager& windows, ExtraSupplies& extraSupplies, CameraController& camera,
-                               LocationCompleter& completer) {
+                               LocationCompleter& completer, ScenesSwitcher& switcher) {
     _runner = &runner;
+    _switcher = &switcher;
     _attractors = &attractors;
     _windows = &windows;
     _extraSupplies = &extraSupplies;
@@ -244,7 +245,7 @@ void InGameTasksWindow::RefreshChest() {
     _completedPanel->SetActive(isDone);
     if (_blockLabel)
         _blockLabel->SetText(Localize("tasks_block", std::min(_runner->CurrentBlockId() + 1, blocks), blocks));
-    if (_locationLabel) _locationLabel->SetText(Localize(_locationLocKey.Key, ScenesSwitcher::CompletedLevels() + 1));
+    if (_locationLabel) _locationLabel->SetText(Localize(_locationLocKey.Key, _switcher->CompletedLevels() + 1));
     _progressLabel->SetText("{0}/{1}", collected, goal);
     _progress->SetFill(static_cast<float>(collected) / static_cast<float>(goal));
     const bool canTravel = _completer->IsTravelAvailable();

@@ -20,6 +20,7 @@ class IAttractorFactoryStrategy;
 class Image;
 class LocationCompleter;
 class Rect;
+class ScenesSwitcher;
 class SuppliesAttractor;
 class SuppliesAttractorFactory;
 class SuppliesBlock;
@@ -108,7 +109,7 @@ class InGameTasksWindow : public Window, public ISuppliesAddSource {
 public:
     void Inject(InGameTasksRunner& runner, SuppliesAttractorFactory& attractors, ConstructionSite& site,
                 WindowsManager& windows, ExtraSupplies& extraSupplies, CameraController& camera,
-                LocationCompleter& completer);
+                LocationCompleter& completer, ScenesSwitcher& switcher);
     void CheckContent() const override;
 
     bool IsSuppliesSourceUI() const override { return true; }
@@ -170,6 +171,7 @@ private:
     ExtraSupplies* _extraSupplies = nullptr;
     CameraController* _camera = nullptr;
     LocationCompleter* _completer = nullptr;
+    ScenesSwitcher* _switcher = nullptr;
     std::unique_ptr<IAttractorFactoryStrategy> _default;
     std::unique_ptr<IAttractorFactoryStrategy> _burst;
     IAttractorFactoryStrategy* _strategy = nullptr;
