@@ -216,9 +216,12 @@ TEST_F(RaidsTest, ADamagedSavedRaidIsLeftOutAndTheRestOfTheGameGoesOn) {
 
 TEST_F(RaidsTest, RaidersAtAFallenGateHuntTheWorkersAndTheRaidIsLost) {
     BuildGate();
+    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    for (int second = 0; second < 120 && GateHealth().Health.Value() == GateHealth().MaxHealth; ++second)
+        Play("wait 1");
+    // It falls while they beat on it: those beating on it go on past it.
     GateHealth().Hit(10000, DamageType::Jaws, {});
     ASSERT_TRUE(Gate().IsDead());
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
     const auto& enemies = Get<EnemiesFactory>().List;
     for (int second = 0; second < 120 && enemies.Count() < 2; ++second) Play("wait 1");
     ASSERT_EQ(enemies.Count(), 2);
@@ -230,6 +233,14 @@ TEST_F(RaidsTest, RaidersAtAFallenGateHuntTheWorkersAndTheRaidIsLost) {
     EXPECT_EQ(enemies.Count(), 0) << "their bodies go";
     EXPECT_TRUE(Airdrop().Chests().empty());
     EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, 1);
+}
+
+TEST_F(RaidsTest, WithNoGateBuiltTheRaidersGoStraightOnToTheWorkers) {
+    Play("cheat start-raid-1\n until log \"raiders 2\" within 10");
+    const auto& enemies = Get<EnemiesFactory>().List;
+    for (int second = 0; second < 120 && enemies.Count() < 2; ++second) Play("wait 1");
+    EXPECT_EQ(enemies.Count(), 2);
+    EXPECT_EQ(GateHealth().Health.Value(), GateHealth().MaxHealth) << "nothing beats on a gate not yet built";
 }
 
 } // namespace

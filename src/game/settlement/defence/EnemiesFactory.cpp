@@ -47,7 +47,8 @@ Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData* asset, Vec3 position, Q
     co_return &enemy;
 }
 
-Task<Ref<Enemy>> EnemiesFactory::ConvertFromSimpleRaider(SimpleRaider& raider) {
+Task<Ref<Enemy>> EnemiesFactory::ConvertFromSimpleRaider(Ref<SimpleRaider> handle) {
+    SimpleRaider& raider = *handle;
     const EnemyData& data = *raider.Data->CommonEnemy;
     Skin* skin = raider.CurrentSkin();
     if (!skin) throw Error("The raider {} has no look to hand on", raider.Owner().Name());

@@ -26,7 +26,7 @@ public:
     Task<Ref<Enemy>> Create(const EnemyData* data, Vec3 position, Quat rotation);
     // A raider past a fallen gate, with its health, its registration and its bar; it hunts within 100 of where it
     // stood. The caller removes the raider's object.
-    Task<Ref<Enemy>> ConvertFromSimpleRaider(SimpleRaider& raider);
+    Task<Ref<Enemy>> ConvertFromSimpleRaider(Ref<SimpleRaider> raider);
 
     ReactList<Ref<Enemy>> List;
 

@@ -37,7 +37,8 @@ const VisibleOccasionData& TDRaid::VisibleData() const {
 
 DestructibleBuilding* TDRaid::Gate() {
     if (!_gate) _gate = _services.Buildings.TryGetBuilding(EstateGroup::GATE);
-    return _gate.Get();
+    // A place where no gate has been built yet stops nobody.
+    return _gate && _gate->Level() > 0 ? _gate.Get() : nullptr;
 }
 
 Task<> TDRaid::Run() {
@@ -177,10 +178,11 @@ void TDRaid::UpdateSimpleRaiders() {
             raider->Owner().SetRotation(unit->Rotation);
             continue;
         }
-        if (raider->IsAttacking() || changedOne) continue;
+        if (changedOne) continue;
         DestructibleBuilding* gate = Gate();
         Destructible* health = gate ? gate->GetDestructible() : nullptr;
         if (health && health->IsAlive) {
+            if (raider->IsAttacking()) continue;
             RemoveUnit(unit);
             raider->SetAttackTarget(*health);
         } else {
@@ -213,7 +215,7 @@ void TDRaid::UpdateSimpleRaiders() {
 Task<> TDRaid::ConvertSimpleRaiderToEnemy(Ref<SimpleRaider> raider) {
     if (const std::shared_ptr<Unit>* unit = _raiders.Find(raider)) RemoveUnit(*unit);
     _raiders.Remove(raider);
-    Ref<Enemy> enemy = co_await _services.Enemies.ConvertFromSimpleRaider(*raider);
+    Ref<Enemy> enemy = co_await _services.Enemies.ConvertFromSimpleRaider(raider);
     if (raider) Destroy(raider->Owner());
     if (!enemy) co_return;
     _enemies.push_back(enemy);

@@ -183,7 +183,7 @@ void TDRaidProgressionHandler::HandleRaiderConverted(TDRaid& raid) {
 
 const Destructible* TDRaidProgressionHandler::GateHealth() const {
     const DestructibleBuilding* gate = _buildings.TryGetBuilding(EstateGroup::GATE);
-    return gate ? gate->GetDestructible() : nullptr;
+    return gate && gate->Level() > 0 ? gate->GetDestructible() : nullptr;
 }
 
 bool TDRaidProgressionHandler::IsFinishedAndVictory(const TDRaid& raid) const {
@@ -205,7 +205,8 @@ void TDRaidProgressionHandler::HandleResult(TDRaid& raid) {
     if ((entry != _activeRaids.end() && !entry->second) || raid.HasAliveEnemies() || raid.HasAliveRaiders()) return;
     bool counted = true;
     const DestructibleBuilding* gate = _buildings.TryGetBuilding(EstateGroup::GATE);
-    if (Destructible* health = gate ? gate->GetDestructible() : nullptr; health && health->MaxHealth > 0) {
+    if (Destructible* health = gate && gate->Level() > 0 ? gate->GetDestructible() : nullptr;
+        health && health->MaxHealth > 0) {
         counted = health->IsAlive;
         if (counted) health->RestoreHealth(health->MaxHealth);
     }
