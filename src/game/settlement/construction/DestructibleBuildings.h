@@ -48,6 +48,8 @@ public:
     Destructible* GetDestructible() const override { return _destructible.get(); }
     bool IsHitable() const override { return true; }
     bool IsDead() const { return _destructible && !_destructible->IsAlive; }
+    // 0 while the place is unbuilt.
+    int Level() const { return _level; }
     // Past the table, each level adds a tenth of its last entry.
     float GetBaseMaxHealth(int level) const;
     float GetMaxHealth(int level) const { return GetBaseMaxHealth(level) * HealthPercentModValue.ResultValue(); }

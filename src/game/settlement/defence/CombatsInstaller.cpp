@@ -19,7 +19,7 @@ public:
 
 private:
     void Install(Container& container) override {
-        // The raids will share the registry; until they come, the combats are its only users.
+        // Shared with the raids, whose installer comes later.
         container.Bind<Enemies>();
         // Those made at once subscribe to taps, registrations and deaths, and must hear the first enemy.
         container.Bind<TapHitter>().NonLazy();

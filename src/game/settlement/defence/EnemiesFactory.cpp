@@ -3,23 +3,39 @@
 #include "game/core/startup/Instantiator.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/raids/SimpleRaider.h"
 
 namespace greenhold::settlement {
 
-EnemiesFactory::EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFXFactory& effects,
-                               DamageVisualizer& damageNumbers)
-    : _instantiator(instantiator), _enemies(enemies), _effects(effects), _damageNumbers(damageNumbers) {}
+namespace {
 
-Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData* asset, Vec3 position, Quat rotation) {
-    const EnemyData& data = *asset;
-    Object& holder = _instantiator.GetInstantiateHolder();
-    Enemy& enemy = Instantiate(data.Prefab, &holder);
-    Skin& skin = Instantiate(data.SkinPrefab, &holder);
+// How far from its breach a raider made free roams.
+constexpr float RaidMoveRadius = 100;
+
+} // namespace
+
+EnemiesFactory::EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFXFactory& effects,
+                               HealthBars& healthBars, DamageVisualizer& damageNumbers)
+    : _instantiator(instantiator),
+      _enemies(enemies),
+      _effects(effects),
+      _healthBars(healthBars),
+      _damageNumbers(damageNumbers) {}
+
+Enemy& EnemiesFactory::MakeBody(const EnemyData& data, Skin& skin, Vec3 position, Quat rotation) {
+    Enemy& enemy = Instantiate(data.Prefab, &_instantiator.GetInstantiateHolder());
     enemy.Owner().SetName(data.Name());
     enemy.SetSkin(skin);
     enemy.Owner().SetPosition(position);
     enemy.Owner().SetRotation(rotation);
     enemy.Data = &data;
+    return enemy;
+}
+
+Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData* asset, Vec3 position, Quat rotation) {
+    const EnemyData& data = *asset;
+    Skin& skin = Instantiate(data.SkinPrefab, &_instantiator.GetInstantiateHolder());
+    Enemy& enemy = MakeBody(data, skin, position, rotation);
     Destructible& destructible =
         enemy.Own(std::make_unique<Destructible>(enemy.Owner(), data.Icon, data.MaxHealth, skin.Height));
     enemy.Init(destructible, _effects);
@@ -28,6 +44,30 @@ Task<Ref<Enemy>> EnemiesFactory::Create(const EnemyData* asset, Vec3 position, Q
     enemy.Disposed.Subscribe(this, &EnemiesFactory::OnDisposed);
     Instantiator::ApplyInstantiate(enemy.Owner());
     List.Add(&enemy);
+    co_return &enemy;
+}
+
+Task<Ref<Enemy>> EnemiesFactory::ConvertFromSimpleRaider(Ref<SimpleRaider> handle) {
+    SimpleRaider& raider = *handle;
+    const EnemyData& data = *raider.Data->CommonEnemy;
+    Skin* skin = raider.CurrentSkin();
+    if (!skin) throw Error("The raider {} has no look to hand on", raider.Owner().Name());
+    const Vec3 position = raider.Owner().Position();
+    Enemy& enemy = MakeBody(data, *skin, position, raider.Owner().Rotation());
+    // The health goes with the body; it keeps its registration, its bar and its numbers.
+    Destructible& destructible = enemy.Own(raider.TakeDestructible());
+    destructible.Transform = &enemy.Owner();
+    enemy.MoveCenter = position;
+    enemy.MoveRadius = RaidMoveRadius;
+    enemy.Init(destructible, _effects);
+    enemy.Disposed.Subscribe(this, &EnemiesFactory::OnDisposed);
+    enemy.FromRaid = true;
+    _healthBars.RefreshTarget(destructible);
+    _damageNumbers.Subscribe(destructible, true);
+    Instantiator::ApplyInstantiate(enemy.Owner());
+    List.Add(&enemy);
+    // Killed while it was being handed over: it has missed its death, and plays it now.
+    if (!destructible.IsAlive) enemy.PlayDeath();
     co_return &enemy;
 }
 

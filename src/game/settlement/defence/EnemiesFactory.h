@@ -12,24 +12,32 @@ class VFXFactory;
 namespace greenhold::settlement {
 
 class DamageVisualizer;
+class HealthBars;
+class SimpleRaider;
 
 // Makes the settlement's free-roaming enemies and keeps the live ones. Owned by the settlement's context; the enemies
 // belong to the scene.
 class EnemiesFactory : public Service {
 public:
-    EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFXFactory& effects, DamageVisualizer& damageNumbers);
+    EnemiesFactory(Instantiator& instantiator, Enemies& enemies, VFXFactory& effects, HealthBars& healthBars,
+                   DamageVisualizer& damageNumbers);
 
     // Registered, at the scene's root; the caller sets where it wanders.
     Task<Ref<Enemy>> Create(const EnemyData* data, Vec3 position, Quat rotation);
+    // A raider past a fallen gate, with its health, its registration and its bar; it hunts within 100 of where it
+    // stood. The caller removes the raider's object.
+    Task<Ref<Enemy>> ConvertFromSimpleRaider(Ref<SimpleRaider> raider);
 
     ReactList<Ref<Enemy>> List;
 
 private:
     void OnDisposed(Enemy& enemy);
+    Enemy& MakeBody(const EnemyData& data, Skin& skin, Vec3 position, Quat rotation);
 
     Instantiator& _instantiator;
     Enemies& _enemies;
     VFXFactory& _effects;
+    HealthBars& _healthBars;
     DamageVisualizer& _damageNumbers;
 };
 

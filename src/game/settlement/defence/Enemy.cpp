@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/actors/CharacterRig.h"
@@ -134,6 +135,8 @@ void Enemy::OnHitted() {
 }
 
 void Enemy::OnDied() {
+    // A body takes no taps from the living around it.
+    for (Collider* collider : Owner().GetAll<Collider>()) collider->SetEnabled(false);
     _follower->CanMove = false;
     _follower->ClearPath();
     Ref<Object> sunk = _player ? &_player->Owner() : &Owner();

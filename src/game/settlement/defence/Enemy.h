@@ -25,6 +25,8 @@ public:
     void SetTarget(InGameSurvivor* target);
     bool HasTarget() const { return static_cast<bool>(Target); }
     void Hit(float damage, DamageType type, Vec3 from) { _destructible->Hit(damage, type, from); }
+    // For one whose health died before it was given it.
+    void PlayDeath() { OnDied(); }
     // Near enough to bite its target.
     bool IsTargetInRange() const;
 

@@ -48,7 +48,13 @@ void HealthBars::AddAlivable(Destructible& target, HitSource source) {
 
 void HealthBars::RefreshTarget(Destructible& target) {
     const Data* data = _active.Find(target);
-    if (data && data->Indicator) data->Indicator->AttachTo(*target.Transform, Axis::Up * target.Height);
+    if (!data) return;
+    if (data->Indicator) data->Indicator->AttachTo(*target.Transform, Axis::Up * target.Height);
+    // A bar left on the old object would go with it and then be updated and pooled.
+    if (data->Bar) {
+        data->Bar->Owner().SetParent(&*target.Transform);
+        data->Bar->Owner().SetLocalPosition(Axis::Up * target.Height);
+    }
 }
 
 void HealthBars::AddIndicator(Destructible& target, Data& data) {

@@ -1,0 +1,53 @@
+#include "game/settlement/defence/raids/RaiderFactory.h"
+
+#include <algorithm>
+
+#include "game/core/startup/Instantiator.h"
+#include "game/settlement/actors/CharacterRig.h"
+#include "game/settlement/actors/SkinParts.h"
+#include "game/settlement/defence/HealthBars.h"
+
+namespace greenhold::settlement {
+
+RaidComposition RaidersTypesDistributor::GetRaidersCount(const std::vector<RaiderData*>& raiders, int raidPower) {
+    std::vector<const RaiderData*> byPrice(raiders.begin(), raiders.end());
+    std::ranges::stable_sort(byPrice, [](const RaiderData* a, const RaiderData* b) { return a->Price > b->Price; });
+    RaidComposition counts;
+    for (const RaiderData* type : byPrice) {
+        const int count = type->Price > 0 ? raidPower / type->Price : 0;
+        if (count >= 1) {
+            counts.emplace_back(type, count);
+            raidPower -= type->Price * count;
+        }
+        if (raidPower <= 0) break;
+    }
+    return counts;
+}
+
+Task<Ref<SimpleRaider>> RaiderFactory::CreateSimpleRaider(const RaiderData* asset, Vec3 position, Quat rotation) {
+    const RaiderData& data = *asset;
+    Ref<SimpleRaider> raider = &Instantiate(_settings.EnemyPrefab, &_instantiator.GetInstantiateHolder());
+    Ref<Object> skinObject = co_await _instantiator.Instantiate(data.Skin);
+    // The body may have gone with the scene while its look was loading.
+    if (!raider) {
+        if (skinObject) Destroy(*skinObject);
+        co_return nullptr;
+    }
+    Skin& skin = skinObject->Require<Skin>();
+    skinObject->SetParent(&raider->Owner());
+    skinObject->SetLocalPosition({});
+    skinObject->SetLocalRotation(NoRotation);
+    raider->Owner().SetName(data.Name());
+    const EnemyData& common = *data.CommonEnemy;
+    Destructible& destructible =
+        raider->Own(std::make_unique<Destructible>(raider->Owner(), common.Icon, common.MaxHealth, skin.Height));
+    raider->Init(data, skinObject->GetInChildren<ClipPlayer>(Inactive::Include), destructible, _effects);
+    if (auto* looks = skinObject->Get<SkinRandomizator>()) looks->Refresh();
+    _enemies.RegisterEnemy(destructible, common);
+    _healthBars.AddAlivable(destructible, HitSource::Game);
+    _damageNumbers.Subscribe(destructible, true);
+    Instantiator::ApplyInstantiate(raider->Owner(), position, rotation);
+    co_return raider;
+}
+
+} // namespace greenhold::settlement
