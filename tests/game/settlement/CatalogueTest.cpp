@@ -6,6 +6,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
+#include "game/settlement/cutscenes/CutscenesLauncher.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "support/GameTest.h"
@@ -80,6 +81,8 @@ protected:
 
 TEST_F(CatalogueTest, SlowEveryEstateCanBeBuiltInAnEvening) {
     Enter("Main");
+    // The story is played elsewhere: this player only builds, and would wait on a cutscene's taps.
+    for (const Ref<Cutscene>& cutscene : Get<CutscenesLauncher>().Instances()) Destroy(cutscene->Owner());
     for (const EstateRecord* each : Get<LevelEstates>().GetAllRecords()) {
         const auto* record = dynamic_cast<const ConstructableEstateRecord*>(each);
         if (!record) continue;

@@ -19,6 +19,7 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/story/BattleDialogues.h"
 #include "support/GameTest.h"
 
 namespace greenhold::battle {
@@ -172,6 +173,9 @@ protected:
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play(fmt::format("wait {}\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5",
                          1 + 0.37f * static_cast<float>(attempt)));
+        // A level with a chat tells it first; this player skips it as soon as skipping is offered.
+        if (Get<DialogueProgression>().TryFindCurrent())
+            Play("until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel within 5");
         Field(sensibly ? Strongest() : std::vector{HeroName::Zezeziv});
         _squadPower = Get<SquadBuilder>().TotalBattlePower();
         Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
