@@ -12,6 +12,7 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/hud/NotificationBanners.h"
@@ -243,6 +244,35 @@ TEST_F(HudTest, BannersTellTheBattlePowerOfEachBuildingOneAfterTheOther) {
     EXPECT_EQ(banners(), 0u);
     Get<NotificationBannersLauncher>().AddToQueueAndTryShow(NotificationBannerType::BossRaid);
     EXPECT_FALSE(Get<NotificationBannersLauncher>().IsShowing()) << "a type without a banner is passed over";
+}
+
+TEST_F(HudTest, ARaidIsAnnouncedByTheBannerOfItsKindTheCreaturesASecondAfterTheySetOut) {
+    const auto strips = [] {
+        return Ref(Global<World>().FindObject("MainPanel", Inactive::Include))
+            ->GetAllInChildren<StartRaidStrip>()
+            .size();
+    };
+    const auto& raids = Get<TowerDefenceRunner>();
+    const auto startRaid = [&](std::string_view wave) {
+        const std::size_t before = raids.Active.size();
+        Play("cheat start-raid-" + std::string(wave));
+        for (int frame = 0; frame < 200 && raids.Active.size() == before; ++frame) Play("wait 0.02");
+        ASSERT_GT(raids.Active.size(), before) << "the raid has set out";
+    };
+
+    // The insects' wave is of spiders, which come under the ghouls' banner.
+    startRaid("1");
+    Play("wait 0.8");
+    EXPECT_EQ(strips(), 0u);
+    Play("until visible \"Ghouls are coming!\" within 1");
+    EXPECT_EQ(strips(), 1u);
+    Play("wait 2.4");
+    EXPECT_EQ(strips(), 0u) << "it has stayed and gone";
+
+    startRaid("2");
+    Play("wait 0.05");
+    EXPECT_EQ(strips(), 1u) << "a raid of raiders is announced at once";
+    Play("until visible \"Raiders are coming!\" within 0.7");
 }
 
 TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {

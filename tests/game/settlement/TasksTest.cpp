@@ -4,11 +4,13 @@
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/defence/CombatStatistic.h"
 #include "game/settlement/defence/Destructible.h"
 #include "game/settlement/defence/Enemies.h"
+#include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
 #include "game/settlement/tasks/InGameTasks.h"
@@ -103,6 +105,27 @@ TEST_F(TasksTest, EachKindCompletesOnItsOwnStatisticFromWhereItsBlockStarted) {
     // It waited for the second campfire, which the next level was when it was taken in.
     Get<LevelEstates>().Buy(*estate("CAMPFIRE_2"));
     EXPECT_TRUE(runner.IsCompleted(*list[4]));
+}
+
+TEST_F(TasksTest, ADefendTasksGoShowsTheFirstWayOfTheRaids) {
+    const auto& settings = Settings("      - {type: DefendRaidTask, id: raid, goal: 1}\n");
+    InGameTasksRunner& runner = Runner(settings);
+    runner.SetTasksBlock(0);
+    const auto& ways = Get<TowerDefenceRunner>().Ways();
+    const auto first = std::ranges::find_if(ways, [](const Ref<TDWay>& way) { return way->Index == 0; });
+    ASSERT_NE(first, ways.end());
+    const Vec3 target = (*first)->CameraPosition();
+    auto& camera = Get<CameraController>();
+    // How far the middle of the view is from the way's point, along the ground.
+    const auto offset = [&] {
+        const Vec3 centre = camera.GetCameraCenterWorldPosition();
+        return Distance(Vec3(centre.x, 0, centre.z), Vec3(target.x, 0, target.z));
+    };
+    ASSERT_GT(offset(), 5);
+
+    runner.Ping(*settings.Blocks[0].List[0]);
+    Play("wait 1.2");
+    EXPECT_LT(offset(), 1.5f);
 }
 
 TEST_F(TasksTest, ATaskAlreadyMetByItsEarlierTotalIsTrackedFromItsStartValueAndTellsWhenItIsDone) {

@@ -18,6 +18,8 @@ class WindowsManager;
 namespace greenhold::settlement {
 
 class ConstructionSite;
+class TDRaid;
+class TowerDefenceRunner;
 
 enum class NotificationBannerType {
     BattlePower = 0,
@@ -31,6 +33,7 @@ DESCRIBE_ENUM(NotificationBannerType, BattlePower, GhoulRaid, CockroachInvasion,
 // The base of every banner: a strip that comes in as it is enabled and goes out when told.
 class NotificationBannersBase : public Component {
 public:
+    virtual bool IsAnimationPlaying() const { return false; }
     virtual void SetValue(const std::string&) {}
     virtual void PlayHide(float) {}
 
@@ -73,14 +76,36 @@ private:
     DESCRIBE(BattlePowerStrip, (NotificationBannersBase), _background, _valueText, _scaleItems, _stars);
 };
 
+// "Raiders are coming!": a raid that has set out, its icon bursting in before the strip unrolls behind it.
+class StartRaidStrip : public NotificationBannersBase {
+public:
+    bool IsAnimationPlaying() const override { return _show.IsPlaying(); }
+    void PlayHide(float seconds) override;
+    void CheckContent() const override;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Ref<Rect> _background;
+    Ref<Rect> _descriptionContainer;
+    Ref<Rect> _icon;
+    Ref<Image> _glow;
+    Tween _show;
+    Tween _hide;
+
+    DESCRIBE(StartRaidStrip, (NotificationBannersBase), _background, _descriptionContainer, _icon, _glow);
+};
+
 // Shows the settlement's events one banner at a time over the main panel, in the order they came. Raids announce
-// themselves through `AddToQueueAndTryShow`. Owned by the settlement context.
+// and the finished buildings announce themselves by their events. Owned by the settlement context.
 class NotificationBannersLauncher : public Service, public IInitializable {
 public:
     NotificationBannersLauncher(const NotificationBannersConfig& config, ConstructionSite& site,
-                                WindowsManager& windows);
+                                WindowsManager& windows, TowerDefenceRunner& raids);
 
     void Initialize() override;
+    static NotificationBannerType BannerOf(const TDRaid& raid);
     void AddToQueueAndTryShow(NotificationBannerType type, std::string value = {});
     bool IsShowing() const { return _isShowing; }
 
@@ -95,6 +120,7 @@ private:
     const NotificationBannersConfig& _config;
     ConstructionSite& _site;
     WindowsManager& _windows;
+    TowerDefenceRunner& _raids;
     std::deque<Request> _toShow;
     bool _isShowing = false;
 };

@@ -23,6 +23,7 @@
 #include "game/settlement/construction/CraftWindowItem.h"
 #include "game/settlement/defence/CombatStatistic.h"
 #include "game/settlement/defence/Destructible.h"
+#include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/logistics/SuppliesSources.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
@@ -382,12 +383,19 @@ void UpgradeEstateTask::Deserialize(TaskProgress& progress, std::string_view tex
     }
 }
 
+void DefendRaidTask::Inject(CombatStatistic& statistic, TowerDefenceRunner& raids, TaskGuide& guide) {
+    _statistic = &statistic;
+    _raids = &raids;
+    _guide = &guide;
+}
+
 std::optional<TaskCounter> DefendRaidTask::Counter(const TaskProgress&) const {
     return TaskCounter{_statistic->SuccessDefendRaidCount, Goal};
 }
 
 void DefendRaidTask::Ping(const TaskProgress&) const {
-    // The settlement's raids have no way to show yet.
+    for (const Ref<TDWay>& way : _raids->Ways())
+        if (way && way->Index == 0) return _guide->LookAt(way->CameraPosition());
 }
 
 void ClearStageTask::Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide) {

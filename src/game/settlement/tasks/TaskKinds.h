@@ -24,6 +24,7 @@ class LocationSurvivors;
 class SuppliesSources;
 class SuppliesStatistic;
 class SurvivorsUpgrades;
+class TowerDefenceRunner;
 class TutorialUI;
 
 // The ways a task shows the player where it is done: the build menu at an estate, the upgrades, a place in the world,
@@ -189,9 +190,10 @@ private:
     DESCRIBE(UpgradeEstateTask, (InGameTask), Target, IsUpgradeNextLevel);
 };
 
+// Counts the raids won at the gate; its "Go" shows the way they come by.
 class DefendRaidTask : public InGameTask {
 public:
-    void Inject(CombatStatistic& statistic) { _statistic = &statistic; }
+    void Inject(CombatStatistic& statistic, TowerDefenceRunner& raids, TaskGuide& guide);
 
     bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
     std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
@@ -201,6 +203,8 @@ public:
 
 private:
     CombatStatistic* _statistic = nullptr;
+    TowerDefenceRunner* _raids = nullptr;
+    TaskGuide* _guide = nullptr;
 
     DESCRIBE(DefendRaidTask, (InGameTask), Goal);
 };

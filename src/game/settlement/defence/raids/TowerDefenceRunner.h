@@ -58,6 +58,7 @@ public:
     std::vector<SavedRaid> Save() const;
 
     const TDWay* GetWayForWave(const WaveData& wave) const;
+    const std::vector<Ref<TDWay>>& Ways() const { return _ways; }
     const WaveData& GetWaveWithIndex(int index) const;
     int GetRaidPower() const;
     bool IsAnyRaidActive() const { return !Active.empty(); }
