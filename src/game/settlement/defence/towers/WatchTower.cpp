@@ -11,6 +11,7 @@ void WatchTower::Validate() const {
     if (Stats.empty()) throw Error("it needs the stats of at least one level");
     for (const ShooterStats& stats : Stats)
         if (stats.Countdown <= 0 || stats.Range <= 0) throw Error("countdown and range must be above 0");
+    if (!_foot) throw Error("it needs the foot of its ladder");
     if (_seatHeights.empty()) throw Error("it needs a seat height for each level of its view");
     if (!_watching) throw Error("it needs the clip of a worker on watch");
 }

@@ -40,7 +40,8 @@ public:
 
     bool WorkInside() const override { return true; }
     settlement::WorkType GetWorkType() const override { return WorkType; }
-    Object& Transform() const override { return Owner(); }
+    // Where its worker walks to, at the foot of the ladder.
+    Object& Transform() const override { return *_foot; }
     int BuildingId() const override;
     int MaxWorkers() const override { return 1; }
     int NextLevelToAddWorker() const override { return 0; }
@@ -55,6 +56,7 @@ private:
     void SetLevel(int level, bool beyondTable);
     void Seat();
 
+    Ref<Object> _foot;
     // Above the building place, for each level of the view.
     std::vector<float> _seatHeights;
     ClipTransition _watching;
@@ -66,7 +68,7 @@ private:
     Ref<InGameSurvivor> _seated;
     Playing _watchingAnimation;
 
-    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _seatHeights, _watching, _weapon);
+    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot, _seatHeights, _watching, _weapon);
 };
 
 } // namespace greenhold::settlement
