@@ -10,6 +10,10 @@
 
 namespace greenhold::settlement {
 
+class Destructible;
+class Enemies;
+class HealthBars;
+
 // How one shooter of the settlement fires: what a hit deals, how often and how far.
 struct ShooterStats {
     float Damage = 1;
@@ -27,6 +31,7 @@ struct ShooterStats {
 // It sits on its building place's own object; its level picks the entry of `Stats`.
 class WatchTower : public BuildingBehaviour, public IBuildingWithWorker {
 public:
+    void Inject(Enemies& enemies, HealthBars& healthBars);
     void Validate() const;
 
     const ShooterStats& CurrentStats() const { return _currentStats; }
@@ -52,14 +57,25 @@ public:
     std::vector<ShooterStats> Stats;
     settlement::WorkType WorkType = WorkType::WatchTower;
 
+    // The shot's bullet reaches its victim this long after the trigger is pulled.
+    static constexpr float BulletFlightSeconds = 0.2f;
+
 private:
+    void OnLateUpdate() override;
     void SetLevel(int level, bool beyondTable);
     void Seat();
+    // Keeps the victim while it stays alive, hittable and in range; otherwise the most wanted one in range, the
+    // nearest among equals.
+    Destructible* FindVictim();
+    void Shoot(Destructible& victim);
 
     Ref<Object> _foot;
     // Above the building place, for each level of the view.
     std::vector<float> _seatHeights;
     ClipTransition _watching;
+    ClipTransition _shooting;
+    // Degrees a second.
+    float _turnSpeed = 360;
     Tool _weapon = Tool::M4;
 
     int _level = 0;
@@ -67,8 +83,14 @@ private:
     ModValue _damage{1};
     Ref<InGameSurvivor> _seated;
     Playing _watchingAnimation;
+    Ref<Destructible> _victim;
+    float _sinceShot = 0;
+    Enemies* _enemies = nullptr;
+    HealthBars* _healthBars = nullptr;
+    Scope _shots{this};
 
-    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot, _seatHeights, _watching, _weapon);
+    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot, _seatHeights, _watching, _shooting, _turnSpeed,
+             _weapon);
 };
 
 } // namespace greenhold::settlement
