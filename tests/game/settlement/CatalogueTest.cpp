@@ -70,6 +70,17 @@ protected:
         if (building.Workers.Count() == 0) Get<WorkerToBuildingAssignator>().AddWorker(building, false);
     }
 
+    // The first tower draws a ghoul that only the player's taps kill, and its story waits for him.
+    void PlayTheFirstTowersStory() {
+        std::string taps;
+        for (int i = 0; i < 6; ++i) taps += "wait 0.5\n tap 0.35 0.49\n";
+        Play("until visible TowerGhoul within 30\n wait 2\n tap TowerGhoul\n" + taps +
+             "wait 6\n tap \"Back to work\"\n wait 3\n tap 0.5 0.5\n until visible tower-chat/Chat/Rows within 10\n"
+             "wait 2\n tap tower-chat/Chat/Rows\n wait 2\n tap tower-chat/Chat/Rows\n wait 2\n tap "
+             "tower-chat/Chat/Rows\n"
+             "wait 2\n tap tower-chat/Chat/Rows\n until hidden tower-chat/Chat/Rows within 30");
+    }
+
     std::string Delivered() {
         std::string text;
         for (const auto& [type, storage] : Get<ConstructionSite>().Storages())
@@ -85,6 +96,7 @@ TEST_F(CatalogueTest, SlowEveryEstateCanBeBuiltInAnEvening) {
         if (!record) continue;
         const bool isEarly = Now() < 10 * Minute;
         const int seconds = Build(*record);
+        if (record->Estate->Name() == "WATCH_TOWER_1_1") PlayTheFirstTowersStory();
         if (isEarly) EXPECT_LE(seconds, 45) << record->Estate->Name();
     }
     EXPECT_THAT(Now() / Minute, testing::AllOf(testing::Ge(120), testing::Le(180)));
