@@ -1,0 +1,64 @@
+#include "game/settlement/defence/towers/WatchTower.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/InGameSurvivor.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+class WatchTowersTest : public TownTest {
+protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        Buy(EstateGroup::WATCH_TOWER_2);
+        DismissNewFeatures();
+    }
+    WatchTower& Tower() {
+        return *Get<Buildings>().GetBuildingPlace(EstateGroup::WATCH_TOWER_2)->Owner().GetInChildren<WatchTower>();
+    }
+};
+
+// At a scene start the group's level decides and adds a tenth a level past the table; a purchase during play keeps
+// to the table.
+TEST_F(WatchTowersTest, ALevelPastTheTableAddsATenthOfTheLastDamageOnlyAtAStart) {
+    WatchTower& tower = Tower();
+    const auto& stats = tower.Stats;
+    ASSERT_EQ(stats.size(), 4u);
+    struct Case {
+        int Level;
+        bool AtStart;
+        float Damage;
+    };
+    const Case cases[] = {
+        {1, true, stats[0].Damage},  {3, false, stats[2].Damage},       {4, true, stats[3].Damage * 1.1f},
+        {4, false, stats[3].Damage}, {6, true, stats[3].Damage * 1.3f}, {6, false, stats[3].Damage},
+    };
+    Object& view = tower.Owner();
+    for (const Case& each : cases) {
+        if (each.AtStart)
+            tower.OnGroupLevelChanged(each.Level);
+        else
+            tower.OnViewUpdated(each.Level, view);
+        EXPECT_FLOAT_EQ(tower.Damage().BaseValue(), each.Damage) << each.Level << (each.AtStart ? " start" : " play");
+    }
+}
+
+TEST_F(WatchTowersTest, AWorkerClimbsUpAndComesDownWhenHeIsTakenOff) {
+    Play("wait 1");
+    Get<WorkerToBuildingAssignator>().AddWorker(Tower(), false);
+    ASSERT_EQ(Tower().Workers.Count(), 1);
+    const Object& worker = Get<LocationSurvivors>().SurvivorObjects.At(Tower().Workers[0])->Owner();
+    Play("wait 25");
+    EXPECT_TRUE(Tower().IsManned());
+    EXPECT_GT(worker.Position().y, 2);
+    EXPECT_LT(Distance(worker.Position() * Vec3(1, 0, 1), Tower().Owner().Position() * Vec3(1, 0, 1)), 0.5f);
+
+    Tower().Workers.Remove(Tower().Workers[0]);
+    Play("wait 1");
+    EXPECT_FALSE(Tower().IsManned());
+    EXPECT_LT(worker.Position().y, 0.1f);
+}
+
+} // namespace
+} // namespace greenhold::settlement
