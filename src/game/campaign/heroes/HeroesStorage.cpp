@@ -29,7 +29,8 @@ struct Requirement {
 };
 
 Requirement RequirementOf(HeroName name, int completedLocations) {
-    if (UnlockHeroesConditions::IsLockedByLocation(name, completedLocations)) return {"Screen_Choice_Heroes_Block_01", 2};
+    if (UnlockHeroesConditions::IsLockedByLocation(name, completedLocations))
+        return {"Screen_Choice_Heroes_Block_01", 2};
     switch (name) {
         case Cowghoul: return {"Screen_Choice_Heroes_Block_05"};
         case Simon: return {"Screen_Choice_Heroes_Block_02", 2};
