@@ -64,7 +64,7 @@ TEST_F(CampaignMap, TheMapShowsTheRoadOfTheCurrentLevelAndClaimsFromItsCard) {
         expect text Card/Count "x300"
         tap Income/Card/Claim
         until text Card/Count "x0"
-        tap Income/Card/Close
+        tap Income/Card/CloseButton
         until hidden Income/Card
         tap Top/Home
         until hidden LevelsMap/Safe/Bottom/Battle)");

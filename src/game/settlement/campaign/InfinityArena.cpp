@@ -4,7 +4,9 @@
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/presentation/camera/TapTap.h"
 #include "game/story/CloudsDissolver.h"
+#include "game/story/ICutscenesLauncher.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -54,12 +56,14 @@ void InfinityArenaItemsPlacer::Dispose() {
 
 void InfinityArenaItemsPlacer::PlaceCounter() {
     _counter = Instantiate(*_data.Counter.Prefab, _data.Counter.Position, Quat(1, 0, 0, 0));
+    _counter->SetName("InfinityArenaCounter");
     const auto [step, total] = _progression.GetInfiniteLevelsProgress();
     if (Text* text = _counter->GetInChildren<Text>()) text->SetText("{}/{}", step, total);
 }
 
 void InfinityArenaItemsPlacer::PlaceSwords() {
     _swords = Instantiate(*_data.Swords.Prefab, _container.Get());
+    _swords->SetName("ArenaSwords");
     _swords->SetLocalPosition(_data.Swords.Position);
     _swords->SetLocalScale(SwordsScale);
 }
@@ -67,6 +71,11 @@ void InfinityArenaItemsPlacer::PlaceSwords() {
 void InfinityArenaItemsPlacer::PlaceArenaZone() {
     _zone = Instantiate(*_data.ArenaClickHandler.Prefab, _data.ArenaClickHandler.Position, Quat(1, 0, 0, 0),
                         _container.Get());
+    _zone->SetName("ArenaZone");
+    // A tap on the zone starts the fight, unless a cutscene plays.
+    _tapTap.Tap.Subscribe(this, [this](Object& tapped, Vec3) {
+        if (&tapped == _zone.Get() && !_cutscenes.IsPlaying()) StartBattle();
+    });
 }
 
 void InfinityArenaItemsPlacer::CreateNotification() {

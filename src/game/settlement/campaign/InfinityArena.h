@@ -8,7 +8,9 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class ICloudsDissolver;
+class ICutscenesLauncher;
 class ScenesSwitcher;
+class TapTap;
 } // namespace greenhold
 
 namespace greenhold::settlement {
@@ -40,8 +42,14 @@ class InfinityArenaItemsPlacer : public Service, public IInitializable, public I
 public:
     InfinityArenaItemsPlacer(const InfinityArenaData& data, ICloudsDissolver& clouds,
                              InGameNotifications& notifications, BattleLevelsProgression& progression,
-                             ScenesSwitcher& scenes)
-        : _data(data), _clouds(clouds), _notifications(notifications), _progression(progression), _scenes(scenes) {}
+                             ScenesSwitcher& scenes, TapTap& tapTap, ICutscenesLauncher& cutscenes)
+        : _data(data),
+          _clouds(clouds),
+          _notifications(notifications),
+          _progression(progression),
+          _scenes(scenes),
+          _tapTap(tapTap),
+          _cutscenes(cutscenes) {}
 
     void Initialize() override;
     // Takes away the notification that it added.
@@ -65,6 +73,8 @@ private:
     InGameNotifications& _notifications;
     BattleLevelsProgression& _progression;
     ScenesSwitcher& _scenes;
+    TapTap& _tapTap;
+    ICutscenesLauncher& _cutscenes;
     Ref<Object> _container;
     Ref<Object> _counter;
     Ref<Object> _swords;
