@@ -106,6 +106,20 @@ TEST_F(CampaignMap, TheMapsLevelCheatNeverStoresANegativeIndex) {
     }
 }
 
+TEST_F(CampaignMap, TheSecondLocationPlaysACampaignOfItsOwn) {
+    Enter("Main");
+    const int valleyPower = Get<BattleLevelsProgression>().CurrentLevel().BattlePower;
+    const int valleyCaps = Get<LevelsRewardsDistributor>().GetReward(0).Rewards.At(SupplyType::Caps);
+    Play("cheat complete-level\n until scene Level_2 within 60");
+    auto& progression = Get<BattleLevelsProgression>();
+    EXPECT_EQ(progression.CurrentLocationIndex(), 1);
+    EXPECT_EQ(progression.CurrentLevelIndex(), 0);
+    EXPECT_EQ(progression.LevelsCount(), 30);
+    EXPECT_GT(progression.CurrentLevel().BattlePower, valleyPower);
+    EXPECT_GT(Get<LevelsRewardsDistributor>().GetReward(0).Rewards.At(SupplyType::Caps), valleyCaps);
+    EXPECT_TRUE(progression.HasInfinityArenaLevels());
+}
+
 class InfinityArena : public GameTest {
 protected:
     // Enters the settlement with the campaign that far past its last level.
