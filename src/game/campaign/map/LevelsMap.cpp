@@ -53,6 +53,7 @@ REGISTER(LevelsRoad);
 REGISTER(LevelsMapPanel);
 REGISTER(LevelsMap);
 REGISTER(LevelCheat);
+REGISTER(MoveRightAnimation);
 REGISTER(ScaleUpAnimation);
 
 void LevelMapPointUI::CheckContent() const {
@@ -383,6 +384,11 @@ void LevelCheat::Go() {
 
 void LevelCheat::Step(int by) {
     if (const std::optional<int> number = Number()) _input->SetText(std::to_string(*number + by));
+}
+
+void MoveRightAnimation::MoveTo(float x) {
+    _move.CancelWork();
+    Tween::LocalMoveX(&_move, _content, x, _duration).Unscaled();
 }
 
 void ScaleUpAnimation::OnEnable() {

@@ -6,6 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/PointerSystem.h"
 #include "game/campaign/map/IdleIncome.h"
 #include "game/campaign/progression/BattleLevels.h"
 #include "game/campaign/progression/LevelsRewards.h"
@@ -267,6 +268,25 @@ private:
     ScenesSwitcher* _scenes = nullptr;
 
     DESCRIBE(LevelCheat, (Component), _go, _set, _next, _previous, _switchContent, _input, _content);
+};
+
+// Slides its content to the right while a finger presses it, and back when the finger lifts or slides off.
+class MoveRightAnimation : public Component, public IPressHandler {
+public:
+    void OnPointerDown(const PointerEvent&) override { MoveTo(_targetValue); }
+    void OnPointerUp(const PointerEvent&) override { MoveTo(_startValue); }
+    void OnPointerExit(const PointerEvent&) override { MoveTo(_startValue); }
+
+private:
+    void MoveTo(float x);
+
+    Ref<Object> _content;
+    float _startValue = 0;
+    float _targetValue = 16;
+    float _duration = 0.12f;
+    Scope _move{this};
+
+    DESCRIBE(MoveRightAnimation, (Component), _content, _startValue, _targetValue, _duration);
 };
 
 // Grows its content from nothing every time it is shown.
