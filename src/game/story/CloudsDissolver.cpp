@@ -107,4 +107,8 @@ void CloudsInstaller::Install(Container& container) {
         container.Bind<DummyCloudsDissolver>();
 }
 
+void CloudsDissolver::HideAll() {
+    Owner().SetActive(false);
+}
+
 } // namespace greenhold

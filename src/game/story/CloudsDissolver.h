@@ -17,6 +17,8 @@ public:
     virtual void Initialize() = 0;
     // Dissolves to that stage whatever has been opened so far, as a story scene shows it.
     virtual void HideForcedWithAnimation(int index) = 0;
+    // Takes every cloud away at once, as the land beyond them is all open.
+    virtual void HideAll() = 0;
 };
 
 // For a scene without clouds.
@@ -24,6 +26,7 @@ class DummyCloudsDissolver : public Service, public ICloudsDissolver {
 public:
     void Initialize() override {}
     void HideForcedWithAnimation(int) override {}
+    void HideAll() override {}
 };
 
 // One stage of the clouds' retreat, opened by its trigger or by any of the others.
@@ -49,6 +52,7 @@ public:
     void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
     void Initialize() override;
     void HideForcedWithAnimation(int index) override;
+    void HideAll() override;
     // Opens the stage if it is further than any opened yet.
     Task<> HideWithAnimation(int index);
     void ToggleClouds();

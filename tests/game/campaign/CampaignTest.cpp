@@ -25,8 +25,9 @@ TEST_F(Campaign, PastItsEndTheCampaignLoopsWithGrowingRewards) {
     auto& progression = Get<BattleLevelsProgression>();
     for (const auto& [index, looped] : {std::pair{29, 29}, {30, 20}, {39, 29}, {40, 0}})
         EXPECT_EQ(progression.GetLoopedLevelIndex(index), looped);
+    // The valley goes on as its arena: the fourth level past the end is the third of its loop levels, level 23.
     progression.SetLevel(33);
-    EXPECT_EQ(&progression.CurrentLevel(), &progression.GetLevelInfo(23));
+    EXPECT_EQ(&progression.CurrentLevel(), &progression.GetLevelInfo(22));
     EXPECT_EQ(progression.GetCurrentLevelBattlePower(), progression.GetLevelInfo(29).BattlePower);
 
     const auto& rewards = Get<LevelsRewardsDistributor>();

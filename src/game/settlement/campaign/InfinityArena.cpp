@@ -1,0 +1,89 @@
+#include "game/settlement/campaign/InfinityArena.h"
+
+#include "engine/di/Context.h"
+#include "engine/ui/Text.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/presentation/camera/TapTap.h"
+#include "game/story/CloudsDissolver.h"
+#include "game/story/ICutscenesLauncher.h"
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr float SwordsScale = 1.5f;
+
+class InfinityArenaInstaller : public Installer {
+    void Install(Container& container) override {
+        if (!_data) return;
+        container.BindInstance(*_data);
+        container.Bind<InfinityArenaItemsPlacer>();
+    }
+
+    InfinityArenaData* _data = nullptr;
+
+    DESCRIBE(InfinityArenaInstaller, (Installer), _data);
+};
+
+REGISTER(InfinityArenaInstaller);
+
+} // namespace
+
+REGISTER(InfinityArenaData);
+
+void InfinityArenaData::Validate() const {
+    if (!Swords.Prefab || !Counter.Prefab || !ArenaClickHandler.Prefab)
+        throw Error("the arena needs its swords, counter and arenaClickHandler templates");
+}
+
+void InfinityArenaItemsPlacer::Initialize() {
+    if (!_progression.HasInfinityArenaLevels() || !_progression.IsInfiniteLevel()) return;
+    _container = Object::Create("InfinityArenaContainer");
+    _container->SetPosition(_data.ArenaClickHandler.Position);
+    _clouds.HideAll();
+    if (!_progression.IsArenaLevel()) {
+        PlaceCounter();
+        return;
+    }
+    PlaceSwords();
+    PlaceArenaZone();
+    CreateNotification();
+}
+
+void InfinityArenaItemsPlacer::Dispose() {
+    if (_notification) _notifications.RemoveAllWithType(InGameNotificationType::InfinityArenaBossFight);
+}
+
+void InfinityArenaItemsPlacer::PlaceCounter() {
+    _counter = Instantiate(*_data.Counter.Prefab, _data.Counter.Position, Quat(1, 0, 0, 0));
+    _counter->SetName("InfinityArenaCounter");
+    const auto [step, total] = _progression.GetInfiniteLevelsProgress();
+    if (Text* text = _counter->GetInChildren<Text>()) text->SetText("{}/{}", step, total);
+}
+
+void InfinityArenaItemsPlacer::PlaceSwords() {
+    _swords = Instantiate(*_data.Swords.Prefab, _container.Get());
+    _swords->SetName("ArenaSwords");
+    _swords->SetLocalPosition(_data.Swords.Position);
+    _swords->SetLocalScale(SwordsScale);
+}
+
+void InfinityArenaItemsPlacer::PlaceArenaZone() {
+    _zone = Instantiate(*_data.ArenaClickHandler.Prefab, _data.ArenaClickHandler.Position, Quat(1, 0, 0, 0),
+                        _container.Get());
+    _zone->SetName("ArenaZone");
+    // A tap on the zone starts the fight, unless a cutscene plays.
+    _tapTap.Tap.Subscribe(this, [this](Object& tapped, Vec3) {
+        if (&tapped == _zone.Get() && !_cutscenes.IsPlaying()) StartBattle();
+    });
+}
+
+void InfinityArenaItemsPlacer::CreateNotification() {
+    _notification = _notifications.AddNotification(InGameNotificationType::InfinityArenaBossFight, _container);
+}
+
+void InfinityArenaItemsPlacer::StartBattle() {
+    _scenes.FromMainToBattle();
+}
+
+} // namespace greenhold::settlement
