@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/async/Task.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Rect.h"
+
+namespace greenhold {
+class AllChestRewardsPanel;
+class Button;
+class ISaveLoad;
+} // namespace greenhold
+
+namespace greenhold::battle {
+
+// The first opened chest's summary gives its additional card for free: a hand shows its free button and, once the
+// extra reward has been taken, the confirm button. Only those take touches meanwhile. Done once for good as soon as the
+// extra reward is taken. On an object above the summary; it starts with it.
+class GetAdditionalCardTutorial : public Component {
+public:
+    static constexpr std::string_view SaveKey = "AdditionalCardTutorial";
+
+    void Inject(ISaveLoad* saves) { _saveLoad = saves; }
+
+    Rect* Hand() const { return _hand.Get(); }
+
+private:
+    void OnStart() override;
+    Task<> Run(Ref<AllChestRewardsPanel> panel);
+    // Points at the button and waits for its click; meanwhile the button takes touches through the panel's lock.
+    Task<> PointAt(Button& button);
+
+    TemplateOf<Rect> _handPrefab;
+    Ref<Rect> _hand;
+    ISaveLoad* _saveLoad = nullptr;
+
+    DESCRIBE(GetAdditionalCardTutorial, (Component), _handPrefab);
+};
+
+} // namespace greenhold::battle
