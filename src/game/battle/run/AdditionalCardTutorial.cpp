@@ -5,8 +5,8 @@
 #include "engine/async/Waits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "game/campaign/chests/AdditionalCardTutorialMark.h"
 #include "game/campaign/chests/AllChestRewardsPanel.h"
-#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold::battle {
 
@@ -21,7 +21,7 @@ void LockCanvasGroup(Object& object) {
 } // namespace
 
 void GetAdditionalCardTutorial::OnStart() {
-    if (!_saveLoad || _saveLoad->Load(SaveKey, false, SaveGroup::Tutorials)) return;
+    if (!_mark || _mark->IsDone()) return;
     if (auto* panel = Owner().GetInChildren<AllChestRewardsPanel>(Inactive::Include)) Run(*panel);
 }
 
@@ -45,7 +45,7 @@ Task<> GetAdditionalCardTutorial::Run(Ref<AllChestRewardsPanel> panel) {
     co_await Until([panel] { return !panel || panel->AdditionalRewardReceived(); });
     if (!panel || !_hand) co_return;
     _hand->Owner().SetActive(true);
-    _saveLoad->Save(SaveKey, true, SaveGroup::Tutorials);
+    _mark->Complete();
     co_await PointAt(panel->ConfirmButton()).Completes();
 }
 

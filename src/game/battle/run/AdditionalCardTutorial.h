@@ -1,15 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Rect.h"
 
 namespace greenhold {
+class AdditionalCardTutorialMark;
 class AllChestRewardsPanel;
 class Button;
-class ISaveLoad;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -19,9 +17,7 @@ namespace greenhold::battle {
 // extra reward is taken. On an object above the summary; it starts with it.
 class GetAdditionalCardTutorial : public Component {
 public:
-    static constexpr std::string_view SaveKey = "AdditionalCardTutorial";
-
-    void Inject(ISaveLoad* saves) { _saveLoad = saves; }
+    void Inject(AdditionalCardTutorialMark* mark) { _mark = mark; }
 
     Rect* Hand() const { return _hand.Get(); }
 
@@ -33,7 +29,7 @@ private:
 
     TemplateOf<Rect> _handPrefab;
     Ref<Rect> _hand;
-    ISaveLoad* _saveLoad = nullptr;
+    AdditionalCardTutorialMark* _mark = nullptr;
 
     DESCRIBE(GetAdditionalCardTutorial, (Component), _handPrefab);
 };

@@ -1,6 +1,7 @@
 #include "engine/assets/Content.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/run/AdditionalCardTutorial.h"
+#include "game/campaign/chests/AdditionalCardTutorialMark.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/OpenChestSequence.h"
 #include "game/campaign/heroes/HeroesStorage.h"
@@ -31,7 +32,7 @@ protected:
     }
     AllChestRewardsPanel& Summary() { return _sequence->Summary(); }
     bool TakesTouches(const Object& object) { return CanvasGroup::AllowsTouches(object); }
-    bool Saved() { return Get<ISaveLoad>().Load(GetAdditionalCardTutorial::SaveKey, false, SaveGroup::Tutorials); }
+    bool Saved() { return Get<ISaveLoad>().Load(AdditionalCardTutorialMark::SaveKey, false, SaveGroup::Tutorials); }
     float HandDistanceTo(const Object& target) {
         return Distance(_tutorial->Hand()->Owner().Position(), target.Position());
     }
