@@ -64,10 +64,11 @@ bool SelectHeroTutorial::HasActiveTutorial() const {
 
 void SelectHeroTutorial::TryStart() {
     if (_isTutorialActive || !_levelsProgression.IntroFinished()) return;
-    if (const SelectHeroTutorialItemInfo* info = TryGetTutorialInfo()) Run(*info);
+    if (const SelectHeroTutorialItemInfo* info = TryGetTutorialInfo()) Run(info);
 }
 
-Task<> SelectHeroTutorial::Run(const SelectHeroTutorialItemInfo& info) {
+Task<> SelectHeroTutorial::Run(const SelectHeroTutorialItemInfo* item) {
+    const SelectHeroTutorialItemInfo& info = *item;
     _isTutorialActive = true;
     SquadBuildingPanel& panel = _uiFactory.GetOrCreateItem<SquadBuildingPanel>();
     _panel = panel;
@@ -96,7 +97,7 @@ Task<> SelectHeroTutorial::Run(const SelectHeroTutorialItemInfo& info) {
     AddLock(hand.Owner(), false);
     _hand = hand;
 
-    co_await SelectHero(info).Completes();
+    co_await SelectHero(item).Completes();
     if (panelGone()) co_return StopTutorial();
 
     for (const Ref<HeroBuildingCard>& card : _cardsToTrack)
@@ -114,7 +115,8 @@ Task<> SelectHeroTutorial::Run(const SelectHeroTutorialItemInfo& info) {
     StopTutorial();
 }
 
-Task<> SelectHeroTutorial::SelectHero(const SelectHeroTutorialItemInfo& info) {
+Task<> SelectHeroTutorial::SelectHero(const SelectHeroTutorialItemInfo* item) {
+    const SelectHeroTutorialItemInfo& info = *item;
     HeroBuildingCard* found = _panel->GetHeroCard(info.Name);
     if (!found) co_return;
     const Ref<HeroBuildingCard> card = *found;

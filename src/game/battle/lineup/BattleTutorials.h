@@ -84,8 +84,9 @@ private:
     };
 
     const SelectHeroTutorialItemInfo* TryGetTutorialInfo() const;
-    Task<> Run(const SelectHeroTutorialItemInfo& info);
-    Task<> SelectHero(const SelectHeroTutorialItemInfo& info);
+    // The item is the configuration's, which outlives the scene.
+    Task<> Run(const SelectHeroTutorialItemInfo* item);
+    Task<> SelectHero(const SelectHeroTutorialItemInfo* item);
 
     UIFactory& _uiFactory;
     const TutorialsConfig& _config;

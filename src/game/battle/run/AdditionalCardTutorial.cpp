@@ -49,13 +49,13 @@ Task<> GetAdditionalCardTutorial::Run(Ref<AllChestRewardsPanel> panel) {
     co_await PointAt(panel->ConfirmButton()).Completes();
 }
 
-Task<> GetAdditionalCardTutorial::PointAt(Button& button) {
-    const Ref<Object> target = button.Owner();
+Task<> GetAdditionalCardTutorial::PointAt(Ref<Button> button) {
+    const Ref<Object> target = button->Owner();
     auto& pass = target->Add<CanvasGroup>();
     pass.IgnoreParentGroups = true;
     _hand->Owner().SetPosition(target->Position());
     auto clicked = std::make_shared<bool>(false);
-    button.Clicked.Subscribe(this, [clicked] { *clicked = true; });
+    button->Clicked.Subscribe(this, [clicked] { *clicked = true; });
     co_await Until([target, clicked] { return !target || *clicked; });
     if (target) Destroy(pass);
 }

@@ -2,12 +2,12 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 
 namespace greenhold {
 class AdditionalCardTutorialMark;
 class AllChestRewardsPanel;
-class Button;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -25,7 +25,7 @@ private:
     void OnStart() override;
     Task<> Run(Ref<AllChestRewardsPanel> panel);
     // Points at the button and waits for its click; meanwhile the button takes touches through the panel's lock.
-    Task<> PointAt(Button& button);
+    Task<> PointAt(Ref<Button> button);
 
     TemplateOf<Rect> _handPrefab;
     Ref<Rect> _hand;
