@@ -12,11 +12,16 @@ namespace {
 template <class T>
 T ProductOfGroups(const Object& object, T CanvasGroup::* setting) {
     float product = 1;
+    // An object may carry several groups, each of which counts; one that ignores the groups above ends the walk there.
     for (const Object* each = &object; each; each = each->Parent()) {
-        const CanvasGroup* group = each->Get<CanvasGroup>();
-        if (!group || !group->IsEnabled()) continue;
-        product *= Clamp01(group->*setting);
-        if (group->IgnoreParentGroups) break;
+        bool isTopmost = false;
+        for (const auto& component : each->Components()) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (!group || !group->IsEnabled()) continue;
+            product *= Clamp01(group->*setting);
+            isTopmost |= group->IgnoreParentGroups;
+        }
+        if (isTopmost) break;
     }
     return static_cast<T>(product);
 }

@@ -45,6 +45,20 @@ TEST_F(PointerTest, ATapGoesToWhatIsInFront) {
     }
 }
 
+// Each group that an object carries counts, and any one of them that ignores the groups above lets it through theirs.
+TEST_F(PointerTest, EveryGroupOfAnObjectCounts) {
+    Object& shown = ShowButtons("children: {G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: }}}}");
+    Object& button = *shown.Find("B");
+    button.Add<CanvasGroup>();
+    CanvasGroup& second = button.Add<CanvasGroup>();
+    second.IgnoreParentGroups = true;
+    Tap(Middle);
+    EXPECT_EQ(std::exchange(Clicks, {}), "B");
+    second.BlocksRaycasts = false;
+    Tap(Middle);
+    EXPECT_EQ(Clicks, "");
+}
+
 TEST_F(PointerTest, OnlyAFingerLiftedOnTheButtonClicksAndOnlyOnce) {
     Object& button = ShowButtons("{name: A, Rect: {size: 200}, Button: }");
     Press(Middle);

@@ -40,7 +40,11 @@ Value WithNumbers(Value value, double number) {
 // Each value at the top of the file made into one of another kind.
 Value WithWrongTypes(Value value) {
     for (Value::Entry& entry : value.Entries())
-        entry.Item = entry.Item.IsNumber() ? Value("seven") : entry.Item.IsText() ? Value(7) : Value(true);
+        entry.Item = entry.Item.IsNumber() ? Value("seven")
+                     : entry.Item.IsText() ? Value(7)
+                     // A flag becomes a list, as a value of another kind must.
+                     : entry.Item.IsList() || entry.Item.IsMap() ? Value(true)
+                                                                 : Value::List();
     return value;
 }
 
@@ -146,6 +150,8 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             wait 3
             tap ChestOpening/Interface/Drops/SkipButton
             wait 3
+            tap ChestOpening/Interface/Summary/Cards/additional-card/Buttons/FreeButton
+            wait 2
             tap ChestOpening/Interface/Summary/ConfirmButton
             until scene Main within 60
             wait 2

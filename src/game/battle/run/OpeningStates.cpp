@@ -5,6 +5,7 @@
 #include "game/battle/levels/BattleBackgroundsSwitcher.h"
 #include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/lineup/BattleTutorials.h"
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
@@ -18,6 +19,7 @@
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/tutorials/TutorialsConfig.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/feedback/AudioFeedbacks.h"
 #include "game/story/BattleDialogues.h"
@@ -61,7 +63,9 @@ void MenuState::Enter(GameState*) {
     if (!_progression.IntroFinished()) CreateInitialHeroes();
     MenuPanel& panel = _ui.GetOrCreateItem<MenuPanel>();
     panel.SetClickHandlers([this] { Manager->PreGame(); });
-    // The tutorial hand on the start button of the third intro level comes with the battle tutorials.
+    // The hand goes with the panel.
+    if (_tutorials && _progression.CurrentLevelIndex() == HandLevelIndex)
+        panel.PlaceHand(Instantiate(_tutorials->HandPrefab).Owner());
 }
 
 void MenuState::CreateInitialHeroes() {
@@ -124,6 +128,7 @@ void SquadBuildingState::AfterDialogue() {
     if (_builder) {
         _builder->Load();
         _builder->SetupPanel(panel, [this] { Manager->PreGame(); });
+        if (_tutorials) _tutorials->TryStartTutorials();
     }
     if (_camera) _camera->SwitchTo(BattleCameraType::BuildSquad);
 }

@@ -14,6 +14,7 @@ class HeroesInfoCollection;
 class HeroesStorage;
 class IconsStorage;
 class LevelsRewardsDistributor;
+struct TutorialsConfig;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -21,6 +22,7 @@ namespace greenhold::battle {
 class BattleButtonsConfig;
 class BridgeRoadGenerator;
 class BattleBackgroundsSwitcher;
+class BattleTutorialsManager;
 class CameraController;
 class HeroesFactory;
 class SpecialCharactersIcons;
@@ -56,8 +58,17 @@ private:
 class MenuState : public GameState {
 public:
     MenuState(UIFactory& ui, BattleLevelsProgression& progression, HeroesFactory* heroes,
-              const HeroesInfoCollection* heroesInfo, const HeroesStorage* heroesStorage)
-        : _ui(ui), _progression(progression), _heroes(heroes), _heroesInfo(heroesInfo), _heroesStorage(heroesStorage) {}
+              const HeroesInfoCollection* heroesInfo, const HeroesStorage* heroesStorage,
+              const TutorialsConfig* tutorials)
+        : _ui(ui),
+          _progression(progression),
+          _heroes(heroes),
+          _heroesInfo(heroesInfo),
+          _heroesStorage(heroesStorage),
+          _tutorials(tutorials) {}
+
+    // The level of the opening on which a hand shows the start button.
+    static constexpr int HandLevelIndex = 2;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -72,6 +83,7 @@ private:
     HeroesFactory* _heroes;
     const HeroesInfoCollection* _heroesInfo;
     const HeroesStorage* _heroesStorage;
+    const TutorialsConfig* _tutorials;
 };
 
 // The player places heroes into the squad.
@@ -81,7 +93,7 @@ public:
                        const LevelsRewardsDistributor& rewards, const BattleButtonsConfig& buttons,
                        SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters,
                        BattleBackgroundsSwitcher* backgrounds, DialogueProgression* dialogues,
-                       const BattleDialoguePanel* dialoguePanel)
+                       const BattleDialoguePanel* dialoguePanel, BattleTutorialsManager* tutorials)
         : _ui(ui),
           _progression(progression),
           _icons(icons),
@@ -92,7 +104,8 @@ public:
           _specialCharacters(specialCharacters),
           _backgrounds(backgrounds),
           _dialogues(dialogues),
-          _dialoguePanel(dialoguePanel) {}
+          _dialoguePanel(dialoguePanel),
+          _tutorials(tutorials) {}
 
     // A chat of the story that is due comes first; the squad is built once it has closed.
     void Enter(GameState* from) override;
@@ -113,6 +126,7 @@ private:
     BattleBackgroundsSwitcher* _backgrounds;
     DialogueProgression* _dialogues;
     const BattleDialoguePanel* _dialoguePanel;
+    BattleTutorialsManager* _tutorials;
 };
 
 // The start banner, and a breath before the run.

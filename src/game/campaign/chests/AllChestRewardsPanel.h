@@ -30,6 +30,7 @@ public:
     void Load(const std::function<void(bool)>& action);
     void SetFree();
     Object& ActiveButton() const;
+    Button& GetFreeButton() const { return *_getFreeButton; }
     Tween Animate(float delay);
     Tween HideWithAnimation();
     bool IsAnimationFinished() const { return _wasAnimated && !_animation.IsPlaying(); }

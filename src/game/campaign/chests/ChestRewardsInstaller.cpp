@@ -1,4 +1,5 @@
 #include "engine/di/Context.h"
+#include "game/campaign/chests/AdditionalCardTutorialMark.h"
 #include "game/campaign/chests/ChestEvents.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
@@ -38,6 +39,7 @@ private:
         container.Bind<ChestRewardsTracker>();
         container.BindInitializationAfter<ChestRewardsTracker, GecLevelHolder>();
         container.Bind<ChestFeedbacks>().NonLazy();
+        container.Bind<AdditionalCardTutorialMark>().NonLazy();
     }
 
     ChestRewardConfigs* _configs = nullptr;

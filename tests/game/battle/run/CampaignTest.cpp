@@ -2,10 +2,12 @@
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Widget.h"
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/lineup/BattleTutorials.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/Gates.h"
@@ -16,6 +18,7 @@
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/Movement.h"
+#include "game/battle/ui/UIFactory.h"
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -61,6 +64,14 @@ protected:
 
     void Field(const std::vector<HeroName>& heroes) {
         auto& builder = Get<SquadBuilder>();
+        // A guided squad building takes only the card that its hand points at, and then the start.
+        if (Get<SelectHeroTutorial>().IsTutorialActive()) {
+            Play("wait 0.6");
+            for (const auto& [hero, card] : Get<UIFactory>().FindItem<SquadBuildingPanel>()->Cards())
+                if (!card->IsSelected() && CanvasGroup::AllowsTouches(card->Owner()))
+                    Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+            return;
+        }
         for (HeroName selected : builder.Selected())
             if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end())
                 Play(fmt::format("tap Cards/Scroller/Content/{}", selected));

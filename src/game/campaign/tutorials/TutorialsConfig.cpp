@@ -1,0 +1,7 @@
+#include "game/campaign/tutorials/TutorialsConfig.h"
+
+namespace greenhold {
+
+REGISTER(TutorialsConfig);
+
+} // namespace greenhold
