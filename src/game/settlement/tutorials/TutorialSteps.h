@@ -1,0 +1,195 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Rect.h"
+#include "game/core/localization/LocalizationStrings.h"
+#include "game/settlement/tutorials/TutorialStep.h"
+
+namespace greenhold {
+class Estate;
+class GameObserversUpdater;
+class LevelEstates;
+class Storages;
+class Window;
+} // namespace greenhold
+
+namespace greenhold::settlement {
+
+class Buildings;
+class ConstructionSite;
+class Enemy;
+class EnemiesFactory;
+class InGameTasksRunner;
+class LocationSurvivors;
+class SurvivorsAccelerator;
+class SurvivorsUpgrades;
+class TutorialUI;
+class WaterConverterView;
+struct EnemyData;
+
+struct BaseCraftStepData : TutorialStepData {
+    Estate* TargetEstate = nullptr;
+    TextKey ButtonHelp;
+
+    void Validate() const;
+    DESCRIBE(BaseCraftStepData, (TutorialStepData), TargetEstate, ButtonHelp);
+};
+
+struct WaterUpgradeStepData : TutorialStepData {
+    TextKey OpenWindowDescription;
+    TextKey BuyUpgrade;
+
+    DESCRIBE(WaterUpgradeStepData, (TutorialStepData), OpenWindowDescription, BuyUpgrade);
+};
+
+struct TasksTutorialStepData : TutorialStepData {
+    TextKey OpenWindowDescription;
+    TextKey CollectDescription;
+
+    DESCRIBE(TasksTutorialStepData, (TutorialStepData), OpenWindowDescription, CollectDescription);
+};
+
+struct KillCockroachesStepData : TutorialStepData {
+    // Once it has fired, the hunt is over whoever is left.
+    GameObserver* ForceEndTrigger = nullptr;
+    // Its markers are where the cockroaches come from.
+    Template* ScenePrefab = nullptr;
+    struct EnemyData* EnemyData = nullptr;
+
+    void Validate() const;
+    DESCRIBE(KillCockroachesStepData, (TutorialStepData), ForceEndTrigger, ScenePrefab, EnemyData);
+};
+
+// Where one of the cockroaches of the hunt comes from.
+class CockroachesTutorialSpawn : public Component {
+    DESCRIBE(CockroachesTutorialSpawn, (Component));
+};
+
+// Points at the build button until the player has begun the estate.
+class BaseCraftStep : public TutorialStep {
+public:
+    BaseCraftStep(const TutorialStepData& data, LevelEstates& estates, ConstructionSite& site, TutorialUI& ui);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    void ReleasePointer();
+
+    LevelEstates& _estates;
+    ConstructionSite& _site;
+    Ref<TutorialUI> _ui;
+    const BaseCraftStepData* _data = nullptr;
+    Ref<Window> _craftWindow;
+    Ref<Rect> _pointer;
+};
+
+// Fills the new purifier's tank and points at it until the first water is taken.
+class WaterStep : public TutorialStep {
+public:
+    static constexpr int Filled = 8;
+
+    WaterStep(const TutorialStepData& data, TutorialUI& ui, Storages& storages, Buildings& buildings);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    Ref<TutorialUI> _ui;
+    Storages& _storages;
+    Buildings& _buildings;
+    Ref<WaterConverterView> _converter;
+};
+
+// Points the way to the upgrades and to the move speed's button until any upgrade is bought.
+class WaterUpgradeStep : public TutorialStep {
+public:
+    WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    SurvivorsUpgrades& _upgrades;
+    Ref<TutorialUI> _ui;
+    const WaterUpgradeStepData* _data = nullptr;
+    Ref<Window> _upgradesWindow;
+    float _showTime = 0;
+};
+
+// Points the way to the tasks and to each reward ready there until two have been collected.
+class TasksTutorialStep : public TutorialStep {
+public:
+    TasksTutorialStep(const TutorialStepData& data, TutorialUI& ui, InGameTasksRunner& tasks);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    Ref<TutorialUI> _ui;
+    InGameTasksRunner& _tasks;
+    const TasksTutorialStepData* _data = nullptr;
+    Ref<Window> _tasksWindow;
+};
+
+// A few cockroaches come out, and the hand moves to each living one until none is left.
+class KillCockroachesStep : public TutorialStep {
+public:
+    KillCockroachesStep(const TutorialStepData& data, TutorialUI& ui, EnemiesFactory& enemies,
+                        GameObserversUpdater& triggers);
+
+    void Start() override;
+    bool IsCompleted() override;
+    // Ends the spawning and the watch on the deaths with the markers; the cockroaches stay.
+    void Dispose() override;
+
+    const std::vector<Ref<Enemy>>& Enemies() const { return _enemies; }
+
+private:
+    Task<> Spawn();
+    void PointAtFirstAlive();
+
+    Ref<TutorialUI> _ui;
+    EnemiesFactory& _factory;
+    GameObserversUpdater& _triggers;
+    const KillCockroachesStepData* _data = nullptr;
+    std::vector<Ref<Enemy>> _enemies;
+    Ref<Object> _scene;
+};
+
+// Points at the first worker until a tap hurries him, then waits for his three answers.
+class SurvivorAccelerationStep : public TutorialStep {
+public:
+    enum class Steps { ClickToSurvivor, ShowBottle, WaitForAcceleration, Dialogue };
+
+    SurvivorAccelerationStep(const TutorialStepData& data, SurvivorsAccelerator& accelerator, TutorialUI& ui,
+                             LocationSurvivors& survivors);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override { return _state == Steps::ShowBottle; }
+    void Dispose() override;
+
+    Steps State() const { return _state; }
+    static constexpr float HandHeight = 3;
+
+private:
+    SurvivorsAccelerator& _accelerator;
+    Ref<TutorialUI> _ui;
+    LocationSurvivors& _survivors;
+    Steps _state = Steps::ClickToSurvivor;
+};
+
+} // namespace greenhold::settlement
