@@ -63,6 +63,7 @@ private:
     Buildings& _buildings;
     // The last guidance: a new one ends it.
     Scope _guidance{this};
+    bool _isPointing = false;
 };
 
 class GatheringSuppliesTask : public InGameTask {
