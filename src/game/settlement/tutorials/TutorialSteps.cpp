@@ -10,6 +10,7 @@
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
@@ -246,13 +247,24 @@ void KillCockroachesStep::Dispose() {
 // The hurried worker
 
 SurvivorAccelerationStep::SurvivorAccelerationStep(const TutorialStepData& data, SurvivorsAccelerator& accelerator,
-                                                   TutorialUI& ui, LocationSurvivors& survivors)
-    : TutorialStep(data), _accelerator(accelerator), _ui(&ui), _survivors(survivors) {}
+                                                   TutorialUI& ui, LocationSurvivors& survivors,
+                                                   CameraController& camera)
+    : TutorialStep(data), _accelerator(accelerator), _ui(&ui), _survivors(survivors), _camera(camera) {}
 
 void SurvivorAccelerationStep::Start() {
     _accelerator.IndicatorTutorialMode = true;
     const auto first = std::ranges::find_if(_survivors.InGame, [](const auto& survivor) { return bool(survivor); });
-    if (first != _survivors.InGame.end()) _ui->ShowHand((*first)->Owner(), {0, HandHeight, 0});
+    if (first == _survivors.InGame.end()) return;
+    _ui->ShowHand((*first)->Owner(), {0, HandHeight, 0});
+    BringIntoView((*first)->Owner());
+}
+
+Task<> SurvivorAccelerationStep::BringIntoView(Ref<Object> survivor) {
+    constexpr float SiteLook = 1.5f;
+    constexpr float LookSeconds = 0.8f;
+    co_await Delay(SiteLook);
+    if (survivor && _state == Steps::ClickToSurvivor && !TutorialUI::IsObjectVisibleInCamera(survivor.Get()))
+        _camera.LookAt(survivor->Position(), LookSeconds);
 }
 
 void SurvivorAccelerationStep::Update() {

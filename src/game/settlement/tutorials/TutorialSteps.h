@@ -10,6 +10,7 @@
 #include "game/settlement/tutorials/TutorialStep.h"
 
 namespace greenhold {
+class CameraController;
 class Estate;
 class GameObserversUpdater;
 class LevelEstates;
@@ -175,7 +176,7 @@ public:
     enum class Steps { ClickToSurvivor, ShowBottle, WaitForAcceleration, Dialogue };
 
     SurvivorAccelerationStep(const TutorialStepData& data, SurvivorsAccelerator& accelerator, TutorialUI& ui,
-                             LocationSurvivors& survivors);
+                             LocationSurvivors& survivors, CameraController& camera);
 
     void Start() override;
     void Update() override;
@@ -186,9 +187,13 @@ public:
     static constexpr float HandHeight = 3;
 
 private:
+    // Once the camera has seen the new site, it goes to the worker.
+    Task<> BringIntoView(Ref<Object> survivor);
+
     SurvivorsAccelerator& _accelerator;
     Ref<TutorialUI> _ui;
     LocationSurvivors& _survivors;
+    CameraController& _camera;
     Steps _state = Steps::ClickToSurvivor;
 };
 
