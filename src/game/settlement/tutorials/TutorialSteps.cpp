@@ -5,6 +5,7 @@
 #include "engine/async/Waits.h"
 #include "engine/di/Container.h"
 #include "engine/base/Time.h"
+#include "engine/render/Camera.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -38,6 +39,15 @@ bool IsOpened(const Window& window) {
 
 bool IsClosed(const Window& window) {
     return window.State() == WindowState::Closed;
+}
+
+// Clear of the edges, where the panels stand.
+bool IsWellInView(const Object& target) {
+    constexpr float Margin = 0.2f;
+    const Camera* camera = Camera::Main();
+    if (!camera) return true;
+    const Vec3 seen = camera->WorldToViewportPoint(target.Position());
+    return seen.z > 0 && seen.x > Margin && seen.x < 1 - Margin && seen.y > Margin && seen.y < 1 - Margin;
 }
 
 } // namespace
@@ -262,9 +272,13 @@ void SurvivorAccelerationStep::Start() {
 Task<> SurvivorAccelerationStep::BringIntoView(Ref<Object> survivor) {
     constexpr float SiteLook = 1.5f;
     constexpr float LookSeconds = 0.8f;
-    co_await Delay(SiteLook);
-    if (survivor && _state == Steps::ClickToSurvivor && !TutorialUI::IsObjectVisibleInCamera(survivor.Get()))
-        _camera.LookAt(survivor->Position(), LookSeconds);
+    constexpr int Tries = 3;
+    // A worker on his way may walk out of sight again.
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        co_await Delay(SiteLook);
+        if (!survivor || _state != Steps::ClickToSurvivor) co_return;
+        if (!IsWellInView(*survivor)) _camera.LookAt(survivor->Position(), LookSeconds);
+    }
 }
 
 void SurvivorAccelerationStep::Update() {
