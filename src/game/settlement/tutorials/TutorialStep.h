@@ -84,8 +84,8 @@ public:
 
 } // namespace greenhold::settlement
 
-#define REGISTER_TUTORIAL_STEP(Class)                                                                                 \
-    [[maybe_unused]] static const bool Registered##Class = ::greenhold::settlement::TutorialStepTypes::Register(      \
-        #Class, [](::greenhold::Container& container, const ::greenhold::settlement::TutorialStepData& data) {        \
-            return std::unique_ptr<::greenhold::settlement::TutorialStep>(container.Create<Class>(std::cref(data)));   \
+#define REGISTER_TUTORIAL_STEP(Class)                                                                                \
+    [[maybe_unused]] static const bool Registered##Class = ::greenhold::settlement::TutorialStepTypes::Register(     \
+        #Class, [](::greenhold::Container& container, const ::greenhold::settlement::TutorialStepData& data) {       \
+            return std::unique_ptr<::greenhold::settlement::TutorialStep>(container.Create<Class>(std::cref(data))); \
         })

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/async/Waits.h"
-#include "engine/di/Container.h"
 #include "engine/base/Time.h"
+#include "engine/di/Container.h"
 #include "engine/render/Camera.h"
-#include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
-#include "game/presentation/windows/WindowsManager.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
@@ -155,11 +155,10 @@ void WaterUpgradeStep::Update() {
                            Localize(_data->OpenWindowDescription.Key));
         return;
     }
-    HeroesUpgradeItem* item = IsOpened(*_upgradesWindow)
-                                  ? dynamic_cast<UpgradesWindow&>(*_upgradesWindow)
-                                        .SurvivorsTab()
-                                        .GetItem(SurvivorUpgradeType::MoveSpeed)
-                                  : nullptr;
+    HeroesUpgradeItem* item =
+        IsOpened(*_upgradesWindow)
+            ? dynamic_cast<UpgradesWindow&>(*_upgradesWindow).SurvivorsTab().GetItem(SurvivorUpgradeType::MoveSpeed)
+            : nullptr;
     if (!item) return _ui->ReleaseAll();
     _ui->AttachPointer(PointerType::Right, item->BuyButton().Owner().Require<Rect>(), Localize(_data->BuyUpgrade.Key));
 }
@@ -185,8 +184,7 @@ void TasksTutorialStep::Start() {
 
 void TasksTutorialStep::Update() {
     if (IsClosed(*_tasksWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
-        _ui->AttachPointer(PointerType::TopLeft, _mainPanel->TasksButton(),
-                           Localize(_data->OpenWindowDescription.Key));
+        _ui->AttachPointer(PointerType::TopLeft, _mainPanel->TasksButton(), Localize(_data->OpenWindowDescription.Key));
         return;
     }
     if (IsOpened(*_tasksWindow))
@@ -237,7 +235,8 @@ Task<> KillCockroachesStep::Spawn() {
 
 void KillCockroachesStep::PointAtFirstAlive() {
     _ui->HideHand();
-    const auto alive = std::ranges::find_if(_enemies, [](const Ref<Enemy>& enemy) { return enemy && enemy->IsAlive(); });
+    const auto alive =
+        std::ranges::find_if(_enemies, [](const Ref<Enemy>& enemy) { return enemy && enemy->IsAlive(); });
     if (alive != _enemies.end()) _ui->ShowHand((*alive)->Owner(), {});
 }
 
