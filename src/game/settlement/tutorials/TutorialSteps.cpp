@@ -233,8 +233,13 @@ Task<> KillCockroachesStep::Spawn() {
     _ui->ShowHand(first, {});
 }
 
+bool KillCockroachesStep::IsHandOnAnEnemy() const {
+    return std::ranges::any_of(_enemies,
+                               [this](const Ref<Enemy>& enemy) { return enemy && _ui->IsHandOn(enemy->Owner()); });
+}
+
 void KillCockroachesStep::PointAtFirstAlive() {
-    _ui->HideHand();
+    if (IsHandOnAnEnemy()) _ui->HideHand();
     const auto alive =
         std::ranges::find_if(_enemies, [](const Ref<Enemy>& enemy) { return enemy && enemy->IsAlive(); });
     if (alive != _enemies.end()) _ui->ShowHand((*alive)->Owner(), {});
@@ -250,7 +255,7 @@ void KillCockroachesStep::Dispose() {
     // Before the markers go, so that no cockroach comes out over them, and no death brings the hand back.
     TutorialStep::Dispose();
     if (_scene) Destroy(*_scene);
-    if (_ui) _ui->HideHand();
+    if (_ui && IsHandOnAnEnemy()) _ui->HideHand();
 }
 
 // The hurried worker
@@ -264,8 +269,9 @@ void SurvivorAccelerationStep::Start() {
     _accelerator.IndicatorTutorialMode = true;
     const auto first = std::ranges::find_if(_survivors.InGame, [](const auto& survivor) { return bool(survivor); });
     if (first == _survivors.InGame.end()) return;
-    _ui->ShowHand((*first)->Owner(), {0, HandHeight, 0});
-    BringIntoView((*first)->Owner());
+    _survivor = (*first)->Owner();
+    _ui->ShowHand(*_survivor, {0, HandHeight, 0});
+    BringIntoView(_survivor);
 }
 
 Task<> SurvivorAccelerationStep::BringIntoView(Ref<Object> survivor) {
@@ -283,14 +289,14 @@ Task<> SurvivorAccelerationStep::BringIntoView(Ref<Object> survivor) {
 void SurvivorAccelerationStep::Update() {
     if (_state == Steps::ClickToSurvivor && _accelerator.TutorialBubbleShown) {
         _state = Steps::Dialogue;
-        _ui->HideHand();
+        if (_survivor && _ui->IsHandOn(*_survivor)) _ui->HideHand();
     }
     if (_state == Steps::Dialogue && _accelerator.TutorialBubbleCompleted) _state = Steps::ShowBottle;
 }
 
 void SurvivorAccelerationStep::Dispose() {
     _accelerator.IndicatorTutorialMode = false;
-    if (_ui) _ui->HideHand();
+    if (_ui && _survivor && _ui->IsHandOn(*_survivor)) _ui->HideHand();
     TutorialStep::Dispose();
 }
 

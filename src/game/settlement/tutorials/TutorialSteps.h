@@ -161,6 +161,7 @@ public:
 private:
     Task<> Spawn();
     void PointAtFirstAlive();
+    bool IsHandOnAnEnemy() const;
 
     Ref<TutorialUI> _ui;
     EnemiesFactory& _factory;
@@ -194,6 +195,7 @@ private:
     Ref<TutorialUI> _ui;
     LocationSurvivors& _survivors;
     CameraController& _camera;
+    Ref<Object> _survivor;
     Steps _state = Steps::ClickToSurvivor;
 };
 
