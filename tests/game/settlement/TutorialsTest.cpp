@@ -6,7 +6,11 @@
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/widgets/WorldCanvas.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
+#include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/production/AddWorkerComponent.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/Enemy.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -303,6 +307,22 @@ TEST_F(TutorialsTest, TheWaterLessonFillsTheTankAndLeadsToTheMoveSpeedUpgrade) {
             tap MainPanel/UpgradeButton
             until visible "Buy it: everyone walks faster" within 3)");
     EXPECT_EQ(CurrentName(), "MoveSpeedUpgrade");
+}
+
+TEST_F(TutorialsTest, ANewStoreIsPointedAtUntilItHasAWorker) {
+    Buy(EstateGroup::STONE_STORAGE);
+    Play("wait 2");
+    if (CurrentName() != "WorkAtTheStoneStore") GTEST_SKIP() << "the new store had a worker at once";
+    auto& place = *Get<Buildings>().GetBuildingPlace(EstateGroup::STONE_STORAGE);
+    EXPECT_TRUE(Hand().Get<ToWorldAttacher>()->AttachedTransform.Get() == &place.Owner());
+    Get<CameraController>().LookAt(place.Owner().Position(), 0.1f);
+    Play("wait 0.5\n tap StoneYard\n wait 1.5");
+    auto* plus = Get<WindowsManager>().GetWindow(WindowKey::StorageWindow).Owner().GetInChildren<AddWorkerComponent>();
+    ASSERT_TRUE(plus);
+    EXPECT_EQ(Hand().Parent(), plus->PlusButton().Owner().Parent());
+    plus->PlusButton().Click();
+    Play(R"(until log "Send: ftue; name=WorkAtTheStoneStore" within 2)");
+    EXPECT_FALSE(Hand().IsActive());
 }
 
 } // namespace

@@ -19,7 +19,10 @@
 #include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/defence/Enemy.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/production/AddWorkerComponent.h"
 #include "game/settlement/production/WaterConverterView.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/RadioTowerWindow.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tasks/InGameTasks.h"
@@ -55,6 +58,9 @@ bool IsWellInView(const Object& target) {
 REGISTER(BaseCraftStepData);
 REGISTER(WaterUpgradeStepData);
 REGISTER(TasksTutorialStepData);
+REGISTER(BuildingStepData);
+REGISTER(WoodStorageStepData);
+REGISTER(RadioTowerStepData);
 REGISTER(KillCockroachesStepData);
 REGISTER(CockroachesTutorialSpawn);
 
@@ -63,11 +69,18 @@ REGISTER_TUTORIAL_STEP(WaterStep);
 REGISTER_TUTORIAL_STEP(WaterUpgradeStep);
 REGISTER_TUTORIAL_STEP(TasksTutorialStep);
 REGISTER_TUTORIAL_STEP(KillCockroachesStep);
+REGISTER_TUTORIAL_STEP(WoodStorageStep);
+REGISTER_TUTORIAL_STEP(RadioTowerStep);
 REGISTER_TUTORIAL_STEP(SurvivorAccelerationStep);
 
 void BaseCraftStepData::Validate() const {
     TutorialStepData::Validate();
     if (!TargetEstate) throw Error("targetEstate is needed");
+}
+
+void BuildingStepData::Validate() const {
+    TutorialStepData::Validate();
+    if (!Estate) throw Error("estate is needed");
 }
 
 void KillCockroachesStepData::Validate() const {
@@ -107,6 +120,66 @@ void BaseCraftStep::ReleasePointer() {
 void BaseCraftStep::Dispose() {
     ReleasePointer();
     TutorialStep::Dispose();
+}
+
+// A building and a button in its window
+
+BuildingStep::BuildingStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings)
+    : TutorialStep(data), _ui(&ui), _buildings(buildings) {}
+
+void BuildingStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    const auto& data = dynamic_cast<const BuildingStepData&>(Data);
+    _window = _windows->GetWindow(data.WindowKey);
+    BuildingPlace* place = _buildings.GetBuildingPlace(*data.Estate);
+    if (!place) throw Error("There is no place for {}", data.Estate->Name());
+    _place = place->Owner();
+}
+
+void BuildingStep::Update() {
+    constexpr Vec2 ButtonHandOffset{8, -35};
+    if (Time::Now() < _showTime) return;
+    const bool isCovered = IsNarrow() ? FullScreenShopShown() : SpecialWindowShown();
+    if (IsClosed(*_window) && IsOpened(*_mainPanel) && !isCovered) return _ui->ShowHand(*_place, {});
+    if (!IsOpened(*_window)) return;
+    if (Rect* target = Target()) _ui->ShowHandOnUI(*target, ButtonHandOffset);
+}
+
+void BuildingStep::Dispose() {
+    if (_ui) _ui->HideHand();
+    TutorialStep::Dispose();
+}
+
+WoodStorageStep::WoodStorageStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings,
+                                 WorkerToBuildingAssignator& assignator)
+    : BuildingStep(data, ui, buildings), _assignator(assignator) {}
+
+void WoodStorageStep::Start() {
+    BuildingStep::Start();
+    _addWorker = _window->Owner().GetInChildren<AddWorkerComponent>(Inactive::Include);
+    if (!_addWorker) throw Error("The window of {} has no worker's plus", Data.Name());
+}
+
+Rect* WoodStorageStep::Target() {
+    return IsCompleted() ? nullptr : &_addWorker->PlusButton().GetRect();
+}
+
+bool WoodStorageStep::IsCompleted() {
+    return _assignator.IsBuildingHasAnyWorker(_place->Require<BuildingPlace>());
+}
+
+RadioTowerWindow* RadioTowerStep::Tower() const {
+    return dynamic_cast<RadioTowerWindow*>(&_windows->GetWindow(WindowKey::RadioTower));
+}
+
+Rect* RadioTowerStep::Target() {
+    RadioTowerWindow* tower = Tower();
+    return tower && !tower->IsRecalling() ? &tower->CallButton().Owner().Require<Rect>() : nullptr;
+}
+
+bool RadioTowerStep::IsCompleted() {
+    const RadioTowerWindow* tower = Tower();
+    return tower && tower->GetRemainRecalling() > 0;
 }
 
 // The water

@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Rect.h"
 #include "game/core/localization/LocalizationStrings.h"
+#include "game/presentation/windows/WindowKey.h"
 #include "game/settlement/tutorials/TutorialStep.h"
 
 namespace greenhold {
@@ -20,7 +21,10 @@ class Window;
 
 namespace greenhold::settlement {
 
+class AddWorkerComponent;
 class Buildings;
+class RadioTowerWindow;
+class WorkerToBuildingAssignator;
 class ConstructionSite;
 class Enemy;
 class EnemiesFactory;
@@ -54,6 +58,23 @@ struct TasksTutorialStepData : TutorialStepData {
     DESCRIBE(TasksTutorialStepData, (TutorialStepData), OpenWindowDescription, CollectDescription);
 };
 
+// A building's place and the window that its tap opens.
+struct BuildingStepData : TutorialStepData {
+    Estate* Estate = nullptr;
+    WindowKey WindowKey = WindowKey::MainPanel;
+
+    void Validate() const;
+    DESCRIBE(BuildingStepData, (TutorialStepData), Estate, WindowKey);
+};
+
+struct WoodStorageStepData : BuildingStepData {
+    DESCRIBE(WoodStorageStepData, (BuildingStepData));
+};
+
+struct RadioTowerStepData : BuildingStepData {
+    DESCRIBE(RadioTowerStepData, (BuildingStepData));
+};
+
 struct KillCockroachesStepData : TutorialStepData {
     // Once it has fired, the hunt is over whoever is left.
     GameObserver* ForceEndTrigger = nullptr;
@@ -68,6 +89,58 @@ struct KillCockroachesStepData : TutorialStepData {
 // Where one of the cockroaches of the hunt comes from.
 class CockroachesTutorialSpawn : public Component {
     DESCRIBE(CockroachesTutorialSpawn, (Component));
+};
+
+// Points at a building until its window opens, then at the button inside that the lesson is about. Over a popup the
+// hand stays where it is.
+class BuildingStep : public TutorialStep {
+public:
+    BuildingStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings);
+
+    void Start() override;
+    void Update() override;
+    void Dispose() override;
+
+protected:
+    // Null while there is nothing to press.
+    virtual Rect* Target() = 0;
+    // Whether only the shops hide the building's hand, not the popups.
+    virtual bool IsNarrow() const { return false; }
+
+    Ref<TutorialUI> _ui;
+    Buildings& _buildings;
+    Ref<Window> _window;
+    Ref<Object> _place;
+    float _showTime = 0;
+};
+
+// Points at a building and at its plus until it has a worker.
+class WoodStorageStep : public BuildingStep {
+public:
+    WoodStorageStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings,
+                    WorkerToBuildingAssignator& assignator);
+
+    void Start() override;
+    bool IsCompleted() override;
+
+private:
+    Rect* Target() override;
+
+    WorkerToBuildingAssignator& _assignator;
+    Ref<AddWorkerComponent> _addWorker;
+};
+
+// Points at the radio tower and at its call until a call is made.
+class RadioTowerStep : public BuildingStep {
+public:
+    using BuildingStep::BuildingStep;
+
+    bool IsCompleted() override;
+
+private:
+    Rect* Target() override;
+    bool IsNarrow() const override { return true; }
+    RadioTowerWindow* Tower() const;
 };
 
 // Points at the build button until the player has begun the estate.
