@@ -3,16 +3,16 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/widgets/WorldCanvas.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/presentation/camera/CameraController.h"
-#include "game/presentation/windows/WindowsManager.h"
-#include "game/settlement/production/AddWorkerComponent.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/Enemy.h"
+#include "game/settlement/production/AddWorkerComponent.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tutorials/TutorialSteps.h"
@@ -302,8 +302,11 @@ TEST_F(TutorialsTest, TheWaterLessonFillsTheTankAndLeadsToTheMoveSpeedUpgrade) {
     EXPECT_TRUE(Hand().IsActive());
     auto& indicator = *Hand().Require<ToWorldAttacher>().AttachedTransform->Get<InWorldIndicator>();
     indicator.OnClicked();
-    Play(R"(until log "Send: ftue; name=Water" within 1
-            until visible "Spend water to make workers faster" within 2
+    Play(R"(until log "Send: ftue; name=Water" within 1)");
+    // It comes after the first tower's story, which is told elsewhere.
+    Runner().RunTutorial(
+        Runner().InitStep(Content::Load<TutorialStepData>("balance/tutorials/steps/MoveSpeedUpgrade")));
+    Play(R"(until visible "Spend water to make workers faster" within 2
             tap MainPanel/UpgradeButton
             until visible "Buy it: everyone walks faster" within 3)");
     EXPECT_EQ(CurrentName(), "MoveSpeedUpgrade");
@@ -323,6 +326,32 @@ TEST_F(TutorialsTest, ANewStoreIsPointedAtUntilItHasAWorker) {
     plus->PlusButton().Click();
     Play(R"(until log "Send: ftue; name=WorkAtTheStoneStore" within 2)");
     EXPECT_FALSE(Hand().IsActive());
+}
+
+TEST_F(TutorialsTest, AKillInTheMiddleOfALessonGivesThatLessonAgainAndNoneThatIsDone) {
+    const auto killed = [this](const std::string& lesson) {
+        Play("wait 1");
+        ASSERT_EQ(CurrentName(), lesson);
+        Play("kill\n until scene Main\n wait 1.5");
+        EXPECT_EQ(CurrentName(), lesson) << "after a kill";
+    };
+    killed("BuildCampfire");
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Play("wait 1");
+    DismissNewFeatures();
+    Buy(EstateGroup::WORK_BENCH);
+    killed("Cockroaches");
+    for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
+    Play("wait 1");
+    Buy(EstateGroup::HOUSE_1);
+    killed("Tasks");
+    EXPECT_THAT(Saved(), testing::UnorderedElementsAre(1, 3));
+    Buy(EstateGroup::WATER_PURIFICATION);
+    Play("wait 1");
+    DismissNewFeatures();
+    killed("Water");
+    EXPECT_EQ(Stored(SupplyType::PurificatedWater).Count(), WaterStep::Filled);
 }
 
 } // namespace
