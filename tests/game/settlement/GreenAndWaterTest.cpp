@@ -164,11 +164,13 @@ TEST_F(Purifier, ItsMarkerComesAtEightAndATapCollectsTheWater) {
     const auto& view = *FindComponent<WaterConverterView>();
     view.Indicator()->Owner().SetName("Marker");
     Get<CameraController>().LookAt(view.Owner().Position(), 0.1f);
+    // The new purifier's lesson fills its tank to eight, and the hand shows where to tap.
+    Play("wait 1\n expect visible TutorialHand\n tap Marker\n until text Water/Counter \"8\" within 4");
     Stored(PurificatedWater).PutImmediately(PurificatedWater, 7);
     Play("wait 1");
     EXPECT_EQ(view.Indicator()->Owner().LocalScale().x, 0);
     Stored(PurificatedWater).PutImmediately(PurificatedWater, 1);
-    Play("wait 0.5\n tap Marker\n until text Water/Counter \"8\" within 4");
+    Play("wait 0.5\n tap Marker\n until text Water/Counter \"16\" within 4");
 
     // A tank without room shows as empty.
     Stored(PurificatedWater).SetCapacity(0);

@@ -340,7 +340,8 @@ protected:
         if (isDone) return Play("wait 3\n tap TasksWindow/Frame/CloseButton\n wait 1");
         Play("wait 1.5");
         if (IsOpen(WindowKey::CraftWindow) || IsOpen(WindowKey::Upgrades)) return TapWhereTheHandIs();
-        if (Get<TutorialUI>().HandInstance().Owner().IsActiveInHierarchy() &&
+        // The guide's hand, on the battle button: a lesson's hand may be out too.
+        if (Get<TaskGuide>().IsPointing() && Get<TutorialUI>().HandInstance().Owner().IsActiveInHierarchy() &&
             Get<BattleLevelsProgression>().CurrentLevelIndex() < Runner().Counter(task).value_or(TaskCounter{}).Goal)
             PlayABattle();
     }

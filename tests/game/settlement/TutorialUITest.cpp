@@ -49,6 +49,8 @@ TEST_F(TutorialUITest, TrackingWaitsForTheViewAndEndsWithItsTarget) {
 }
 
 TEST_F(TutorialUITest, PointersFollowTheirButtonsAndLeaveNoHoldersBehind) {
+    // Done with the first lesson, which would take the build button's pointer back.
+    Buy(EstateGroup::CAMPFIRE);
     Play("wait 1");
     Rect& build = Named<Rect>("BottomBar/CraftButton");
     Rect& settings = Named<Rect>("SettingsButton");

@@ -131,7 +131,7 @@ Survivor& LocationSurvivors::Spawn(const SurvivorData& data, bool isAwake) {
     Guarded(typeid(*this), [&] {
         InGameSurvivor& survivor = _factory.CreateHeroObject(soul);
         Object& body = survivor.Owner();
-        body.SetName("Survivor " + data.NameKey);
+        body.SetName("Survivor-" + data.NameKey);
         const Vec2 offset = Random::InsideUnitCircle() * SpawnRadius;
         body.SetPosition(SpawnCentre + Vec3(offset.x, 0, offset.y));
         SurvivorObjects[&soul] = survivor;

@@ -36,6 +36,7 @@ public:
 
     void OnGetWorkersClick();
     void OnSkipRecallClick();
+    GreenButton& CallButton() const { return *_greenButton; }
 
 private:
     Task<> LoadResources(Scope* operation) override;

@@ -112,7 +112,8 @@ void TaskGuide::LookAt(Vec3 position) const {
 
 void TaskGuide::HideHand() {
     _guidance.CancelWork();
-    _hand.HideHand();
+    // The hand may be a lesson's now.
+    if (std::exchange(_isPointing, false)) _hand.HideHand();
 }
 
 void TaskGuide::ShowInBuildMenu(const Estate& estate, bool withHand) {
@@ -131,6 +132,7 @@ Task<> TaskGuide::RunBuildMenu(const Estate* estate, bool withHand, Scope* scope
     const CraftWindowItem* item = window.GetCraftWindowItemByEstate(*estate);
     if (!item) co_return;
     _hand.ShowHandOnUI(item->CraftButtonRect(), ButtonHandOffset);
+    _isPointing = true;
     co_await HideAtNextTouch(scope);
 }
 
@@ -147,31 +149,35 @@ Task<> TaskGuide::RunSurvivorUpgrade(Scope* scope) {
     HeroesUpgradeItem* item = window.SurvivorsTab().GetFirstUpgradeableItem();
     if (!item) co_return;
     _hand.ShowHandOnUI(item->BuyButton().Owner().Require<Rect>(), ButtonHandOffset);
+    _isPointing = true;
     co_await HideAtNextTouch(scope);
 }
 
 void TaskGuide::PointAt(Object& target) {
     HideHand();
     _hand.ShowHand(target, {});
+    _isPointing = true;
     HideAtNextTouch(&_guidance);
 }
 
 void TaskGuide::PointAtButton(const Rect& button) {
     HideHand();
     _hand.ShowHandOnUI(button, ButtonHandOffset);
+    _isPointing = true;
     HideAtNextTouch(&_guidance);
 }
 
 void TaskGuide::TrackInWorld(Object& target) {
     HideHand();
     _hand.TrackObjectVisibilityAndShowHand(Ref(&target), {}).Within(&_guidance);
+    _isPointing = true;
 }
 
 Task<> TaskGuide::HideAtNextTouch(Scope*) {
     // The touch that started the guidance is this frame's; the next one ends it.
     co_await NextFrame();
     co_await Until(IsFirstTouchBegan);
-    _hand.HideHand();
+    if (std::exchange(_isPointing, false)) _hand.HideHand();
 }
 
 void GatheringSuppliesTask::Inject(SuppliesStatistic& statistic, SuppliesSources& sources, TaskGuide& guide) {

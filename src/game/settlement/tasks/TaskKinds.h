@@ -49,6 +49,8 @@ public:
     LevelEstates& Estates() const { return _estates; }
     Buildings& Places() const { return _buildings; }
     bool IsSiteIdle() const;
+    // Whether the hand is this guide's now, and not a lesson's.
+    bool IsPointing() const { return _isPointing; }
 
 private:
     Task<> RunBuildMenu(const Estate* estate, bool withHand, Scope* scope);
@@ -63,6 +65,7 @@ private:
     Buildings& _buildings;
     // The last guidance: a new one ends it.
     Scope _guidance{this};
+    bool _isPointing = false;
 };
 
 class GatheringSuppliesTask : public InGameTask {

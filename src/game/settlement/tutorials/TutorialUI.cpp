@@ -66,6 +66,12 @@ void TutorialUI::HideHand() {
     _handInstance->Owner().SetActive(false);
 }
 
+bool TutorialUI::IsHandOn(const Object& target) const {
+    if (!_handInstance || !_handInstance->Owner().IsActive()) return false;
+    const auto* attacher = _handInstance->Owner().Get<ToWorldAttacher>();
+    return attacher && attacher->IsEnabled() && attacher->AttachedTransform.Get() == &target;
+}
+
 bool TutorialUI::IsObjectVisibleInCamera(const Object* target, const Camera* camera) {
     if (!camera) camera = Camera::Main();
     if (!camera || !target) return false;

@@ -26,6 +26,8 @@ public:
     // The hand becomes the target's sibling, and so moves and hides with its window.
     void ShowHandOnUI(const Rect& target, Vec2 offset);
     void HideHand();
+    // Whether the hand points at that world object now: a feature hides only the hand that it showed.
+    bool IsHandOn(const Object& target) const;
 
     // Without a camera, the main one.
     static bool IsObjectVisibleInCamera(const Object* target, const Camera* camera = nullptr);

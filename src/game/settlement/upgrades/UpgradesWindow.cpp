@@ -84,6 +84,13 @@ HeroesUpgradeItem* SurvivorsWindowTab::GetFirstUpgradeableItem() const {
     return nullptr;
 }
 
+HeroesUpgradeItem* SurvivorsWindowTab::GetItem(SurvivorUpgradeType type) const {
+    for (int index = 0; index < _scroller->Count(); ++index)
+        if (const Object* cell = _scroller->CellAt(index); cell && _table->Upgrades[index].Type == type)
+            return cell->Get<HeroesUpgradeItem>();
+    return nullptr;
+}
+
 UpgradeOffer SurvivorsWindowTab::OfferFor(const HeroUpgrade& upgrade) const {
     constexpr int LastLevelInMain = 20;
     const bool isInMain = Global<World>().ActiveScene().Name() == SceneNames::Main;

@@ -74,6 +74,8 @@ public:
     void Hide() { _scroller->Reload(0); }
     // Of the rows in sight; null when none can be paid for.
     HeroesUpgradeItem* GetFirstUpgradeableItem() const;
+    // The row of that upgrade, while it is in sight.
+    HeroesUpgradeItem* GetItem(SurvivorUpgradeType type) const;
 
 private:
     UpgradeOffer OfferFor(const HeroUpgrade& upgrade) const;

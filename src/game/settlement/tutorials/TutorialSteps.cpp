@@ -1,0 +1,376 @@
+#include "game/settlement/tutorials/TutorialSteps.h"
+
+#include <algorithm>
+
+#include "engine/async/Waits.h"
+#include "engine/base/Time.h"
+#include "engine/di/Container.h"
+#include "engine/render/Camera.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/acceleration/SurvivorsAccelerator.h"
+#include "game/settlement/construction/Buildings.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/Enemy.h"
+#include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/production/AddWorkerComponent.h"
+#include "game/settlement/production/WaterConverterView.h"
+#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/InGameSurvivor.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/survivors/RadioTowerWindow.h"
+#include "game/settlement/tasks/InGameTasks.h"
+#include "game/settlement/tasks/TasksWindow.h"
+#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/upgrades/SurvivorsUpgrades.h"
+#include "game/settlement/upgrades/UpgradesWindow.h"
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr float ShowDelay = 1;
+
+bool IsOpened(const Window& window) {
+    return window.State() == WindowState::Opened;
+}
+
+bool IsClosed(const Window& window) {
+    return window.State() == WindowState::Closed;
+}
+
+// Clear of the edges, where the panels stand.
+bool IsWellInView(const Object& target) {
+    constexpr float Margin = 0.2f;
+    const Camera* camera = Camera::Main();
+    if (!camera) return true;
+    const Vec3 seen = camera->WorldToViewportPoint(target.Position());
+    return seen.z > 0 && seen.x > Margin && seen.x < 1 - Margin && seen.y > Margin && seen.y < 1 - Margin;
+}
+
+} // namespace
+
+REGISTER(BaseCraftStepData);
+REGISTER(WaterUpgradeStepData);
+REGISTER(TasksTutorialStepData);
+REGISTER(BuildingStepData);
+REGISTER(WoodStorageStepData);
+REGISTER(RadioTowerStepData);
+REGISTER(KillCockroachesStepData);
+REGISTER(CockroachesTutorialSpawn);
+
+REGISTER_TUTORIAL_STEP(BaseCraftStep);
+REGISTER_TUTORIAL_STEP(WaterStep);
+REGISTER_TUTORIAL_STEP(WaterUpgradeStep);
+REGISTER_TUTORIAL_STEP(TasksTutorialStep);
+REGISTER_TUTORIAL_STEP(KillCockroachesStep);
+REGISTER_TUTORIAL_STEP(WoodStorageStep);
+REGISTER_TUTORIAL_STEP(RadioTowerStep);
+REGISTER_TUTORIAL_STEP(SurvivorAccelerationStep);
+
+void BaseCraftStepData::Validate() const {
+    TutorialStepData::Validate();
+    if (!TargetEstate) throw Error("targetEstate is needed");
+}
+
+void BuildingStepData::Validate() const {
+    TutorialStepData::Validate();
+    if (!Estate) throw Error("estate is needed");
+}
+
+void KillCockroachesStepData::Validate() const {
+    TutorialStepData::Validate();
+    if (!ScenePrefab || !EnemyData) throw Error("scenePrefab and enemyData are needed");
+}
+
+// The build button
+
+BaseCraftStep::BaseCraftStep(const TutorialStepData& data, LevelEstates& estates, ConstructionSite& site,
+                             TutorialUI& ui)
+    : TutorialStep(data), _estates(estates), _site(site), _ui(&ui) {}
+
+void BaseCraftStep::Start() {
+    _data = &dynamic_cast<const BaseCraftStepData&>(Data);
+    _craftWindow = _windows->GetWindow(WindowKey::CraftWindow);
+}
+
+void BaseCraftStep::Update() {
+    if (!IsOpened(*_mainPanel) || !IsClosed(*_craftWindow) || SpecialWindowShown()) return ReleasePointer();
+    // Released by another pointer, it comes back.
+    if (_pointer && !_pointer->Owner().IsActive()) _pointer = nullptr;
+    if (!_pointer && _site.IsIdle())
+        _pointer = _ui->AttachPointer(PointerType::TopMid, _mainPanel->CraftButton(), Localize(_data->ButtonHelp.Key));
+}
+
+bool BaseCraftStep::IsCompleted() {
+    const auto& estate = *dynamic_cast<const BaseCraftStepData&>(Data).TargetEstate;
+    return _estates.IsObtained(estate) || (_site.Target() && _site.Target()->Estate == &estate);
+}
+
+void BaseCraftStep::ReleasePointer() {
+    if (_pointer && _ui && _pointer->Owner().IsActive()) _ui->Release(*_pointer);
+    _pointer = nullptr;
+}
+
+void BaseCraftStep::Dispose() {
+    ReleasePointer();
+    TutorialStep::Dispose();
+}
+
+// A building and a button in its window
+
+BuildingStep::BuildingStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings)
+    : TutorialStep(data), _ui(&ui), _buildings(buildings) {}
+
+void BuildingStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    const auto& data = dynamic_cast<const BuildingStepData&>(Data);
+    _window = _windows->GetWindow(data.WindowKey);
+    BuildingPlace* place = _buildings.GetBuildingPlace(*data.Estate);
+    if (!place) throw Error("There is no place for {}", data.Estate->Name());
+    _place = place->Owner();
+}
+
+void BuildingStep::Update() {
+    constexpr Vec2 ButtonHandOffset{8, -35};
+    if (Time::Now() < _showTime) return;
+    const bool isCovered = IsNarrow() ? FullScreenShopShown() : SpecialWindowShown();
+    if (IsClosed(*_window) && IsOpened(*_mainPanel) && !isCovered) return _ui->ShowHand(*_place, {});
+    if (!IsOpened(*_window)) return;
+    if (Rect* target = Target()) _ui->ShowHandOnUI(*target, ButtonHandOffset);
+}
+
+void BuildingStep::Dispose() {
+    if (_ui) _ui->HideHand();
+    TutorialStep::Dispose();
+}
+
+WoodStorageStep::WoodStorageStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings,
+                                 WorkerToBuildingAssignator& assignator)
+    : BuildingStep(data, ui, buildings), _assignator(assignator) {}
+
+void WoodStorageStep::Start() {
+    BuildingStep::Start();
+    _addWorker = _window->Owner().GetInChildren<AddWorkerComponent>(Inactive::Include);
+    if (!_addWorker) throw Error("The window of {} has no worker's plus", Data.Name());
+}
+
+Rect* WoodStorageStep::Target() {
+    return IsCompleted() ? nullptr : &_addWorker->PlusButton().GetRect();
+}
+
+bool WoodStorageStep::IsCompleted() {
+    return _assignator.IsBuildingHasAnyWorker(_place->Require<BuildingPlace>());
+}
+
+RadioTowerWindow* RadioTowerStep::Tower() const {
+    return dynamic_cast<RadioTowerWindow*>(&_windows->GetWindow(WindowKey::RadioTower));
+}
+
+Rect* RadioTowerStep::Target() {
+    RadioTowerWindow* tower = Tower();
+    return tower && !tower->IsRecalling() ? &tower->CallButton().Owner().Require<Rect>() : nullptr;
+}
+
+bool RadioTowerStep::IsCompleted() {
+    const RadioTowerWindow* tower = Tower();
+    return tower && tower->GetRemainRecalling() > 0;
+}
+
+// The water
+
+WaterStep::WaterStep(const TutorialStepData& data, TutorialUI& ui, Storages& storages, Buildings& buildings)
+    : TutorialStep(data), _ui(&ui), _storages(storages), _buildings(buildings) {}
+
+void WaterStep::Start() {
+    Storage& tank = _storages[SupplyType::PurificatedWater];
+    if (tank.Count() < Filled) tank.PutImmediately(SupplyType::PurificatedWater, Filled - tank.Count());
+}
+
+void WaterStep::Update() {
+    if (_storages[SupplyType::PurificatedWater].Count() < Filled) return;
+    if (!_converter)
+        if (const BuildingPlace* place = _buildings.GetBuildingPlace(EstateGroup::WATER_PURIFICATION))
+            if (Object* view = _buildings.GetView(*place)) _converter = view->GetInChildren<WaterConverterView>();
+    if (FullScreenShopShown() || !IsOpened(*_mainPanel)) return _ui->HideHand();
+    if (_converter && _converter->Indicator()) _ui->ShowHand(_converter->Indicator()->Owner(), {});
+}
+
+bool WaterStep::IsCompleted() {
+    return _storages[SupplyType::Water].Count() > 0;
+}
+
+void WaterStep::Dispose() {
+    if (_ui) _ui->HideHand();
+    TutorialStep::Dispose();
+}
+
+// The upgrades
+
+WaterUpgradeStep::WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui)
+    : TutorialStep(data), _upgrades(upgrades), _ui(&ui) {}
+
+void WaterUpgradeStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    _data = &dynamic_cast<const WaterUpgradeStepData&>(Data);
+    _upgradesWindow = _windows->GetWindow(WindowKey::Upgrades);
+}
+
+void WaterUpgradeStep::Update() {
+    if (Time::Now() < _showTime) return;
+    if (IsClosed(*_upgradesWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
+        _ui->AttachPointer(PointerType::TopRight, _mainPanel->UpgradeButton(),
+                           Localize(_data->OpenWindowDescription.Key));
+        return;
+    }
+    HeroesUpgradeItem* item =
+        IsOpened(*_upgradesWindow)
+            ? dynamic_cast<UpgradesWindow&>(*_upgradesWindow).SurvivorsTab().GetItem(SurvivorUpgradeType::MoveSpeed)
+            : nullptr;
+    if (!item) return _ui->ReleaseAll();
+    _ui->AttachPointer(PointerType::Right, item->BuyButton().Owner().Require<Rect>(), Localize(_data->BuyUpgrade.Key));
+}
+
+bool WaterUpgradeStep::IsCompleted() {
+    return _upgrades.GetSumOfAllUpgradeLevels() > 0;
+}
+
+void WaterUpgradeStep::Dispose() {
+    if (_ui) _ui->ReleaseAll();
+    TutorialStep::Dispose();
+}
+
+// The tasks
+
+TasksTutorialStep::TasksTutorialStep(const TutorialStepData& data, TutorialUI& ui, InGameTasksRunner& tasks)
+    : TutorialStep(data), _ui(&ui), _tasks(tasks) {}
+
+void TasksTutorialStep::Start() {
+    _data = &dynamic_cast<const TasksTutorialStepData&>(Data);
+    _tasksWindow = _windows->GetWindow(WindowKey::TasksWindow);
+}
+
+void TasksTutorialStep::Update() {
+    if (IsClosed(*_tasksWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
+        _ui->AttachPointer(PointerType::TopLeft, _mainPanel->TasksButton(), Localize(_data->OpenWindowDescription.Key));
+        return;
+    }
+    if (IsOpened(*_tasksWindow))
+        for (const auto& [task, item] : dynamic_cast<InGameTasksWindow&>(*_tasksWindow).Items)
+            if (item && _tasks.IsCompleted(*task) && !item->IsTransition) {
+                _ui->AttachPointer(PointerType::Right, item->ShownButton().GetRect(),
+                                   Localize(_data->CollectDescription.Key));
+                return;
+            }
+    _ui->ReleaseAll();
+}
+
+bool TasksTutorialStep::IsCompleted() {
+    return _tasks.CollectedCount() > 1;
+}
+
+void TasksTutorialStep::Dispose() {
+    if (_ui) _ui->ReleaseAll();
+    TutorialStep::Dispose();
+}
+
+// The cockroaches
+
+KillCockroachesStep::KillCockroachesStep(const TutorialStepData& data, TutorialUI& ui, EnemiesFactory& enemies,
+                                         GameObserversUpdater& triggers)
+    : TutorialStep(data), _ui(&ui), _factory(enemies), _triggers(triggers) {}
+
+void KillCockroachesStep::Start() {
+    _data = &dynamic_cast<const KillCockroachesStepData&>(Data);
+    Spawn();
+}
+
+Task<> KillCockroachesStep::Spawn() {
+    constexpr float MarkedScale = 1.1f;
+    Object& scene = Instantiate(*_data->ScenePrefab);
+    _scene = scene;
+    for (const CockroachesTutorialSpawn* marker : scene.GetAllInChildren<CockroachesTutorialSpawn>()) {
+        const Ref<Enemy> enemy =
+            co_await _factory.Create(_data->EnemyData, marker->Owner().Position(), marker->Owner().Rotation());
+        enemy->Die.Subscribe(this, &KillCockroachesStep::PointAtFirstAlive);
+        _enemies.push_back(enemy);
+    }
+    if (_enemies.empty() || !_enemies.front()) co_return;
+    Object& first = _enemies.front()->Owner();
+    first.SetLocalScale(first.LocalScale() * MarkedScale);
+    _ui->ShowHand(first, {});
+}
+
+bool KillCockroachesStep::IsHandOnAnEnemy() const {
+    return std::ranges::any_of(_enemies,
+                               [this](const Ref<Enemy>& enemy) { return enemy && _ui->IsHandOn(enemy->Owner()); });
+}
+
+void KillCockroachesStep::PointAtFirstAlive() {
+    if (IsHandOnAnEnemy()) _ui->HideHand();
+    const auto alive =
+        std::ranges::find_if(_enemies, [](const Ref<Enemy>& enemy) { return enemy && enemy->IsAlive(); });
+    if (alive != _enemies.end()) _ui->ShowHand((*alive)->Owner(), {});
+}
+
+bool KillCockroachesStep::IsCompleted() {
+    if (_data->ForceEndTrigger && _triggers.IsHappened(*_data->ForceEndTrigger)) return true;
+    return !_enemies.empty() &&
+           std::ranges::none_of(_enemies, [](const Ref<Enemy>& enemy) { return enemy && enemy->IsAlive(); });
+}
+
+void KillCockroachesStep::Dispose() {
+    // Before the markers go, so that no cockroach comes out over them, and no death brings the hand back.
+    TutorialStep::Dispose();
+    if (_scene) Destroy(*_scene);
+    if (_ui && IsHandOnAnEnemy()) _ui->HideHand();
+}
+
+// The hurried worker
+
+SurvivorAccelerationStep::SurvivorAccelerationStep(const TutorialStepData& data, SurvivorsAccelerator& accelerator,
+                                                   TutorialUI& ui, LocationSurvivors& survivors,
+                                                   CameraController& camera)
+    : TutorialStep(data), _accelerator(accelerator), _ui(&ui), _survivors(survivors), _camera(camera) {}
+
+void SurvivorAccelerationStep::Start() {
+    _accelerator.IndicatorTutorialMode = true;
+    const auto first = std::ranges::find_if(_survivors.InGame, [](const auto& survivor) { return bool(survivor); });
+    if (first == _survivors.InGame.end()) return;
+    _survivor = (*first)->Owner();
+    _ui->ShowHand(*_survivor, {0, HandHeight, 0});
+    BringIntoView(_survivor);
+}
+
+Task<> SurvivorAccelerationStep::BringIntoView(Ref<Object> survivor) {
+    constexpr float SiteLook = 1.5f;
+    constexpr float LookSeconds = 0.8f;
+    constexpr int Tries = 3;
+    // A worker on his way may walk out of sight again.
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        co_await Delay(SiteLook);
+        if (!survivor || _state != Steps::ClickToSurvivor) co_return;
+        if (!IsWellInView(*survivor)) _camera.LookAt(survivor->Position(), LookSeconds);
+    }
+}
+
+void SurvivorAccelerationStep::Update() {
+    if (_state == Steps::ClickToSurvivor && _accelerator.TutorialBubbleShown) {
+        _state = Steps::Dialogue;
+        if (_survivor && _ui->IsHandOn(*_survivor)) _ui->HideHand();
+    }
+    if (_state == Steps::Dialogue && _accelerator.TutorialBubbleCompleted) _state = Steps::ShowBottle;
+}
+
+void SurvivorAccelerationStep::Dispose() {
+    _accelerator.IndicatorTutorialMode = false;
+    if (_ui && _survivor && _ui->IsHandOn(*_survivor)) _ui->HideHand();
+    TutorialStep::Dispose();
+}
+
+} // namespace greenhold::settlement

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Rect.h"
+#include "game/core/localization/LocalizationStrings.h"
+#include "game/presentation/windows/WindowKey.h"
+#include "game/settlement/tutorials/TutorialStep.h"
+
+namespace greenhold {
+class CameraController;
+class Estate;
+class GameObserversUpdater;
+class LevelEstates;
+class Storages;
+class Window;
+} // namespace greenhold
+
+namespace greenhold::settlement {
+
+class AddWorkerComponent;
+class Buildings;
+class RadioTowerWindow;
+class WorkerToBuildingAssignator;
+class ConstructionSite;
+class Enemy;
+class EnemiesFactory;
+class InGameTasksRunner;
+class LocationSurvivors;
+class SurvivorsAccelerator;
+class SurvivorsUpgrades;
+class TutorialUI;
+class WaterConverterView;
+struct EnemyData;
+
+struct BaseCraftStepData : TutorialStepData {
+    Estate* TargetEstate = nullptr;
+    TextKey ButtonHelp;
+
+    void Validate() const;
+    DESCRIBE(BaseCraftStepData, (TutorialStepData), TargetEstate, ButtonHelp);
+};
+
+struct WaterUpgradeStepData : TutorialStepData {
+    TextKey OpenWindowDescription;
+    TextKey BuyUpgrade;
+
+    DESCRIBE(WaterUpgradeStepData, (TutorialStepData), OpenWindowDescription, BuyUpgrade);
+};
+
+struct TasksTutorialStepData : TutorialStepData {
+    TextKey OpenWindowDescription;
+    TextKey CollectDescription;
+
+    DESCRIBE(TasksTutorialStepData, (TutorialStepData), OpenWindowDescription, CollectDescription);
+};
+
+// A building's place and the window that its tap opens.
+struct BuildingStepData : TutorialStepData {
+    Estate* Estate = nullptr;
+    WindowKey WindowKey = WindowKey::MainPanel;
+
+    void Validate() const;
+    DESCRIBE(BuildingStepData, (TutorialStepData), Estate, WindowKey);
+};
+
+struct WoodStorageStepData : BuildingStepData {
+    DESCRIBE(WoodStorageStepData, (BuildingStepData));
+};
+
+struct RadioTowerStepData : BuildingStepData {
+    DESCRIBE(RadioTowerStepData, (BuildingStepData));
+};
+
+struct KillCockroachesStepData : TutorialStepData {
+    // Once it has fired, the hunt is over whoever is left.
+    GameObserver* ForceEndTrigger = nullptr;
+    // Its markers are where the cockroaches come from.
+    Template* ScenePrefab = nullptr;
+    struct EnemyData* EnemyData = nullptr;
+
+    void Validate() const;
+    DESCRIBE(KillCockroachesStepData, (TutorialStepData), ForceEndTrigger, ScenePrefab, EnemyData);
+};
+
+// Where one of the cockroaches of the hunt comes from.
+class CockroachesTutorialSpawn : public Component {
+    DESCRIBE(CockroachesTutorialSpawn, (Component));
+};
+
+// Points at a building until its window opens, then at the button inside that the lesson is about. Over a popup the
+// hand stays where it is.
+class BuildingStep : public TutorialStep {
+public:
+    BuildingStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings);
+
+    void Start() override;
+    void Update() override;
+    void Dispose() override;
+
+protected:
+    // Null while there is nothing to press.
+    virtual Rect* Target() = 0;
+    // Whether only the shops hide the building's hand, not the popups.
+    virtual bool IsNarrow() const { return false; }
+
+    Ref<TutorialUI> _ui;
+    Buildings& _buildings;
+    Ref<Window> _window;
+    Ref<Object> _place;
+    float _showTime = 0;
+};
+
+// Points at a building and at its plus until it has a worker.
+class WoodStorageStep : public BuildingStep {
+public:
+    WoodStorageStep(const TutorialStepData& data, TutorialUI& ui, Buildings& buildings,
+                    WorkerToBuildingAssignator& assignator);
+
+    void Start() override;
+    bool IsCompleted() override;
+
+private:
+    Rect* Target() override;
+
+    WorkerToBuildingAssignator& _assignator;
+    Ref<AddWorkerComponent> _addWorker;
+};
+
+// Points at the radio tower and at its call until a call is made.
+class RadioTowerStep : public BuildingStep {
+public:
+    using BuildingStep::BuildingStep;
+
+    bool IsCompleted() override;
+
+private:
+    Rect* Target() override;
+    bool IsNarrow() const override { return true; }
+    RadioTowerWindow* Tower() const;
+};
+
+// Points at the build button until the player has begun the estate.
+class BaseCraftStep : public TutorialStep {
+public:
+    BaseCraftStep(const TutorialStepData& data, LevelEstates& estates, ConstructionSite& site, TutorialUI& ui);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    void ReleasePointer();
+
+    LevelEstates& _estates;
+    ConstructionSite& _site;
+    Ref<TutorialUI> _ui;
+    const BaseCraftStepData* _data = nullptr;
+    Ref<Window> _craftWindow;
+    Ref<Rect> _pointer;
+};
+
+// Fills the new purifier's tank and points at it until the first water is taken.
+class WaterStep : public TutorialStep {
+public:
+    static constexpr int Filled = 8;
+
+    WaterStep(const TutorialStepData& data, TutorialUI& ui, Storages& storages, Buildings& buildings);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    Ref<TutorialUI> _ui;
+    Storages& _storages;
+    Buildings& _buildings;
+    Ref<WaterConverterView> _converter;
+};
+
+// Points the way to the upgrades and to the move speed's button until any upgrade is bought.
+class WaterUpgradeStep : public TutorialStep {
+public:
+    WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    SurvivorsUpgrades& _upgrades;
+    Ref<TutorialUI> _ui;
+    const WaterUpgradeStepData* _data = nullptr;
+    Ref<Window> _upgradesWindow;
+    float _showTime = 0;
+};
+
+// Points the way to the tasks and to each reward ready there until two have been collected.
+class TasksTutorialStep : public TutorialStep {
+public:
+    TasksTutorialStep(const TutorialStepData& data, TutorialUI& ui, InGameTasksRunner& tasks);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    Ref<TutorialUI> _ui;
+    InGameTasksRunner& _tasks;
+    const TasksTutorialStepData* _data = nullptr;
+    Ref<Window> _tasksWindow;
+};
+
+// A few cockroaches come out, and the hand moves to each living one until none is left.
+class KillCockroachesStep : public TutorialStep {
+public:
+    KillCockroachesStep(const TutorialStepData& data, TutorialUI& ui, EnemiesFactory& enemies,
+                        GameObserversUpdater& triggers);
+
+    void Start() override;
+    bool IsCompleted() override;
+    // Ends the spawning and the watch on the deaths with the markers; the cockroaches stay.
+    void Dispose() override;
+
+    const std::vector<Ref<Enemy>>& Enemies() const { return _enemies; }
+
+private:
+    Task<> Spawn();
+    void PointAtFirstAlive();
+    bool IsHandOnAnEnemy() const;
+
+    Ref<TutorialUI> _ui;
+    EnemiesFactory& _factory;
+    GameObserversUpdater& _triggers;
+    const KillCockroachesStepData* _data = nullptr;
+    std::vector<Ref<Enemy>> _enemies;
+    Ref<Object> _scene;
+};
+
+// Points at the first worker until a tap hurries him, then waits for his three answers.
+class SurvivorAccelerationStep : public TutorialStep {
+public:
+    enum class Steps { ClickToSurvivor, ShowBottle, WaitForAcceleration, Dialogue };
+
+    SurvivorAccelerationStep(const TutorialStepData& data, SurvivorsAccelerator& accelerator, TutorialUI& ui,
+                             LocationSurvivors& survivors, CameraController& camera);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override { return _state == Steps::ShowBottle; }
+    void Dispose() override;
+
+    Steps State() const { return _state; }
+    static constexpr float HandHeight = 3;
+
+private:
+    // Once the camera has seen the new site, it goes to the worker.
+    Task<> BringIntoView(Ref<Object> survivor);
+
+    SurvivorsAccelerator& _accelerator;
+    Ref<TutorialUI> _ui;
+    LocationSurvivors& _survivors;
+    CameraController& _camera;
+    Ref<Object> _survivor;
+    Steps _state = Steps::ClickToSurvivor;
+};
+
+} // namespace greenhold::settlement
