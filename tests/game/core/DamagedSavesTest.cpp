@@ -118,6 +118,11 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             cheat cheap-construction
             wait 2
             tap MainPanel/BattleMapButton
+            wait 1
+            tap Shelter
+            until visible "Tap to fight" within 10
+            wait 0.5
+            tap 0.5 0.5
             until scene New_Battle within 30
             tap Cards/Scroller/Content/Zezeziv
             wait 0.5
@@ -130,6 +135,9 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             until scene Main within 30
             wait 2
             tap MainPanel/BattleMapButton
+            until visible Swords within 10
+            wait 1
+            tap LevelStart
             until scene New_Battle within 30
             wait 1)";
     Play(winAndGoBack);

@@ -42,8 +42,9 @@ TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {
     const int before = site.Storages().At(Wood)->CountWithIncoming();
     const int capacity = site.Storages().At(Wood)->Capacity();
     // About 22 s away at half a unit a second.
+    SetOutFromRoad();
     Play(
-        "tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 20\n"
+        "wait 20\n"
         "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
         "GamePanel/Top/RestartButton\n until scene Main within 30");
     const int after = Get<ConstructionSite>().Storages().At(Wood)->CountWithIncoming();

@@ -104,7 +104,7 @@ void MapLevelsRoad::LayOutSteps() {
         Object& step =
             Instantiate(*_config->MapPrefabs.Step, position,
                         glm::length(along) > 0.00001f ? LookRotation(glm::normalize(along)) : NoRotation, &steps);
-        step.SetName(fmt::format("Step {}", i + 1));
+        step.SetName(fmt::format("Step{}", i + 1));
         _steps.emplace_back(&step);
     }
 }
@@ -144,7 +144,7 @@ void MapLevelsRoad::CoverClosedSections(int firstClosed) {
             if (_config->MapPrefabs.SectionCloud) {
                 const Vec3 middle = (Step(first).Position() + Step(end - 1).Position()) * 0.5f;
                 Object& made = Instantiate(*_config->MapPrefabs.SectionCloud, middle, NoRotation, &Owner());
-                made.SetName(fmt::format("Cloud {}", r + 1));
+                made.SetName(fmt::format("Cloud{}", r + 1));
                 cloud = &made;
             }
         }

@@ -145,7 +145,7 @@ Object* MapLevelItemsPlacer::Create(Template* source, int index, Vec3 additional
     figure.SetRotation(Facing(direction) * Euler(additionalRotation));
     if (Animator* animator = figure.GetInChildren<Animator>())
         animator->Play(IdleAnimations[static_cast<std::size_t>(Random::Range(0, 3))], 0, Random::Range(0.f, 1.f));
-    figure.SetName(fmt::format("Figure {}", index + 1));
+    figure.SetName(fmt::format("Figure{}", index + 1));
     _mapItems.emplace_back(&figure);
     _mapItems2[index] = &figure;
     return &figure;
