@@ -41,7 +41,8 @@ TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {
         dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(EstateGroup::STONE_STORAGE)));
     const int before = site.Storages().At(Wood)->CountWithIncoming();
     const int capacity = site.Storages().At(Wood)->Capacity();
-    // About 22 s away at half a unit a second.
+    // About 22 s away at half a unit a second, once the camera has shown the site.
+    Play("wait 1.5");
     SetOutFromRoad();
     Play(
         "wait 20\n"

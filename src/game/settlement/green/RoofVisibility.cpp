@@ -12,6 +12,7 @@ bool RoofVisibilityController::IsCloudClosed() const {
 }
 
 bool RoofVisibilityController::IsPlayerInside() const {
+    if (!_progression) return false;
     const int level = _progression->CurrentLevelIndex();
     return level >= std::min(_levelsWithPlayer.Min, _levelsWithPlayer.Max) &&
            level <= std::max(_levelsWithPlayer.Min, _levelsWithPlayer.Max);

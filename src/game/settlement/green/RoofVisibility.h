@@ -15,8 +15,9 @@ namespace greenhold::settlement {
 // hero stands beside it, and the engine's own choice otherwise. Decided once, when the clouds have come up.
 class RoofVisibilityController : public Component {
 public:
-    void Inject(BattleLevelsProgression& progression, CloudsDissolver* clouds) {
-        _progression = &progression;
+    // Both are absent where the valley is shown alone.
+    void Inject(BattleLevelsProgression* progression, CloudsDissolver* clouds) {
+        _progression = progression;
         _clouds = clouds;
     }
 

@@ -243,8 +243,7 @@ Vec3 MapLevelsRoad::Turned(Vec3 offset) const {
 }
 
 void MapLevelsRoad::MoveCamera(Vec3 point, float seconds, bool unscaled) {
-    _camera->MoveAndScaleTo(point, seconds, _config->CameraSettings.TransitionCameraSize);
-    (void)unscaled;
+    _camera->MoveAndScaleTo(point, seconds, _config->CameraSettings.TransitionCameraSize, unscaled);
 }
 
 void MapLevelsRoad::MoveToCurrentStep(bool instant) {
