@@ -30,7 +30,7 @@ void GameTest::SetOutFromRoad() {
     if (Get<settlement::MapLevelsRoad>().Shelter()) {
         Play("tap Shelter\n wait 0.5");
         if (Get<ICutscenesLauncher>().IsPlaying())
-            Play("until visible \"Tap to fight\" within 10\n wait 0.5\n tap 0.5 0.5");
+            Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");
     } else {
         Play("until visible Swords within 10\n wait 0.5\n tap LevelStart");
     }

@@ -93,7 +93,7 @@ const Stop BattleStops[] = {
                   tap MainPanel/BattleMapButton
                   wait 1
                   tap Shelter
-                  until visible "Tap to fight" within 10
+                  until visible SettingOut/Road/Picture/Hint within 10
                   wait 0.5
                   tap 0.5 0.5
                   until scene New_Battle within 30

@@ -97,7 +97,7 @@ TEST_F(LevelsRoadTest, AWonLevelThatOpensASectionRaisesItsStepsAndWalksOnlyOnce)
     EXPECT_TRUE(Road().ItemsPlacer().FigureOn(5));
     EXPECT_LT(Distance(Road().ItemsFactory().Hero->Owner().Position(), Road().Step(4).Position()), 0.01f);
     EXPECT_TRUE(Road().ItemsFactory().LevelStarter);
-    Play("expect save Default MapPlayerMoved == 5\n restart\n until scene Main within 60\n wait 0.5");
+    Play("expect save SaveFile MapPlayerMoved == 5\n restart\n until scene Main within 60\n wait 0.5");
     EXPECT_TRUE(Road().PlayerMoved);
     EXPECT_LT(Distance(Road().ItemsFactory().Hero->Owner().Position(), Road().Step(4).Position()), 0.01f);
 }

@@ -61,8 +61,7 @@ void MapLevelsRoad::Inject(BattleLevelsProgression& progression, CameraControlle
     _ui = std::make_unique<LevelsMapRoadUI>(_config->UIData, windows, Owner());
     _itemsFactory = std::make_unique<LevelsMapRoadItemsFactory>(_config->MapPrefabs, *this);
     _itemsPlacer = std::make_unique<MapLevelItemsPlacer>(*this, indicators);
-    if (const auto moved = _saves->TryLoad<int>(MapPlayerMovedKey, SaveGroup::Default))
-        PlayerMoved = *moved == LevelIndex();
+    if (_saves->HasKey(MapPlayerMovedKey)) PlayerMoved = _saves->Load(MapPlayerMovedKey, -1) == LevelIndex();
 }
 
 MapLevelsRoad::~MapLevelsRoad() = default;
@@ -323,7 +322,7 @@ void MapLevelsRoad::WatchCapsule(Ref<Object> capsule) {
 }
 
 void MapLevelsRoad::SaveMovedAt(int levelIndex) {
-    _saves->Save(MapPlayerMovedKey, levelIndex, SaveGroup::Default);
+    _saves->Save(MapPlayerMovedKey, levelIndex);
 }
 
 // The main panel's battle button and its place on the screen.
