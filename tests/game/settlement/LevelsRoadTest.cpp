@@ -1,7 +1,16 @@
 #include "engine/animation/Animator.h"
+#include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/progression/LevelsRewards.h"
+#include "game/core/startup/GameState.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/MapWidgets.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/story/ICutscenesLauncher.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
@@ -100,6 +109,50 @@ TEST_F(LevelsRoadTest, AWonLevelThatOpensASectionRaisesItsStepsAndWalksOnlyOnce)
     Play("expect save SaveFile MapPlayerMoved == 5\n restart\n until scene Main within 60\n wait 0.5");
     EXPECT_TRUE(Road().PlayerMoved);
     EXPECT_LT(Distance(Road().ItemsFactory().Hero->Owner().Position(), Road().Step(4).Position()), 0.01f);
+}
+
+// Visitors that the test makes up: one capsule, on the third level.
+struct OneCapsule : Service, IRoadSpecials {
+    bool IsHeroLevel(int) const override { return false; }
+    bool IsPartLevel(int) const override { return false; }
+    bool IsCapsuleLevel(int level) const override { return level == 3; }
+    bool CanPlaceSpecial(int, int) const override { return false; }
+    Template* HeroFigure(int) const override { return nullptr; }
+    SpecialPartType IndicatorType(int) const override { return SpecialPartType::None; }
+    std::vector<int> CurrentQuestPartLevels(int) const override { return {}; }
+    bool HasActiveQuest(int) const override { return false; }
+    int NextPartStep(int) const override { return 0; }
+    void SetQuestButtonClick(std::function<void()>) override {}
+    Task<> MeetHero(int) override { co_return; }
+    Task<> PickPart(int) override { co_return; }
+    Object* CreateCapsule(int level, Object& step) override {
+        Levels.push_back(level);
+        return &Object::Create("Capsule", &step);
+    }
+    std::vector<int> Levels;
+};
+
+// A capsule's level has no battle: the road lays its capsule, and once the capsule is opened and gone the hero walks
+// on to the level after it.
+TEST_F(LevelsRoadTest, ACapsuleLevelGetsItsCapsuleAndOpeningItLetsTheRoadGoOn) {
+    ComeBackAt(2);
+    OneCapsule specials;
+    MapLevelsRoad& road = Road();
+    road.Inject(Get<BattleLevelsProgression>(), Get<CameraController>(), Get<LevelsRewardsDistributor>(),
+                Get<ICutscenesLauncher>(), Get<LoadingScreenDeactivator>(), Get<InWorldIndicatorsFactory>(),
+                Get<GameObserversUpdater>(), Get<ScenesSwitcher>(), Get<WindowsManager>(), Get<ISaveLoad>(), &specials);
+    EXPECT_FALSE(road.GetStartAction(3));
+    road.ItemsPlacer().Place(0, false);
+    ASSERT_EQ(specials.Levels, std::vector{3});
+    Object* capsule = road.ItemsPlacer().FigureOn(2);
+    ASSERT_TRUE(capsule);
+    EXPECT_EQ(capsule->Name(), "Capsule");
+    road.CreateStepsInfo(false);
+    greenhold::Destroy(*capsule);
+    Play("wait 9");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 3);
+    ASSERT_TRUE(road.ItemsFactory().LevelStarter);
+    EXPECT_EQ(road.ItemsFactory().LevelStarter->Owner().Parent(), &road.Step(3));
 }
 
 } // namespace

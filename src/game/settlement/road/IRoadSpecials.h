@@ -15,7 +15,8 @@ class Template;
 namespace greenhold::settlement {
 
 // What the levels road asks of the visitors met on it and of the capsules that lie on it. Levels are numbered from 1.
-// The settlement binds the visitors' own service under it; a scene without them gets `NoRoadSpecials`.
+// The settlement binds the visitors' own service under it, a scope for its tasks; a scene without them gets none and
+// the road does without.
 class IRoadSpecials {
 public:
     virtual ~IRoadSpecials() = default;
