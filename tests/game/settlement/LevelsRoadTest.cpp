@@ -35,11 +35,17 @@ TEST_F(LevelsRoadTest, ALevelBelongsToTheSectionItFallsInAndOnlyASectionsFirstLe
         bool Opens;
     };
     for (const Case& each : {Case{0, 0, true}, Case{4, 0, false}, Case{5, 1, true}, Case{7, 1, false},
-                             Case{20, 4, true}, Case{29, 5, false}, Case{45, 5, false}}) {
+                             Case{20, 4, true}, Case{25, 5, true}, Case{29, 5, false}}) {
+        Get<BattleLevelsProgression>().SetLevel(each.LevelIndex);
         int section = -1;
-        EXPECT_EQ(Road().CanAnimateRoad(each.LevelIndex, section), each.Opens) << each.LevelIndex;
+        EXPECT_EQ(Road().CanAnimateRoad(section), each.Opens) << each.LevelIndex;
         EXPECT_EQ(section, each.Section) << each.LevelIndex;
+        EXPECT_EQ(Road().CanAnimateRoad(each.LevelIndex, section), each.Opens) << each.LevelIndex;
     }
+    // Past the last section's start, the level to play belongs to the last section, any other level to the first.
+    Get<BattleLevelsProgression>().SetLevel(29);
+    EXPECT_EQ(Road().GetRoadIndex(), 5);
+    EXPECT_EQ(Road().GetRoadIndex(29), 0);
 }
 
 // Where the hero stands, where it walks to and where the next fight is, for each place on the road.

@@ -173,14 +173,18 @@ void MapLevelsRoad::CreateStepsInfo(bool isSpecial) {
     }
 }
 
-int MapLevelsRoad::GetRoadIndex(int levelIndex) const {
-    const int level = levelIndex + 1;
+int MapLevelsRoad::SectionOf(int level, int pastTheLast) const {
     for (int i = 0; i < static_cast<int>(_levels.size()); ++i) {
         const int first = _levels[static_cast<std::size_t>(i)];
         if (first == level) return i;
         if (first > level) return std::max(i - 1, 0);
     }
-    return static_cast<int>(_levels.size()) - 1;
+    return pastTheLast;
+}
+
+bool MapLevelsRoad::CanAnimateRoad(int& roadIndex) const {
+    roadIndex = GetRoadIndex();
+    return _levels[static_cast<std::size_t>(roadIndex)] == LevelIndex() + 1;
 }
 
 bool MapLevelsRoad::CanAnimateRoad(int levelIndex, int& roadIndex) const {

@@ -273,9 +273,11 @@ public:
     const std::vector<int>& Sections() const { return _levels; }
 
     void CreateStepsInfo(bool isSpecial);
-    int GetRoadIndex() const { return GetRoadIndex(LevelIndex()); }
-    int GetRoadIndex(int levelIndex) const;
-    bool CanAnimateRoad(int& roadIndex) const { return CanAnimateRoad(LevelIndex(), roadIndex); }
+    // The section of the level to play; past the last section's start, the last.
+    int GetRoadIndex() const { return SectionOf(LevelIndex() + 1, static_cast<int>(_levels.size()) - 1); }
+    // The same for any level index, except that past the last section's start it answers the first.
+    int GetRoadIndex(int levelIndex) const { return SectionOf(levelIndex + 1, 0); }
+    bool CanAnimateRoad(int& roadIndex) const;
     bool CanAnimateRoad(int levelIndex, int& roadIndex) const;
     Task<> TryAnimateNewRoads(int roadIndex);
     // The first level number after the section, or one past the road's end.
@@ -316,6 +318,7 @@ private:
     void OnStart() override { Run(); }
     Task<> Run();
     void LayOutSteps();
+    int SectionOf(int level, int pastTheLast) const;
     void CoverClosedSections(int firstClosed);
     void MoveToCurrentStep(bool instant);
     void MoveCamera(Vec3 point, float seconds, bool unscaled);
@@ -326,7 +329,6 @@ private:
     Task<> Guarded(Task<> pick);
 
     bool _showTileNumber = false;
-    bool _tileNumberLookTop = false;
     // Real seconds between two steps of a section that rises.
     float _roadAnimationDelay = 0.08f;
     const LevelsMapRoadConfig* _config = nullptr;
@@ -359,8 +361,8 @@ private:
     std::unique_ptr<LevelsMapRoadItemsFactory> _itemsFactory;
     std::unique_ptr<MapLevelItemsPlacer> _itemsPlacer;
 
-    DESCRIBE(MapLevelsRoad, (Component), _showTileNumber, _tileNumberLookTop, _roadAnimationDelay, _config,
-             _battleUnlocked, _levels, _path, _shelter);
+    DESCRIBE(MapLevelsRoad, (Component), _showTileNumber, _roadAnimationDelay, _config, _battleUnlocked, _levels, _path,
+             _shelter);
 };
 
 // The two ways the road comes up: laid for the progress as it stands, or with the walk from the level just won.
