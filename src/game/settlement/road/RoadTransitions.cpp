@@ -11,6 +11,14 @@ namespace {
 
 constexpr float TurnSeconds = 0.5f;
 
+// A pick stops the game's clock; however it ends, even with the scene, the clock runs again.
+struct PausedGame {
+    PausedGame() { Time::SetScale(0); }
+    ~PausedGame() { Time::SetScale(1); }
+    PausedGame(const PausedGame&) = delete;
+    PausedGame& operator=(const PausedGame&) = delete;
+};
+
 Vec3 Flat(Vec3 direction) {
     direction.y = 0;
     return glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vec3(0);
@@ -126,7 +134,7 @@ Task<> VictoryArrival(MapLevelsRoad& road) {
 Task<> MapLevelsRoad::PickHero() {
     const int level = LevelIndex() + 1;
     _ui->HideMainPanel();
-    Time::SetScale(0);
+    const PausedGame paused;
     _ui->DestroySwords();
     _ui->DestroyHand();
     _itemsFactory->DestroyLevelsStarter();
@@ -171,12 +179,11 @@ Task<> MapLevelsRoad::PickHero() {
     }
     co_await walk.Completes();
     if (steps.Enemy) _itemsFactory->CreateLevelsStarter(*steps.Enemy->Transform);
-    Time::SetScale(1);
 }
 
 Task<> MapLevelsRoad::PickPart() {
     const int level = LevelIndex() + 1;
-    Time::SetScale(0);
+    const PausedGame paused;
     _ui->HideMainPanel();
     _ui->DestroySwords();
     _itemsFactory->DestroyLevelsStarter();
@@ -225,7 +232,6 @@ Task<> MapLevelsRoad::PickPart() {
         _itemsFactory->CreateLevelsStarter(*StepsInfos.Enemy->Transform);
     }
     if (StepsInfos.Current) _effectsFactory->CreatePlayerZoneEffect(*StepsInfos.Current);
-    Time::SetScale(1);
 }
 
 Task<> MapLevelsRoad::PickCapsule() {
