@@ -126,9 +126,9 @@ Task<> MapLevelsRoad::Run() {
     if (_specials->HasActiveQuest(c + 1)) _specials->SetQuestButtonClick([this] { MoveCameraToNextPart(); });
     _moving = true;
     if (victory)
-        co_await VictoryArrival(*this);
+        co_await VictoryArrival();
     else
-        co_await DefaultArrival(*this);
+        co_await DefaultArrival();
     _moving = false;
 }
 
@@ -318,11 +318,12 @@ void MapLevelsRoad::CreateEnemyMarker() {
 }
 
 void MapLevelsRoad::WatchCapsule(Ref<Object> capsule) {
-    [](MapLevelsRoad& road, Ref<Object> capsule) -> Task<> {
-        co_await Until([capsule] { return !capsule; });
-        co_await road.Guarded(road.PickCapsule());
-    }(*this, capsule)
-                                                        .Within(this);
+    PickWhenGone(std::move(capsule));
+}
+
+Task<> MapLevelsRoad::PickWhenGone(Ref<Object> capsule) {
+    co_await Until([capsule] { return !capsule; });
+    co_await Guarded(PickCapsule());
 }
 
 void MapLevelsRoad::SaveMovedAt(int levelIndex) {

@@ -323,10 +323,16 @@ private:
     void MoveToCurrentStep(bool instant);
     void MoveCamera(Vec3 point, float seconds, bool unscaled);
     Vec3 Turned(Vec3 offset) const;
+    // The two ways the road comes up: laid for the progress as it stands, or with the walk from the level just won.
+    Task<> DefaultArrival();
+    Task<> VictoryArrival();
+    Task<> Kill(Ref<Object> figure, Vec3 at, bool dies);
+    Task<> MoveToTarget(LevelsMapRoadTile target, Vec3 next, bool unscaled);
     Task<> PickHero();
     Task<> PickPart();
     Task<> PickCapsule();
     Task<> Guarded(Task<> pick);
+    Task<> PickWhenGone(Ref<Object> capsule);
 
     bool _showTileNumber = false;
     // Real seconds between two steps of a section that rises.
@@ -364,9 +370,5 @@ private:
     DESCRIBE(MapLevelsRoad, (Component), _showTileNumber, _roadAnimationDelay, _config, _battleUnlocked, _levels, _path,
              _shelter);
 };
-
-// The two ways the road comes up: laid for the progress as it stands, or with the walk from the level just won.
-Task<> DefaultArrival(MapLevelsRoad& road);
-Task<> VictoryArrival(MapLevelsRoad& road);
 
 } // namespace greenhold::settlement

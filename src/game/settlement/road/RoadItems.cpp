@@ -242,11 +242,11 @@ void LevelsMapEffectsFactory::DestroyEnemyZone() {
 void LevelsMapEffectsFactory::CreateVictoryEffect(Object& target) {
     if (!_effects.Victory) return;
     Ref<Object> step = &target;
-    [](MapLevelsRoad& road, const LevelsMapRoadEffects& effects, Ref<Object> step) -> Task<> {
-        co_await RealDelay(1);
-        if (step) Instantiate(*effects.Victory, step->Position() + Vec3(0, 6, 0), step->Rotation(), &road.Owner());
-    }(_road, _effects, step)
-                                                                                          .Within(&_road);
+    Template* victory = _effects.Victory;
+    MapLevelsRoad& road = _road;
+    Tween::Call(&_road, 1, [victory, step, &road] {
+        if (step) Instantiate(*victory, step->Position() + Vec3(0, 6, 0), step->Rotation(), &road.Owner());
+    }).Unscaled();
 }
 
 void LevelsMapEffectsFactory::CreateEnemyExplosion(Vec3 position) {

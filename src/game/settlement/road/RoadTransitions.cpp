@@ -30,20 +30,30 @@ void Face(Object& figure, Vec3 target) {
 }
 
 // Dies where it stood: the animator's "Die", and a second later it shrinks away with a blast.
-Task<> Kill(MapLevelsRoad& road, Ref<Object> figure, Vec3 at, bool dies) {
+void PlaceHero(MapLevelsRoad& road, const LevelsMapRoadTile& at, Vec3 lookAt) {
+    road.ItemsFactory().CreateHero(*at.Transform, lookAt, road.ItemsPlacer().Container());
+}
+
+} // namespace
+
+// Dies where it stood: the animator's "Die", and a second later it shrinks away with a blast.
+Task<> MapLevelsRoad::Kill(Ref<Object> figure, Vec3 at, bool dies) {
+    MapLevelsRoad& road = *this;
     if (!figure) co_return;
     if (dies)
         if (Animator* animator = figure->GetInChildren<Animator>()) animator->SetTrigger("Die");
     co_await RealDelay(dies ? 1.f : 0.f);
     if (!figure) co_return;
-    Tween::Scale(&road, figure, 0.f, 0.75f).Unscaled(dies).OnComplete([figure] {
+    Tween::Scale(this, figure, 0.f, 0.75f).Unscaled(dies).OnComplete([figure] {
         if (figure) greenhold::Destroy(*figure);
     });
     road.EffectsFactory().CreateEnemyExplosion(at);
 }
 
 // The hero's walk onto the target, turning at the end towards `next`. The zone of the target shows meanwhile.
-Task<> MoveToTarget(MapLevelsRoad& road, const LevelsMapRoadTile& target, Vec3 next, bool unscaled) {
+// The hero's walk onto the target, turning at the end towards `next`. The zone of the target shows meanwhile.
+Task<> MapLevelsRoad::MoveToTarget(LevelsMapRoadTile target, Vec3 next, bool unscaled) {
+    MapLevelsRoad& road = *this;
     auto& items = road.ItemsFactory();
     Ref<MapHero> hero = items.Hero;
     if (!hero || !target.Transform) co_return;
@@ -51,25 +61,20 @@ Task<> MoveToTarget(MapLevelsRoad& road, const LevelsMapRoadTile& target, Vec3 n
     Ref<Object> zone = road.EffectsFactory().CreateTargetZoneEffect(target);
     road.SaveMovedAt(road.LevelIndex());
     hero->StartRunAnimation();
-    co_await Tween::Move(&road, &hero->Owner(), target.Transform->Position(), MapLevelsRoad::WalkSeconds)
+    co_await Tween::Move(this, &hero->Owner(), target.Transform->Position(), MapLevelsRoad::WalkSeconds)
         .Ease(Ease::Linear)
         .Unscaled(unscaled);
     if (!hero) co_return;
     hero->StopRunAnimation();
     const Vec3 direction = Flat(next - hero->Owner().Position());
     if (glm::length(direction) > 0)
-        Tween::Rotate(&road, &hero->Owner(), LookRotation(direction), TurnSeconds).Unscaled(unscaled);
+        Tween::Rotate(this, &hero->Owner(), LookRotation(direction), TurnSeconds).Unscaled(unscaled);
     road.EffectsFactory().CreatePlayerZoneEffect(target);
     if (zone) greenhold::Destroy(*zone);
 }
 
-void PlaceHero(MapLevelsRoad& road, const LevelsMapRoadTile& at, Vec3 lookAt) {
-    road.ItemsFactory().CreateHero(*at.Transform, lookAt, road.ItemsPlacer().Container());
-}
-
-} // namespace
-
-Task<> DefaultArrival(MapLevelsRoad& road) {
+Task<> MapLevelsRoad::DefaultArrival() {
+    MapLevelsRoad& road = *this;
     road.TryMoveCamera();
     road.CreateStepsInfo(false);
     road.SetSwordsClickHandler();
@@ -93,7 +98,8 @@ Task<> DefaultArrival(MapLevelsRoad& road) {
     co_return;
 }
 
-Task<> VictoryArrival(MapLevelsRoad& road) {
+Task<> MapLevelsRoad::VictoryArrival() {
+    MapLevelsRoad& road = *this;
     int section = 0;
     const bool opens = road.CanAnimateRoad(section);
     road.TryMoveCamera();
@@ -114,11 +120,11 @@ Task<> VictoryArrival(MapLevelsRoad& road) {
     }
     co_await Delay(0.25f);
     if (items.MapEnemyToDie) {
-        Kill(road, items.MapEnemyToDie, steps.Target->Transform->Position(), true);
+        Kill(items.MapEnemyToDie, steps.Target->Transform->Position(), true);
         co_await Delay(0.75f);
     }
     effects.DestroyPlayerZone();
-    Task<> walk = MoveToTarget(road, *steps.Target, steps.Enemy->Transform->Position(), false);
+    Task<> walk = MoveToTarget(*steps.Target, steps.Enemy->Transform->Position(), false);
     if (!opens) co_await Delay(MapLevelsRoad::WalkSeconds);
     if (opens) {
         co_await road.TryAnimateNewRoads(section);
@@ -167,7 +173,7 @@ Task<> MapLevelsRoad::PickHero() {
     }
     _effectsFactory->DestroyPlayerZone();
     const Vec3 next = steps.Enemy ? steps.Enemy->Transform->Position() : steps.Target->Transform->Position();
-    Task<> walk = MoveToTarget(*this, *steps.Target, next, true);
+    Task<> walk = MoveToTarget(*steps.Target, next, true);
     if (opens) {
         co_await TryAnimateNewRoads(section);
         _itemsPlacer->Place(section, true);
@@ -207,7 +213,7 @@ Task<> MapLevelsRoad::PickPart() {
     co_await RealDelay(0.5f);
     _effectsFactory->DestroyPlayerZone();
     _effectsFactory->DestroyEnemyZone();
-    co_await MoveToTarget(*this, part, next.Transform->Position(), true);
+    co_await MoveToTarget(part, next.Transform->Position(), true);
     if (!opens) _effectsFactory->CreateEnemyZoneEffect(next);
     co_await RealDelay(0.625f);
 
@@ -258,7 +264,7 @@ Task<> MapLevelsRoad::PickCapsule() {
     co_await RealDelay(0.5f);
     _effectsFactory->DestroyPlayerZone();
     _effectsFactory->DestroyEnemyZone();
-    co_await MoveToTarget(*this, capsule, next.Transform->Position(), true);
+    co_await MoveToTarget(capsule, next.Transform->Position(), true);
     if (!opens) _effectsFactory->CreateEnemyZoneEffect(next);
     co_await RealDelay(0.625f);
 
