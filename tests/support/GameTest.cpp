@@ -1,6 +1,8 @@
 #include "support/GameTest.h"
 
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/road/LevelsRoad.h"
+#include "game/story/ICutscenesLauncher.h"
 
 namespace greenhold {
 
@@ -21,6 +23,18 @@ void GameTest::DismissNewFeatures() {
             "until visible NewFeatureUnlockedPopup/Backdrop within 30\n wait 0.5\n tap "
             "NewFeatureUnlockedPopup/Backdrop\n"
             "until hidden NewFeatureUnlockedPopup within 5\n wait 0.5");
+}
+
+void GameTest::SetOutFromRoad() {
+    Play("tap MainPanel/BattleMapButton\n wait 1");
+    if (Get<settlement::MapLevelsRoad>().Shelter()) {
+        Play("tap Shelter\n wait 0.5");
+        if (Get<ICutscenesLauncher>().IsPlaying())
+            Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");
+    } else {
+        Play("until visible Swords within 10\n wait 0.5\n tap LevelStart");
+    }
+    Play("until scene New_Battle within 30");
 }
 
 void GameTest::TearDown() {

@@ -28,6 +28,9 @@ protected:
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
     // Lets the popups of features that have just opened go by, for a test about something else.
     void DismissNewFeatures();
+    // Into the next battle from the settlement's road, by taps: the battle button brings the road into view, and the
+    // shelter (with the comics of the first time) or the next level's start takes the squad into battle.
+    void SetOutFromRoad();
 
     // A service of the active scene or of the project. It is gone after a restart or a change of scene.
     template <class T>

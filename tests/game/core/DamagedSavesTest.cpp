@@ -122,6 +122,11 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             cheat cheap-construction
             wait 2
             tap MainPanel/BattleMapButton
+            wait 1
+            tap Shelter
+            until visible SettingOut/Road/Picture/Hint within 10
+            wait 0.5
+            tap 0.5 0.5
             until scene New_Battle within 30
             tap Cards/Scroller/Content/Zezeziv
             wait 0.5
@@ -134,6 +139,9 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             until scene Main within 30
             wait 2
             tap MainPanel/BattleMapButton
+            until visible Swords within 10
+            wait 1
+            tap LevelStart
             until scene New_Battle within 30
             wait 1)";
     Play(winAndGoBack);

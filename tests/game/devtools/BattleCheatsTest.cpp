@@ -20,6 +20,11 @@ protected:
         Config().IsEnabled = enabled;
         Play(R"(
 tap MainPanel/BattleMapButton
+wait 1
+tap Shelter
+until visible SettingOut/Road/Picture/Hint within 10
+wait 0.5
+tap 0.5 0.5
 until scene New_Battle within 30
 until visible SquadBuildingPanel/StartButton within 10
 expect hidden speed-up

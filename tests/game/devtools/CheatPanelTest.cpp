@@ -53,6 +53,11 @@ TEST_F(CheatPanelTest, InABattleTheSettlementsCheatsAreGone) {
 expect visible Rows/cheap-construction
 tap Rows/close-cheats
 tap MainPanel/BattleMapButton
+wait 1
+tap Shelter
+until visible SettingOut/Road/Picture/Hint within 10
+wait 0.5
+tap 0.5 0.5
 until scene New_Battle within 30
 wait 1
 tap CheatDrawer/Bar/EnableButton
@@ -66,6 +71,11 @@ TEST_F(CheatPanelTest, ADeveloperWinsABattleOnce) {
 expect hidden Rows/battle-victory
 tap Rows/close-cheats
 tap MainPanel/BattleMapButton
+wait 1
+tap Shelter
+until visible SettingOut/Road/Picture/Hint within 10
+wait 0.5
+tap 0.5 0.5
 until scene New_Battle within 30
 tap Cards/Scroller/Content/Zezeziv
 wait 0.5

@@ -91,6 +91,11 @@ const Stop BattleStops[] = {
     {"lineup", R"(until scene Main
                   wait 2
                   tap MainPanel/BattleMapButton
+                  wait 1
+                  tap Shelter
+                  until visible SettingOut/Road/Picture/Hint within 10
+                  wait 0.5
+                  tap 0.5 0.5
                   until scene New_Battle within 30
                   until visible SquadBuildingPanel/StartButton within 10
                   wait 1)"},
@@ -115,6 +120,9 @@ const Stop DefeatStops[] = {
                   until scene Main within 60
                   wait 2
                   tap MainPanel/BattleMapButton
+                  until visible Swords within 10
+                  wait 1
+                  tap LevelStart
                   until scene New_Battle within 30
                   tap Cards/Scroller/Content/Zezeziv
                   wait 0.5

@@ -41,9 +41,11 @@ TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {
         dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(EstateGroup::STONE_STORAGE)));
     const int before = site.Storages().At(Wood)->CountWithIncoming();
     const int capacity = site.Storages().At(Wood)->Capacity();
-    // About 22 s away at half a unit a second.
+    // About 22 s away at half a unit a second, once the camera has shown the site.
+    Play("wait 1.5");
+    SetOutFromRoad();
     Play(
-        "tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 20\n"
+        "wait 20\n"
         "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
         "GamePanel/Top/RestartButton\n until scene Main within 30");
     const int after = Get<ConstructionSite>().Storages().At(Wood)->CountWithIncoming();

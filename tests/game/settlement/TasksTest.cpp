@@ -367,9 +367,8 @@ protected:
 
     void PlayABattle() {
         fmt::print("{}:{:02} to battle\n", Now() / Minute, Now() % Minute);
-        Play(R"(tap MainPanel/BattleMapButton
-                until scene New_Battle within 30
-                tap Cards/Scroller/Content/Zezeziv
+        SetOutFromRoad();
+        Play(R"(tap Cards/Scroller/Content/Zezeziv
                 until visible SquadBuildingPanel/StartButton
                 tap SquadBuildingPanel/StartButton
                 wait 8

@@ -44,13 +44,15 @@ TEST_F(BattleDialoguesTest, TheFirstUntoldChatWhoseConditionHoldsIsDueAndIsToldO
 // Before the second battle Cowghoul and Zezeziv talk, and squad building comes only once the chat has closed; the
 // next time the squad goes straight to it.
 TEST_F(BattleDialoguesTest, TheSecondBattleOpensWithItsChatOnce) {
+    Play("until scene Main\n cheat battle-set-level 2\n restart\n until scene Main within 60\n wait 2");
+    SetOutFromRoad();
     Play(
-        "until scene Main\n cheat battle-set-level 2\n wait 1\n tap MainPanel/BattleMapButton\n"
-        " until scene New_Battle within 30\n until visible \"COWGHOUL\" within 5\n expect hidden SquadBuildingPanel\n"
+        " until visible \"COWGHOUL\" within 5\n expect hidden SquadBuildingPanel\n"
         " until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel within 5\n"
         " expect save SaveFile battle-second-road == 1\n"
-        " tap SquadBuildingPanel/MenuButton\n until scene Main within 30\n tap MainPanel/BattleMapButton\n"
-        " until scene New_Battle within 30\n wait 1\n expect visible SquadBuildingPanel\n expect hidden Skip");
+        " tap SquadBuildingPanel/MenuButton\n until scene Main within 30\n wait 1");
+    SetOutFromRoad();
+    Play(" wait 1\n expect visible SquadBuildingPanel\n expect hidden Skip");
 }
 
 } // namespace

@@ -30,6 +30,10 @@ void BattleLevelInfo::Validate() const {
     }
 }
 
+greenhold::Template* BattleLevelInfo::MapFigure() const {
+    return SelectedMapEnemy ? SelectedMapEnemy->MapTemplate : nullptr;
+}
+
 void BattleLevelInfo::CheckContent() const {
     // The squad's drag stops where its outer heroes stand at the field's edge.
     constexpr float FieldHalfWidth = 4.5f;

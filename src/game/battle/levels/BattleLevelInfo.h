@@ -93,6 +93,7 @@ struct BattleLevelInfo : CampaignLevel {
     void Validate() const;
     // That everything stands on the field and on the road, and the firing zone beyond it all.
     void CheckContent() const override;
+    greenhold::Template* MapFigure() const override;
 
     // Heroes get the simple health bar.
     bool Intro = false;

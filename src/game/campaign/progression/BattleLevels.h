@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/scene/Template.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
 namespace greenhold {
 
 // What the campaign knows of a battle level. The battle's `BattleLevelInfo` adds the road and what stands on it.
 struct CampaignLevel : Asset {
+    // The figure that stands for the level on the settlement's road; none where the road's own serves.
+    virtual Template* MapFigure() const { return nullptr; }
+
     int BattlePower = 0;
     // The figure shown to the player.
     int BattlePowerUI = 0;

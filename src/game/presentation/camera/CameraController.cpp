@@ -176,11 +176,11 @@ void CameraController::LookAtAndScaleWithOffset(Vec3 worldPosition, float scaleS
     _currentScale = scaleSize;
 }
 
-void CameraController::MoveAndScaleTo(Vec3 worldPosition, float time, float scaleSize) {
+void CameraController::MoveAndScaleTo(Vec3 worldPosition, float time, float scaleSize, bool unscaled) {
     _currentScale = Clamp01(scaleSize);
     const float distance = HeightAt(_currentScale);
     const Quat view = Euler({_rotationCurve.Evaluate(distance), SettlementYaw, 0});
-    SteerTo(worldPosition - view * Axis::Forward * distance, time);
+    SteerTo(worldPosition - view * Axis::Forward * distance, time, unscaled);
 }
 
 void CameraController::SetScale(float cameraScale, float) {
@@ -214,9 +214,11 @@ void CameraController::FlyTo(Vec3 position, float time) {
     if (time <= 0) _forceMoveTween.Complete();
 }
 
-void CameraController::SteerTo(Vec3 position, float time) {
+void CameraController::SteerTo(Vec3 position, float time, bool unscaled) {
     if (time <= 0) return void(_smoothCamPos = position);
-    _forceMoveTween = Tween::Between(this, Owner().Position(), position, time, [this](Vec3 at) { _smoothCamPos = at; });
+    _forceMoveTween = Tween::Between(this, Owner().Position(), position, time, [this](Vec3 at) {
+                          _smoothCamPos = at;
+                      }).Unscaled(unscaled);
 }
 
 Vec3 CameraController::ConvertScreenToWorldPosition(Vec2 screenPoint) const {

@@ -38,7 +38,8 @@ public:
     // Unlike those above, these three leave a move that is under way running.
     void LookAtAndScale(Vec3 worldPosition, float time, float scaleSize);
     void LookAtAndScaleWithOffset(Vec3 worldPosition, float scaleSize, float time, Vec2 screenOffset);
-    void MoveAndScaleTo(Vec3 worldPosition, float time, float scaleSize);
+    // An unscaled one moves also while the game is paused.
+    void MoveAndScaleTo(Vec3 worldPosition, float time, float scaleSize, bool unscaled = false);
     // Zooms about the middle of the view, by the next frame whatever the time.
     void SetScale(float cameraScale, float time);
     // Goes straight up or down.
@@ -84,7 +85,7 @@ private:
     Vec3 ShiftedToShow(Vec3 worldPosition, Vec3 shownNow) const;
     void Place(Vec3 position);
     void FlyTo(Vec3 position, float time);
-    void SteerTo(Vec3 position, float time);
+    void SteerTo(Vec3 position, float time, bool unscaled = false);
 
     Ref<PolygonShape> _moveBounds;
     float _minZoomDistance = 15;

@@ -27,6 +27,7 @@
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/logistics/SuppliesSources.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
+#include "game/settlement/road/LevelsRoad.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/Survivor.h"
 #include "game/settlement/tutorials/TutorialUI.h"
@@ -404,10 +405,12 @@ void DefendRaidTask::Ping(const TaskProgress&) const {
         if (way && way->Index == 0) return _guide->LookAt(way->CameraPosition());
 }
 
-void ClearStageTask::Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide) {
+void ClearStageTask::Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide,
+                            MapLevelsRoad* road) {
     _progression = &progression;
     _windows = &windows;
     _guide = &guide;
+    _road = road;
 }
 
 std::optional<TaskCounter> ClearStageTask::Counter(const TaskProgress&) const {
@@ -415,7 +418,17 @@ std::optional<TaskCounter> ClearStageTask::Counter(const TaskProgress&) const {
 }
 
 void ClearStageTask::Ping(const TaskProgress&) const {
-    // The campaign starts from the main panel's battle button.
+    // The next battle starts on the road: at the shelter the first time, else at the level to play.
+    if (_road && _road->StepsCount() > 0) {
+        if (GameObjectClickHandler* shelter = _road->Shelter()) {
+            _road->MoveToShelter();
+            _guide->PointAt(shelter->Owner());
+        } else {
+            _road->MoveCameraToCurrentLevel();
+            _guide->PointAt(_road->GetCurrentCell());
+        }
+        return;
+    }
     auto& panel = dynamic_cast<MainPanel&>(_windows->GetWindow(WindowKey::MainPanel));
     _guide->PointAtButton(panel.BattleMapButton());
 }

@@ -21,6 +21,7 @@ class Buildings;
 class CombatStatistic;
 class ConstructionSite;
 class LocationSurvivors;
+class MapLevelsRoad;
 class SuppliesSources;
 class SuppliesStatistic;
 class SurvivorsUpgrades;
@@ -215,7 +216,7 @@ private:
 // Counts the battles won in the campaign.
 class ClearStageTask : public InGameTask {
 public:
-    void Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide);
+    void Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide, MapLevelsRoad* road);
 
     bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
     std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
@@ -227,6 +228,7 @@ private:
     BattleLevelsProgression* _progression = nullptr;
     WindowsManager* _windows = nullptr;
     TaskGuide* _guide = nullptr;
+    MapLevelsRoad* _road = nullptr;
 
     DESCRIBE(ClearStageTask, (InGameTask), Goal);
 };

@@ -17,8 +17,9 @@ protected:
     void SetUp() override {
         Enter("Main");
         Get<BattleLevelsProgression>().SetLevel(0);
+        SetOutFromRoad();
         Play(
-            "tap BattleMapButton\n until scene New_Battle within 30\n tap Cards/Scroller/Content/Zezeziv\n"
+            "tap Cards/Scroller/Content/Zezeziv\n"
             " tap SquadBuildingPanel/StartButton\n wait 1.2");
     }
 

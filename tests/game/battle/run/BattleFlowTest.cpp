@@ -40,7 +40,9 @@ protected:
         if (!std::exchange(_started, true)) Enter("Main");
         Get<Storages>()[SupplyType::Caps].PutImmediately(SupplyType::Caps, SavedCaps);
         Get<BattleLevelsProgression>().SetLevel(levelIndex);
-        Play("tap BattleMapButton\n until scene New_Battle within 30");
+        // About the battle, not the road that leads there.
+        Get<ScenesSwitcher>().FromMainToBattle();
+        Play("until scene New_Battle within 30");
     }
 
     bool _started = false;

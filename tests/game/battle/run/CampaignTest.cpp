@@ -36,7 +36,7 @@ struct Outcome {
     float Seconds = 0;
 };
 
-// Players of the whole campaign from a new game: each goes into the next battle from the settlement's battle button,
+// Players of the whole campaign from a new game: each goes into the next battle from the settlement's road,
 // plays it through, takes what it pays and comes home.
 class CampaignTest : public GameTest {
 protected:
@@ -182,8 +182,9 @@ protected:
     Outcome PlayBattle(bool sensibly, int attempt = 0) {
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
-        Play(fmt::format("wait {}\n tap MainPanel/BattleMapButton\n until scene New_Battle within 30\n wait 0.5",
-                         1 + 0.37f * static_cast<float>(attempt)));
+        Play(fmt::format("wait {}", 1 + 0.37f * static_cast<float>(attempt)));
+        SetOutFromRoad();
+        Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
         if (Get<DialogueProgression>().TryFindCurrent())
             Play("until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel within 5");
