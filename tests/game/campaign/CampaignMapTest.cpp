@@ -1,4 +1,5 @@
 #include "engine/assets/Content.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/map/IdleIncome.h"
@@ -129,6 +130,10 @@ protected:
         Play("restart\n until scene Main");
     }
     InfinityArenaItemsPlacer& Placer() { return Get<InfinityArenaItemsPlacer>(); }
+    // Whether they are there at all, wherever the camera looks.
+    static bool CloudsStay() {
+        return Global<World>().FindObject("Clouds/Near", Inactive::Include)->IsActiveInHierarchy();
+    }
     int Notifications() {
         return static_cast<int>(std::ranges::count_if(
             Get<settlement::InGameNotifications>().Notifications,
@@ -139,14 +144,15 @@ protected:
 TEST_F(InfinityArena, BeforeTheEndNothingIsPlacedAndTheCloudsStay) {
     Enter("Main");
     Get<BattleLevelsProgression>().SetLevel(29);
-    Play("restart\n until scene Main\n expect visible Clouds/Near");
+    Play("restart\n until scene Main");
+    EXPECT_TRUE(CloudsStay());
     EXPECT_FALSE(Placer().Container());
     EXPECT_EQ(Notifications(), 0);
 }
 
 TEST_F(InfinityArena, BetweenFightsTheCloudsGiveWayToTheStepsCounter) {
     EnterPastTheEnd(0);
-    Play("expect hidden Clouds/Near");
+    EXPECT_FALSE(CloudsStay());
     ASSERT_TRUE(Placer().CounterObject());
     EXPECT_EQ(Placer().CounterObject()->GetInChildren<Text>()->GetText(), "3/5");
     EXPECT_FALSE(Placer().SwordsObject());

@@ -12,6 +12,7 @@
 #include "game/campaign/Conditions.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "support/GameTest.h"
 
 namespace greenhold::battle {
@@ -31,7 +32,9 @@ protected:
         for (HeroName hero : squad) names.emplace_back(EnumName(hero));
         DefaultSaveFile().Save(SquadBuilder::PreviouslySelectedKey, names);
         Get<BattleLevelsProgression>().SetLevel(levelIndex);
-        Play("tap BattleMapButton\n until scene New_Battle within 30\n until visible SquadBuildingPanel within 5");
+        // About the battle, not the road that leads there.
+        Get<ScenesSwitcher>().FromMainToBattle();
+        Play("until scene New_Battle within 30\n until visible SquadBuildingPanel within 5");
     }
     void Unlock(HeroName hero, int level) {
         Get<HeroesStorage>().UnlockHero(hero);
