@@ -1,3 +1,5 @@
+#include "game/settlement/defence/RadiusDisplayer.h"
+#include "game/settlement/defence/towers/Defences.h"
 #include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -58,6 +60,45 @@ TEST_F(WatchTowersTest, AWorkerClimbsUpAndComesDownWhenHeIsTakenOff) {
     Play("wait 1");
     EXPECT_FALSE(Tower().IsManned());
     EXPECT_LT(worker.Position().y, 0.1f);
+}
+
+TEST_F(WatchTowersTest, DefencesListEveryTowerOnce) {
+    const auto& towers = Get<Defences>().WatchTowers();
+    EXPECT_EQ(towers.size(), 5u);
+    EXPECT_EQ(std::ranges::count(towers, Ref<WatchTower>(Tower())), 1);
+}
+
+// A circle hangs centred on its target and follows it; hiding what shows none does nothing, and after hiding all a
+// new circle is a pooled one.
+TEST_F(WatchTowersTest, RangeCirclesHangOnTheirTargetsAndGoBackToTheirPool) {
+    RadiusDisplayer& radius = Get<RadiusDisplayer>();
+    Object& tower = Tower().Owner();
+    Object& other = Get<Buildings>().GetBuildingPlace(EstateGroup::WATCH_TOWER_1)->Owner();
+    radius.HideRadius(tower);
+    radius.ShowRadius(tower, 15);
+    radius.ShowRadius(other, 16);
+    const auto circle = [](const Object& target) -> const RadiusShape* {
+        for (int i = 0; i < target.ChildCount(); ++i)
+            if (const auto* shape = target.Child(i).Get<RadiusShape>(); shape && target.Child(i).IsActive())
+                return shape;
+        return nullptr;
+    };
+    const RadiusShape* shown = circle(tower);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Owner().LocalPosition(), Vec3(0));
+    EXPECT_TRUE(radius.IsShown(tower));
+
+    const RadiusShape* otherShown = circle(other);
+    ASSERT_NE(otherShown, nullptr);
+
+    radius.HideRadius(tower);
+    EXPECT_EQ(circle(tower), nullptr);
+    EXPECT_EQ(circle(other), otherShown);
+    radius.HideAll();
+    EXPECT_EQ(circle(other), nullptr);
+    radius.ShowRadius(tower, 18);
+    const RadiusShape* again = circle(tower);
+    EXPECT_TRUE(again == shown || again == otherShown);
 }
 
 } // namespace
