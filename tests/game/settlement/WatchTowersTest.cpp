@@ -1,5 +1,6 @@
 #include "game/settlement/defence/RadiusDisplayer.h"
 #include "game/settlement/defence/towers/Defences.h"
+#include "game/settlement/defence/towers/TowerShooters.h"
 #include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -56,6 +57,31 @@ TEST_F(WatchTowersTest, AWorkerClimbsUpAndComesDownWhenHeIsTakenOff) {
     EXPECT_GT(worker.Position().y, 2);
     EXPECT_LT(Distance(worker.Position() * Vec3(1, 0, 1), Tower().Owner().Position() * Vec3(1, 0, 1)), 0.5f);
 
+    Tower().Workers.Remove(Tower().Workers[0]);
+    Play("wait 1");
+    EXPECT_FALSE(Tower().IsManned());
+    EXPECT_LT(worker.Position().y, 0.1f);
+}
+
+// An upgrade gives the tower a new view: its worker is seated on it once the frame is done, with a shooter on the
+// new level's stats; one taken off before then stays down.
+TEST_F(WatchTowersTest, AnUpgradeSeatsTheWorkerOnTheNewViewUnlessHeWasTakenOffMeanwhile) {
+    Play("wait 1");
+    Get<WorkerToBuildingAssignator>().AddWorker(Tower(), false);
+    Play("wait 25");
+    const IWatchTowerShooter* before = Tower().MannedSeat();
+    ASSERT_NE(before, nullptr);
+
+    Buy(EstateGroup::WATCH_TOWER_2);
+    Play("wait 0.05");
+    const IWatchTowerShooter* after = Tower().MannedSeat();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FLOAT_EQ(after->GetShooter()->Stats.Damage, Tower().Stats[1].Damage);
+    const Object& worker = after->Seated()->Owner();
+    EXPECT_LT(Distance(worker.Position(), after->Transform().Position()), 0.01f);
+
+    Buy(EstateGroup::WATCH_TOWER_2);
     Tower().Workers.Remove(Tower().Workers[0]);
     Play("wait 1");
     EXPECT_FALSE(Tower().IsManned());

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/animation/Clip.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/settlement/actors/AnimatorBrain.h"
+#include "game/settlement/actors/CharacterRig.h"
+#include "game/settlement/defence/Shooter.h"
+#include "game/settlement/survivors/WorkType.h"
+
+namespace greenhold::settlement {
+
+class GatheringAnimator;
+class InGameSurvivor;
+
+// One seat of a tower's level view, where a worker keeps watch. The tower seats him and arms the seat with a shooter;
+// from then on the seat aims and fires by itself after each frame's updates.
+class IWatchTowerShooter : public Component {
+public:
+    Object& Transform() const { return Owner(); }
+    Shooter* GetShooter() const { return _shooter.get(); }
+    InGameSurvivor* Seated() const { return _seated.Get(); }
+
+    // The worker stands on the seat and takes up his weapon.
+    virtual void Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter);
+    // He puts it down; his shots in flight deal nothing.
+    virtual void Remove();
+
+protected:
+    void OnLateUpdate() override;
+    virtual void Step() = 0;
+    GatheringAnimator* Animator() const;
+    // Plays a looping clip unless it plays already.
+    void Loop(const ClipTransition& clip);
+
+    std::unique_ptr<Shooter> _shooter;
+    Ref<InGameSurvivor> _seated;
+    Playing _looping;
+    const ClipTransition* _loopingClip = nullptr;
+    // Shown whenever the shooter picks a new victim.
+    Ref<ParticleSystem> _enemyFoundEffect;
+    settlement::WorkType _workType = WorkType::WatchTower;
+    Scope _armed{this};
+
+    DESCRIBE(IWatchTowerShooter, (Component), _enemyFoundEffect, _workType);
+};
+
+// A rifleman: he turns toward his victim a little to the side, so that the rifle at his shoulder points at it, and
+// the shot leaves at the hit of his shooting clip.
+class ShooterOnWatchTower : public IWatchTowerShooter {
+public:
+    void Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) override;
+    void Remove() override;
+    void Validate() const;
+
+    // Added to the yaw of the straight line to the victim.
+    static constexpr float AimOffsetDegrees = 13;
+
+private:
+    void Step() override;
+    void Aim(const Destructible& victim);
+    void TurnTowards(Quat rotation, float degreesPerSecond);
+    void OnShootAnimation();
+
+    // Degrees a second of the aiming turn; the return to the rest facing is faster.
+    float _rotationSpeed = 360;
+    ClipTransition _idle;
+    ClipTransition _aiming;
+    ClipTransition _shootAnim;
+    Tool _defaultWeapon = Tool::M4;
+    // Yaw of the rest facing, against the tower's.
+    float _defaultRotation = 90;
+
+    bool _isShoot = false;
+    Playing _shootingAnimation;
+    Scope _shot{this};
+
+    DESCRIBE(ShooterOnWatchTower, (IWatchTowerShooter), _rotationSpeed, _idle, _aiming, _shootAnim, _defaultWeapon,
+             _defaultRotation);
+};
+
+} // namespace greenhold::settlement
