@@ -1,5 +1,10 @@
+#include "engine/physics/Collider.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/RadiusDisplayer.h"
 #include "game/settlement/defence/towers/Defences.h"
+#include "game/settlement/defence/towers/ShootingConstruction.h"
 #include "game/settlement/defence/towers/TowerShooters.h"
 #include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
@@ -88,9 +93,64 @@ TEST_F(WatchTowersTest, AnUpgradeSeatsTheWorkerOnTheNewViewUnlessHeWasTakenOffMe
     EXPECT_LT(worker.Position().y, 0.1f);
 }
 
+// A catapult's operator winds it and loads a stone before his first shot, and its stones hurt the raiders once they
+// stand at the gate: a stone lands where its victim was when it left.
+TEST_F(WatchTowersTest, ACatapultReloadsFirstThenFlingsStonesAtTheRaiders) {
+    LevelEstates& estates = Get<LevelEstates>();
+    auto& gate = dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord("GATE_1"));
+    for (Estate* condition : estates.UnmetRequirements(gate))
+        if (!estates.IsObtained(*condition)) estates.Buy(*condition);
+    Get<ConstructionSite>().BuildImmediately_CHEATSONLY(gate);
+    Buy(EstateGroup::CATAPULT_1);
+    Play("wait 1");
+    WatchTower& catapult =
+        *Get<Buildings>().GetBuildingPlace(EstateGroup::CATAPULT_1)->Owner().GetInChildren<WatchTower>();
+    EXPECT_EQ(catapult.GetWorkType(), WorkType::Catapult);
+    Get<WorkerToBuildingAssignator>().AddWorker(catapult, false);
+    Play("wait 25");
+    ASSERT_TRUE(catapult.IsManned());
+
+    std::vector<Ref<Destructible>> raiders;
+    Get<Enemies>().Added.Subscribe(&catapult, [&](Destructible& raider) { raiders.emplace_back(raider); });
+    Play(R"(cheat start-raid-0
+until log "raiders" within 30
+until log "[CATAPULT] Catapult1 reloads" within 90
+until log "[CATAPULT] Catapult1 fires" within 10
+wait 30)");
+    ASSERT_FALSE(raiders.empty());
+    const auto hurt = std::ranges::count_if(raiders, [](const Ref<Destructible>& raider) {
+        return !raider || !raider->IsAlive || raider->Health.Value() < raider->MaxHealth;
+    });
+    EXPECT_GT(hurt, 0);
+}
+
+// Two colliders of one enemy inside the blast: it is hit once; one outside is not hit.
+TEST_F(WatchTowersTest, ABlastHurtsEachEnemyInItOnce) {
+    const auto spawn = [&](Vec3 at) -> Destructible& {
+        Object& body = Object::Create("Target");
+        body.SetLayer(Layer::Named("Enemy"));
+        body.SetPosition(at);
+        auto& health = body.Add<CommonDestructibleGameObject>();
+        for (const float x : {-0.3f, 0.3f}) {
+            Object& part = Object::Create("Part", &body);
+            part.SetLayer(Layer::Named("Enemy"));
+            part.SetLocalPosition(Vec3(x, 1, 0));
+            part.Add<SphereCollider>().SetRadius(0.5f);
+        }
+        return *health.GetDestructible();
+    };
+    Destructible& near = spawn(Vec3(40, 0, 40));
+    Destructible& far = spawn(Vec3(40, 0, 48));
+    Play("wait 0.1");
+    EXPECT_EQ(HitEnemiesAround(Vec3(40, 0, 41), 3, 10, Vec3(0)), 1);
+    EXPECT_FLOAT_EQ(near.MaxHealth - near.Health.Value(), 10);
+    EXPECT_FLOAT_EQ(far.Health.Value(), far.MaxHealth);
+}
+
 TEST_F(WatchTowersTest, DefencesListEveryTowerOnce) {
     const auto& towers = Get<Defences>().WatchTowers();
-    EXPECT_EQ(towers.size(), 5u);
+    // Five watch towers and two catapults.
+    EXPECT_EQ(towers.size(), 7u);
     EXPECT_EQ(std::ranges::count(towers, Ref<WatchTower>(Tower())), 1);
 }
 

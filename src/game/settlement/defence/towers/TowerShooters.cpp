@@ -1,13 +1,18 @@
 #include "game/settlement/defence/towers/TowerShooters.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/physics/Physics.h"
+#include "game/settlement/construction/Buildings.h"
+#include "game/settlement/defence/towers/ShootingConstruction.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/SurvivorAnimators.h"
 
 namespace greenhold::settlement {
 
 REGISTER(ShooterOnWatchTower);
+REGISTER(ShooterOnConstructionWatchTower);
 
 void IWatchTowerShooter::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) {
     _seated = seated;
@@ -15,7 +20,7 @@ void IWatchTowerShooter::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> sh
     _shooter->NewVictimFound.Subscribe(&_armed, [this] {
         if (_enemyFoundEffect) _enemyFoundEffect->Play();
         if (const Destructible* victim = _shooter->Victim(); victim && victim->Transform)
-            Log::Info("[WATCH TOWER] {} spots {}", Owner().Name(), victim->Transform->Name());
+            Log::Info("[WATCH TOWER] {} spots {}", PlaceName(), victim->Transform->Name());
     });
     Object& body = seated.Owner();
     body.SetPosition(Transform().Position());
@@ -33,6 +38,11 @@ void IWatchTowerShooter::OnLateUpdate() {
     if (!_shooter || !_seated) return;
     _shooter->Update();
     Step();
+}
+
+std::string IWatchTowerShooter::PlaceName() const {
+    const BuildingPlace* place = Owner().GetInParents<BuildingPlace>();
+    return place ? place->Owner().Name() : Owner().Name();
 }
 
 GatheringAnimator* IWatchTowerShooter::Animator() const {
@@ -73,6 +83,7 @@ void ShooterOnWatchTower::Remove() {
 
 void ShooterOnWatchTower::Step() {
     Destructible* victim = _shooter->Victim();
+    if (_isShoot && !(_shootingAnimation && _shootingAnimation->IsPlaying())) _isShoot = false;
     if (_isShoot && _shootingAnimation && _shootingAnimation->IsPlaying()) {
         if (victim) Aim(*victim);
         return;
@@ -119,6 +130,87 @@ void ShooterOnWatchTower::OnShootAnimation() {
     }
     _shooter->ApproveShoot();
     if (Weapon* weapon = _shooter->TryGetWeapon()) weapon->PlayMuzzleFlash();
+}
+
+void ShooterOnConstructionWatchTower::Validate() const {
+    if (!_reloadClip || !_shootClip || !_idleClip) throw Error("it needs the clips of reloading, the shot and idle");
+    if (!_construction) throw Error("it needs the construction that it operates");
+}
+
+void ShooterOnConstructionWatchTower::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) {
+    IWatchTowerShooter::Set(seated, std::move(shooter));
+    Loop(_idleClip);
+    seated.Owner().SetRotation(NoRotation);
+    _construction->SetShooterWithStats(seated.Owner(), _shooter->Stats);
+}
+
+void ShooterOnConstructionWatchTower::Remove() {
+    _cycle.CancelWork();
+    _isShoot = _isReloaded = _isReloading = _hasTarget = false;
+    if (const Playing shot = std::exchange(_shootingAnimation, nullptr)) shot->Stop();
+    _construction->RemoveShooter();
+    IWatchTowerShooter::Remove();
+}
+
+void ShooterOnConstructionWatchTower::Step() {
+    Destructible* victim = _shooter->Victim();
+    // A shot clip cut short by another never reports its end.
+    if (_isShoot && !(_shootingAnimation && _shootingAnimation->IsPlaying())) _isShoot = _isReloaded = false;
+    if (_isShoot && _shootingAnimation && _shootingAnimation->IsPlaying()) {
+        if (victim) {
+            UpdateTargetPosition(*victim);
+            _construction->RotateToTargetPosition(_targetPosition);
+        }
+        return;
+    }
+    if (!victim) {
+        if (!_isReloading) Loop(_idleClip);
+        _construction->RotateToIdle();
+        return;
+    }
+    UpdateTargetPosition(*victim);
+    _construction->RotateToTargetPosition(_targetPosition);
+
+    // The stone must be in the arm: the wind-up and the clip both run on the game's time.
+    if (_shooter->IsShootReady() && !_isShoot && _isReloaded && _construction->IsLoaded()) {
+        GatheringAnimator* animator = Animator();
+        if (!animator) return;
+        _looping = nullptr;
+        _loopingClip = nullptr;
+        _shootingAnimation = animator->PlayWorkingAnimation(_shootClip, _workType, true);
+        _shootingAnimation->OnEnd(&_cycle, [this] { _isShoot = _isReloaded = false; });
+        _construction->Shoot(_targetPosition);
+        _shooter->RestCooldown();
+        Log::Info("[CATAPULT] {} fires", PlaceName());
+        _isShoot = true;
+    } else if (!_isReloaded && !_isReloading) {
+        StartReload();
+    }
+}
+
+void ShooterOnConstructionWatchTower::StartReload() {
+    GatheringAnimator* animator = Animator();
+    if (!animator) return;
+    Log::Info("[CATAPULT] {} reloads", PlaceName());
+    _looping = nullptr;
+    _loopingClip = nullptr;
+    const Playing reload = animator->PlayWorkingAnimation(_reloadClip, _workType, true);
+    const float duration = _reloadClip.Clip->Length / std::max(0.0001f, _reloadClip.Speed);
+    _construction->Reload(duration);
+    _isReloading = true;
+    After(&_cycle, duration, [this] {
+        _isReloading = false;
+        _isReloaded = true;
+    });
+}
+
+// A blast aimed at a group keeps its point while the group stays about it.
+void ShooterOnConstructionWatchTower::UpdateTargetPosition(const Destructible& victim) {
+    const float radius = std::max(_shooter->Stats.AoeRadius, 0.01f);
+    if (_hasTarget && !Physics::OverlapSphere(_targetPosition, radius, LayerMask::Of({"Enemy"})).empty()) return;
+    if (!victim.Transform) return;
+    _targetPosition = victim.Transform->Position();
+    _hasTarget = true;
 }
 
 } // namespace greenhold::settlement

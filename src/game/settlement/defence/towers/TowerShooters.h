@@ -31,6 +31,8 @@ protected:
     void OnLateUpdate() override;
     virtual void Step() = 0;
     GatheringAnimator* Animator() const;
+    // For the log.
+    std::string PlaceName() const;
     // Plays a looping clip unless it plays already.
     void Loop(const ClipTransition& clip);
 
@@ -78,6 +80,37 @@ private:
 
     DESCRIBE(ShooterOnWatchTower, (IWatchTowerShooter), _rotationSpeed, _idle, _aiming, _shootAnim, _defaultWeapon,
              _defaultRotation);
+};
+
+class ShootingConstruction;
+
+// The operator of a launcher built into the tower: he winds it and loads a stone first, then fires at a point, which
+// he keeps while enemies stay about it.
+class ShooterOnConstructionWatchTower : public IWatchTowerShooter {
+public:
+    void Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) override;
+    void Remove() override;
+    void Validate() const;
+
+private:
+    void Step() override;
+    void UpdateTargetPosition(const Destructible& victim);
+    void StartReload();
+
+    ClipTransition _reloadClip;
+    ClipTransition _shootClip;
+    ClipTransition _idleClip;
+    Ref<ShootingConstruction> _construction;
+
+    bool _isShoot = false;
+    bool _isReloaded = false;
+    bool _isReloading = false;
+    Playing _shootingAnimation;
+    Vec3 _targetPosition{0};
+    bool _hasTarget = false;
+    Scope _cycle{this};
+
+    DESCRIBE(ShooterOnConstructionWatchTower, (IWatchTowerShooter), _reloadClip, _shootClip, _idleClip, _construction);
 };
 
 } // namespace greenhold::settlement
