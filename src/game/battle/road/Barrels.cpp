@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/combat/DamagedPainter.h"
+#include "game/presentation/effects/DamagedPainter.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesSquad.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/combat/DamagedPainter.h"
+#include "game/presentation/effects/DamagedPainter.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/Enemy.h"

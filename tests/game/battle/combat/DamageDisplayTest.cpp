@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/combat/DamageNumbers.h"
 #include "game/battle/combat/DamageableObstacle.h"
-#include "game/battle/combat/DamagedPainter.h"
+#include "game/presentation/effects/DamagedPainter.h"
 #include "game/battle/combat/HealthBars.h"
 
 namespace greenhold::battle {
