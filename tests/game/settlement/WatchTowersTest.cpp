@@ -147,6 +147,51 @@ TEST_F(WatchTowersTest, ABlastHurtsEachEnemyInItOnce) {
     EXPECT_FLOAT_EQ(far.Health.Value(), far.MaxHealth);
 }
 
+// The top level's grenadier lobs a grenade at a raider standing at the gate; taken off during a throw, he keeps no
+// grenade in his hand and the tower stays quiet.
+TEST_F(WatchTowersTest, TheTopLevelsGrenadierHurtsRaidersAndDropsHisThrowWhenTakenOff) {
+    LevelEstates& estates = Get<LevelEstates>();
+    auto& gate = dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord("GATE_1"));
+    for (Estate* condition : estates.UnmetRequirements(gate))
+        if (!estates.IsObtained(*condition)) estates.Buy(*condition);
+    Get<ConstructionSite>().BuildImmediately_CHEATSONLY(gate);
+    Buy(EstateGroup::WATCH_TOWER_2);
+    Buy(EstateGroup::WATCH_TOWER_2);
+    Play("wait 1");
+    Get<WorkerToBuildingAssignator>().AddWorker(Tower(), false);
+    Play("wait 25");
+    ASSERT_NE(dynamic_cast<const ThrowerOnWatchTower*>(Tower().MannedSeat()), nullptr);
+
+    std::vector<Ref<Destructible>> raiders;
+    Get<Enemies>().Added.Subscribe(&Tower(), [&](Destructible& raider) { raiders.emplace_back(raider); });
+    Play(
+        "cheat start-raid-0\n until log \"raiders\" within 30\n until log \"[WATCH TOWER] WatchTower2 spots\" within "
+        "90");
+    Play("wait 20");
+    EXPECT_GT(std::ranges::count_if(raiders,
+                                    [](const Ref<Destructible>& raider) {
+                                        return !raider || !raider->IsAlive ||
+                                               raider->Health.Value() < raider->MaxHealth;
+                                    }),
+              0);
+
+    const auto grenadesInHand = [&] {
+        int held = 0;
+        for (const SimpleProjectile* grenade : Tower().Owner().GetScene().Root().GetAllInChildren<SimpleProjectile>())
+            if (grenade->Key() == "templates/defence/towers/grenade" && grenade->Owner().Parent() &&
+                grenade->Owner().Parent()->GetInParents<InGameSurvivor>())
+                ++held;
+        return held;
+    };
+    Play("cheat start-raid-0\n until log \"raiders\" within 30\n wait 30");
+    for (int frame = 0; frame < 120 && grenadesInHand() == 0; ++frame) Play("wait 0.016");
+    ASSERT_EQ(grenadesInHand(), 1);
+    Tower().Workers.Remove(Tower().Workers[0]);
+    Play("wait 1");
+    EXPECT_FALSE(Tower().IsManned());
+    EXPECT_EQ(grenadesInHand(), 0);
+}
+
 TEST_F(WatchTowersTest, DefencesListEveryTowerOnce) {
     const auto& towers = Get<Defences>().WatchTowers();
     // Five watch towers and two catapults.

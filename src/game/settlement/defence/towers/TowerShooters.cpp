@@ -1,9 +1,11 @@
 #include "game/settlement/defence/towers/TowerShooters.h"
 
+#include "engine/animation/Rig.h"
 #include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/defence/towers/ShootingConstruction.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -13,6 +15,7 @@ namespace greenhold::settlement {
 
 REGISTER(ShooterOnWatchTower);
 REGISTER(ShooterOnConstructionWatchTower);
+REGISTER(ThrowerOnWatchTower);
 
 void IWatchTowerShooter::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) {
     _seated = seated;
@@ -130,6 +133,101 @@ void ShooterOnWatchTower::OnShootAnimation() {
     }
     _shooter->ApproveShoot();
     if (Weapon* weapon = _shooter->TryGetWeapon()) weapon->PlayMuzzleFlash();
+}
+
+void ThrowerOnWatchTower::Validate() const {
+    if (!_shootClip || !_idleClip) throw Error("it needs the clips of the throw and of idle");
+    if (!_throwData.ProjectilePrefab || !_throwData.ProjectileHitEffectPrefab)
+        throw Error("it needs its grenade and its blast");
+    if (_throwData.Duration <= 0) throw Error("the flight's duration must be above 0");
+}
+
+void ThrowerOnWatchTower::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) {
+    IWatchTowerShooter::Set(seated, std::move(shooter));
+    Loop(_idleClip);
+    seated.Owner().SetRotation(Transform().Rotation());
+}
+
+void ThrowerOnWatchTower::Remove() {
+    _throw.CancelWork();
+    _isShoot = false;
+    if (const Pooled<SimpleProjectile> grenade = std::exchange(_held, {})) grenade->Push();
+    IWatchTowerShooter::Remove();
+}
+
+void ThrowerOnWatchTower::Step() {
+    Destructible* victim = _shooter->Victim();
+    if (victim && victim->Transform) _lastKnown = victim->Transform->Position();
+    if (_isShoot) return;
+    Object& body = _seated->Owner();
+    if (!victim) {
+        Loop(_idleClip);
+        body.SetRotation(RotateTowards(body.Rotation(), Transform().Rotation(), 180 * Time::Delta()));
+        return;
+    }
+    if (!_shooter->IsShootReady()) return;
+    _isShoot = true;
+    Throw(_lastKnown).Within(&_throw);
+    _shooter->RestCooldown();
+}
+
+Task<> ThrowerOnWatchTower::Throw(Vec3 aimAt) {
+    GatheringAnimator* animator = Animator();
+    if (!animator) {
+        _isShoot = false;
+        co_return;
+    }
+    const float k =
+        std::max(1.f, _shootClip.Clip->Length / std::max(0.0001f, _shootClip.Speed) / _shooter->Countdown());
+    _looping = nullptr;
+    _loopingClip = nullptr;
+    animator->PlayWorkingAnimation(_shootClip, _workType, true)->SetSpeed(_shootClip.Speed * k);
+    Object& body = _seated->Owner();
+    co_await Tween::Rotate(&_throw, body, Transform().Rotation() * Quat(glm::radians(_pickRotation)),
+                           _rotateToPickDuration / k);
+
+    // The grenade comes to his right hand.
+    Rig* rig = body.GetInChildren<Rig>();
+    Object* hand = rig ? rig->Bone("RightHand") : nullptr;
+    _launchPoint = hand ? *hand : body;
+    _held = _pool->PopOrCreate(_throwData.ProjectilePrefab, _launchPoint->Position(), _launchPoint->Rotation(),
+                               &*_launchPoint);
+    co_await Under(&_throw, Delay(_delayAfterPick / k));
+
+    const Vec3 way = (aimAt - Transform().Position()) * Vec3(1, 0, 1);
+    if (glm::length(way) > 1e-5f)
+        co_await Tween::Rotate(&_throw, body, LookRotation(glm::normalize(way)), _rotateToEnemyDuration / k);
+    co_await Under(&_throw, Delay(_delayAfterEnemy / k));
+    Launch();
+}
+
+// The flight is the grenade's own: once thrown, it lands whatever becomes of the thrower.
+void ThrowerOnWatchTower::Launch() {
+    _isShoot = false;
+    const Pooled<SimpleProjectile> held = std::exchange(_held, {});
+    if (!held) return;
+    SimpleProjectile& grenade = *held;
+    Object& body = grenade.Owner();
+    const Vec3 start = body.Position();
+    body.SetParent(nullptr);
+    body.SetPosition(start);
+    const Vec3 end(_lastKnown.x, 0.25f, _lastKnown.z);
+    Vec3 middle = (start + end) * 0.5f;
+    middle.y += 2;
+    const ThrowProjectileData& data = _throwData;
+    if (grenade.Inner)
+        Tween::LocalRotate(&grenade, grenade.Inner, data.TargetRotation, data.Duration, Turn::Beyond360)
+            .Ease(Ease::OutQuad);
+    Tween::Path(&grenade, body, {middle, end}, data.Duration)
+        .Ease(data.Ease)
+        .OnComplete([pool = _pool, effect = data.ProjectileHitEffectPrefab, stats = _shooter->Stats,
+                     from = Transform().Position(), shot = held] {
+            if (!shot) return;
+            const Vec3 at = shot->Position();
+            pool->PopOrCreate(effect, Vec3(at.x, 0.3f, at.z), NoRotation);
+            HitEnemiesAround(at, stats.AoeRadius, stats.Damage, from);
+            shot->Push();
+        });
 }
 
 void ShooterOnConstructionWatchTower::Validate() const {

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/animation/Clip.h"
+#include "engine/async/Task.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Ease.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/defence/Shooter.h"
@@ -80,6 +82,53 @@ private:
 
     DESCRIBE(ShooterOnWatchTower, (IWatchTowerShooter), _rotationSpeed, _idle, _aiming, _shootAnim, _defaultWeapon,
              _defaultRotation);
+};
+
+// How a thrower's grenade flies and bursts.
+struct ThrowProjectileData {
+    float Duration = 0.8f;
+    Easing Ease = greenhold::Ease::Linear;
+    // Euler angles that it tumbles through on the way.
+    Vec3 TargetRotation{720, 0, 0};
+    TemplateOf<SimpleProjectile> ProjectilePrefab;
+    TemplateOf<TemporaryActivePoolItem> ProjectileHitEffectPrefab;
+
+    DESCRIBE(ThrowProjectileData, (), Duration, Ease, TargetRotation, ProjectilePrefab, ProjectileHitEffectPrefab);
+};
+
+// A grenadier: he turns aside to take a grenade, turns to his victim and lobs it there, where it hurts every enemy
+// in its blast once with the stats' own damage. A victim gone by then is thrown at where it was last seen; taken off
+// the tower, he drops his throw and the grenade goes back.
+class ThrowerOnWatchTower : public IWatchTowerShooter {
+public:
+    void Inject(ObjectPool& pool) { _pool = &pool; }
+    void Set(InGameSurvivor& seated, std::unique_ptr<Shooter> shooter) override;
+    void Remove() override;
+    void Validate() const;
+
+private:
+    void Step() override;
+    Task<> Throw(Vec3 aimAt);
+    void Launch();
+
+    ThrowProjectileData _throwData;
+    Vec3 _pickRotation{0, 120, 0};
+    float _rotateToPickDuration = 0.2f;
+    float _delayAfterPick = 0.15f;
+    float _rotateToEnemyDuration = 0.2f;
+    float _delayAfterEnemy = 0.1f;
+    ClipTransition _shootClip;
+    ClipTransition _idleClip;
+
+    bool _isShoot = false;
+    Pooled<SimpleProjectile> _held;
+    Ref<Object> _launchPoint;
+    Vec3 _lastKnown{0};
+    ObjectPool* _pool = nullptr;
+    Scope _throw{this};
+
+    DESCRIBE(ThrowerOnWatchTower, (IWatchTowerShooter), _throwData, _pickRotation, _rotateToPickDuration,
+             _delayAfterPick, _rotateToEnemyDuration, _delayAfterEnemy, _shootClip, _idleClip);
 };
 
 class ShootingConstruction;
