@@ -1,4 +1,7 @@
+#include "engine/animation/Rig.h"
 #include "engine/assets/Content.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
@@ -172,6 +175,23 @@ TEST_F(RaidsTest, AWonRaidHealsTheGateCountsAndLeavesAChestThatComesBackAndPaysO
     // Saved after paying and before it has gone: it is not back to pay again.
     Play("background\n kill\n until scene Main\n wait 1.5");
     EXPECT_TRUE(Airdrop().Chests().empty());
+}
+
+// A hit raider's look flashes pale for a moment and comes back as it was.
+TEST_F(RaidsTest, AHitRaiderFlashes) {
+    Play("cheat start-raid-0\n until log \"raiders 2\" within 10\n wait 1");
+    ASSERT_FALSE(Raiders().empty());
+    Destructible& raider = *Raiders().front();
+    const Rig* rig = raider.Transform->GetInChildren<Rig>();
+    ASSERT_NE(rig, nullptr);
+    const Renderer& look = *rig->Owner().GetInChildren<Renderer>();
+    Material* before = look.SharedMaterial();
+    Material& flash = Content::Load<Material>("materials/battle/hit-flash");
+    ASSERT_NE(before, &flash);
+    raider.Hit(1, DamageType::Bullet, {});
+    EXPECT_EQ(look.SharedMaterial(), &flash);
+    Play("wait 0.1");
+    EXPECT_EQ(look.SharedMaterial(), before);
 }
 
 TEST_F(RaidsTest, ARaidSavedMidwayComesBackWithItsRaidersAndTheirHealthOnlyOnce) {

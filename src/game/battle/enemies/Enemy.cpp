@@ -8,11 +8,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LodGroup.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/combat/DamagedPainter.h"
 #include "game/battle/enemies/BossStates.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/squad/HeroesSquad.h"
+#include "game/presentation/effects/DamagedPainter.h"
 
 namespace greenhold::battle {
 

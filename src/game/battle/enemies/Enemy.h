@@ -11,12 +11,12 @@
 #include "game/core/utility/ObjectPool.h"
 
 namespace greenhold {
+class DamagedPainter;
 class Rigidbody;
-}
+} // namespace greenhold
 
 namespace greenhold::battle {
 
-class DamagedPainter;
 class Enemy;
 class EnemyEvents;
 class EnemyStateMachine;

@@ -9,11 +9,14 @@
 #include "engine/ui/Text.h"
 #include "game/battle/combat/Damage.h"
 
+namespace greenhold {
+class DamagedPainter;
+}
+
 namespace greenhold::battle {
 
 class Barrel;
 class BarrelEvents;
-class DamagedPainter;
 class ForwardMovement;
 class Health;
 class HeroesSquad;

@@ -4,7 +4,6 @@
 
 #include "engine/base/Random.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/combat/DamagedPainter.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/Enemy.h"
@@ -18,6 +17,7 @@
 #include "game/battle/squad/Movement.h"
 #include "game/battle/squad/SquadHealing.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/presentation/effects/DamagedPainter.h"
 #include "game/presentation/feedback/Feedbacks.h"
 
 namespace greenhold::battle {

@@ -3,6 +3,7 @@
 #include "game/settlement/defence/CombatStatistic.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/RadiusDisplayer.h"
 #include "game/settlement/defence/ScaringSurvivors.h"
 #include "game/settlement/defence/TapHitter.h"
 #include "game/settlement/defence/WanderingEnemies.h"
@@ -14,7 +15,8 @@ namespace {
 class CombatsInstaller : public Installer {
 public:
     void Validate() const {
-        if (!_hpBarPrefab || !_damageView) throw Error("hpBarPrefab and damageView are needed");
+        if (!_hpBarPrefab || !_damageView || !_radiusShape)
+            throw Error("hpBarPrefab, damageView and radiusShape are needed");
     }
 
 private:
@@ -36,6 +38,7 @@ private:
         container.Bind<ScaringSurvivors>();
         container.Bind<EnemiesDropGemsAfterDie>().NonLazy();
         container.Bind<DamageVisualizer>(_damageView);
+        container.Bind<RadiusDisplayer>(_radiusShape);
     }
 
     // The points are the installer's own children; the scene sleeps until its context has run, so they are read here.
@@ -48,8 +51,9 @@ private:
 
     TemplateOf<HpBar> _hpBarPrefab;
     TemplateOf<DamageView> _damageView;
+    TemplateOf<RadiusShape> _radiusShape;
 
-    DESCRIBE(CombatsInstaller, (Installer), _hpBarPrefab, _damageView);
+    DESCRIBE(CombatsInstaller, (Installer), _hpBarPrefab, _damageView, _radiusShape);
 };
 
 REGISTER(CombatsInstaller);

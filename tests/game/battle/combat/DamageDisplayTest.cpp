@@ -4,8 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/battle/combat/DamageNumbers.h"
 #include "game/battle/combat/DamageableObstacle.h"
-#include "game/battle/combat/DamagedPainter.h"
 #include "game/battle/combat/HealthBars.h"
+#include "game/presentation/effects/DamagedPainter.h"
 
 namespace greenhold::battle {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/base/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/effects/DamagedPainter.h"
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/actors/CharacterRig.h"
 
@@ -87,6 +88,7 @@ void SimpleRaider::AttackStep() {
 
 void SimpleRaider::OnHit() {
     if (_skin && _effects) _effects->Create(_skin->HitEffect, Owner().Position(), true);
+    if (auto* painter = Owner().Get<DamagedPainter>()) painter->PaintDamaged();
 }
 
 void SimpleRaider::OnDie() {

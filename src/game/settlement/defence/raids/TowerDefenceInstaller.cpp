@@ -1,7 +1,9 @@
 #include "engine/di/Context.h"
 #include "game/core/saves/SavesDispatcher.h"
+#include "game/settlement/construction/Buildings.h"
 #include "game/settlement/defence/raids/RaidRewardAirdrop.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
+#include "game/settlement/defence/towers/Defences.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -19,6 +21,8 @@ public:
 
 private:
     void Install(Container& container) override {
+        // Once the building places are known.
+        container.Bind<Defences>().WithOrder(Buildings::Order + 1);
         container.Bind<RaiderFactory>();
         container.BindInstance(*_raidsSettings);
         container.BindInstance(*_rewardAirdropConfig);

@@ -1,12 +1,12 @@
 #include "game/settlement/defence/towers/WatchTower.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
+#include "engine/base/Log.h"
 #include "game/settlement/defence/Destructible.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/towers/TowerShooters.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
-#include "game/settlement/survivors/SurvivorAnimators.h"
 
 namespace greenhold::settlement {
 
@@ -21,12 +21,20 @@ void WatchTower::Inject(Enemies& enemies, HealthBars& healthBars, ObjectPool& ob
 void WatchTower::Validate() const {
     if (Stats.empty()) throw Error("it needs the stats of at least one level");
     if (!_foot) throw Error("it needs the foot of its ladder");
-    if (_seatHeights.empty()) throw Error("it needs a seat height for each level of its view");
-    if (!_watching || !_shooting) throw Error("it needs the clips of a worker on watch and of his shot");
 }
 
 int WatchTower::BuildingId() const {
     return Owner().GetInParents<BuildingPlace>()->BuildingId;
+}
+
+IWatchTowerShooter* WatchTower::MannedSeat() const {
+    for (const Ref<IWatchTowerShooter>& seat : _seats)
+        if (seat && seat->Seated()) return seat.Get();
+    return nullptr;
+}
+
+bool WatchTower::IsManned() const {
+    return MannedSeat() != nullptr;
 }
 
 // At scene start this runs after the view, so a level past the table gets its tenths.
@@ -35,9 +43,22 @@ void WatchTower::OnGroupLevelChanged(int level) {
 }
 
 // During play this runs after the group level, and keeps to the table's entries.
-void WatchTower::OnViewUpdated(int level, Object&) {
+void WatchTower::OnViewUpdated(int level, Object& view) {
     SetLevel(level, false);
-    if (_seated) Seat();
+    std::vector<Ref<InGameSurvivor>> seated;
+    for (const Ref<IWatchTowerShooter>& seat : _seats) {
+        if (!seat || !seat->Seated()) continue;
+        seated.emplace_back(*seat->Seated());
+        seat->Remove();
+    }
+    ReadSeats(view);
+    for (const Ref<InGameSurvivor>& worker : seated) Reseat(worker);
+}
+
+void WatchTower::ReadSeats(Object& view) {
+    _seats.clear();
+    for (IWatchTowerShooter* seat : view.GetAllInChildren<IWatchTowerShooter>(Inactive::Include))
+        _seats.emplace_back(seat);
 }
 
 void WatchTower::SetLevel(int level, bool beyondTable) {
@@ -51,64 +72,51 @@ void WatchTower::SetLevel(int level, bool beyondTable) {
         _currentStats = Stats.back();
         _damage.SetBaseValue(_currentStats.Damage * (1 + 0.1f * static_cast<float>(level - entries + 1)));
     }
-    if (_shooter) _shooter->Stats = _currentStats;
+    for (const Ref<IWatchTowerShooter>& seat : _seats)
+        if (seat && seat->GetShooter()) seat->GetShooter()->Stats = _currentStats;
+}
+
+bool WatchTower::IsAssigned(const InGameSurvivor& worker) const {
+    return Workers.Contains(&worker.Soul());
 }
 
 void WatchTower::StartWorking(InGameSurvivor& worker) {
-    if (_seated && _seated != &worker) return;
-    _seated = worker;
-    Seat();
+    Seat(worker);
+}
+
+Task<> WatchTower::Reseat(Ref<InGameSurvivor> worker) {
+    co_await Under(&_seating, EndOfFrame());
+    if (worker) co_await Seat(worker).Completes();
+}
+
+Task<> WatchTower::Seat(Ref<InGameSurvivor> worker) {
+    if (!worker || !IsAssigned(*worker)) co_return;
+    for (const Ref<IWatchTowerShooter>& seat : _seats)
+        if (seat && seat->Seated() == worker.Get()) co_return;
+    co_await Under(&_seating, Until([worker] { return !worker || worker->SkinLoaded; }));
+    // He may have been taken off while his looks were loading.
+    if (!worker || !IsAssigned(*worker)) co_return;
+    IWatchTowerShooter* free = nullptr;
+    for (const Ref<IWatchTowerShooter>& seat : _seats) {
+        if (seat && seat->Seated() == worker.Get()) co_return;
+        if (!free && seat && !seat->Seated()) free = seat.Get();
+    }
+    if (!free) co_return;
+    auto shooter = std::make_unique<Shooter>(*_enemies, worker->Owner(), _damage, _currentStats, *_objectPool);
+    shooter->Landed.Subscribe(free,
+                              [this](Destructible& victim) { _healthBars->AddAlivable(victim, HitSource::Game); });
+    free->Set(*worker, std::move(shooter));
+    Log::Info("[WATCH TOWER] {} keeps watch on {} at level {}", worker->Owner().Name(), Owner().Parent()->Name(),
+              _level);
 }
 
 void WatchTower::StopWorking(InGameSurvivor& worker) {
-    if (_seated != &worker) return;
-    if (const Playing playing = std::exchange(_watchingAnimation, nullptr)) playing->Stop();
-    if (auto* animator = worker.Owner().GetInChildren<GatheringAnimator>()) animator->RemoveTool();
-    _seated = nullptr;
-    _shooter.reset();
-    _shots.CancelWork();
+    Unseat(worker);
 }
 
-void WatchTower::Seat() {
-    const int level = std::clamp(_level, 1, static_cast<int>(_seatHeights.size()));
-    Object& body = _seated->Owner();
-    body.SetPosition(Owner().Position() + Vec3(0, _seatHeights[level - 1], 0));
-    body.SetRotation(Owner().Rotation());
-    if (!_shooter) {
-        _shooter = std::make_unique<Shooter>(*_enemies, body, _damage, _currentStats, *_objectPool);
-        _shooter->Landed.Subscribe(this,
-                                   [this](Destructible& victim) { _healthBars->AddAlivable(victim, HitSource::Game); });
-    }
-    auto* animator = body.GetInChildren<GatheringAnimator>();
-    if (!animator) return Log::Warning("[WATCH TOWER] Worker {} has no GatheringAnimator", body.Name());
-    animator->SetTool(_weapon);
-    if (!_watchingAnimation) _watchingAnimation = animator->PlayWorkingAnimation(_watching, WorkType);
-}
-
-void WatchTower::OnLateUpdate() {
-    if (!_shooter) return;
-    _shooter->Update();
-    Destructible* victim = _shooter->Victim();
-    if (!victim) return;
-
-    Object& body = _seated->Owner();
-    const Vec3 toVictim = (victim->Transform->Position() - body.Position()) * Vec3(1, 0, 1);
-    if (SqrLength(toVictim) > 0.0001f)
-        body.SetRotation(RotateTowards(body.Rotation(), LookRotation(toVictim), _turnSpeed * Time::Delta()));
-    if (_shooter->IsShootReady()) Shoot();
-}
-
-void WatchTower::Shoot() {
-    if (auto* animator = _seated->Owner().GetInChildren<GatheringAnimator>()) {
-        if (const Playing watching = std::exchange(_watchingAnimation, nullptr)) watching->Stop();
-        const Playing shot = animator->PlayWorkingAnimation(_shooting, WorkType, true);
-        shot->OnEnd(&_shots, [this] {
-            if (!_seated) return;
-            if (auto* seatedAnimator = _seated->Owner().GetInChildren<GatheringAnimator>())
-                _watchingAnimation = seatedAnimator->PlayWorkingAnimation(_watching, WorkType);
-        });
-    }
-    _shooter->ApproveShoot();
+void WatchTower::Unseat(InGameSurvivor& worker) {
+    for (const Ref<IWatchTowerShooter>& seat : _seats)
+        if (seat && seat->Seated() == &worker) seat->Remove();
 }
 
 } // namespace greenhold::settlement

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "engine/async/Task.h"
 #include "game/core/utility/ModValue.h"
-#include "game/settlement/actors/AnimatorBrain.h"
-#include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/defence/Shooter.h"
 #include "game/settlement/production/IBuildingWithWorker.h"
@@ -14,9 +12,12 @@ namespace greenhold::settlement {
 
 class Enemies;
 class HealthBars;
+class InGameSurvivor;
+class IWatchTowerShooter;
 
-// A tower that one worker mans: he walks over, climbs to its seat and keeps watch there with a rifle.
-// It sits on its building place's own object; its level picks the entry of `Stats`.
+// A tower that one worker mans: he walks over, climbs to a seat of its view and keeps watch there; the seat aims and
+// fires with a shooter made on the tower's stats and damage. It sits on its building place's own object; its level
+// picks the entry of `Stats`.
 class WatchTower : public BuildingBehaviour, public IBuildingWithWorker {
 public:
     void Inject(Enemies& enemies, HealthBars& healthBars, ObjectPool& objectPool);
@@ -25,7 +26,9 @@ public:
     const ShooterStats& CurrentStats() const { return _currentStats; }
     ModValue& Damage() { return _damage; }
     const ModValue& Damage() const { return _damage; }
-    bool IsManned() const { return _seated.Get() != nullptr; }
+    bool IsManned() const;
+    // The seat in which the worker keeps watch, if one does.
+    IWatchTowerShooter* MannedSeat() const;
 
     void OnViewUpdated(int level, Object& view) override;
     void OnDeconstructPrevious() override {}
@@ -49,34 +52,27 @@ public:
     static constexpr float BulletFlightSeconds = Shooter::FlightSeconds;
 
 private:
-    void OnLateUpdate() override;
     void SetLevel(int level, bool beyondTable);
-    void Seat();
-    void Shoot();
+    void ReadSeats(Object& view);
+    // Waits for the worker's looks, and gives up if he is taken off meanwhile.
+    Task<> Seat(Ref<InGameSurvivor> worker);
+    // The view of the new level has its own seats: the worker moves over once the frame is done.
+    Task<> Reseat(Ref<InGameSurvivor> worker);
+    bool IsAssigned(const InGameSurvivor& worker) const;
+    void Unseat(InGameSurvivor& worker);
 
     Ref<Object> _foot;
-    // Above the building place, for each level of the view.
-    std::vector<float> _seatHeights;
-    ClipTransition _watching;
-    ClipTransition _shooting;
-    // Degrees a second.
-    float _turnSpeed = 360;
-    Tool _weapon = Tool::M4;
 
     int _level = 0;
     ShooterStats _currentStats;
     ModValue _damage{1};
-    Ref<InGameSurvivor> _seated;
-    Playing _watchingAnimation;
-    // While a worker is seated.
-    std::unique_ptr<Shooter> _shooter;
+    std::vector<Ref<IWatchTowerShooter>> _seats;
     Enemies* _enemies = nullptr;
     HealthBars* _healthBars = nullptr;
     ObjectPool* _objectPool = nullptr;
-    Scope _shots{this};
+    Scope _seating{this};
 
-    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot, _seatHeights, _watching, _shooting, _turnSpeed,
-             _weapon);
+    DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot);
 };
 
 } // namespace greenhold::settlement

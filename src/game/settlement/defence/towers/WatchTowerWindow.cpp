@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/settlement/defence/RadiusDisplayer.h"
 #include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/production/AddWorkerComponent.h"
 
@@ -28,9 +29,10 @@ std::string WithoutPlaceholders(const std::string& text) {
 
 REGISTER(WatchTowerWindow);
 
-void WatchTowerWindow::Inject(Container& container, CameraController& camera) {
+void WatchTowerWindow::Inject(Container& container, CameraController& camera, RadiusDisplayer& radius) {
     container.Call(static_cast<BuildingWindow&>(*this), &BuildingWindow::Inject);
     _camera = &camera;
+    _radius = &radius;
 }
 
 Task<> WatchTowerWindow::LoadResources(Scope* operation) {
@@ -38,6 +40,8 @@ Task<> WatchTowerWindow::LoadResources(Scope* operation) {
     WatchTower& tower = *Target().Owner().GetInChildren<WatchTower>();
     const ShooterStats& stats = tower.CurrentStats();
 
+    _shownTower = tower.Owner();
+    _radius->ShowRadius(tower.Owner(), stats.Range);
     const Vec2 screen = Global<Screen>().Size;
     _camera->LookAt(tower.Owner().Position(), LookSeconds,
                     Vec2(static_cast<float>(static_cast<int>(screen.x) / 2), screen.y * TowerScreenHeight));
@@ -52,6 +56,7 @@ Task<> WatchTowerWindow::LoadResources(Scope* operation) {
 }
 
 void WatchTowerWindow::UnloadResources() {
+    if (const Ref<Object> tower = std::exchange(_shownTower, {})) _radius->HideRadius(*tower);
     _addWorkerComponent->Dispose();
     BuildingWindow::UnloadResources();
 }

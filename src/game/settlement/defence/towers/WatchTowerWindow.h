@@ -11,12 +11,13 @@ class Container;
 namespace greenhold::settlement {
 
 class AddWorkerComponent;
+class RadiusDisplayer;
 class WatchTower;
 
 // A tower's damage and pace, and the worker who mans it; the camera brings the tower up above the window.
 class WatchTowerWindow : public BuildingWindow {
 public:
-    void Inject(Container& container, CameraController& camera);
+    void Inject(Container& container, CameraController& camera, RadiusDisplayer& radius);
 
 private:
     Task<> LoadResources(Scope* operation) override;
@@ -30,6 +31,9 @@ private:
     Ref<AddWorkerComponent> _addWorkerComponent;
 
     CameraController* _camera = nullptr;
+    RadiusDisplayer* _radius = nullptr;
+    // Whose range shows while the window is open.
+    Ref<Object> _shownTower;
 
     DESCRIBE(WatchTowerWindow, (BuildingWindow), _title, _damage, _attackSpeed, _critChance, _critMultiplier,
              _addWorkerComponent);

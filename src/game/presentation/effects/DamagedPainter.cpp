@@ -1,9 +1,9 @@
-#include "game/battle/combat/DamagedPainter.h"
+#include "game/presentation/effects/DamagedPainter.h"
 
 #include "engine/animation/Rig.h"
 #include "engine/async/Waits.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 
 REGISTER(DamagedPainter);
 
@@ -47,4 +47,4 @@ Task<> DamagedPainter::PaintBack() {
         if (renderer) renderer->SetSharedMaterial(_default);
 }
 
-} // namespace greenhold::battle
+} // namespace greenhold

@@ -8,9 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 
-// Flashes a unit's model for two frames when it is hit. Lives on the unit's object.
+// Flashes a model for two frames when it is hit: a battle unit, a prop, a raider. Lives on its object.
 // All renderers are painted back with the first one's material, so a painted model has one material.
 class DamagedPainter : public Component {
 public:
@@ -35,4 +35,4 @@ private:
     DESCRIBE(DamagedPainter, (Component), _toPaint, _damagedMaterial);
 };
 
-} // namespace greenhold::battle
+} // namespace greenhold
