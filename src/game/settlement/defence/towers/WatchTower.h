@@ -6,6 +6,7 @@
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/construction/Buildings.h"
+#include "game/settlement/defence/ShooterStats.h"
 #include "game/settlement/production/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
@@ -13,19 +14,6 @@ namespace greenhold::settlement {
 class Destructible;
 class Enemies;
 class HealthBars;
-
-// How one shooter of the settlement fires: what a hit deals, how often and how far.
-struct ShooterStats {
-    float Damage = 1;
-    // Seconds between two shots.
-    float Countdown = 1;
-    float Range = 10;
-    float CritChance = 0;
-    float CritDamageMultiplier = 1;
-    float AoeRadius = 0;
-
-    DESCRIBE(ShooterStats, (), Damage, Countdown, Range, CritChance, CritDamageMultiplier, AoeRadius);
-};
 
 // A tower that one worker mans: he walks over, climbs to its seat and keeps watch there with a rifle.
 // It sits on its building place's own object; its level picks the entry of `Stats`.
