@@ -112,7 +112,8 @@ TEST_F(FightersUnitTest, AMeleeBlowLandsOnlyWhenReadyAndTheNearestInRangeIsTaken
 class FightersTest : public TownTest {
 protected:
     FighterBehaviour& SpawnGuard() {
-        Survivor& soul = Get<LocationSurvivors>().SpawnHero(Content::Load<SurvivorData>("balance/survivors/fighters/guard"));
+        Survivor& soul =
+            Get<LocationSurvivors>().SpawnHero(Content::Load<SurvivorData>("balance/survivors/fighters/guard"));
         return Get<LocationSurvivors>().SurvivorObjects.At(&soul)->Owner().Require<FighterBehaviour>();
     }
     WatchTower& Tower(EstateGroup group) {

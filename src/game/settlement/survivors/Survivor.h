@@ -63,7 +63,8 @@ struct SurvivorData : Asset {
     WorkerBehaviourStatesConfig* StatesConfig = nullptr;
 
     DESCRIBE(SurvivorData, (Asset), Key, NameKey, HeroName, Skin, IsCommonWorker, WorkTypes, IsRobot, IsFighter,
-             IsMeleeAttack, ShooterStats, DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases, StatesConfig);
+             IsMeleeAttack, ShooterStats, DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases,
+             StatesConfig);
 };
 
 // A survivor's soul: who it is and how fast it works, apart from its body. Owned by `LocationSurvivors`.

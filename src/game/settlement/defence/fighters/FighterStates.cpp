@@ -100,8 +100,7 @@ Task<> DefenseTowersNew::Hold() {
     _navAgent.StartMove(FighterRunSpeed);
     _navAgent.MoveTo(point->Position());
     co_await NextFrame();
-    while (place && (_navAgent.PathPending() || (_navAgent.CanPass() && !_navAgent.IsFinished())))
-        co_await NextFrame();
+    while (place && (_navAgent.PathPending() || (_navAgent.CanPass() && !_navAgent.IsFinished()))) co_await NextFrame();
     _navAgent.Stop();
     for (; IsRaidActive() && place; co_await NextFrame()) TurnTowards(_body, place->Rotation(), FighterTurnSpeed);
 }

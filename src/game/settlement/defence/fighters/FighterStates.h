@@ -3,8 +3,8 @@
 #include "game/settlement/actors/BehaviourTree.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/defence/fighters/FighterMovement.h"
-#include "game/settlement/defence/fighters/FightersBehaviourHandler.h"
 #include "game/settlement/defence/fighters/FighterWeapons.h"
+#include "game/settlement/defence/fighters/FightersBehaviourHandler.h"
 
 namespace greenhold::settlement {
 
@@ -27,7 +27,10 @@ public:
 
     MeleeAttackState(MeleeAttacker& weapon, FighterAnimations& animations, InGameSurvivor& body,
                      SimpleNavAgent& navAgent)
-        : _weapon(weapon), _animations(animations), _body(body.Owner()), _navAgent(navAgent),
+        : _weapon(weapon),
+          _animations(animations),
+          _body(body.Owner()),
+          _navAgent(navAgent),
           _watcher(body.Owner(), weapon) {}
 
     bool CanExecute() override { return _weapon.Victim() && (_weapon.IsVictimInRange() || _isStarted); }
@@ -126,9 +129,7 @@ class PatrolShelter : public State {
 public:
     PatrolShelter(InGameSurvivor& body, SimpleNavAgent& navAgent, FightersBehaviourHandler& handler);
 
-    bool CanExecute() override {
-        return _manager.CanStartPatrol(_body) || _manager.CanContinuePatrolling(_body);
-    }
+    bool CanExecute() override { return _manager.CanStartPatrol(_body) || _manager.CanContinuePatrolling(_body); }
     void Execute() override {
         StartCoroutineInState([this] { return Walk(); });
     }

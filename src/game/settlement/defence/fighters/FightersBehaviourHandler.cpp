@@ -60,9 +60,8 @@ Object* DefenceTowerPointsDistributor::PointOf(const FighterBehaviour& fighter) 
 
 // A fighter that is gone, or busy with something else than its place, lets it go.
 void DefenceTowerPointsDistributor::Tick() {
-    std::erase_if(_reserved, [](const auto& each) {
-        return !each.first || !each.second || !each.second->HoldsDefencePoint();
-    });
+    std::erase_if(_reserved,
+                  [](const auto& each) { return !each.first || !each.second || !each.second->HoldsDefencePoint(); });
 }
 
 const RaidDefencePoints* DefenceTowerPointsDistributor::Way(int way) const {
@@ -80,8 +79,7 @@ std::vector<Vec3> PatrolPoints::GenerateSmoothPath() {
         const Vec3 p0 = corners[std::max(i - 1, 0)];
         const Vec3 p3 = corners[std::min(i + 2, last)];
         for (int j = 0; j < StepsPerSide; ++j)
-            Result.push_back(
-                CatmullRom(static_cast<float>(j) / StepsPerSide, p0, corners[i], corners[i + 1], p3));
+            Result.push_back(CatmullRom(static_cast<float>(j) / StepsPerSide, p0, corners[i], corners[i + 1], p3));
     }
     return Result;
 }
@@ -107,8 +105,8 @@ std::vector<Vec3> PatrolPoints::GetPositions() {
 
 float PatrolPoints::GetRadius() const {
     if (_green.Levels.empty()) return 0;
-    const int level = std::clamp(_levelEstates.GetGroupLevel(EstateGroup::GEC), 0,
-                                 static_cast<int>(_green.Levels.size()) - 1);
+    const int level =
+        std::clamp(_levelEstates.GetGroupLevel(EstateGroup::GEC), 0, static_cast<int>(_green.Levels.size()) - 1);
     return _green.Levels[level].Radius * 0.25f * 1.2f;
 }
 
@@ -278,10 +276,7 @@ void SurvivorsToRescueDistributor::Reserve(InGameSurvivor& survivor, Object& fig
 FightersBehaviourHandler::FightersBehaviourHandler(std::vector<RaidDefencePoints> points, Settings settings,
                                                    LocationSurvivors& survivors, const VODESettings& green,
                                                    LevelEstates& levelEstates, Buildings& buildings)
-    : Points(std::move(points)),
-      Patrol(levelEstates, green),
-      RestTowers(buildings, levelEstates),
-      _settings(settings) {
+    : Points(std::move(points)), Patrol(levelEstates, green), RestTowers(buildings, levelEstates), _settings(settings) {
     survivors.InGame.SubscribeForEach(this, &FightersBehaviourHandler::OnSurvivorAdded);
     // One that leaves the game is no longer anyone's to rescue.
     survivors.InGame.SubscribeRemove(this, [this](const Ref<InGameSurvivor>& survivor) {

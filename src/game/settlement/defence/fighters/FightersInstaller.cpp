@@ -26,9 +26,7 @@ public:
     }
 
 private:
-    void Install(Container& container) override {
-        container.Bind<FightersBehaviourHandler>(Points(), _settings);
-    }
+    void Install(Container& container) override { container.Bind<FightersBehaviourHandler>(Points(), _settings); }
 
     std::vector<RaidDefencePoints> Points() const {
         std::vector<RaidDefencePoints> points;
