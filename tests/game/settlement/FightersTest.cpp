@@ -224,5 +224,24 @@ TEST_F(FightersTest, InARaidAGuardRunsToAPlaceInsideTheGateAndFightsTheRaidersTh
     EXPECT_EQ(Get<FightersBehaviourHandler>().Points.PointOf(guard), nullptr);
 }
 
+// The scene holds nine places; the tenth guard has none and stands where he is.
+TEST_F(FightersTest, AGuardWithoutAFreePlaceStandsStillThroughTheRaid) {
+    std::vector<FighterBehaviour*> guards;
+    for (int i = 0; i < 10; ++i) guards.push_back(&SpawnGuard());
+    Play("wait 1");
+    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    Play("wait 2");
+    const DefenceTowerPointsDistributor& points = Get<FightersBehaviourHandler>().Points;
+    std::vector<FighterBehaviour*> placeless;
+    for (FighterBehaviour* guard : guards) {
+        EXPECT_TRUE(IsIn(*guard, typeid(DefenseTowersNew))) << guard->CurrentState();
+        if (!points.PointOf(*guard)) placeless.push_back(guard);
+    }
+    ASSERT_EQ(placeless.size(), 1u);
+    const Vec3 at = placeless[0]->Owner().Position();
+    Play("wait 5");
+    EXPECT_LT(Distance(placeless[0]->Owner().Position(), at), 0.05f);
+}
+
 } // namespace
 } // namespace greenhold::settlement
