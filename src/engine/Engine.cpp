@@ -4,6 +4,7 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/DrawnCache.h"
 #include "engine/scene/World.h"
 
 namespace greenhold {
@@ -31,7 +32,8 @@ Engine::Engine(EngineSettings settings) {
     Global<Time>()._wallClock = std::move(settings.Clock);
     Random::Seed(settings.Seed);
     Global<Content>().Open(std::move(settings.ContentFolder));
-    Global<World>();
+    World& world = Global<World>();
+    world.SceneUnloaded.Subscribe(&world, [] { Global<DrawnCache>().SceneUnloaded(); });
 }
 
 Engine::~Engine() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Global.h"
+#include "engine/render/DrawnCache.h"
 #include "engine/render/Mesher.h"
 
 namespace greenhold {
@@ -29,13 +31,22 @@ std::string TwinName(std::string_view name) {
     return std::string(name);
 }
 
+Model::~Model() {
+    if (DrawnCache* cache = Globals::Find<DrawnCache>(); cache && _isCached) cache->Remove(this);
+}
+
 std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> morphWeights) const {
+    DrawnCache& cache = Global<DrawnCache>();
+    if (!std::exchange(_isCached, true)) cache.Add(this, [this](int oldestKept) { ReleaseUndrawn(oldestKept); });
     if (std::ranges::none_of(morphWeights, [](float weight) { return weight > 0; })) {
-        auto& mesh = _meshes[static_cast<std::size_t>(detail)];
+        const auto slot = static_cast<std::size_t>(detail);
+        _askedAt[slot] = cache.Now();
+        auto& mesh = _meshes[slot];
         if (!mesh) mesh = std::make_shared<Mesh>(MakeMesh(*this, detail, {}));
         return mesh;
     }
 
+    _morphsAskedAt = cache.Now();
     std::vector<int> key;
     for (float weight : morphWeights) key.push_back(RoundToInt(Clamp01(weight / 100) * MorphSteps));
     key.push_back(static_cast<int>(detail));
@@ -47,8 +58,17 @@ std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> 
     return _morphedMeshes[key] = std::make_shared<Mesh>(MakeMesh(*this, detail, shares));
 }
 
+void Model::ReleaseUndrawn(int oldestKept) const {
+    for (std::size_t slot = 0; slot < _meshes.size(); ++slot) {
+        if (_askedAt[slot] < oldestKept) _meshes[slot].reset();
+    }
+    if (_morphsAskedAt < oldestKept) _morphedMeshes.clear();
+}
+
 const Bounds& Model::Box() const {
-    return MeshAt(Detail::Normal)->Box;
+    // Kept apart from the mesh, which may be let go while the box is still read.
+    if (!_box) _box = MeshAt(Detail::Normal)->Box;
+    return *_box;
 }
 
 int Model::BoneIndex(std::string_view name) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,10 +29,14 @@ struct Joint {
 std::string TwinName(std::string_view name);
 
 // Shapes merged into one mesh, optionally on bones. Content, shared by everything that shows it; a mesh is made the
-// first time that it is asked for, so a run that draws nothing makes none.
+// first time that it is asked for, so a run that draws nothing makes none, and let go when the scenes stop drawing
+// it (`DrawnCache`).
 class Model : public Asset {
 public:
     static constexpr int MostBones = 32;
+
+    Model() = default;
+    ~Model() override;
 
     struct RestBone {
         std::string Name;
@@ -64,12 +70,18 @@ protected:
 private:
     void AddBone(const Joint& joint);
     void Survey(const Shape& shape);
+    void ReleaseUndrawn(int oldestKept) const;
 
     Shape _root;
     std::vector<RestBone> _skeleton;
     std::vector<std::string> _morphs;
     mutable std::array<std::shared_ptr<const Mesh>, 3> _meshes;
+    // When each of them was last asked for, in the cache's count of unloads.
+    mutable std::array<int, 3> _askedAt{};
     mutable std::map<std::vector<int>, std::shared_ptr<const Mesh>> _morphedMeshes;
+    mutable int _morphsAskedAt = 0;
+    mutable std::optional<Bounds> _box;
+    mutable bool _isCached = false;
 
     DESCRIBE(Model, (Asset));
 };

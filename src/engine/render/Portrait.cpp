@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/base/Global.h"
+#include "engine/render/DrawnCache.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -31,7 +32,18 @@ void Portrait::Validate() const {
     if (!(_zoom > 0 && _crop >= 0 && _crop < 1)) throw Error("the zoom or the crop leaves nothing to see");
 }
 
+Portrait::~Portrait() {
+    if (DrawnCache* cache = Globals::Find<DrawnCache>(); cache && _isCached) cache->Remove(this);
+}
+
 std::shared_ptr<const Texture> Portrait::Image() const {
+    DrawnCache& cache = Global<DrawnCache>();
+    _askedAt = cache.Now();
+    if (!std::exchange(_isCached, true)) {
+        cache.Add(this, [this](int oldestKept) {
+            if (_askedAt < oldestKept) _image.reset();
+        });
+    }
     if (!_image) {
         _image = Texture::MakeTarget(_size, _size);
         Global<Stage>()._wantedPortraits.push_back(this);

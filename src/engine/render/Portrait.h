@@ -16,9 +16,10 @@ class Template;
 // A picture of a model, or of the models of a template, on a clear background: a hero's face, a building's icon.
 class Portrait : public Asset {
 public:
+    ~Portrait() override;
     void Validate() const;
 
-    // Costs nothing until a frame is drawn, which fills it once and for all.
+    // Costs nothing until a frame is drawn, which fills it; kept while the scenes go on showing it (`DrawnCache`).
     std::shared_ptr<const Texture> Image() const;
     View MakeView() const;
 
@@ -34,6 +35,8 @@ private:
     int _size = 256;
 
     mutable std::shared_ptr<Texture> _image;
+    mutable int _askedAt = 0;
+    mutable bool _isCached = false;
 
     DESCRIBE(Portrait, (Asset), _model, _template, _yaw, _pitch, _crop, _zoom, _size);
 };

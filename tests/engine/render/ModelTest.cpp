@@ -1,5 +1,7 @@
 #include "engine/render/Model.h"
 
+#include "engine/render/DrawnCache.h"
+
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -55,6 +57,26 @@ TEST_F(ModelTest, EverySolidIsClosedAndFacesOutwards) {
 TEST_F(ModelTest, ARowFillsItsLengthAndStandsOnItsPoint) {
     ExpectBox(Make("{box: [1, 2, 1], on: [10, 1, 0], repeat: {length: 3.3, step: [1, 0, 0]}}").Box(), {8.35f, 1, -0.5f},
               {11.65f, 3, 0.5f});
+}
+
+TEST_F(ModelTest, AMeshThatTheScenesStopDrawingIsLetGoAndMadeAgain) {
+    const Model& seen = Make("{box: [1, 1, 1]}");
+    const Model& left = Make("{box: [2, 2, 2]}");
+    const std::weak_ptr<const Mesh> leftMesh = left.MeshAt(Detail::Normal);
+    const std::weak_ptr<const Mesh> seenMesh = seen.MeshAt(Detail::Normal);
+    const Bounds leftBox = left.Box();
+
+    DrawnCache& cache = Global<DrawnCache>();
+    for (int unload = 0; unload < DrawnCache::KeptUnloads; ++unload) {
+        cache.SceneUnloaded();
+        seen.MeshAt(Detail::Normal);
+        EXPECT_FALSE(leftMesh.expired()) << "still within the last switches, after unload " << unload;
+    }
+    cache.SceneUnloaded();
+    EXPECT_TRUE(leftMesh.expired());
+    EXPECT_FALSE(seenMesh.expired());
+    ExpectBox(left.Box(), leftBox.Min, leftBox.Max);
+    EXPECT_NEAR(Volume(*left.MeshAt(Detail::Normal)), Volume(*seenMesh.lock()) * 8, 0.1f);
 }
 
 TEST_F(ModelTest, AMorphMovesOnlyItsShapeAndSharesItsMeshes) {

@@ -111,9 +111,9 @@ TEST_F(FightersUnitTest, AMeleeBlowLandsOnlyWhenReadyAndTheNearestInRangeIsTaken
 
 class FightersTest : public TownTest {
 protected:
-    FighterBehaviour& SpawnGuard() {
+    FighterBehaviour& SpawnGuard(const std::string& kind = "guard") {
         Survivor& soul =
-            Get<LocationSurvivors>().SpawnHero(Content::Load<SurvivorData>("balance/survivors/fighters/guard"));
+            Get<LocationSurvivors>().SpawnHero(Content::Load<SurvivorData>("balance/survivors/fighters/" + kind));
         return Get<LocationSurvivors>().SurvivorObjects.At(&soul)->Owner().Require<FighterBehaviour>();
     }
     WatchTower& Tower(EstateGroup group) {
@@ -224,7 +224,7 @@ TEST_F(FightersTest, InARaidAGuardRunsToAPlaceInsideTheGateAndFightsTheRaidersTh
     EXPECT_EQ(Get<FightersBehaviourHandler>().Points.PointOf(guard), nullptr);
 }
 
-// The scene holds nine places; the tenth guard has none and stands where he is.
+// The north road has seven places with the shared ones; the three guards left over stand where they are.
 TEST_F(FightersTest, AGuardWithoutAFreePlaceStandsStillThroughTheRaid) {
     std::vector<FighterBehaviour*> guards;
     for (int i = 0; i < 10; ++i) guards.push_back(&SpawnGuard());
@@ -237,10 +237,30 @@ TEST_F(FightersTest, AGuardWithoutAFreePlaceStandsStillThroughTheRaid) {
         EXPECT_TRUE(IsIn(*guard, typeid(DefenseTowersNew))) << guard->CurrentState();
         if (!points.PointOf(*guard)) placeless.push_back(guard);
     }
-    ASSERT_EQ(placeless.size(), 1u);
-    const Vec3 at = placeless[0]->Owner().Position();
+    ASSERT_EQ(placeless.size(), 3u);
+    std::vector<Vec3> at;
+    for (const FighterBehaviour* guard : placeless) at.push_back(guard->Owner().Position());
     Play("wait 5");
-    EXPECT_LT(Distance(placeless[0]->Owner().Position(), at), 0.05f);
+    for (std::size_t i = 0; i < placeless.size(); ++i)
+        EXPECT_LT(Distance(placeless[i]->Owner().Position(), at[i]), 0.05f) << i;
+}
+
+// A rifleman shoots from his place and keeps it; he does not walk out to the raiders.
+TEST_F(FightersTest, ARiflemanShootsFromHisPlaceAndKeepsIt) {
+    FighterBehaviour& sentry = SpawnGuard("sentry");
+    Play("wait 1");
+    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    ASSERT_TRUE(PlayUntil(sentry, typeid(DefenseTowersNew), 3)) << sentry.CurrentState();
+    Object* point = Get<FightersBehaviourHandler>().Points.PointOf(sentry);
+    ASSERT_NE(point, nullptr);
+    ASSERT_TRUE(PlayUntil(sentry, typeid(Shooting), 90)) << sentry.CurrentState();
+    const Destructible* victim = sentry.Weapon()->Victim();
+    ASSERT_NE(victim, nullptr);
+    const float health = victim->Health.Value();
+    Play("wait 3");
+    EXPECT_EQ(Get<FightersBehaviourHandler>().Points.PointOf(sentry), point);
+    EXPECT_LT(Distance(sentry.Owner().Position() * Vec3(1, 0, 1), point->Position() * Vec3(1, 0, 1)), 3.5f);
+    EXPECT_TRUE(!victim->IsAlive || victim->Health.Value() < health);
 }
 
 } // namespace

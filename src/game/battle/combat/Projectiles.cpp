@@ -13,7 +13,6 @@ namespace greenhold::battle {
 
 REGISTER(Projectile);
 REGISTER(EnergyProjectile);
-REGISTER(SimpleProjectile);
 REGISTER(GrenadeLauncher);
 
 ProjectileLaunchData::ProjectileLaunchData(const UnitStats& stats, const WeaponConfig& weapon,
@@ -188,16 +187,6 @@ Tween TweenPathLauncher::Launch(Projectile& projectile, Vec3 from, Vec3 to) {
     Vec3 apex = (from + to) * 0.5f;
     apex.y = ApexHeight;
     return Tween::Path(&projectile, projectile.Owner(), {apex, to}, FlightSeconds(from, to));
-}
-
-void SimpleProjectile::OnEnable() {
-    if (_effect) _effect->Play();
-}
-
-void SimpleProjectile::Stop() {
-    if (!_effect) return;
-    _effect->Stop();
-    _effect->Clear();
 }
 
 BallisticLaunch BallisticLaunch::To(Vec3 start, Vec3 target, float apexHeight, float gravity) {

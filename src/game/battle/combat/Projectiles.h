@@ -11,6 +11,7 @@
 #include "game/battle/combat/Damage.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/core/utility/ObjectPool.h"
+#include "game/presentation/combat/Guns.h"
 
 namespace greenhold::battle {
 
@@ -113,22 +114,6 @@ public:
     static Tween Launch(Projectile& projectile, Vec3 from, Vec3 to);
     // From 0.6 s for 2 units or less along the road up to 1.2 s for 25 or more.
     static float FlightSeconds(Vec3 from, Vec3 to);
-};
-
-// A shot that only shows: its users move it and say when it lands.
-class SimpleProjectile : public PoolItem {
-public:
-    void Stop();
-
-    Ref<Object> Inner;
-
-private:
-    void OnEnable() override;
-    void OnDisable() override { Stop(); }
-
-    Ref<ParticleSystem> _effect;
-
-    DESCRIBE(SimpleProjectile, (PoolItem), _effect, Inner);
 };
 
 // The velocity that throws a body under gravity (negative) to a target over an apex this high above the start.

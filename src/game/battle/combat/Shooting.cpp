@@ -10,7 +10,6 @@
 
 namespace greenhold::battle {
 
-REGISTER(Weapon);
 REGISTER(WeaponTransformOverride);
 REGISTER(EnemiesPickerZone);
 
@@ -40,10 +39,6 @@ Vec3 TurnedAboutUp(Vec3 direction, float degrees) {
 }
 
 } // namespace
-
-void Weapon::PlayMuzzleFlash() {
-    if (MuzzleFlash) MuzzleFlash->Play();
-}
 
 void WeaponTransformOverride::TryOverride(WeaponType type, Object& gun) const {
     const TransformValues* found = _overrides.Find(type);

@@ -16,21 +16,6 @@ class UnitStats;
 // Credits a hero's run statistic with the damage that its weapon deals.
 using DamageDealtSink = std::function<void(float damage)>;
 
-// The gun model in a hero's hand.
-class Weapon : public Component {
-public:
-    // Used by the crowd's shooters, which have no muzzle effect of their own.
-    void PlayMuzzleFlash();
-
-    Ref<Object> ShootingPoint;
-    Ref<ParticleSystem> MuzzleFlash;
-    TemplateOf<SimpleProjectile> Projectile;
-    // Made by the hero's shooting controller for the projectiles it fires.
-    Ref<Object> MuzzleEffect;
-
-    DESCRIBE(Weapon, (Component), ShootingPoint, MuzzleFlash, Projectile);
-};
-
 // Where each kind of gun sits in one hero's hand.
 class WeaponTransformOverride : public Component {
 public:

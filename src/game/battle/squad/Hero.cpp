@@ -27,7 +27,7 @@ void Hero::OnCreate() {
     Health->SetValue(Stats.Health());
     Animator = Owner().GetInChildren<PlayerAnimator>();
     if (Animator) Animator->Configure([this] { Shoot(); });
-    Weapon = Owner().GetInChildren<greenhold::battle::Weapon>();
+    Weapon = Owner().GetInChildren<greenhold::Weapon>();
     Statistic = std::make_unique<HeroGameplayStatistic>();
     UpgradeProgression = std::make_unique<HeroUpgradeProgression>(*this, *_events);
     Audio = Owner().GetInChildren<AudioSource>(Inactive::Include);
@@ -90,7 +90,7 @@ void Hero::UpgradeAppearance() {
     UpgradedAppearance->SetActive(true);
     Animator = UpgradedAppearance->GetInChildren<PlayerAnimator>();
     if (Animator) Animator->Configure([this] { Shoot(); });
-    Weapon = UpgradedAppearance->GetInChildren<greenhold::battle::Weapon>();
+    Weapon = UpgradedAppearance->GetInChildren<greenhold::Weapon>();
     if (Weapon) Shooting->SetWeapon(*Weapon);
 }
 

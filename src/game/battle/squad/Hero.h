@@ -11,6 +11,7 @@
 namespace greenhold {
 class Collider;
 class ObjectPool;
+class Weapon;
 } // namespace greenhold
 
 namespace greenhold::battle {
@@ -21,7 +22,6 @@ class HeroUpgradeProgression;
 class PlayerAnimator;
 class ShootingController;
 class UnitShield;
-class Weapon;
 
 // Carries a squad member away on an arena boss's hook or push, and back. One per member.
 class HookedHandler {
@@ -98,7 +98,7 @@ public:
     Ref<greenhold::battle::Health> Health;
     Ref<PlayerAnimator> Animator;
     Ref<HeroEffects> Effects;
-    Ref<greenhold::battle::Weapon> Weapon;
+    Ref<greenhold::Weapon> Weapon;
     Ref<AudioSource> Audio;
     std::unique_ptr<ShootingController> Shooting;
     std::unique_ptr<HeroGameplayStatistic> Statistic;

@@ -1,25 +1,30 @@
 #pragma once
 
+#include "engine/base/Describe.h"
 #include "game/settlement/defence/Destructible.h"
 
 namespace greenhold::settlement {
 
-// How one shooter of the settlement fires: what a hit deals, how often and how far.
+// How one defender of the settlement fights: what a hit deals, how often and how far.
 struct ShooterStats {
+    // Taken by the owners that read their damage from here: towers and their weapon pieces.
     float Damage = 1;
-    // Seconds between two shots.
-    float Countdown = 1;
-    float Range = 10;
-    float CritChance = 0;
-    float CritDamageMultiplier = 1;
+    // The blast of a thrower's shot.
     float AoeRadius = 0;
     settlement::DamageType DamageType = DamageType::Bullet;
-    // How near a blow must be to land.
+    // Seconds between two shots or blows.
+    float Countdown = 1;
+    float CritChance = 0;
+    float CritDamageMultiplier = 1;
+    // How far it looks for a victim.
+    float Range = 10;
+    // How near a blow can land.
     float MeleeAttackRange = 2;
-    // Degrees about the vertical that a shot and its aim are turned aside by.
+    // Degrees that the shot is turned about the vertical.
     float RotationOffset = 0;
 
-    DESCRIBE(ShooterStats, (), Damage, Countdown, Range, CritChance, CritDamageMultiplier, AoeRadius, DamageType,
+    void Validate() const;
+    DESCRIBE(ShooterStats, (), Damage, AoeRadius, DamageType, Countdown, CritChance, CritDamageMultiplier, Range,
              MeleeAttackRange, RotationOffset);
 };
 

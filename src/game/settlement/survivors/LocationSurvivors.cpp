@@ -48,6 +48,8 @@ InGameSurvivor& SurvivorsFactory::CreateHeroObject(Survivor& soul) {
     context.GetContainer().BindInstance(soul);
     if (kind.IsFighter && kind.IsMeleeAttack)
         context.GetContainer().Bind<MeleeAttacker>(std::ref(body), FighterBaseDamage, std::cref(kind.ShooterStats));
+    else if (kind.IsFighter)
+        context.GetContainer().Bind<FighterShooter>(std::ref(body), FighterBaseDamage, std::cref(kind.ShooterStats));
     context.Run();
     _healthBars.AddAlivable(*survivor.GetDestructible(), HitSource::Game);
     _biomes.AddReactor(survivor.BiomeReactor());

@@ -7,10 +7,11 @@ namespace greenhold::settlement {
 
 REGISTER(FighterBehaviour);
 
-void FighterBehaviour::Inject(Container& container, MeleeAttacker* melee) {
+void FighterBehaviour::Inject(Container& container, MeleeAttacker* melee, FighterShooter* shooter) {
     _container = &container;
     _melee = melee;
-    _weapon = melee;
+    _shooter = shooter;
+    _weapon = melee ? static_cast<IHeroAttacker*>(melee) : shooter ? &shooter->Weapon : nullptr;
 }
 
 std::string FighterBehaviour::CurrentState() const {
@@ -21,16 +22,17 @@ std::string FighterBehaviour::CurrentState() const {
 
 bool FighterBehaviour::IsInFightPose() const {
     const State* state = _tree.ActiveState();
-    return state && typeid(*state) == typeid(MeleeAttackState);
+    return state && (typeid(*state) == typeid(MeleeAttackState) || typeid(*state) == typeid(Shooting));
 }
 
 bool FighterBehaviour::HoldsDefencePoint() const {
     const State* state = _tree.ActiveState();
-    return state && typeid(*state) == typeid(DefenseTowersNew);
+    return state && (typeid(*state) == typeid(DefenseTowersNew) || typeid(*state) == typeid(Shooting));
 }
 
 void FighterBehaviour::OnStart() {
     Container& container = *_container;
+    if (_shooter) _tree.AddBranch(_tree.Adopt(container.Create<Shooting>()));
     if (_melee) {
         _tree.AddBranch(_tree.Adopt(container.Create<MeleeAttackState>()));
         _tree.AddBranch(_tree.Adopt(container.Create<MoveToMeleeAttack>()));

@@ -11,6 +11,7 @@ class Container;
 
 namespace greenhold::settlement {
 
+class FighterShooter;
 class IHeroAttacker;
 class MeleeAttacker;
 
@@ -18,14 +19,14 @@ class MeleeAttacker;
 // under way, else walk a circuit of the shelter now and then, else rest by a watch tower.
 class FighterBehaviour : public Component {
 public:
-    void Inject(Container& container, MeleeAttacker* melee);
+    void Inject(Container& container, MeleeAttacker* melee, FighterShooter* shooter);
 
     IHeroAttacker* Weapon() const { return _weapon; }
     // The name of the active state's type: "none" before the tree is built, empty while no state runs.
     std::string CurrentState() const;
-    // Striking, or squaring up for it: its own clips hold the body.
+    // Shooting or striking, or squaring up for it: its own clips hold the body.
     bool IsInFightPose() const;
-    // Holding its place in a raid, or fighting from it.
+    // Holding its place in a raid, or shooting from it.
     bool HoldsDefencePoint() const;
 
 private:
@@ -36,6 +37,7 @@ private:
     Container* _container = nullptr;
     IHeroAttacker* _weapon = nullptr;
     MeleeAttacker* _melee = nullptr;
+    FighterShooter* _shooter = nullptr;
     BehaviourTree _tree;
     bool _isBuilt = false;
 

@@ -9,6 +9,37 @@
 
 namespace greenhold::settlement {
 
+void Shooting::Execute() {
+    if (_shot && _shot->IsPlaying()) return;
+    StartCoroutineInState([this] { return Fire(); });
+}
+
+void Shooting::Aim() {
+    const Destructible* victim = _shooter.Victim();
+    if (!victim || !victim->Transform) return;
+    const Quat facing =
+        AngleAxis(_shooter.RotationOffset(), Axis::Up) * FacingTowards(_body, victim->Transform->Position());
+    TurnTowards(_body, facing, FighterTurnSpeed);
+}
+
+Task<> Shooting::Fire() {
+    _navAgent.Stop();
+    _animations.Aiming();
+    co_await NextFrame();
+    while (!_shooter.IsShootReady()) {
+        Aim();
+        co_await NextFrame();
+    }
+    _shot = _animations.Shoot();
+    for (bool isFired = false; _shot->IsPlaying(); co_await NextFrame()) {
+        Aim();
+        if (isFired || _shot->NormalizedTime() < ShotAt) continue;
+        isFired = true;
+        _shooter.ApproveShoot();
+    }
+    _animations.Aiming();
+}
+
 void MeleeAttackState::Execute() {
     if ((_strike && _strike->IsPlaying()) || _isStarted) return;
     StartCoroutineInState([this] { return Strike(); });

@@ -18,6 +18,31 @@ inline constexpr float FighterPatrolSpeed = 3.5f;
 // Degrees a second.
 inline constexpr float FighterTurnSpeed = 360;
 
+// Stands, aims at the victim and fires on the shot's moment whenever the gun is ready; a shot in progress is not
+// begun again.
+class Shooting : public State {
+public:
+    // The shot's moment in its clip.
+    static constexpr float ShotAt = 0.1f;
+
+    Shooting(FighterShooter& shooter, FighterAnimations& animations, InGameSurvivor& body, SimpleNavAgent& navAgent)
+        : _shooter(shooter.Weapon), _animations(animations), _body(body.Owner()), _navAgent(navAgent) {}
+
+    bool CanExecute() override { return _shooter.Victim(); }
+    void Execute() override;
+
+private:
+    Task<> Fire();
+    // Toward the victim, turned aside by the stats' offset.
+    void Aim();
+
+    Shooter& _shooter;
+    FighterAnimations& _animations;
+    Object& _body;
+    SimpleNavAgent& _navAgent;
+    Playing _shot;
+};
+
 // Stands, faces the victim and strikes when the weapon is ready; a blow once begun lands at its moment, wherever the
 // victim has gone by then.
 class MeleeAttackState : public State {

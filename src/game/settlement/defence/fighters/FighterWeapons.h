@@ -1,21 +1,14 @@
 #pragma once
 
 #include "game/core/utility/ModValue.h"
-#include "game/settlement/defence/towers/WatchTower.h"
+#include "game/settlement/defence/IHeroAttacker.h"
+#include "game/settlement/defence/Shooter.h"
+#include "game/settlement/defence/ShooterStats.h"
 
 namespace greenhold::settlement {
 
 class Destructible;
 class Enemies;
-
-// What a defender hurts enemies with. The owner steps it every frame.
-class IHeroAttacker {
-public:
-    virtual ~IHeroAttacker() = default;
-    // The enemy it means to hurt, if any.
-    virtual Destructible* Victim() const = 0;
-    virtual void Update() = 0;
-};
 
 // Takes the nearest enemy and hurts it when its owner's blow lands, however far it has got by then. Owned by the
 // fighter's own context.
@@ -52,6 +45,17 @@ private:
     float _nextAttackTime = 0;
     float _nextFindTime = 0;
     bool _isReady = false;
+};
+
+// A ranged fighter's gun: the shared shooter, with the damage that it deals for upgrades and effects to change. Owned
+// by the fighter's own context.
+class FighterShooter : public Service {
+public:
+    FighterShooter(Object& transform, float damage, const ShooterStats& stats, Enemies& enemies, ObjectPool& pool)
+        : Damage(damage), Weapon(enemies, transform, Damage, stats, pool) {}
+
+    ModValue Damage;
+    settlement::Shooter Weapon;
 };
 
 } // namespace greenhold::settlement

@@ -1,7 +1,6 @@
 #include "game/settlement/defence/towers/WatchTower.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "game/settlement/defence/Destructible.h"
 #include "game/settlement/defence/Enemies.h"
@@ -13,15 +12,14 @@ namespace greenhold::settlement {
 
 REGISTER(WatchTower);
 
-void WatchTower::Inject(Enemies& enemies, HealthBars& healthBars) {
+void WatchTower::Inject(Enemies& enemies, HealthBars& healthBars, ObjectPool& objectPool) {
     _enemies = &enemies;
     _healthBars = &healthBars;
+    _objectPool = &objectPool;
 }
 
 void WatchTower::Validate() const {
     if (Stats.empty()) throw Error("it needs the stats of at least one level");
-    for (const ShooterStats& stats : Stats)
-        if (stats.Countdown <= 0 || stats.Range <= 0) throw Error("countdown and range must be above 0");
     if (!_foot) throw Error("it needs the foot of its ladder");
     if (_seatHeights.empty()) throw Error("it needs a seat height for each level of its view");
     if (!_watching || !_shooting) throw Error("it needs the clips of a worker on watch and of his shot");
@@ -49,10 +47,11 @@ void WatchTower::SetLevel(int level, bool beyondTable) {
     if (level < entries || !beyondTable) {
         _currentStats = Stats[std::min(level, entries) - 1];
         _damage.SetBaseValue(_currentStats.Damage);
-        return;
+    } else {
+        _currentStats = Stats.back();
+        _damage.SetBaseValue(_currentStats.Damage * (1 + 0.1f * static_cast<float>(level - entries + 1)));
     }
-    _currentStats = Stats.back();
-    _damage.SetBaseValue(_currentStats.Damage * (1 + 0.1f * static_cast<float>(level - entries + 1)));
+    if (_shooter) _shooter->Stats = _currentStats;
 }
 
 void WatchTower::StartWorking(InGameSurvivor& worker) {
@@ -66,7 +65,7 @@ void WatchTower::StopWorking(InGameSurvivor& worker) {
     if (const Playing playing = std::exchange(_watchingAnimation, nullptr)) playing->Stop();
     if (auto* animator = worker.Owner().GetInChildren<GatheringAnimator>()) animator->RemoveTool();
     _seated = nullptr;
-    _victim = nullptr;
+    _shooter.reset();
     _shots.CancelWork();
 }
 
@@ -75,6 +74,11 @@ void WatchTower::Seat() {
     Object& body = _seated->Owner();
     body.SetPosition(Owner().Position() + Vec3(0, _seatHeights[level - 1], 0));
     body.SetRotation(Owner().Rotation());
+    if (!_shooter) {
+        _shooter = std::make_unique<Shooter>(*_enemies, body, _damage, _currentStats, *_objectPool);
+        _shooter->Landed.Subscribe(this,
+                                   [this](Destructible& victim) { _healthBars->AddAlivable(victim, HitSource::Game); });
+    }
     auto* animator = body.GetInChildren<GatheringAnimator>();
     if (!animator) return Log::Warning("[WATCH TOWER] Worker {} has no GatheringAnimator", body.Name());
     animator->SetTool(_weapon);
@@ -82,44 +86,19 @@ void WatchTower::Seat() {
 }
 
 void WatchTower::OnLateUpdate() {
-    if (!_seated) return;
-    _sinceShot += Time::Delta();
-    Destructible* victim = FindVictim();
-    _victim = victim;
+    if (!_shooter) return;
+    _shooter->Update();
+    Destructible* victim = _shooter->Victim();
     if (!victim) return;
 
     Object& body = _seated->Owner();
     const Vec3 toVictim = (victim->Transform->Position() - body.Position()) * Vec3(1, 0, 1);
     if (SqrLength(toVictim) > 0.0001f)
         body.SetRotation(RotateTowards(body.Rotation(), LookRotation(toVictim), _turnSpeed * Time::Delta()));
-    if (_sinceShot >= _currentStats.Countdown) Shoot(*victim);
+    if (_shooter->IsShootReady()) Shoot();
 }
 
-Destructible* WatchTower::FindVictim() {
-    const Vec3 from = Owner().Position() * Vec3(1, 0, 1);
-    const auto distance = [&](const Destructible& enemy) {
-        return Distance(enemy.Transform->Position() * Vec3(1, 0, 1), from);
-    };
-    const auto canTake = [&](const Destructible& enemy) {
-        return enemy.IsAlive && enemy.IsHittable && enemy.Transform && distance(enemy) < _currentStats.Range;
-    };
-    if (_victim && canTake(*_victim)) return _victim.Get();
-
-    Destructible* best = nullptr;
-    TargetPriority bestPriority = TargetPriority::None;
-    for (Destructible* enemy : _enemies->GetEnemies()) {
-        if (!canTake(*enemy)) continue;
-        const TargetPriority priority = _enemies->GetTempData(*enemy).TakeDamagePriority;
-        if (!best || priority > bestPriority || (priority == bestPriority && distance(*enemy) < distance(*best))) {
-            best = enemy;
-            bestPriority = priority;
-        }
-    }
-    return best;
-}
-
-void WatchTower::Shoot(Destructible& victim) {
-    _sinceShot = 0;
+void WatchTower::Shoot() {
     if (auto* animator = _seated->Owner().GetInChildren<GatheringAnimator>()) {
         if (const Playing watching = std::exchange(_watchingAnimation, nullptr)) watching->Stop();
         const Playing shot = animator->PlayWorkingAnimation(_shooting, WorkType, true);
@@ -129,13 +108,7 @@ void WatchTower::Shoot(Destructible& victim) {
                 _watchingAnimation = seatedAnimator->PlayWorkingAnimation(_watching, WorkType);
         });
     }
-    const bool isCritical = Random::Value() < _currentStats.CritChance;
-    const float damage = _damage.ResultValue() * (isCritical ? _currentStats.CritDamageMultiplier : 1);
-    const Vec3 muzzle = _seated->Owner().Position() + Axis::Up * 1.4f;
-    After(&_shots, BulletFlightSeconds, [this, target = Ref<Destructible>(victim), damage, muzzle] {
-        if (!target || !target->IsAlive) return;
-        if (target->Hit(damage, DamageType::Bullet, muzzle)) _healthBars->AddAlivable(*target, HitSource::Game);
-    });
+    _shooter->ApproveShoot();
 }
 
 } // namespace greenhold::settlement

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "game/core/utility/ModValue.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/construction/Buildings.h"
-#include "game/settlement/defence/ShooterStats.h"
+#include "game/settlement/defence/Shooter.h"
 #include "game/settlement/production/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 
-class Destructible;
 class Enemies;
 class HealthBars;
 
@@ -19,7 +19,7 @@ class HealthBars;
 // It sits on its building place's own object; its level picks the entry of `Stats`.
 class WatchTower : public BuildingBehaviour, public IBuildingWithWorker {
 public:
-    void Inject(Enemies& enemies, HealthBars& healthBars);
+    void Inject(Enemies& enemies, HealthBars& healthBars, ObjectPool& objectPool);
     void Validate() const;
 
     const ShooterStats& CurrentStats() const { return _currentStats; }
@@ -46,16 +46,13 @@ public:
     settlement::WorkType WorkType = WorkType::WatchTower;
 
     // The shot's bullet reaches its victim this long after the trigger is pulled.
-    static constexpr float BulletFlightSeconds = 0.2f;
+    static constexpr float BulletFlightSeconds = Shooter::FlightSeconds;
 
 private:
     void OnLateUpdate() override;
     void SetLevel(int level, bool beyondTable);
     void Seat();
-    // Keeps the victim while it stays alive, hittable and in range; otherwise the most wanted one in range, the
-    // nearest among equals.
-    Destructible* FindVictim();
-    void Shoot(Destructible& victim);
+    void Shoot();
 
     Ref<Object> _foot;
     // Above the building place, for each level of the view.
@@ -71,10 +68,11 @@ private:
     ModValue _damage{1};
     Ref<InGameSurvivor> _seated;
     Playing _watchingAnimation;
-    Ref<Destructible> _victim;
-    float _sinceShot = 0;
+    // While a worker is seated.
+    std::unique_ptr<Shooter> _shooter;
     Enemies* _enemies = nullptr;
     HealthBars* _healthBars = nullptr;
+    ObjectPool* _objectPool = nullptr;
     Scope _shots{this};
 
     DESCRIBE(WatchTower, (BuildingBehaviour), Stats, WorkType, _foot, _seatHeights, _watching, _shooting, _turnSpeed,
