@@ -9,6 +9,13 @@ namespace {
 constexpr float SmallestType = 32;
 
 // What a player would frown at in the texts now on screen.
+// Something that pops in or out, such as a chat bubble over a survivor, is measured only once it has settled.
+bool IsPopping(const Object& object, const Object& canvas) {
+    for (const Object* each = &object; each && each != &canvas; each = each->Parent())
+        if (each->LocalScale().x < 0.999f) return true;
+    return false;
+}
+
 std::vector<std::string> TextFaults() {
     std::vector<std::string> faults;
     for (const VisibleElement& element : VisibleElements()) {
@@ -16,6 +23,7 @@ std::vector<std::string> TextFaults() {
         const Text& text = *element.Source->Get<Text>();
         const Canvas* canvas = Canvas::RootOf(*element.Source);
         if (!canvas || canvas->Mode() == CanvasMode::World) continue;
+        if (IsPopping(*element.Source, canvas->Owner())) continue;
         const Rect& rect = text.GetRect();
         const TextLayout& layout = text.CurrentLayout();
         // What the rectangle is scaled by on its way to the canvas, measured before any mask cuts it.

@@ -11,6 +11,7 @@
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/construction/CentralBuilding.h"
 #include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/fighters/FighterBehaviour.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/ScenarioHacks.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
@@ -257,6 +258,8 @@ TEST_F(SurvivorsTest, AFighterHoldsItsWeaponAndAPlainWalkEndsWithoutAnyBooking) 
     MadeUp.DefaultWeapon = Tool::Shotgun;
     InGameSurvivor& fighter = Spawn(MadeUp);
     EXPECT_FALSE(fighter.Owner().Get<WorkerBehaviour>());
+    // Its own mind would send it elsewhere.
+    fighter.Owner().Require<FighterBehaviour>().SetEnabled(false);
 
     const Vec3 post{30, 0, 8};
     const Move move = fighter.Owner().Require<INavAgent>().MoveTo(post);

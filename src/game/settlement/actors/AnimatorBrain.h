@@ -53,6 +53,8 @@ public:
     bool IsEnded() const;
     bool IsPlaying() const { return !IsEnded(); }
     bool IsLost() const { return _isLost; }
+    // How far into the clip it is, counting on past 1; 0 before it has played.
+    float NormalizedTime() const { return _state ? _state->NormalizedTime() : 0; }
 
 private:
     struct Reaction {

@@ -8,6 +8,7 @@
 #include "game/economy/supplies/StorageView.h"
 #include "game/settlement/actors/SkinParts.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/fighters/FighterWeapons.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 
 namespace greenhold::settlement {
@@ -17,6 +18,8 @@ constexpr Vec3 SpawnCentre{3, 0, 3};
 constexpr float SpawnRadius = 20;
 // Ahead of whatever else the trigger starts, which may look for the newcomer.
 constexpr int TriggerOrder = -1000;
+// What a fighter's blow or shot deals before upgrades and effects.
+constexpr float FighterBaseDamage = 8;
 
 } // namespace
 
@@ -43,6 +46,10 @@ InGameSurvivor& SurvivorsFactory::CreateHeroObject(Survivor& soul) {
     Object& body = survivor.Owner();
     auto& context = body.Require<Context>();
     context.GetContainer().BindInstance(soul);
+    if (kind.IsFighter && kind.IsMeleeAttack)
+        context.GetContainer().Bind<MeleeAttacker>(std::ref(body), FighterBaseDamage, std::cref(kind.ShooterStats));
+    else if (kind.IsFighter)
+        context.GetContainer().Bind<FighterShooter>(std::ref(body), FighterBaseDamage, std::cref(kind.ShooterStats));
     context.Run();
     _healthBars.AddAlivable(*survivor.GetDestructible(), HitSource::Game);
     _biomes.AddReactor(survivor.BiomeReactor());

@@ -10,6 +10,7 @@
 #include "game/core/utility/ModValue.h"
 #include "game/economy/supplies/SupplyType.h"
 #include "game/settlement/actors/CharacterRig.h"
+#include "game/settlement/defence/ShooterStats.h"
 #include "game/settlement/survivors/WorkType.h"
 
 namespace greenhold::settlement {
@@ -51,6 +52,9 @@ struct SurvivorData : Asset {
     WorkType WorkTypes = WorkType::None;
     bool IsRobot = false;
     bool IsFighter = false;
+    // A fighter who strikes in close rather than shoots.
+    bool IsMeleeAttack = false;
+    settlement::ShooterStats ShooterStats;
     // What a fighter always holds.
     Tool DefaultWeapon = Tool::None;
     float DefaultWeaponScale = 1;
@@ -59,7 +63,8 @@ struct SurvivorData : Asset {
     WorkerBehaviourStatesConfig* StatesConfig = nullptr;
 
     DESCRIBE(SurvivorData, (Asset), Key, NameKey, HeroName, Skin, IsCommonWorker, WorkTypes, IsRobot, IsFighter,
-             DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases, StatesConfig);
+             IsMeleeAttack, ShooterStats, DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases,
+             StatesConfig);
 };
 
 // A survivor's soul: who it is and how fast it works, apart from its body. Owned by `LocationSurvivors`.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/defence/fighters/FighterBehaviour.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 
 namespace greenhold::settlement {
@@ -49,10 +50,14 @@ Task<> SurvivorWalkingAnimator::PlayIdleSpecial(Scope*, bool withTool) {
 
 void SurvivorWalkingAnimator::OnUpdate() {
     if (IsPlaying()) return;
+    if (!std::exchange(_isFighterLookedUp, true)) _fighter = Owner().Get<FighterBehaviour>();
     if (_navAgent->IsMoving()) {
         PlaySimple(_survivor->IsRadiationPoison          ? _radiationPoisonedWalking
                    : _survivor->HasAccelerationEffects() ? _acceleratedWalking
                                                          : _walking);
+        _currentIdle = nullptr;
+    } else if (_fighter && _fighter->IsInFightPose()) {
+        // Its own clips hold a fighter that squares up to strike.
         _currentIdle = nullptr;
     } else if (const bool isMidLoop = _currentIdle && _currentIdle->IsPlaying() && _currentIdle->NormalizedTime() < 1;
                !isMidLoop && CanPlayNow()) {

@@ -7,6 +7,7 @@
 
 namespace greenhold::settlement {
 
+class FighterBehaviour;
 class INavAgent;
 class InGameSurvivor;
 
@@ -79,6 +80,9 @@ private:
     INavAgent* _navAgent = nullptr;
     InGameSurvivor* _survivor = nullptr;
     Ref<ClipState> _currentIdle;
+    // Beside it on a fighter's body, found at the first update.
+    const FighterBehaviour* _fighter = nullptr;
+    bool _isFighterLookedUp = false;
 
     DESCRIBE(SurvivorWalkingAnimator, (SkinnedAnimator), _idle, _walking, _acceleratedWalking,
              _radiationPoisonedWalking, _shaking, _idleSpecial);
