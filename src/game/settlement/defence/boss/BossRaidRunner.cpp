@@ -120,9 +120,8 @@ BossRaidRunner::BossRaidRunner(std::vector<Ref<TDWay>> ways, const RaidBossData&
       _clock(clock),
       _triggers(triggers),
       _services{raiders, enemies, survivors, buildings, camera} {
-    timelineBehaviour.AddOccasionFactory(TimelineEventType::BossRaid, [this](int time, const TimelineRecord&) {
-        return StartRaid(_data, time, false);
-    });
+    timelineBehaviour.AddOccasionFactory(
+        TimelineEventType::BossRaid, [this](int time, const TimelineRecord&) { return StartRaid(_data, time, false); });
     AddCheat(this, "boss-raid", &BossRaidRunner::ActivateBossRaid);
 }
 
@@ -215,7 +214,8 @@ void BossRaidStartObserver::Validate() const {
 bool BossRaidStartObserver::Tick() const {
     // The count starts at 1, so the raids won are one fewer.
     if (_progression->CompletedRaidsCount - 1 < CompleteRaidsCount) return false;
-    return std::ranges::all_of(ToBuild, [this](const GameObserver* trigger) { return _triggers->IsHappened(*trigger); });
+    return std::ranges::all_of(ToBuild,
+                               [this](const GameObserver* trigger) { return _triggers->IsHappened(*trigger); });
 }
 
 // The installer

@@ -147,7 +147,8 @@ void RaiderBoss::ShowArmorIndicator() {
         ArmorIndicator->Owner().SetActive(true);
         return;
     }
-    const float share = _destructible->MaxArmor > 0 ? Clamp01(_destructible->Armor.Value() / _destructible->MaxArmor) : 0;
+    const float share =
+        _destructible->MaxArmor > 0 ? Clamp01(_destructible->Armor.Value() / _destructible->MaxArmor) : 0;
     ArmorIndicator =
         &_indicators->Create(*_destructible->Transform, GaugeOffset(), Data->ArmorIcon, Colors::BossShieldBlue, share);
 }
