@@ -1,7 +1,9 @@
 #include "engine/assets/Content.h"
 #include "engine/navigation/SplineFollower.h"
 #include "engine/scene/World.h"
+#include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/core/utility/Colors.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
@@ -99,7 +101,12 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     EXPECT_TRUE(boss.ArmorIndicator) << "but shows the gauge";
     EXPECT_FALSE(boss.IsHitable());
 
-    target.Hit(static_cast<float>(Data().Armor) - 1, Bullet, {});
+    // Shots as a tower's, a while apart.
+    while (target.Armor.Value() > 6) {
+        target.Hit(6, Bullet, {});
+        Play("wait 0.5");
+    }
+    target.Hit(target.Armor.Value() - 1, Bullet, {});
     EXPECT_TRUE(IsIn<WalkRaiderBossState>(boss));
     target.Hit(1, Bullet, {});
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
@@ -107,6 +114,15 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     EXPECT_TRUE(boss.Owner().Find("Stun")->IsActive());
     EXPECT_FALSE(target.IsHittable) << "the towers leave it";
     EXPECT_FALSE(target.Hit(10, Bullet, {}));
+    // A red timer drains over the stun's time.
+    const auto timer = [&]() -> InWorldIndicator* {
+        for (InWorldIndicator* each : Get<InWorldIndicatorsFactory>().Owner().GetAllInChildren<InWorldIndicator>())
+            if (each->FillColor() == Colors::BossRed) return each;
+        return nullptr;
+    };
+    Play("wait 1");
+    ASSERT_TRUE(timer());
+    EXPECT_NEAR(timer()->Progress(), 1 - 1 / Data().StunnedDuration, 0.02f);
 
     // A quarter of its health to taps ends the stun at once, with its armour whole.
     const float share = health / static_cast<float>(Data().HealthDivider);
@@ -121,6 +137,8 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     EXPECT_TRUE(target.IsHittable);
     ASSERT_TRUE(boss.ArmorIndicator);
     EXPECT_FALSE(boss.Owner().Find("Stun")->IsActive());
+    Play("wait 0.5");
+    EXPECT_FALSE(timer());
 }
 
 TEST_F(BossRaidTest, WithNoHealthShareOnlyTimeEndsAStunAndAtTheGateTheBossBeatsOnItAgain) {
@@ -137,7 +155,7 @@ TEST_F(BossRaidTest, WithNoHealthShareOnlyTimeEndsAStunAndAtTheGateTheBossBeatsO
 
     Strip(boss);
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
-    for (int tap = 0; tap < 20; ++tap) boss.Target().Hit(5, PlayerTap, {});
+    for (int tap = 0; tap < 15; ++tap) boss.Target().Hit(5, PlayerTap, {});
     Play("wait " + std::to_string(data->StunnedDuration - 0.5f));
     EXPECT_TRUE(IsIn<StunnedRaiderBossState>(boss)) << "no share of health ends it";
     EXPECT_EQ(GateHealth().Health.Value(), beaten) << "a stunned boss strikes nothing";
