@@ -10,7 +10,6 @@ public:
     enum class Direction { Forward, Backward };
 
     void SetSpline(Spline& spline) { _spline = &spline; }
-    Spline* GetSpline() const { return _spline.Get(); }
     // How far along the spline it is, from 0 at the start to 1 at the end.
     double Percent() const { return _percent; }
     // Puts it there at once, following or not.

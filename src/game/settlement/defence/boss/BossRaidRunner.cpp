@@ -91,7 +91,6 @@ Task<> BossTdRaidOccasion::ConvertBossToEnemy() {
         boss->Clear();
         Destroy(boss->Owner());
     }
-    _converted = enemy;
     if (enemy && enemy->IsAlive()) enemy->SetTarget(GetWorkerTarget());
 }
 

@@ -66,11 +66,8 @@ public:
 
     // Whether it goes on after this frame.
     bool IsUnderWay() const;
-    const RaidBossData& Data() const { return _data; }
     // Null before it has run and once the boss has gone.
     RaiderBoss* Boss() const { return _boss.Get(); }
-    // The enemy that the boss became past the gate, if it did.
-    Enemy* Converted() const { return _converted.Get(); }
 
 private:
     void HandleArrived();
@@ -83,7 +80,6 @@ private:
     const RaidBossData& _data;
     const VisibleOccasionData& _visibleData;
     Ref<RaiderBoss> _boss;
-    Ref<Enemy> _converted;
     bool _isConverting = false;
 };
 
