@@ -45,7 +45,7 @@ BossTdRaidOccasion::BossTdRaidOccasion(Scope* parent, const BossRaidServices& se
     : Scope(parent), _services(services), _way(way), _data(data), _visibleData(*data.VisibleData) {}
 
 Task<> BossTdRaidOccasion::Run() {
-    _boss = co_await _services.Raiders.CreateBossRaider(&_data, _way);
+    _boss = co_await _services.Raiders.CreateBossRaider(&_data, &_way);
     if (!_boss) throw Error("The boss of {} could not be made", _data.Name());
     _boss->Arrived.Subscribe(this, &BossTdRaidOccasion::HandleArrived);
     _boss->Finished.Subscribe(this, &BossTdRaidOccasion::HandleFinished);

@@ -52,11 +52,14 @@ Task<Ref<SimpleRaider>> RaiderFactory::CreateSimpleRaider(const RaiderData* asse
     co_return raider;
 }
 
-Task<Ref<RaiderBoss>> RaiderFactory::CreateBossRaider(const RaidBossData* asset, const TDWay& way) {
+Task<Ref<RaiderBoss>> RaiderFactory::CreateBossRaider(const RaidBossData* asset, const TDWay* way) {
     const RaidBossData& data = *asset;
+    Ref<Spline> spline = &way->Way();
     Ref<RaiderBoss> boss = &Instantiate(_settings.EnemyBossPrefab, &_instantiator.GetInstantiateHolder());
     Ref<Object> skinObject = co_await _instantiator.Instantiate(data.Skin);
-    if (!boss) {
+    // The body or its way may have gone with the scene while its look was loading.
+    if (!boss || !spline) {
+        if (boss) Destroy(boss->Owner());
         if (skinObject) Destroy(*skinObject);
         co_return nullptr;
     }
@@ -65,16 +68,15 @@ Task<Ref<RaiderBoss>> RaiderFactory::CreateBossRaider(const RaidBossData* asset,
     skinObject->SetLocalPosition({});
     skinObject->SetLocalRotation(NoRotation);
     boss->Owner().SetName(asset->Name());
-    Spline& spline = way.Way();
     SplineFollower& follower = boss->Owner().Require<SplineFollower>();
-    follower.SetSpline(spline);
+    follower.SetSpline(*spline);
     follower.FollowSpeed = data.MoveSpeed;
     const EnemyData& common = *data.CommonEnemy;
     ArmoredDestructible& destructible = boss->Own(std::make_unique<ArmoredDestructible>(
         boss->Owner(), common.Icon, static_cast<float>(data.Armor), common.MaxHealth, skin.Height));
     boss->Init(data, skinObject->GetInChildren<ClipPlayer>(Inactive::Include), destructible, _indicators);
     if (auto* looks = skinObject->Get<SkinRandomizator>()) looks->Refresh();
-    const SplineSample start = spline.AtPoint(0);
+    const SplineSample start = spline->AtPoint(0);
     Instantiator::ApplyInstantiate(boss->Owner(), start.Position, start.Rotation());
     follower.SetPercent(0);
     _enemies.RegisterEnemy(destructible, common);

@@ -45,7 +45,7 @@ public:
     // At the scene's root.
     Task<Ref<SimpleRaider>> CreateSimpleRaider(const RaiderData* data, Vec3 position, Quat rotation);
     // At the start of the way, facing along it, walking.
-    Task<Ref<RaiderBoss>> CreateBossRaider(const RaidBossData* data, const TDWay& way);
+    Task<Ref<RaiderBoss>> CreateBossRaider(const RaidBossData* data, const TDWay* way);
 
 private:
     const RaidsSettings& _settings;
