@@ -8,6 +8,7 @@
 #include "game/settlement/construction/CraftWindowItem.h"
 #include "game/settlement/cutscenes/CutscenesLauncher.h"
 #include "game/settlement/defence/Enemies.h"
+#include "game/settlement/defence/boss/BossRaidRunner.h"
 #include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "support/GameTest.h"
 
@@ -18,7 +19,8 @@ constexpr int Minute = 60;
 constexpr float TapDamage = 5;
 
 // A player who builds the catalogue in its order through the build menu, wins each part when it is due, taps dead the
-// enemies that come, and otherwise only keeps the mills going.
+// enemies that come, sends a rifleman up the first watch tower when the armoured boss comes, and otherwise only keeps
+// the mills going.
 class CatalogueTest : public GameTest {
 protected:
     int Now() { return Get<GameTimeService>().ElapsedSeconds; }
@@ -42,6 +44,7 @@ protected:
         while (!estates.IsObtained(*record.Estate)) {
             if (Now() - start > 10 * Minute) throw Error("{} is stuck: {}", record.Estate->Name(), Delivered());
             StaffMills();
+            StaffTower();
             FightOff();
             Play("wait 1");
             delivering += Get<ConstructionSite>().State() == ConstructionState::Delivering;
@@ -64,6 +67,12 @@ protected:
             GiveOneWorker(mill);
             GiveOneWorker(storage);
         }
+    }
+
+    // Taps cannot pierce the boss's plates; the tower's shots can.
+    void StaffTower() {
+        if (Get<BossRaidRunner>().IsActive && Get<LevelEstates>().GetGroupLevel(EstateGroup::WATCH_TOWER_1) > 0)
+            GiveOneWorker(EstateGroup::WATCH_TOWER_1);
     }
 
     void GiveOneWorker(EstateGroup group) {

@@ -210,7 +210,7 @@ TEST_F(FightersTest, InARaidAGuardRunsToAPlaceInsideTheGateAndFightsTheRaidersTh
     FighterBehaviour& guard = SpawnGuard();
     Object& body = guard.Owner();
     Play("wait 1");
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10");
     ASSERT_TRUE(PlayUntil(guard, typeid(DefenseTowersNew), 3)) << guard.CurrentState();
     EXPECT_FLOAT_EQ(body.Require<PathFollower>().MaxSpeed, FighterRunSpeed);
     Object* point = Get<FightersBehaviourHandler>().Points.PointOf(guard);
@@ -229,7 +229,7 @@ TEST_F(FightersTest, AGuardWithoutAFreePlaceStandsStillThroughTheRaid) {
     std::vector<FighterBehaviour*> guards;
     for (int i = 0; i < 10; ++i) guards.push_back(&SpawnGuard());
     Play("wait 1");
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10");
     Play("wait 2");
     const DefenceTowerPointsDistributor& points = Get<FightersBehaviourHandler>().Points;
     std::vector<FighterBehaviour*> placeless;
@@ -249,7 +249,7 @@ TEST_F(FightersTest, AGuardWithoutAFreePlaceStandsStillThroughTheRaid) {
 TEST_F(FightersTest, ARiflemanShootsFromHisPlaceAndKeepsIt) {
     FighterBehaviour& sentry = SpawnGuard("sentry");
     Play("wait 1");
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10");
     ASSERT_TRUE(PlayUntil(sentry, typeid(DefenseTowersNew), 3)) << sentry.CurrentState();
     Object* point = Get<FightersBehaviourHandler>().Points.PointOf(sentry);
     ASSERT_NE(point, nullptr);

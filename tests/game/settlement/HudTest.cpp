@@ -242,7 +242,7 @@ TEST_F(HudTest, BannersTellTheBattlePowerOfEachBuildingOneAfterTheOther) {
     EXPECT_EQ(banners(), 1u) << "the second waits until the first has stayed and gone";
     Play("until visible \"POWER +2\" within 1\n wait 3");
     EXPECT_EQ(banners(), 0u);
-    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(NotificationBannerType::BossRaid);
+    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(static_cast<NotificationBannerType>(5));
     EXPECT_FALSE(Get<NotificationBannersLauncher>().IsShowing()) << "a type without a banner is passed over";
 }
 
@@ -255,7 +255,7 @@ TEST_F(HudTest, ARaidIsAnnouncedByTheBannerOfItsKindTheCreaturesASecondAfterThey
     const auto& raids = Get<TowerDefenceRunner>();
     const auto startRaid = [&](std::string_view wave) {
         const std::size_t before = raids.Active.size();
-        Play("cheat start-raid-" + std::string(wave));
+        Play("cheat raid-" + std::string(wave));
         for (int frame = 0; frame < 200 && raids.Active.size() == before; ++frame) Play("wait 0.02");
         ASSERT_GT(raids.Active.size(), before) << "the raid has set out";
     };

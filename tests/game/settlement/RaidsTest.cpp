@@ -143,7 +143,7 @@ protected:
 
 TEST_F(RaidsTest, AWonRaidHealsTheGateCountsAndLeavesAChestThatComesBackAndPaysOnce) {
     BuildGate();
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10\n");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10\n");
     Play("expect log \"RAID POWER 80\"\n expect log \"spawn raid with 80 c: 2\"");
     ASSERT_EQ(Raiders().size(), 2u);
     for (int second = 0; second < 120 && GateHealth().Health.Value() == GateHealth().MaxHealth; ++second)
@@ -179,7 +179,7 @@ TEST_F(RaidsTest, AWonRaidHealsTheGateCountsAndLeavesAChestThatComesBackAndPaysO
 
 // A hit raider's look flashes pale for a moment and comes back as it was.
 TEST_F(RaidsTest, AHitRaiderFlashes) {
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10\n wait 1");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10\n wait 1");
     ASSERT_FALSE(Raiders().empty());
     Destructible& raider = *Raiders().front();
     const Rig* rig = raider.Transform->GetInChildren<Rig>();
@@ -196,7 +196,7 @@ TEST_F(RaidsTest, AHitRaiderFlashes) {
 
 TEST_F(RaidsTest, ARaidSavedMidwayComesBackWithItsRaidersAndTheirHealthOnlyOnce) {
     BuildGate();
-    Play("cheat start-raid-2\n until log \"raiders 2\" within 10\n wait 4");
+    Play("cheat raid-2\n until log \"raiders 2\" within 10\n wait 4");
     std::vector<Destructible*> raiders = Raiders();
     ASSERT_EQ(raiders.size(), 2u);
     raiders[0]->Hit(5, DamageType::PlayerTap, {});
@@ -236,7 +236,7 @@ TEST_F(RaidsTest, ADamagedSavedRaidIsLeftOutAndTheRestOfTheGameGoesOn) {
 
 TEST_F(RaidsTest, RaidersAtAFallenGateHuntTheWorkersAndTheRaidIsLost) {
     BuildGate();
-    Play("cheat start-raid-0\n until log \"raiders 2\" within 10");
+    Play("cheat raid-0\n until log \"raiders 2\" within 10");
     for (int second = 0; second < 120 && GateHealth().Health.Value() == GateHealth().MaxHealth; ++second)
         Play("wait 1");
     // It falls while they beat on it: those beating on it go on past it.
@@ -256,7 +256,7 @@ TEST_F(RaidsTest, RaidersAtAFallenGateHuntTheWorkersAndTheRaidIsLost) {
 }
 
 TEST_F(RaidsTest, WithNoGateBuiltTheRaidersGoStraightOnToTheWorkers) {
-    Play("cheat start-raid-1\n until log \"raiders 2\" within 10");
+    Play("cheat raid-1\n until log \"raiders 2\" within 10");
     const auto& enemies = Get<EnemiesFactory>().List;
     for (int second = 0; second < 120 && enemies.Count() < 2; ++second) Play("wait 1");
     EXPECT_EQ(enemies.Count(), 2);

@@ -112,7 +112,7 @@ TEST_F(WatchTowersTest, ACatapultReloadsFirstThenFlingsStonesAtTheRaiders) {
 
     std::vector<Ref<Destructible>> raiders;
     Get<Enemies>().Added.Subscribe(&catapult, [&](Destructible& raider) { raiders.emplace_back(raider); });
-    Play(R"(cheat start-raid-0
+    Play(R"(cheat raid-0
 until log "raiders" within 30
 until log "[CATAPULT] Catapult1 reloads" within 90
 until log "[CATAPULT] Catapult1 fires" within 10
@@ -165,7 +165,7 @@ TEST_F(WatchTowersTest, TheTopLevelsGrenadierHurtsRaidersAndDropsHisThrowWhenTak
     std::vector<Ref<Destructible>> raiders;
     Get<Enemies>().Added.Subscribe(&Tower(), [&](Destructible& raider) { raiders.emplace_back(raider); });
     Play(
-        "cheat start-raid-0\n until log \"raiders\" within 30\n until log \"[WATCH TOWER] WatchTower2 spots\" within "
+        "cheat raid-0\n until log \"raiders\" within 30\n until log \"[WATCH TOWER] WatchTower2 spots\" within "
         "90");
     Play("wait 20");
     EXPECT_GT(std::ranges::count_if(raiders,
@@ -183,7 +183,7 @@ TEST_F(WatchTowersTest, TheTopLevelsGrenadierHurtsRaidersAndDropsHisThrowWhenTak
                 ++held;
         return held;
     };
-    Play("cheat start-raid-0\n until log \"raiders\" within 30\n wait 30");
+    Play("cheat raid-0\n until log \"raiders\" within 30\n wait 30");
     for (int frame = 0; frame < 120 && grenadesInHand() == 0; ++frame) Play("wait 0.016");
     ASSERT_EQ(grenadesInHand(), 1);
     Tower().Workers.Remove(Tower().Workers[0]);

@@ -1,8 +1,10 @@
 #include "game/settlement/defence/EnemiesFactory.h"
 
+#include "engine/physics/Collider.h"
 #include "game/core/startup/Instantiator.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/defence/boss/RaiderBoss.h"
 #include "game/settlement/defence/raids/SimpleRaider.h"
 
 namespace greenhold::settlement {
@@ -68,6 +70,34 @@ Task<Ref<Enemy>> EnemiesFactory::ConvertFromSimpleRaider(Ref<SimpleRaider> handl
     List.Add(&enemy);
     // Killed while it was being handed over: it has missed its death, and plays it now.
     if (!destructible.IsAlive) enemy.PlayDeath();
+    co_return &enemy;
+}
+
+Task<Ref<Enemy>> EnemiesFactory::ConvertFromBoss(Ref<RaiderBoss> handle) {
+    RaiderBoss& boss = *handle;
+    const EnemyData& data = *boss.Data->CommonEnemy;
+    Destructible& armored = boss.Target();
+    Skin* skin = boss.CurrentSkin();
+    if (!skin) throw Error("The boss {} has no look to hand on", boss.Owner().Name());
+    const Vec3 position = boss.Owner().Position();
+    Enemy& enemy = MakeBody(data, *skin, position, boss.Owner().Rotation());
+    Destructible& destructible =
+        enemy.Own(std::make_unique<Destructible>(enemy.Owner(), armored.HitIcon, armored.MaxHealth, armored.Height));
+    destructible.Health.SetValue(armored.Health.Value());
+    _enemies.RemoveEnemy(armored, false);
+    _damageNumbers.Unsubscribe(armored);
+    enemy.MoveCenter = position;
+    enemy.MoveRadius = RaidMoveRadius;
+    enemy.Init(destructible, _effects);
+    enemy.Disposed.Subscribe(this, &EnemiesFactory::OnDisposed);
+    enemy.FromRaid = true;
+    // As big as the boss was, to taps and shots.
+    for (CapsuleCollider* collider : enemy.Owner().GetAll<CapsuleCollider>()) boss.ColliderInfo.ApplyTo(*collider);
+    _enemies.RegisterEnemy(destructible, data);
+    _healthBars.AddAlivable(destructible, HitSource::Game);
+    _damageNumbers.Subscribe(destructible, true);
+    Instantiator::ApplyInstantiate(enemy.Owner());
+    List.Add(&enemy);
     co_return &enemy;
 }
 

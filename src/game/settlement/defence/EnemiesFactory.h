@@ -13,6 +13,7 @@ namespace greenhold::settlement {
 
 class DamageVisualizer;
 class HealthBars;
+class RaiderBoss;
 class SimpleRaider;
 
 // Makes the settlement's free-roaming enemies and keeps the live ones. Owned by the settlement's context; the enemies
@@ -27,6 +28,9 @@ public:
     // A raider past a fallen gate, with its health, its registration and its bar; it hunts within 100 of where it
     // stood. The caller removes the raider's object.
     Task<Ref<Enemy>> ConvertFromSimpleRaider(Ref<SimpleRaider> raider);
+    // A boss past the gate, as its common kind, with its health and its shape; the boss's armour is gone and its
+    // death pays nothing. The caller clears and removes the boss.
+    Task<Ref<Enemy>> ConvertFromBoss(Ref<RaiderBoss> boss);
 
     ReactList<Ref<Enemy>> List;
 

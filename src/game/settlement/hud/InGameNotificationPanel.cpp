@@ -32,6 +32,8 @@ void InGameNotificationItem::Set(const InGameNotification& notification, Object&
     Rect& place = Rect::Of(Owner());
     place.SetHeight(*(_height ? _height : _height.emplace(place.Height())));
     _icon->SetSprite(notification.Data.Icon);
+    // Named for its kind, so that a script can tell one notification from another.
+    _icon->Owner().SetName(EnumName(notification.Type));
     _mergeIcon->SetSprite(notification.Data.Icon);
     _timer->Owner().SetActive(false);
     _body->SetHeight(_sizeDeltaBounceCurve.Evaluate(1));

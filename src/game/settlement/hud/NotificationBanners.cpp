@@ -8,6 +8,7 @@
 #include "game/economy/estates/Estate.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/boss/BossRaidRunner.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 
 namespace greenhold::settlement {
@@ -125,8 +126,8 @@ void StartRaidStrip::PlayHide(float seconds) {
 
 NotificationBannersLauncher::NotificationBannersLauncher(const NotificationBannersConfig& config,
                                                          ConstructionSite& site, WindowsManager& windows,
-                                                         TowerDefenceRunner& raids)
-    : _config(config), _site(site), _windows(windows), _raids(raids) {}
+                                                         TowerDefenceRunner& raids, BossRaidRunner& bossRaids)
+    : _config(config), _site(site), _windows(windows), _raids(raids), _bossRaids(bossRaids) {}
 
 NotificationBannerType NotificationBannersLauncher::BannerOf(const TDRaid& raid) {
     switch (raid.EnemyType()) {
@@ -143,6 +144,8 @@ void NotificationBannersLauncher::Initialize() {
             AddToQueueAndTryShow(NotificationBannerType::BattlePower, std::to_string(built->BattlePower));
     });
     _raids.Started.Subscribe(this, [this](TDRaid& raid) { AddToQueueAndTryShow(BannerOf(raid)); });
+    _bossRaids.Started.Subscribe(
+        this, [this](BossTdRaidOccasion&) { AddToQueueAndTryShow(NotificationBannerType::BossRaid); });
 }
 
 void NotificationBannersLauncher::AddToQueueAndTryShow(NotificationBannerType type, std::string value) {

@@ -17,6 +17,8 @@ class WindowsManager;
 
 namespace greenhold::settlement {
 
+class BossRaidRunner;
+class BossTdRaidOccasion;
 class ConstructionSite;
 class TDRaid;
 class TowerDefenceRunner;
@@ -102,7 +104,7 @@ private:
 class NotificationBannersLauncher : public Service, public IInitializable {
 public:
     NotificationBannersLauncher(const NotificationBannersConfig& config, ConstructionSite& site,
-                                WindowsManager& windows, TowerDefenceRunner& raids);
+                                WindowsManager& windows, TowerDefenceRunner& raids, BossRaidRunner& bossRaids);
 
     void Initialize() override;
     static NotificationBannerType BannerOf(const TDRaid& raid);
@@ -121,6 +123,7 @@ private:
     ConstructionSite& _site;
     WindowsManager& _windows;
     TowerDefenceRunner& _raids;
+    BossRaidRunner& _bossRaids;
     std::deque<Request> _toShow;
     bool _isShowing = false;
 };

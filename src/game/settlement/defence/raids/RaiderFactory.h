@@ -7,6 +7,7 @@
 #include "game/settlement/defence/raids/SimpleRaider.h"
 
 namespace greenhold {
+class InWorldIndicatorsFactory;
 class Instantiator;
 class VFXFactory;
 } // namespace greenhold
@@ -15,6 +16,8 @@ namespace greenhold::settlement {
 
 class DamageVisualizer;
 class HealthBars;
+class RaiderBoss;
+struct RaidBossData;
 
 // How many raiders of each type a raid's power buys, in the order they were bought.
 using RaidComposition = std::vector<std::pair<const RaiderData*, int>>;
@@ -30,16 +33,19 @@ RaidComposition GetRaidersCount(const std::vector<RaiderData*>& raiders, int rai
 class RaiderFactory : public Service {
 public:
     RaiderFactory(const RaidsSettings& settings, Instantiator& instantiator, Enemies& enemies, HealthBars& healthBars,
-                  DamageVisualizer& damageNumbers, VFXFactory& effects)
+                  DamageVisualizer& damageNumbers, VFXFactory& effects, InWorldIndicatorsFactory& indicators)
         : _settings(settings),
           _instantiator(instantiator),
           _enemies(enemies),
           _healthBars(healthBars),
           _damageNumbers(damageNumbers),
-          _effects(effects) {}
+          _effects(effects),
+          _indicators(indicators) {}
 
     // At the scene's root.
     Task<Ref<SimpleRaider>> CreateSimpleRaider(const RaiderData* data, Vec3 position, Quat rotation);
+    // At the start of the way, facing along it, walking.
+    Task<Ref<RaiderBoss>> CreateBossRaider(const RaidBossData* data, const TDWay* way);
 
 private:
     const RaidsSettings& _settings;
@@ -48,6 +54,7 @@ private:
     HealthBars& _healthBars;
     DamageVisualizer& _damageNumbers;
     VFXFactory& _effects;
+    InWorldIndicatorsFactory& _indicators;
 };
 
 } // namespace greenhold::settlement

@@ -5,6 +5,7 @@
 #include "engine/base/Error.h"
 #include "game/core/time/TimelineUI.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/settlement/defence/boss/RaiderBoss.h"
 #include "game/settlement/defence/raids/SimpleRaider.h"
 
 namespace greenhold::settlement {
@@ -33,7 +34,7 @@ void StartRaidData::Validate() const {
 void RaidsSettings::Validate() const {
     if (Waves.size() != 3 || std::ranges::find(Waves, nullptr) != Waves.end())
         throw Error("three waves are needed: zombies, insects, raiders");
-    if (!EnemyPrefab) throw Error("enemyPrefab is needed");
+    if (!EnemyPrefab || !EnemyBossPrefab) throw Error("enemyPrefab and enemyBossPrefab are needed");
     for (const StartRaidData& start : StartRaidTriggers)
         if (start.RaidIndex < 0 || start.RaidIndex >= static_cast<int>(Waves.size()))
             throw Error("raidIndex {} names no wave", start.RaidIndex);

@@ -14,6 +14,7 @@ class VisibleOccasionData;
 
 namespace greenhold::settlement {
 
+class RaiderBoss;
 class SimpleRaider;
 
 // What the player is told is coming.
@@ -64,10 +65,12 @@ struct RaidsSettings : Asset {
     // Zombies, insects, raiders: the timeline's three raids, in that order.
     std::vector<WaveData*> Waves;
     TemplateOf<SimpleRaider> EnemyPrefab;
+    // The body of a boss raid's boss, which its data gives a look.
+    TemplateOf<RaiderBoss> EnemyBossPrefab;
     std::vector<StartRaidData> StartRaidTriggers;
 
     void Validate() const;
-    DESCRIBE(RaidsSettings, (Asset), Waves, EnemyPrefab, StartRaidTriggers);
+    DESCRIBE(RaidsSettings, (Asset), Waves, EnemyPrefab, EnemyBossPrefab, StartRaidTriggers);
 };
 
 // A way that raids walk, from where they appear to before the gate.

@@ -58,7 +58,7 @@ TowerDefenceRunner::TowerDefenceRunner(std::vector<Ref<TDWay>> ways, const Raids
     add(TimelineEventType::ZombieRaid, 0);
     add(TimelineEventType::RaidersRaid, 2);
     for (int wave = 0; wave < 3; ++wave) {
-        AddCheat(this, fmt::format("start-raid-{}", wave),
+        AddCheat(this, fmt::format("raid-{}", wave),
                  [this, wave] { StartRaidTypeIndex(wave, _clock.GameTimeElapsedSeconds + CheatDelay, true); });
     }
 }
