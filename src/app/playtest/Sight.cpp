@@ -73,6 +73,7 @@ std::optional<std::string> Obstacle(const Sighting& target, Vec2 point) {
     };
     // In the world a tap goes by layer rather than by depth: to the first hit of the tap's layers, or else to all.
     const PointerHit& front = hits.front();
+    if (!Global<PointerSystem>().Admits(front.Target.Get())) return "a walkthrough's lock on " + front.Target->Path();
     if (!target.IsInterface && !front.IsInterface()) {
         if (const PointerHit* taken = TapTap::Receiver(hits)) {
             if (isPartOfTarget(*taken)) return std::nullopt;

@@ -53,8 +53,42 @@ bool PointerSystem::IsOverInterface(Vec2 screenPoint) {
     return FrontHit(screenPoint).IsInterface();
 }
 
+void PointerSystem::LockTouches(const Scope& owner, std::vector<Ref<Object>> allowed) {
+    Unlock(owner);
+    _locks.push_back({&owner, owner.WorkStamp(), std::move(allowed)});
+}
+
+void PointerSystem::Unlock(const Scope& owner) {
+    std::erase_if(_locks, [&](const Lock& lock) { return lock.Owner == &owner || !lock.Work.IsCurrent(); });
+}
+
+bool PointerSystem::Lock::IsHeld() const {
+    return Work.IsCurrent() &&
+           std::ranges::any_of(Allowed, [](const Ref<Object>& each) { return each && each->IsActiveInHierarchy(); });
+}
+
+const PointerSystem::Lock* PointerSystem::CurrentLock() const {
+    for (auto lock = _locks.rbegin(); lock != _locks.rend(); ++lock)
+        if (lock->IsHeld()) return &*lock;
+    return nullptr;
+}
+
+bool PointerSystem::IsLocked() const {
+    return CurrentLock() != nullptr;
+}
+
+bool PointerSystem::Admits(const Object* hit) const {
+    const Lock* lock = CurrentLock();
+    if (!lock) return true;
+    return hit && std::ranges::any_of(lock->Allowed, [hit](const Ref<Object>& each) {
+               return each && each->IsActiveInHierarchy() && hit->IsWithin(*each);
+           });
+}
+
 void PointerSystem::Update() {
     const Input& input = Global<Input>();
+    // The locks of owners that have ended go.
+    std::erase_if(_locks, [](const Lock& lock) { return !lock.Work.IsCurrent(); });
     for (const Touch& touch : input.Touches()) {
         if (touch.Phase == TouchPhase::Began) {
             if (Enabled) Begin(touch);
@@ -72,7 +106,7 @@ void PointerSystem::Update() {
         End(ended, touch.Phase == TouchPhase::Ended);
     }
 
-    if (input.Wheel() == 0 || !Enabled) return;
+    if (input.Wheel() == 0 || !Enabled || IsLocked()) return;
     Object* hovered = FrontHit(input.PointerPosition()).Target.Get();
     if (IDragHandler* handler = FindDragHandler(hovered, [](const IDragHandler&) { return true; }))
         handler->OnWheel(input.Wheel());
@@ -80,6 +114,7 @@ void PointerSystem::Update() {
 
 void PointerSystem::Begin(const Touch& touch) {
     Pointer pointer{{touch.Id, touch.Position, touch.Position, {}, FrontHit(touch.Position)}};
+    if (!Admits(pointer.State.Hit.Target.Get())) return;
     Pressing.Raise(pointer.State);
     Object* target = PressTarget(pointer.State.Hit.Target.Get());
     // A second finger on a button must not buy the same thing twice.

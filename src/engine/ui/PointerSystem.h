@@ -64,6 +64,16 @@ public:
 
     // While false, no new touch reaches a handler.
     bool Enabled = true;
+    // Until `owner`'s work is next cancelled, or it unlocks, a new touch reaches only what lies within `allowed`: the
+    // rest of the interface and the world take none. A walkthrough keeps the player to the control it points at this
+    // way; locking again with the same owner moves the lock. A lock holds only while one of its allowed objects shows,
+    // so a target that goes away, or a popup that comes over it, never leaves the player without a way on. The latest
+    // lock decides.
+    void LockTouches(const Scope& owner, std::vector<Ref<Object>> allowed);
+    void Unlock(const Scope& owner);
+    bool IsLocked() const;
+    // Whether a touch that lands on `hit` would be let through by the locks.
+    bool Admits(const Object* hit) const;
     // For every finger that lands, before any handler hears of it.
     Event<const PointerEvent&> Pressing;
 
@@ -82,7 +92,17 @@ private:
     void BeginDrag(Pointer& pointer);
     void End(Pointer pointer, bool wasLifted);
 
+    struct Lock {
+        const Scope* Owner = nullptr;
+        Stamp Work;
+        std::vector<Ref<Object>> Allowed;
+
+        bool IsHeld() const;
+    };
+    const Lock* CurrentLock() const;
+
     std::vector<Pointer> _pointers;
+    std::vector<Lock> _locks;
 };
 
 } // namespace greenhold

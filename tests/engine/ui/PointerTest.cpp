@@ -108,6 +108,47 @@ TEST_F(PointerTest, ATapGoesToWhatWasUnderTheFingerWhenItLanded) {
     EXPECT_EQ(Clicks, "A") << "A moved away from under a finger that stayed";
 }
 
+// A walkthrough's lock keeps touches to its target for as long as its owner's work lasts, and never outlives a target
+// that has gone out of sight.
+TEST_F(PointerTest, ALockKeepsTouchesToItsTargetUntilItsOwnerEnds) {
+    ShowButtons(R"(children: {
+        A: {Rect: {size: 200, at: [-300, 0]}, Button: },
+        B: {Rect: {size: 200, at: [300, 0]}, Button: , children: {Face: {Panel: }}}})");
+    PointerSystem& pointers = Global<PointerSystem>();
+    const Vec2 onA = The<Rect>("A").WorldArea().Centre();
+    const Vec2 onB = The<Rect>("B").WorldArea().Centre();
+    Scope owner;
+    pointers.LockTouches(owner, {Ref<Object>(*Root.Find("B"))});
+    Tap(onA);
+    Tap(onB);
+    EXPECT_EQ(std::exchange(Clicks, {}), "B") << "only the target, and what lies in it, takes a touch";
+
+    pointers.LockTouches(owner, {Ref<Object>(*Root.Find("A"))});
+    Tap(onB);
+    Tap(onA);
+    EXPECT_EQ(std::exchange(Clicks, {}), "A") << "locking again moves the lock";
+
+    Root.Find("A")->SetActive(false);
+    Step();
+    Tap(onB);
+    EXPECT_EQ(std::exchange(Clicks, {}), "B") << "a hidden target holds nothing";
+    Root.Find("A")->SetActive(true);
+    Step();
+
+    owner.CancelWork();
+    Tap(onB);
+    EXPECT_EQ(std::exchange(Clicks, {}), "B") << "the lock ends with its owner's work";
+    EXPECT_FALSE(pointers.IsLocked());
+
+    {
+        Scope gone;
+        pointers.LockTouches(gone, {Ref<Object>(*Root.Find("A"))});
+        EXPECT_TRUE(pointers.IsLocked());
+    }
+    Tap(onB);
+    EXPECT_EQ(Clicks, "B") << "and with its owner";
+}
+
 TEST_F(PointerTest, FindsAButtonThatStandsInTheWorld) {
     Spawn("{at: [0, 0, -10], Camera: {isMain: true}}");
     Object& sign = Spawn("{at: [1, 1, 0], scale: 0.01, Canvas: {mode: World}, Rect: {size: 100}, Button: }");

@@ -1,6 +1,7 @@
 #include "game/battle/run/GameOverTasks.h"
 
 #include "game/campaign/progression/MainEntryPlace.h"
+#include "game/campaign/tutorials/UpgradeHeroRecord.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserver.h"
 
@@ -14,7 +15,12 @@ void GameOverTasksDistributor::Initialize() {
         };
     };
     _clickActions[GameOverTaskType::AcquireCards] = returnTo(MainEntryPlaceType::TreasureShop);
-    _clickActions[GameOverTaskType::UpgradeHero] = returnTo(MainEntryPlaceType::HeroList);
+    const auto toHeroes = returnTo(MainEntryPlaceType::HeroList);
+    // The heroes shop's walkthrough meets the player there, and brings him back.
+    _clickActions[GameOverTaskType::UpgradeHero] = [this, toHeroes] {
+        UpgradeHeroRecord::MarkStarted(_saves);
+        toHeroes();
+    };
 }
 
 std::vector<GameOverTask> GameOverTasksDistributor::GetTasks() const {

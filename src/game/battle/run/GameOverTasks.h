@@ -7,6 +7,7 @@
 #include "game/battle/ui/Panels.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/core/localization/LocalizationStrings.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserver.h"
 
 namespace greenhold {
@@ -39,8 +40,8 @@ struct GameOverTasksList : Asset {
 class GameOverTasksDistributor : public Service, public IInitializable {
 public:
     GameOverTasksDistributor(const GameOverTasksList& list, MainEntryPlaceSaver& entryPlace, IObserversState& triggers,
-                             ScenesSwitcher& scenes)
-        : _tasksList(list), _entryPlaceSaver(entryPlace), _triggers(triggers), _scenes(scenes) {}
+                             ScenesSwitcher& scenes, ISaveLoad& saves)
+        : _tasksList(list), _entryPlaceSaver(entryPlace), _triggers(triggers), _scenes(scenes), _saves(saves) {}
 
     void Initialize() override;
     // A new list on each call.
@@ -51,6 +52,7 @@ private:
     MainEntryPlaceSaver& _entryPlaceSaver;
     IObserversState& _triggers;
     ScenesSwitcher& _scenes;
+    ISaveLoad& _saves;
     OrderedMap<GameOverTaskType, std::function<void()>> _clickActions;
 };
 

@@ -21,6 +21,7 @@ class ColorCloseButton : public Component {
 public:
     void UpdateColors(HeroRarity rarity);
     void SetClickHandler(std::function<void()> action) { _action = std::move(action); }
+    Button& GetButton() const { return *_button; }
     void Validate() const;
 
 private:
@@ -58,6 +59,7 @@ public:
     void UpdateCloseButtonColors(HeroRarity rarity) { _closeButton->UpdateColors(rarity); }
     void ShowCloseButton() { _closeButton->Owner().SetActive(true); }
     void HideCloseButton() { _closeButton->Owner().SetActive(false); }
+    Button& CloseButton() const { return _closeButton->GetButton(); }
 
     void Animate(Object& counter);
     void Validate() const;

@@ -50,7 +50,8 @@ void MainPanel::Inject(WindowsManager& windowsManager, CentralBuilding& centralB
 void MainPanel::CheckContent() const {
     Window::CheckContent();
     if (!_craftButtonGroup || !_goHomeButton) throw Error("It needs a craftButtonGroup and a goHomeButton");
-    if (!_battleMapButton || !_tasksButton) throw Error("It needs a battleMapButton and a tasksButton");
+    if (!_battleMapButton || !_tasksButton || !_heroesShopButton)
+        throw Error("It needs a battleMapButton, a tasksButton and a heroesShopButton");
     _goHomeButton->Owner().Require<Button>();
 }
 

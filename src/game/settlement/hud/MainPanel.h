@@ -52,6 +52,7 @@ public:
     Rect& CraftButton() const { return _craftButtonGroup->GetRect(); }
     Rect& UpgradeButton() const { return _windowButtons.At(WindowKey::Upgrades)->GetRect(); }
     Rect& TreasuresShopButton() const { return _treasuresShopButton->GetRect(); }
+    Rect& HeroesShopButton() const { return _heroesShopButton->GetRect(); }
     Rect& BattleMapButton() const { return *_battleMapButton; }
     Rect& TasksButton() const { return *_tasksButton; }
 
@@ -68,6 +69,7 @@ private:
     Ref<CanvasGroup> _craftButtonGroup;
     Ref<CanvasGroup> _goHomeButton;
     Ref<Button> _treasuresShopButton;
+    Ref<Button> _heroesShopButton;
     Ref<Rect> _battleMapButton;
     Ref<Rect> _tasksButton;
 
@@ -75,7 +77,7 @@ private:
     MainPanelNotificationTracker* _tracker = nullptr;
 
     DESCRIBE(MainPanel, (Window), _windowButtons, _badges, _newBadges, _craftButtonGroup, _goHomeButton,
-             _treasuresShopButton, _battleMapButton, _tasksButton);
+             _treasuresShopButton, _heroesShopButton, _battleMapButton, _tasksButton);
 };
 
 } // namespace greenhold::settlement

@@ -1,0 +1,230 @@
+#include "game/settlement/tutorials/UpgradeHeroTutorial.h"
+
+#include "engine/async/Waits.h"
+#include "engine/base/Global.h"
+#include "engine/di/Context.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerSystem.h"
+#include "game/campaign/heroes/HeroesListPanel.h"
+#include "game/campaign/heroes/HeroesShop.h"
+#include "game/campaign/heroes/UpgradeHeroPanel.h"
+#include "game/campaign/progression/MainEntryPlace.h"
+#include "game/campaign/shop/ShopWidgets.h"
+#include "game/campaign/tutorials/TutorialsConfig.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/hud/MainPanel.h"
+
+namespace greenhold::settlement {
+namespace {
+
+// What the walkthrough makes and that the rest of the game knows nothing of.
+class WalkthroughsInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_config) throw Error("config is needed");
+    }
+
+private:
+    void Install(Container& container) override {
+        container.BindInstance(*_config);
+        container.Bind<UpgradeHeroTutorial>();
+    }
+
+    TutorialsConfig* _config = nullptr;
+
+    DESCRIBE(WalkthroughsInstaller, (Installer), _config);
+};
+
+REGISTER(WalkthroughsInstaller);
+
+} // namespace
+
+UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
+                                         WindowsManager& windows, GameObserversUpdater& triggers,
+                                         MainEntryPlaceSaver& entryPlace, MainEntryPlaceLauncher& entryLauncher,
+                                         ScenesSwitcher& scenes, ISaveLoad& saves)
+    : _config(config),
+      _panels(panels),
+      _shop(shop),
+      _windows(windows),
+      _triggers(triggers),
+      _entryPlace(entryPlace),
+      _entryLauncher(entryLauncher),
+      _scenes(scenes),
+      _saves(saves) {}
+
+void UpgradeHeroTutorial::Initialize() {
+    _record = UpgradeHeroRecord::Load(_saves);
+    if (_record.IsCompleted) return;
+    // The launcher may have taken the place already, or not yet.
+    const bool sentToHeroes = _entryPlace.EntryPlace == MainEntryPlaceType::HeroList ||
+                              _entryLauncher.UsedEntryPlace() == MainEntryPlaceType::HeroList;
+    if (_record.IsStarted && sentToHeroes) {
+        _stage = Stage::SelectCard;
+        Run(false);
+        return;
+    }
+    const ObserverTriggerInfo* info = _config.TriggerInfos.Find(TutorialType::UpgradeHero);
+    if (!info || !info->Trigger || _triggers.IsHappened(*info->Trigger)) return;
+    _triggers.AddListener(
+        *info->Trigger, this,
+        [this] {
+            Activate();
+            return Task<>();
+        },
+        info->IsOverrideOrder ? info->OverrideOrder : 0);
+}
+
+Task<> UpgradeHeroTutorial::Activate() {
+    // Begun here, it ends here: a battle that sent the player does not get him back.
+    if (_record.IsStarted) {
+        _record.IsStarted = false;
+        _record.Save(_saves);
+    }
+    _stage = Stage::OpenShop;
+    co_await Run(true).Completes();
+}
+
+Task<> UpgradeHeroTutorial::Run(bool delayed) {
+    if (delayed) co_await RealDelay(StartDelay);
+    if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
+    co_await SelectCard().Completes();
+    while (_stage != Stage::Finished) {
+        co_await Upgrade().Completes();
+        if (!co_await UpgradeNewOrExit()) break;
+    }
+    Finish();
+}
+
+Task<> UpgradeHeroTutorial::OpenShop() {
+    _stage = Stage::OpenShop;
+    auto& mainPanel = dynamic_cast<MainPanel&>(_windows.GetWindow(WindowKey::MainPanel));
+    const Ref<Object> button = mainPanel.HeroesShopButton().Owner();
+    co_await Until([button] { return !button || button->IsActiveInHierarchy(); });
+    if (!button) co_return;
+    Allow({button});
+    co_await EndOfFrame();
+    Rect& hand = Instantiate(_config.HandPrefab, button.Get());
+    hand.SetAnchoredPosition(ButtonHandAt);
+    _hand = hand;
+    co_await Until([this] { return IsListShown(); });
+    _handTarget = {};
+    if (_hand) Destroy(_hand->Owner());
+    _hand = {};
+}
+
+Task<> UpgradeHeroTutorial::SelectCard() {
+    _stage = Stage::SelectCard;
+    co_await Until([this] { return IsListShown(); });
+    co_await EndOfFrame();
+    const auto* card = _panels.List->UnlockedCards().Find(HeroName::Zezeziv);
+    if (!card || !*card) co_return;
+    const Ref<Object> target = (*card)->Owner();
+    Allow({target});
+    Rect& hand = Instantiate(_config.HandPrefab, &_panels.Owner());
+    hand.Owner().SetPosition(target->Position());
+    _hand = hand;
+    _handTarget = target;
+    // Closed meanwhile, the shop opens on the list again, and the hand is still on the card.
+    co_await Until([this] { return IsUpgradeShown(); });
+    _handTarget = {};
+}
+
+Task<> UpgradeHeroTutorial::Upgrade() {
+    _stage = Stage::Upgrade;
+    co_await Until([this] { return IsUpgradeShown(); });
+    Button& levelButton = _panels.Upgrade->LevelButton();
+    const Ref<Object> button = levelButton.Owner();
+    Allow({button});
+    MoveHandTo(button);
+    // One level is the lesson: a player with caps for more is not kept on this button until they are spent.
+    auto raised = std::make_shared<bool>(false);
+    Scope listening{&_walk};
+    _shop.HeroUpgraded.Subscribe(&listening, [raised] { *raised = true; });
+    const Ref<Button> control = levelButton;
+    co_await Until([this, raised, control] {
+        return *raised || !control || !control->Interactable || !control->Owner().IsActiveInHierarchy() ||
+               !IsUpgradeShown();
+    });
+    _handTarget = {};
+
+    _stage = Stage::Exit;
+    const Ref<Object> close = _panels.Resources->CloseButton().Owner();
+    Allow({close});
+    MoveHandTo(close);
+    co_await While([this] { return IsUpgradeShown(); });
+    _handTarget = {};
+    co_await EndOfFrame();
+}
+
+Task<bool> UpgradeHeroTutorial::UpgradeNewOrExit() {
+    _stage = Stage::UpgradeNewOrExit;
+    const Ref<Object> close = _panels.Resources->CloseButton().Owner();
+    std::vector<Ref<Object>> allowed{close};
+    for (HeroShopCard* card : _panels.List->GetUpgradeableCards()) allowed.emplace_back(card->Owner());
+    Allow(std::move(allowed));
+    MoveHandTo(close);
+    co_await While([this] { return IsListShown() && !IsUpgradeShown(); });
+    _handTarget = {};
+    co_await EndOfFrame();
+    // Another hero opened: the lesson of his level follows; the shop closed: it is over.
+    co_return IsUpgradeShown() && _hand;
+}
+
+void UpgradeHeroTutorial::Finish() {
+    _stage = Stage::Finished;
+    const bool sentByBattle = _record.IsStarted;
+    _record.IsCompleted = true;
+    _record.Save(_saves);
+    _handTarget = {};
+    if (_hand) Destroy(_hand->Owner());
+    _hand = {};
+    _allowed.clear();
+    Global<PointerSystem>().Unlock(_walk);
+    _isLockApplied = false;
+    if (sentByBattle) _scenes.FromMainToBattle();
+}
+
+void UpgradeHeroTutorial::Allow(std::vector<Ref<Object>> targets) {
+    _allowed = std::move(targets);
+    _isLockApplied = false;
+    ApplyLock();
+}
+
+void UpgradeHeroTutorial::ApplyLock() {
+    // A popup that comes over the walkthrough is the player's to close.
+    const bool shouldLock = !_allowed.empty() && !_windows.IsAnyWindowOpened(WindowLayer::Popup);
+    if (shouldLock == _isLockApplied) return;
+    _isLockApplied = shouldLock;
+    if (shouldLock)
+        Global<PointerSystem>().LockTouches(_walk, _allowed);
+    else
+        Global<PointerSystem>().Unlock(_walk);
+}
+
+void UpgradeHeroTutorial::MoveHandTo(Ref<Object> target) {
+    _handTarget = {};
+    if (!_hand || !target) return;
+    Tween::Move(&_walk, _hand->Owner(), target->Position(), HandMoveSeconds).OnComplete([this, target] {
+        if (target) _handTarget = target;
+    });
+}
+
+bool UpgradeHeroTutorial::IsListShown() const {
+    return _shop.IsEnabled() && _panels.List->Owner().IsActiveInHierarchy();
+}
+
+bool UpgradeHeroTutorial::IsUpgradeShown() const {
+    return _shop.IsEnabled() && _panels.Upgrade->Owner().IsActiveInHierarchy();
+}
+
+void UpgradeHeroTutorial::LateTick() {
+    if (_stage == Stage::Waiting || _stage == Stage::Finished) return;
+    ApplyLock();
+    if (_hand && _handTarget) _hand->Owner().SetPosition(_handTarget->Position());
+}
+
+} // namespace greenhold::settlement
