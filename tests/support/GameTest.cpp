@@ -1,7 +1,9 @@
 #include "support/GameTest.h"
 
+#include "game/core/saves/ISaveLoad.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/settlement/tutorials/UpgradeHeroTutorial.h"
 #include "game/story/ICutscenesLauncher.h"
 
 namespace greenhold {
@@ -35,6 +37,18 @@ void GameTest::SetOutFromRoad() {
         Play("until visible Swords within 10\n wait 0.5\n tap LevelStart");
     }
     Play("until scene New_Battle within 30");
+}
+
+void GameTest::FollowHeroesWalkthrough() {
+    using Stage = settlement::UpgradeHeroTutorial::Stage;
+    Play(
+        "until visible HeroesShopButton/hand within 10\n tap HeroesShopButton\n wait 0.8\n tap Squad/Zezeziv\n wait 1");
+    if (Get<settlement::UpgradeHeroTutorial>().CurrentStage() == Stage::Upgrade) Play("tap LevelButton\n wait 1");
+    Play("tap ResourcesBar/CloseButton\n wait 1\n tap ResourcesBar/CloseButton\n wait 1");
+}
+
+void GameTest::SkipHeroesWalkthrough() {
+    Get<ISaveLoad>().Save(UpgradeHeroRecord::Key, UpgradeHeroRecord{.IsCompleted = true});
 }
 
 void GameTest::TearDown() {

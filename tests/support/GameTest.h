@@ -31,6 +31,10 @@ protected:
     // Into the next battle from the settlement's road, by taps: the battle button brings the road into view, and the
     // shelter (with the comics of the first time) or the next level's start takes the squad into battle.
     void SetOutFromRoad();
+    // Through the heroes shop's walkthrough that the second battle won begins, by the taps that it asks for.
+    void FollowHeroesWalkthrough();
+    // For a test about something else that plays past the second battle: the walkthrough is over before it begins.
+    void SkipHeroesWalkthrough();
 
     // A service of the active scene or of the project. It is gone after a restart or a change of scene.
     template <class T>

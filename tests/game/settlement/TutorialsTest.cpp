@@ -18,6 +18,7 @@
 #include "game/settlement/tutorials/TutorialSteps.h"
 #include "game/settlement/tutorials/TutorialUI.h"
 #include "game/settlement/tutorials/TutorialsRunner.h"
+#include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -306,6 +307,11 @@ TEST_F(TutorialsTest, TheWaterLessonFillsTheTankAndLeadsToTheMoveSpeedUpgrade) {
     // It comes after the first tower's story, which is told elsewhere.
     Runner().RunTutorial(
         Runner().InitStep(Content::Load<TutorialStepData>("balance/tutorials/steps/MoveSpeedUpgrade")));
+    // Without the water for an upgrade the way in is not pointed at, and its note covers no other button.
+    Storage& water = Stored(SupplyType::Water);
+    water.Take(water.Count());
+    Play("wait 2\n expect hidden \"Spend water to make workers faster\"");
+    water.PutImmediately(SupplyType::Water, Get<SurvivorsUpgrades>().GetPriceOfCheapestUpgrade());
     Play(R"(until visible "Spend water to make workers faster" within 2
             tap MainPanel/UpgradeButton
             until visible "Buy it: everyone walks faster" within 3)");

@@ -212,8 +212,9 @@ void WaterStep::Dispose() {
 
 // The upgrades
 
-WaterUpgradeStep::WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui)
-    : TutorialStep(data), _upgrades(upgrades), _ui(&ui) {}
+WaterUpgradeStep::WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui,
+                                   Storages& storages)
+    : TutorialStep(data), _upgrades(upgrades), _ui(&ui), _storages(storages) {}
 
 void WaterUpgradeStep::Start() {
     _showTime = Time::Now() + ShowDelay;
@@ -224,7 +225,9 @@ void WaterUpgradeStep::Start() {
 void WaterUpgradeStep::Update() {
     if (Time::Now() < _showTime) return;
     if (IsClosed(*_upgradesWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
-        _ui->AttachPointer(PointerType::TopRight, _mainPanel->UpgradeButton(),
+        if (_storages[SupplyType::Water].Count() < _upgrades.GetPriceOfCheapestUpgrade()) return _ui->ReleaseAll();
+        // Above the button, where its note covers none of its neighbours.
+        _ui->AttachPointer(PointerType::TopMid, _mainPanel->UpgradeButton(),
                            Localize(_data->OpenWindowDescription.Key));
         return;
     }

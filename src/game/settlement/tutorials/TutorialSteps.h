@@ -183,10 +183,11 @@ private:
     Ref<WaterConverterView> _converter;
 };
 
-// Points the way to the upgrades and to the move speed's button until any upgrade is bought.
+// Points the way to the upgrades and to the move speed's button until any upgrade is bought. The way in is shown only
+// while there is the water for an upgrade: without it the lesson has nothing to offer.
 class WaterUpgradeStep : public TutorialStep {
 public:
-    WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui);
+    WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrades& upgrades, TutorialUI& ui, Storages& storages);
 
     void Start() override;
     void Update() override;
@@ -196,6 +197,7 @@ public:
 private:
     SurvivorsUpgrades& _upgrades;
     Ref<TutorialUI> _ui;
+    Storages& _storages;
     const WaterUpgradeStepData* _data = nullptr;
     Ref<Window> _upgradesWindow;
     float _showTime = 0;

@@ -79,6 +79,8 @@ void UpgradeHeroTutorial::Initialize() {
 }
 
 Task<> UpgradeHeroTutorial::Activate() {
+    _record = UpgradeHeroRecord::Load(_saves);
+    if (_record.IsCompleted) co_return;
     // Begun here, it ends here: a battle that sent the player does not get him back.
     if (_record.IsStarted) {
         _record.IsStarted = false;
