@@ -121,12 +121,22 @@ const Stop BattleStops[] = {
     {"chest's cards", "tap NextReward\n wait 2\n tap NextReward\n wait 2"},
 };
 
+// Past the second battle, the heroes shop's walkthrough comes first.
 const Stop DefeatStops[] = {
     {"defeat", R"(until visible MainPanel/SettingsButton within 60
                   cheat battle-set-level 9
                   restart
                   until scene Main within 60
                   wait 2
+                  until visible HeroesShopButton/hand within 10
+                  tap HeroesShopButton
+                  wait 0.8
+                  tap Squad/Zezeziv
+                  wait 1
+                  tap ResourcesBar/CloseButton
+                  wait 1
+                  tap ResourcesBar/CloseButton
+                  wait 1
                   tap MainPanel/BattleMapButton
                   until visible Swords within 10
                   wait 1

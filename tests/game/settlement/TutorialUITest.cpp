@@ -1,3 +1,4 @@
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/settlement/tutorials/TutorialUI.h"
 #include "support/TownTest.h"
@@ -17,6 +18,14 @@ protected:
         return glm::length(Vec2(a.Owner().InverseTransformPoint(b.Owner().Position())));
     }
 };
+
+// A lesson's note goes over the settlement's windows, and under the screens that cover the settlement whole.
+TEST_F(TutorialUITest, ThePointersLieUnderTheScreensThatCoverTheSettlement) {
+    const int pointers = Canvas::RootOf(Tutorial().Owner())->Order;
+    EXPECT_GT(pointers, Canvas::RootOf(Named<Rect>("Windows/MainPanel").Owner())->Order);
+    for (const char* screen : {"HeroesShop", "TreasureShop", "LevelsMap"})
+        EXPECT_LT(pointers, Canvas::RootOf(Named<Rect>(screen).Owner())->Order) << screen;
+}
 
 TEST_F(TutorialUITest, TheHandStandsOnAButtonInALayoutWithoutBlockingIt) {
     Play("wait 1");

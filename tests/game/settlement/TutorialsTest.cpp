@@ -309,7 +309,7 @@ TEST_F(TutorialsTest, TheWaterLessonFillsTheTankAndLeadsToTheMoveSpeedUpgrade) {
         Runner().InitStep(Content::Load<TutorialStepData>("balance/tutorials/steps/MoveSpeedUpgrade")));
     // Without the water for an upgrade the way in is not pointed at, and its note covers no other button.
     Storage& water = Stored(SupplyType::Water);
-    water.Take(water.Count());
+    water.Remove(water.Count());
     Play("wait 2\n expect hidden \"Spend water to make workers faster\"");
     water.PutImmediately(SupplyType::Water, Get<SurvivorsUpgrades>().GetPriceOfCheapestUpgrade());
     Play(R"(until visible "Spend water to make workers faster" within 2

@@ -100,7 +100,7 @@ TEST_F(UpgradeHeroTutorialTest, AnotherHeroOpenedFromTheListIsRaisedUnderTheHand
 
 // Without the caps for a level the walk does not wait on a button that cannot be pressed.
 TEST_F(UpgradeHeroTutorialTest, APlayerWhoCannotPayIsLedStraightOut) {
-    Stored(SupplyType::Caps).Take(Stored(SupplyType::Caps).Count());
+    Stored(SupplyType::Caps).Remove(Stored(SupplyType::Caps).Count());
     Fire();
     Play("wait 1.5\n tap HeroesShopButton\n wait 0.5\n tap Squad/Zezeziv\n wait 0.8");
     EXPECT_EQ(Walk().CurrentStage(), Stage::Exit);
