@@ -1,6 +1,8 @@
 #include "support/GameTest.h"
 
+#include "engine/assets/Content.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
@@ -41,10 +43,27 @@ void GameTest::SetOutFromRoad() {
 
 void GameTest::FollowHeroesWalkthrough() {
     using Stage = settlement::UpgradeHeroTutorial::Stage;
-    Play(
-        "until visible HeroesShopButton/hand within 10\n tap HeroesShopButton\n wait 0.8\n tap Squad/Zezeziv\n wait 1");
-    if (Get<settlement::UpgradeHeroTutorial>().CurrentStage() == Stage::Upgrade) Play("tap LevelButton\n wait 1");
-    Play("tap ResourcesBar/CloseButton\n wait 1\n tap ResourcesBar/CloseButton\n wait 1");
+    const auto stage = [this] { return Get<settlement::UpgradeHeroTutorial>().CurrentStage(); };
+    const bool isDue = !UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted &&
+                       Get<GameObserversUpdater>().IsHappened(
+                           Content::Load<GameObserver>("balance/triggers/campaign/HeroLevelLesson"));
+    // It begins a second after its trigger.
+    for (float waited = 0; isDue && stage() == Stage::Waiting && waited < 2.5f; waited += 0.25f) Play("wait 0.25");
+    for (int turn = 0; turn < 20; ++turn) {
+        // At its end a walk that a lost battle began goes back to the battle.
+        if (Global<World>().ActiveScene().Name() != "Main") return;
+        switch (stage()) {
+            case Stage::Waiting:
+            case Stage::Finished: return;
+            case Stage::OpenShop:
+                Play("until visible HeroesShopButton/hand within 10\n tap HeroesShopButton\n wait 0.8");
+                break;
+            case Stage::SelectCard: Play("tap Squad/Zezeziv\n wait 1"); break;
+            case Stage::Upgrade: Play("tap LevelButton\n wait 1"); break;
+            case Stage::Exit:
+            case Stage::UpgradeNewOrExit: Play("tap ResourcesBar/CloseButton\n wait 1"); break;
+        }
+    }
 }
 
 void GameTest::SkipHeroesWalkthrough() {

@@ -31,7 +31,8 @@ protected:
     // Into the next battle from the settlement's road, by taps: the battle button brings the road into view, and the
     // shelter (with the comics of the first time) or the next level's start takes the squad into battle.
     void SetOutFromRoad();
-    // Through the heroes shop's walkthrough that the second battle won begins, by the taps that it asks for.
+    // Through the heroes shop's walkthrough that the second battle won begins, by the taps that it asks for, if it runs
+    // or is about to begin.
     void FollowHeroesWalkthrough();
     // For a test about something else that plays past the second battle: the walkthrough is over before it begins.
     void SkipHeroesWalkthrough();

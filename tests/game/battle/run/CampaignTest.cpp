@@ -180,6 +180,8 @@ protected:
     // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one
     // taps at the same moment twice: the battle's draws follow the clock's millisecond.
     Outcome PlayBattle(bool sensibly, int attempt = 0) {
+        // Two battles won, the heroes shop's walkthrough comes first.
+        FollowHeroesWalkthrough();
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play(fmt::format("wait {}", 1 + 0.37f * static_cast<float>(attempt)));
