@@ -98,6 +98,17 @@ TEST_F(UpgradeHeroTutorialTest, AnotherHeroOpenedFromTheListIsRaisedUnderTheHand
     EXPECT_EQ(Walk().CurrentStage(), Stage::Finished);
 }
 
+// A window or a popup over the main panel is the player's to close while the hand waits on the heroes button.
+TEST_F(UpgradeHeroTutorialTest, AWindowOverTheMainPanelKeepsItsButtons) {
+    Play("wait 1\n tap MainPanel/CraftButton\n until visible CraftWindow/Frame/CloseButton\n wait 0.5");
+    Fire();
+    Play("wait 1.5");
+    ASSERT_EQ(Walk().CurrentStage(), Stage::OpenShop);
+    EXPECT_FALSE(Global<PointerSystem>().IsLocked());
+    Play("tap CraftWindow/Frame/CloseButton\n until hidden CraftWindow\n wait 0.5");
+    EXPECT_FALSE(Takes("BottomBar/CraftButton")) << "with the window gone the walk holds again";
+}
+
 // Without the caps for a level the walk does not wait on a button that cannot be pressed.
 TEST_F(UpgradeHeroTutorialTest, APlayerWhoCannotPayIsLedStraightOut) {
     Stored(SupplyType::Caps).Remove(Stored(SupplyType::Caps).Count());

@@ -93,8 +93,9 @@ Task<> UpgradeHeroTutorial::Activate() {
 Task<> UpgradeHeroTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
-    co_await SelectCard().Completes();
-    while (_stage != Stage::Finished) {
+    // Without Zezeziv's card there is nothing to teach, and nothing is held.
+    const bool hasCard = co_await SelectCard();
+    while (hasCard && _stage != Stage::Finished) {
         co_await Upgrade().Completes();
         if (!co_await UpgradeNewOrExit()) break;
     }
@@ -118,12 +119,12 @@ Task<> UpgradeHeroTutorial::OpenShop() {
     _hand = {};
 }
 
-Task<> UpgradeHeroTutorial::SelectCard() {
+Task<bool> UpgradeHeroTutorial::SelectCard() {
     _stage = Stage::SelectCard;
     co_await Until([this] { return IsListShown(); });
     co_await EndOfFrame();
     const auto* card = _panels.List->UnlockedCards().Find(HeroName::Zezeziv);
-    if (!card || !*card) co_return;
+    if (!card || !*card) co_return false;
     const Ref<Object> target = (*card)->Owner();
     Allow({target});
     Rect& hand = Instantiate(_config.HandPrefab, &_panels.Owner());
@@ -133,6 +134,7 @@ Task<> UpgradeHeroTutorial::SelectCard() {
     // Closed meanwhile, the shop opens on the list again, and the hand is still on the card.
     co_await Until([this] { return IsUpgradeShown(); });
     _handTarget = {};
+    co_return true;
 }
 
 Task<> UpgradeHeroTutorial::Upgrade() {
@@ -197,8 +199,12 @@ void UpgradeHeroTutorial::Allow(std::vector<Ref<Object>> targets) {
 }
 
 void UpgradeHeroTutorial::ApplyLock() {
-    // A popup that comes over the walkthrough is the player's to close.
-    const bool shouldLock = !_allowed.empty() && !_windows.IsAnyWindowOpened(WindowLayer::Popup);
+    // A popup that comes over the walkthrough is the player's to close, and so is a window over the main panel while
+    // the hand is on its button.
+    const bool isCovered =
+        _windows.IsAnyWindowOpened(WindowLayer::Popup) ||
+        (_stage == Stage::OpenShop && _windows.GetWindow(WindowKey::MainPanel).State() != WindowState::Opened);
+    const bool shouldLock = !_allowed.empty() && !isCovered;
     if (shouldLock == _isLockApplied) return;
     _isLockApplied = shouldLock;
     if (shouldLock)

@@ -51,7 +51,8 @@ private:
     Task<> Activate();
     Task<> Run(bool delayed);
     Task<> OpenShop();
-    Task<> SelectCard();
+    // Whether Zezeziv's card was there to be chosen.
+    Task<bool> SelectCard();
     Task<> Upgrade();
     // Whether the player chose another hero to raise.
     Task<bool> UpgradeNewOrExit();
