@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
+#include "game/core/cheats/Cheats.h"
+#include "game/presentation/camera/CameraUtils.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -76,7 +78,9 @@ CryoCapsuleSystem::CryoCapsuleSystem(const CryoCapsuleData& data, CapsuleDataSto
       _survivors(survivors),
       _site(site),
       _guide(guide),
-      _spawner(spawner) {}
+      _spawner(spawner) {
+    AddCheat(this, "road-capsules", &CryoCapsuleSystem::PlaceCapsulesInView);
+}
 
 void CryoCapsuleSystem::Initialize() {
     for (const GameObserver* trigger : _data.GameObservers)
@@ -126,6 +130,22 @@ CryoCapsuleBehaviour* CryoCapsuleSystem::CreateCapsule(int level, Object& step) 
     capsule.SetObserver(_storage.GetCapsuleData(level).Observer);
     capsule.IsActiveCapsule = true;
     return &capsule;
+}
+
+void CryoCapsuleSystem::PlaceCapsulesInView() {
+    const Camera* camera = Camera::Main();
+    if (!camera) return;
+    if (!_cheatRow) _cheatRow = &Object::Create("CheatCapsules");
+    const Vec3 centre = CameraUtils::FrustumCenter(*camera);
+    const float spacing = 4.5f;
+    float x = -spacing * static_cast<float>(_storage.Collection().Count() - 1) / 2;
+    for (const CapsuleData* capsule : _storage.Collection()) {
+        Object& step = Object::Create("Step" + std::to_string(capsule->UnlockLevel), &*_cheatRow);
+        step.SetPosition(centre + Vec3{x, 0, 0});
+        step.LookAt(step.Position() + Vec3{0, 0, -1});
+        CreateCapsule(capsule->UnlockLevel, step);
+        x += spacing;
+    }
 }
 
 void CryoCapsuleSystem::RefreshWorkersLimit() {

@@ -96,6 +96,8 @@ public:
     CryoCapsuleBehaviour* CreateCapsule(int level, Object& step);
 
 private:
+    // For the developer: every capsule of the location in a row where the camera looks, as the road would lay them.
+    void PlaceCapsulesInView();
     void MakeHittable();
     void RefreshWorkersLimit();
     Task<> ReleaseWorker(const GameObserver& trigger);
@@ -109,6 +111,7 @@ private:
     TaskGuide& _guide;
     WorkersSpawner& _spawner;
     std::vector<Ref<CryoCapsuleBehaviour>> _capsules;
+    Ref<Object> _cheatRow;
 };
 
 // A capsule on the road: it glows while its survivor sleeps, shows a tooltip at a tap before the first house, and

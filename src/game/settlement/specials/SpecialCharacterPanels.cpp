@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/cheats/Cheats.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -16,7 +17,6 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr float HiddenLineWidth = -1080;
 constexpr float FlightRise = 20;
 constexpr float TrailScale = 100;
 constexpr float PanelGoneDelay = 1;
@@ -93,7 +93,8 @@ Task<> SpecialPartMissionPanel::Show() {
     _questActivatedCanvasGroup->Alpha = 0;
     _descriptionCanvasGroup->Alpha = 0;
     _carQuestDescriptionCanvasGroup->Alpha = 0;
-    _lineImage->SetSize({HiddenLineWidth, _lineImage->Height()});
+    const float width = _lineImage->Width();
+    _lineImage->SetSize({0, _lineImage->Height()});
     _progressBar->Owner().SetLocalScale(Vec3{0});
 
     if (_targetIcon) Tween::Scale(this, &_targetIcon->Owner(), 1.f, _iconScaleDuration).Ease(Ease::OutBack).Unscaled();
@@ -101,8 +102,8 @@ Task<> SpecialPartMissionPanel::Show() {
 
     const Ref<Rect> line = _lineImage;
     const float height = line->Height();
-    Tween::Between<float>(this, HiddenLineWidth, 0, _lineImageDuration, [line, height](float width) {
-        if (line) line->SetSize({width, height});
+    Tween::Between<float>(this, 0, width, _lineImageDuration, [line, height](float shown) {
+        if (line) line->SetSize({shown, height});
     }).Ease(Ease::InQuad).Unscaled();
     Tween::Scale(this, &_progressBar->Owner(), 1.f, _descriptionFadeDuration).Ease(Ease::InOutQuad).Unscaled();
     _descriptionCanvasGroup->Owner().SetLocalScale(Vec3{1.5f});
@@ -127,6 +128,7 @@ void SpecialPartMissionPanel::CommonHide() {
     _questActivatedCanvasGroup->Alpha = 1;
     _descriptionCanvasGroup->Alpha = 1;
     Tween::To(this, _backgroundImg, &Graphic::Alpha, &Graphic::SetAlpha, 0.f, _backgroundFadeDuration).Unscaled();
+    Fade(_glowCanvasGroup, 0, _descriptionFadeDuration);
     Fade(_descriptionCanvasGroup, 0, _descriptionFadeDuration);
     Fade(_questActivatedCanvasGroup, 0, _questActivatedFadeDuration);
     if (auto* line = _lineImage->Owner().Get<Graphic>())
@@ -159,6 +161,8 @@ Task<> SpecialPartMissionPanel::ActivatedHide() {
         icon->SetPivot(target.Pivot());
         const Vec3 start = icon->Owner().Position();
         const Vec3 end = target.Owner().Position();
+        // The rise is in the canvas's units.
+        const float rise = FlightRise * icon->Owner().Parent()->WorldScale().y;
         Tween::Between<Vec2>(this, icon->Size(), target.Size(), _moveToTargetDuration,
                              [icon](Vec2 size) {
                                  if (icon) icon->SetSize(size);
@@ -166,10 +170,10 @@ Task<> SpecialPartMissionPanel::ActivatedHide() {
             .Ease(Ease::InOutQuad)
             .Unscaled();
         Tween::Scale(this, &trail, TrailScale / 100, _moveToTargetDuration).Ease(Ease::Linear).Unscaled();
-        co_await Tween::Between<float>(this, 0, 1, _moveToTargetDuration, [icon, start, end](float t) {
+        co_await Tween::Between<float>(this, 0, 1, _moveToTargetDuration, [icon, start, end, rise](float t) {
             if (!icon) return;
             const Vec3 along = start + (end - start) * Clamp01(t);
-            icon->Owner().SetPosition(along + Vec3{0, FlightCurve(t) * FlightRise, 0});
+            icon->Owner().SetPosition(along + Vec3{0, FlightCurve(t) * rise, 0});
         }).Ease(Ease::Linear).Unscaled();
         trail.SetParent(&Owner(), Keep::LocalPose);
         trail.SetSiblingIndex(0);
@@ -220,18 +224,29 @@ Task<> ShowMissionPanel(WindowsManager& windows, const TemplateOf<SpecialPartMis
 SpecialCharacterQuestButtonActivator::SpecialCharacterQuestButtonActivator(
     const SpecialCharactersPresentation& presentation, SpecialCharactersDataStorage& storage,
     BattleLevelsProgression& progression, WindowsManager& windows)
-    : _presentation(presentation), _storage(storage), _progression(progression), _windows(windows) {}
+    : _presentation(presentation), _storage(storage), _progression(progression), _windows(windows) {
+    AddCheat(this, "road-visitor", [this] { PlaySpecialLevel(_progression.CurrentLevelIndex() + 1); });
+}
 
 void SpecialCharacterQuestButtonActivator::Initialize() {
     UpdateQuestButton();
 }
 
 void SpecialCharacterQuestButtonActivator::UpdateQuestButton() {
+    ShowQuestOf(_progression.CurrentLevelIndex() + 1);
+}
+
+void SpecialCharacterQuestButtonActivator::ShowQuestOf(int nextLevel) {
     SpecialCharacterQuestButton* button = FindQuestButton(_windows);
     if (!button) return;
-    const auto quest = _storage.GetActiveQuestData(_progression.CurrentLevelIndex() + 1);
-    // The car's quest has a button of its own making.
-    if (!quest) return;
+    const auto quest = _storage.GetActiveQuestData(nextLevel);
+    if (!quest) {
+        // The car's quest may have the button now.
+        if (_showsQuest) button->Owner().SetActive(false);
+        _showsQuest = false;
+        return;
+    }
+    _showsQuest = true;
     for (const auto& [type, icon] : button->Icons()) icon->Owner().SetActive(false);
     button->Owner().SetActive(true);
     button->Load(quest->IconType, quest->Progress);
@@ -243,12 +258,26 @@ void SpecialCharacterQuestButtonActivator::SetClickHandler(std::function<void()>
     if (SpecialCharacterQuestButton* button = FindQuestButton(_windows)) button->SetClickHandler(_click);
 }
 
+Task<> SpecialCharacterQuestButtonActivator::PlaySpecialLevel(int level) {
+    const int current = _progression.CurrentLevelIndex() + 1;
+    const SpecialCharacterData* character = _storage.GetSpecialCharacter(level);
+    if (!character || !_storage.HasSpecialCharacter(level) || !_storage.CanPlaceSpecial(current, level)) co_return;
+    if (character->UnlockHeroLevel == level)
+        co_await PlayHeroMet(level);
+    else
+        co_await PlayPartPicked(level);
+    if (_progression.CurrentLevelIndex() + 1 == level) _progression.Next();
+    UpdateQuestButton();
+}
+
 Task<> SpecialCharacterQuestButtonActivator::PlayHeroMet(int level) {
     const SpecialCharacterData* character = _storage.GetSpecialCharacter(level);
     const auto model = _storage.GetModel(level);
     if (!character || !model) co_return;
     const Pause pause;
     co_await PlayDialogue(character->StartDialogue);
+    // The new quest's icon flies into the button, which shows the quest as it stands once the level is passed.
+    ShowQuestOf(level + 1);
     co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model, this);
 }
 

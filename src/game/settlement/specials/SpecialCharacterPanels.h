@@ -72,6 +72,8 @@ private:
     Ref<CanvasGroup> _questActivatedCanvasGroup;
     Ref<CanvasGroup> _descriptionCanvasGroup;
     Ref<CanvasGroup> _carQuestDescriptionCanvasGroup;
+    // The light behind the icon, which goes with the background.
+    Ref<CanvasGroup> _glowCanvasGroup;
     Ref<Rect> _lineImage;
     Ref<Button> _button;
     float _backgroundFadeDuration = 1;
@@ -87,7 +89,7 @@ private:
 
     DESCRIBE(SpecialPartMissionPanel, (Component), _description, _questActivated, _progressBar, _progressFill,
              _progressText, _icons, _backgroundImg, _starsTrail, _questActivatedCanvasGroup, _descriptionCanvasGroup,
-             _carQuestDescriptionCanvasGroup, _lineImage, _button, _backgroundFadeDuration, _moveToTargetDuration,
+             _carQuestDescriptionCanvasGroup, _glowCanvasGroup, _lineImage, _button, _backgroundFadeDuration, _moveToTargetDuration,
              _iconScaleDuration, _questActivatedFadeDuration, _descriptionFadeDuration, _lineImageDuration);
 };
 
@@ -135,12 +137,16 @@ public:
     // The road's click of the quest button, which goes to the next part.
     void SetClickHandler(std::function<void()> action);
 
+    // The road's tap on the step of a visitor's level, the next to play: its meeting or its part is played, and the
+    // level counts as passed. Nothing for a level that holds no visitor the road may show.
+    Task<> PlaySpecialLevel(int level);
     // With the game paused: the meeting chat and the panel of the new quest.
     Task<> PlayHeroMet(int level);
     // With the game paused: the part's panel, and after the last one the completed panel and the closing chat.
     Task<> PlayPartPicked(int level);
 
 private:
+    void ShowQuestOf(int nextLevel);
     Task<> PlayDialogue(const DialoguePhrasesSequence* dialogue);
 
     const SpecialCharactersPresentation& _presentation;
@@ -148,6 +154,7 @@ private:
     BattleLevelsProgression& _progression;
     WindowsManager& _windows;
     std::function<void()> _click;
+    bool _showsQuest = false;
 };
 
 // The visitors who come to the settlement now and then wait in a list saved for the location: a new location begins
