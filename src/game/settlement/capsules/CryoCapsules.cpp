@@ -135,14 +135,17 @@ CryoCapsuleBehaviour* CryoCapsuleSystem::CreateCapsule(int level, Object& step) 
 void CryoCapsuleSystem::PlaceCapsulesInView() {
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    if (!_cheatRow) _cheatRow = &Object::Create("CheatCapsules");
-    const Vec3 centre = CameraUtils::FrustumCenter(*camera);
+    // In front of whatever the camera looks at.
+    const Vec3 centre = CameraUtils::FrustumCenter(*camera) + Vec3{0, 0, -6};
+    // Again, it brings the row where the camera looks now.
+    if (_cheatRow) return _cheatRow->SetPosition(centre);
+    _cheatRow = &Object::Create("CheatCapsules");
+    _cheatRow->SetPosition(centre);
     const float spacing = 4.5f;
     float x = -spacing * static_cast<float>(_storage.Collection().Count() - 1) / 2;
     for (const CapsuleData* capsule : _storage.Collection()) {
         Object& step = Object::Create("Step" + std::to_string(capsule->UnlockLevel), &*_cheatRow);
-        step.SetPosition(centre + Vec3{x, 0, 0});
-        step.LookAt(step.Position() + Vec3{0, 0, -1});
+        step.SetLocalPosition({x, 0, 0});
         CreateCapsule(capsule->UnlockLevel, step);
         x += spacing;
     }
@@ -194,7 +197,7 @@ void CryoCapsuleBehaviour::Inject(CryoCapsuleSystem& system, TapTap& tapTap, Gam
 }
 
 bool CryoCapsuleBehaviour::IsHitable() const {
-    return IsActiveAndEnabled() && _system->CanOpenCapsule() && IsActiveCapsule;
+    return IsActiveAndEnabled() && _system->CanOpenCapsule() && IsActiveCapsule && !IsOpened();
 }
 
 bool CryoCapsuleBehaviour::IsOpened() const {
