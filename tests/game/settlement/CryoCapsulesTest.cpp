@@ -10,7 +10,9 @@ namespace {
 
 class CryoCapsules : public GameTest {
 protected:
-    const GameObserver& Trigger(const std::string& path) { return Content::Load<GameObserver>("balance/triggers/" + path); }
+    const GameObserver& Trigger(const std::string& path) {
+        return Content::Load<GameObserver>("balance/triggers/" + path);
+    }
     CryoCapsuleSystem& System() { return Get<CryoCapsuleSystem>(); }
     std::vector<CryoCapsuleBehaviour*> Placed() {
         std::vector<CryoCapsuleBehaviour*> placed;

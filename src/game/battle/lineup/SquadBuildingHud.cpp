@@ -2,8 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Rect.h"
-#include "game/story/SpecialCharacters.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/story/SpecialCharacters.h"
 
 namespace greenhold::battle {
 

@@ -9,10 +9,10 @@
 #include "engine/tween/Tween.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/cheats/Cheats.h"
-#include "game/presentation/camera/CameraUtils.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/camera/CameraUtils.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/settlement/construction/ConstructionSite.h"
@@ -169,9 +169,8 @@ Task<> CryoCapsuleSystem::ReleaseWorker(const GameObserver& trigger) {
     body.SetLocalPosition(Vec3{0});
     body.SetLocalRotation(NoRotation);
 
-    const auto capsule = std::ranges::find_if(_capsules, [&trigger](const Ref<CryoCapsuleBehaviour>& each) {
-        return each && each->Observer() == &trigger;
-    });
+    const auto capsule = std::ranges::find_if(
+        _capsules, [&trigger](const Ref<CryoCapsuleBehaviour>& each) { return each && each->Observer() == &trigger; });
     if (capsule != _capsules.end()) {
         const Vec3 position = (*capsule)->Owner().Position() + ReleasedWorkerOffset;
         body.SetPosition(position);

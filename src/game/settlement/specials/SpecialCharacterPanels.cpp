@@ -69,9 +69,9 @@ void SpecialPartMissionPanel::Load(const SpecialPartMissionModel& model) {
     _questActivated->SetActive(model.QuestActivated);
     _progressBar->Owner().SetActive(!model.QuestActivated);
     if (!model.QuestActivated) {
-        _progressFill->SetFill(model.Progress.Max > 0 ? static_cast<float>(model.Progress.Min) /
-                                                            static_cast<float>(model.Progress.Max)
-                                                      : 0);
+        _progressFill->SetFill(model.Progress.Max > 0
+                                   ? static_cast<float>(model.Progress.Min) / static_cast<float>(model.Progress.Max)
+                                   : 0);
         _progressText->SetText("{0}/{1}", model.Progress.Min, model.Progress.Max);
     }
     for (const auto& [type, icon] : _icons) icon->Owner().SetActive(false);
@@ -102,9 +102,12 @@ Task<> SpecialPartMissionPanel::Show() {
 
     const Ref<Rect> line = _lineImage;
     const float height = line->Height();
-    Tween::Between<float>(this, 0, width, _lineImageDuration, [line, height](float shown) {
-        if (line) line->SetSize({shown, height});
-    }).Ease(Ease::InQuad).Unscaled();
+    Tween::Between<float>(this, 0, width, _lineImageDuration,
+                          [line, height](float shown) {
+                              if (line) line->SetSize({shown, height});
+                          })
+        .Ease(Ease::InQuad)
+        .Unscaled();
     Tween::Scale(this, &_progressBar->Owner(), 1.f, _descriptionFadeDuration).Ease(Ease::InOutQuad).Unscaled();
     _descriptionCanvasGroup->Owner().SetLocalScale(Vec3{1.5f});
     Tween::Scale(this, &_descriptionCanvasGroup->Owner(), 1.f, _descriptionFadeDuration)
@@ -170,11 +173,14 @@ Task<> SpecialPartMissionPanel::ActivatedHide() {
             .Ease(Ease::InOutQuad)
             .Unscaled();
         Tween::Scale(this, &trail, TrailScale / 100, _moveToTargetDuration).Ease(Ease::Linear).Unscaled();
-        co_await Tween::Between<float>(this, 0, 1, _moveToTargetDuration, [icon, start, end, rise](float t) {
-            if (!icon) return;
-            const Vec3 along = start + (end - start) * Clamp01(t);
-            icon->Owner().SetPosition(along + Vec3{0, FlightCurve(t) * rise, 0});
-        }).Ease(Ease::Linear).Unscaled();
+        co_await Tween::Between<float>(this, 0, 1, _moveToTargetDuration,
+                                       [icon, start, end, rise](float t) {
+                                           if (!icon) return;
+                                           const Vec3 along = start + (end - start) * Clamp01(t);
+                                           icon->Owner().SetPosition(along + Vec3{0, FlightCurve(t) * rise, 0});
+                                       })
+            .Ease(Ease::Linear)
+            .Unscaled();
         trail.SetParent(&Owner(), Keep::LocalPose);
         trail.SetSiblingIndex(0);
         trail.SetActive(false);

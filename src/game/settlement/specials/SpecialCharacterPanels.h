@@ -89,8 +89,9 @@ private:
 
     DESCRIBE(SpecialPartMissionPanel, (Component), _description, _questActivated, _progressBar, _progressFill,
              _progressText, _icons, _backgroundImg, _starsTrail, _questActivatedCanvasGroup, _descriptionCanvasGroup,
-             _carQuestDescriptionCanvasGroup, _glowCanvasGroup, _lineImage, _button, _backgroundFadeDuration, _moveToTargetDuration,
-             _iconScaleDuration, _questActivatedFadeDuration, _descriptionFadeDuration, _lineImageDuration);
+             _carQuestDescriptionCanvasGroup, _glowCanvasGroup, _lineImage, _button, _backgroundFadeDuration,
+             _moveToTargetDuration, _iconScaleDuration, _questActivatedFadeDuration, _descriptionFadeDuration,
+             _lineImageDuration);
 };
 
 // "Quest complete": fades in, holds, rises and fades out, then is gone.

@@ -49,8 +49,8 @@ void TransportQuestSystem::Initialize() {
 }
 
 IntRange TransportQuestSystem::Progress() const {
-    const auto built = std::ranges::count_if(
-        _data.BuiltPartsObservers, [this](const GameObserver* part) { return _triggers.IsHappened(*part); });
+    const auto built = std::ranges::count_if(_data.BuiltPartsObservers,
+                                             [this](const GameObserver* part) { return _triggers.IsHappened(*part); });
     return {static_cast<int>(built), static_cast<int>(_data.BuiltPartsObservers.size())};
 }
 

@@ -7,9 +7,9 @@
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/progression/LevelsRewards.h"
-#include "game/story/SpecialCharacters.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/story/SpecialCharacters.h"
 #include "support/GameTest.h"
 
 namespace greenhold::battle {
