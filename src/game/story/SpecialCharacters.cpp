@@ -20,6 +20,9 @@ int SpecialCharacterData::PartsBelow(int level) const {
 void SpecialCharacterData::Validate() const {
     if (UnlockHeroLevel < 1) throw Error("unlockHeroLevel must be 1 or more");
     if (UnlockPartsLevels.empty()) throw Error("the quest needs at least one part level");
+    // The road shows the hero's step and its first part apart.
+    if (UnlockPartsLevels.front() == UnlockHeroLevel + 1)
+        throw Error("the first part may not come right after the hero, at level {}", UnlockPartsLevels.front());
     int previous = UnlockHeroLevel;
     for (const int level : UnlockPartsLevels) {
         if (level <= previous) throw Error("part level {} must come after level {}", level, previous);

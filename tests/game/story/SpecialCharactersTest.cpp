@@ -99,13 +99,19 @@ type: SpecialCharactersDataCollection
 items: [balance/test/first, balance/test/second])");
     EXPECT_THROW(Content::Load<SpecialCharactersDataCollection>("balance/test/clash"), Error);
 
-    // A part at the hero's own level, or out of order, is refused too.
+    // Parts out of order, or one on the step right after the hero's, are refused too.
     Global<Content>().AddText("balance/test/backwards", R"(
 type: SpecialCharacterData
 unlockHeroLevel: 4
 indicatorType: Keys
 unlockPartsLevels: [9, 6])");
     EXPECT_THROW(Content::Load<SpecialCharacterData>("balance/test/backwards"), Error);
+    Global<Content>().AddText("balance/test/crowded", R"(
+type: SpecialCharacterData
+unlockHeroLevel: 4
+indicatorType: Keys
+unlockPartsLevels: [5, 9])");
+    EXPECT_THROW(Content::Load<SpecialCharacterData>("balance/test/crowded"), Error);
 }
 
 } // namespace
