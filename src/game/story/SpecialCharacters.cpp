@@ -63,7 +63,7 @@ const SpecialCharacterData* SpecialCharactersDataStorage::GetSpecialCharacter(in
     return found == _collection.end() ? nullptr : *found;
 }
 
-const Template* SpecialCharactersDataStorage::GetMapPrefab(int level) const {
+Template* SpecialCharactersDataStorage::GetMapPrefab(int level) const {
     const SpecialCharacterData* const* character = _items.Find(level);
     return character && (*character)->UnlockHeroLevel == level ? (*character)->HeroMapPrefab : nullptr;
 }

@@ -24,7 +24,7 @@ struct SpecialCharacterData : Asset {
     int UnlockHeroLevel = 0;
     Sprite* HeroIcon = nullptr;
     // The figure that waits on the road at the hero level.
-    const Template* HeroMapPrefab = nullptr;
+    Template* HeroMapPrefab = nullptr;
     const DialoguePhrasesSequence* StartDialogue = nullptr;
     const DialoguePhrasesSequence* CompleteDialogue = nullptr;
     SpecialPartType IndicatorType = SpecialPartType::None;
@@ -81,7 +81,7 @@ public:
     // The visitor whose stretch of the road holds the level.
     const SpecialCharacterData* GetSpecialCharacter(int level) const;
     const SpecialCharacterData* GetCurrentData(int level) const { return GetSpecialCharacter(level); }
-    const Template* GetMapPrefab(int level) const;
+    Template* GetMapPrefab(int level) const;
     // The quest under way when the level is the next to play: met before it, its last part not yet passed.
     std::optional<SpecialHeroQuestButtonModel> GetActiveQuestData(int level) const;
     // The panel of the level's own character, with its parts up to and including the level collected.

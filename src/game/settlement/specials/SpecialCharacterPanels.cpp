@@ -12,6 +12,7 @@
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/specials/RoadSpecials.h"
 #include "game/story/Dialogues.h"
 
 namespace greenhold::settlement {
@@ -293,6 +294,8 @@ Task<> SpecialCharacterQuestButtonActivator::PlayPartPicked(int level) {
     if (!character || !model) co_return;
     const Pause pause;
     co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model, this);
+    // As the quest stands once the level is passed.
+    ShowQuestOf(level + 1);
     if (!model->IsComplete()) co_return;
     Object& mainPanel = _windows.GetWindow(WindowKey::MainPanel).Owner();
     Instantiate(_presentation.QuestCompletedPanel, mainPanel.Parent());
@@ -321,6 +324,7 @@ void SpecialCharactersRoadInstaller::Install(Container& container) {
     container.Bind<SpecialCharactersDataStorage>();
     container.Bind<SpecialCharacterQuestButtonActivator>();
     container.Bind<VisitingCharactersProgress>();
+    container.Bind<RoadSpecials>();
 }
 
 void SpecialCharactersRoadInstaller::Validate() const {
