@@ -158,11 +158,15 @@ void CryoCapsuleSystem::RefreshWorkersLimit() {
 }
 
 Task<> CryoCapsuleSystem::ReleaseWorker(const GameObserver& trigger) {
+    return ReleaseWorkerOf(&trigger);
+}
+
+Task<> CryoCapsuleSystem::ReleaseWorkerOf(const GameObserver* trigger) {
     RefreshWorkersLimit();
-    Survivor& soul = _spawner.AddNewWorker();
+    Survivor* soul = &_spawner.AddNewWorker();
     _spawner.WorkersCount += 1;
-    co_await Until([this, &soul] { return _survivors.SurvivorObjects.Contains(&soul); });
-    Ref<InGameSurvivor> survivor = *_survivors.SurvivorObjects.Find(&soul);
+    co_await Until([this, soul] { return _survivors.SurvivorObjects.Contains(soul); });
+    Ref<InGameSurvivor> survivor = *_survivors.SurvivorObjects.Find(soul);
     if (!survivor) co_return;
     Object& body = survivor->Owner();
     body.SetActive(false);
@@ -170,7 +174,7 @@ Task<> CryoCapsuleSystem::ReleaseWorker(const GameObserver& trigger) {
     body.SetLocalRotation(NoRotation);
 
     const auto capsule = std::ranges::find_if(
-        _capsules, [&trigger](const Ref<CryoCapsuleBehaviour>& each) { return each && each->Observer() == &trigger; });
+        _capsules, [trigger](const Ref<CryoCapsuleBehaviour>& each) { return each && each->Observer() == trigger; });
     if (capsule != _capsules.end()) {
         const Vec3 position = (*capsule)->Owner().Position() + ReleasedWorkerOffset;
         body.SetPosition(position);

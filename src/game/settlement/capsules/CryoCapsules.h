@@ -101,6 +101,7 @@ private:
     void MakeHittable();
     void RefreshWorkersLimit();
     Task<> ReleaseWorker(const GameObserver& trigger);
+    Task<> ReleaseWorkerOf(const GameObserver* trigger);
 
     const CryoCapsuleData& _data;
     CapsuleDataStorage& _storage;

@@ -219,13 +219,20 @@ SpecialCharacterQuestButton* FindQuestButton(WindowsManager& windows) {
     return mainPanel ? mainPanel->Owner().GetInChildren<SpecialCharacterQuestButton>(Inactive::Include) : nullptr;
 }
 
+namespace {
+
+Task<> UntilGone(Ref<Object> shown, Scope*) {
+    co_await Until([shown] { return !shown; });
+}
+
+} // namespace
+
 Task<> ShowMissionPanel(WindowsManager& windows, const TemplateOf<SpecialPartMissionPanel>& source,
-                        const SpecialPartMissionModel& model, Scope*) {
+                        const SpecialPartMissionModel& model, Scope* scope) {
     Object& mainPanel = windows.GetWindow(WindowKey::MainPanel).Owner();
     auto& panel = Instantiate(source, mainPanel.Parent());
     panel.Load(model);
-    const Ref<Object> shown = &panel.Owner();
-    co_await Until([shown] { return !shown; });
+    return UntilGone(&panel.Owner(), scope);
 }
 
 SpecialCharacterQuestButtonActivator::SpecialCharacterQuestButtonActivator(
