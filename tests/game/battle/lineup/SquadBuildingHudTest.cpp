@@ -7,9 +7,9 @@
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/progression/LevelsRewards.h"
-#include "game/campaign/progression/SpecialCharacters.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/story/SpecialCharacters.h"
 #include "support/GameTest.h"
 
 namespace greenhold::battle {
@@ -30,9 +30,16 @@ protected:
     }
     SpecialCharactersIcons& Visitors() {
         // Level 7 brings a visitor, and level 9 one of its parts.
+        Global<Content>().AddText("balance/test/visitor", R"(
+            type: SpecialCharacterData
+            unlockHeroLevel: 7
+            heroIcon: icons/star
+            partIcon: icons/gift
+            indicatorType: Keys
+            unlockPartsLevels: [9])");
         Global<Content>().AddText("balance/test/visitors", R"(
             type: SpecialCharactersDataCollection
-            items: [{unlockHeroLevel: 7, heroIcon: icons/star, partIcon: icons/gift, unlockPartsLevels: [9]}])");
+            items: [balance/test/visitor])");
         _visitors.emplace(Content::Load<SpecialCharactersDataCollection>("balance/test/visitors"));
         _visitors->Initialize();
         return *_visitors;

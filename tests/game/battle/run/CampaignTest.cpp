@@ -183,6 +183,9 @@ protected:
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play(fmt::format("wait {}", 1 + 0.37f * static_cast<float>(attempt)));
+        // A quest that has just begun is announced first, and the player taps its panel away.
+        if (TryClick("MainCanvas/Windows/mission-panel"))
+            Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         SetOutFromRoad();
         Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
