@@ -173,7 +173,10 @@ class LevelsOverPopup : public GameTest {};
 TEST_F(LevelsOverPopup, ItOpensAsTheLastLevelIsWonAndOnlyOnce) {
     Enter("Main");
     Get<BattleLevelsProgression>().SetLevel(30);
-    Play("until visible BattleLevelsOverPopup\n tap \"Onwards!\"\n until hidden BattleLevelsOverPopup");
+    // Rusty's keys lie behind the last level, so the camper's quest opens its panel over the popup first.
+    Play(
+        "until visible BattleLevelsOverPopup\n until visible mission-panel within 3\n wait 1\n tap mission-panel\n"
+        "until hidden mission-panel within 3\n tap \"Onwards!\"\n until hidden BattleLevelsOverPopup");
     Play("restart\n until scene Main\n wait 2\n expect hidden BattleLevelsOverPopup");
 }
 

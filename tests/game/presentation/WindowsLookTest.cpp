@@ -123,7 +123,7 @@ const Stop BattleStops[] = {
 
 const Stop DefeatStops[] = {
     {"defeat", R"(until visible MainPanel/SettingsButton within 60
-                  cheat battle-set-level 9
+                  cheat battle-set-level 10
                   restart
                   until scene Main within 60
                   wait 2

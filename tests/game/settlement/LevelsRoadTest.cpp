@@ -76,8 +76,8 @@ TEST_F(LevelsRoadTest, TheStepsFollowTheLevelToPlayAndWhetherTheHeroHasWalkedYet
     EXPECT_TRUE(bends);
 }
 
-// The second level to play: the first level of the pass always has its enemy, a chest level its chest, a plain level
-// after the first nothing, an elite its enemy; the next section waits under its cloud.
+// The second level to play: the first level of the pass always has its enemy, a chest level its chest, the visitor's
+// level its visitor, an elite its enemy; the next section waits under its cloud.
 TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     ComeBackAt(1);
     MapLevelItemsPlacer& placer = Road().ItemsPlacer();
@@ -86,7 +86,9 @@ TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     EXPECT_FALSE(isChest(1));
     ASSERT_TRUE(placer.FigureOn(2));
     EXPECT_TRUE(isChest(2));
-    EXPECT_FALSE(placer.FigureOn(3));
+    ASSERT_TRUE(placer.FigureOn(3));
+    EXPECT_FALSE(isChest(3));
+    EXPECT_TRUE(Road().Specials().IsHeroLevel(4));
     ASSERT_TRUE(placer.FigureOn(4));
     EXPECT_FALSE(isChest(4));
     EXPECT_FALSE(placer.FigureOn(5));
