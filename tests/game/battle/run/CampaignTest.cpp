@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/assets/Content.h"
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -22,6 +23,9 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/settlement/road/IRoadSpecials.h"
+#include "game/settlement/road/LevelsRoad.h"
 #include "game/story/BattleDialogues.h"
 #include "support/GameTest.h"
 
@@ -223,6 +227,46 @@ protected:
         return outcome;
     }
 
+    // A step of the road that is no battle, passed by taps: a visitor met, one of his parts picked up, a capsule
+    // broken open. False on a battle's step.
+    bool PassSpecialStep() {
+        settlement::IRoadSpecials& specials = Get<settlement::MapLevelsRoad>().Specials();
+        const int level = LevelIndex() + 1;
+        const bool capsule = specials.IsCapsuleLevel(level);
+        if (!capsule && !specials.IsHeroLevel(level) && !specials.IsPartLevel(level)) return false;
+        Play("wait 1");
+        if (TryClick("MainCanvas/Windows/mission-panel"))
+            Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
+        Play("tap MainPanel/BattleMapButton\n wait 1");
+        if (capsule) {
+            // This player only fights and never builds, so the first house that a capsule needs is granted as its
+            // trigger, as a player who builds would have it by now.
+            Get<GameObserversUpdater>().Shoot(
+                Content::Load<GameObserver>("balance/triggers/construction/FirstHouseBuilt"));
+            Play(fmt::format("until visible Step{}/capsule within 10", level));
+        } else {
+            Play("until visible LevelStart within 10\n wait 0.5\n tap LevelStart");
+        }
+        // The visitor's chat is skipped and each panel tapped away as it comes; a capsule takes taps until it breaks.
+        for (float waited = 0; LevelIndex() + 1 == level; waited += 0.2f) {
+            if (waited > 60) {
+                Play("shot /tmp/campaign-stuck.png");
+                throw Error("the road's step {} is not passed", level);
+            }
+            if (capsule)
+                TryClick(fmt::format("Step{}/capsule", level));
+            else
+                TryClick("dialogue-panel/Skip") || TryClick("MainCanvas/Windows/mission-panel");
+            Play("wait 0.2");
+        }
+        // The last part closes its quest with a banner and a chat.
+        for (float waited = 0; waited < 6; waited += 0.25f) {
+            TryClick("dialogue-panel/Skip");
+            Play("wait 0.25");
+        }
+        return true;
+    }
+
     // Caps and crystals on levels and grades, the cheapest step of the weakest hero first.
     void SpendOnHeroes() {
         auto& rules = Get<HeroUpgradeRules>();
@@ -252,6 +296,10 @@ TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     while (LevelIndex() < LevelsCount()) {
         const int level = LevelIndex() + 1;
         const auto wallStart = std::chrono::steady_clock::now();
+        if (PassSpecialStep()) {
+            fmt::print("level {:2}: passed on the road\n", level);
+            continue;
+        }
         Outcome outcome;
         int tries = 0;
         while (!outcome.Won && tries < 8) {
