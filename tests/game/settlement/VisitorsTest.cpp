@@ -35,7 +35,7 @@ TEST_F(Visitors, TheRoadFindsTheVisitorsFiguresPartsAndCapsulesByLevel) {
     EXPECT_FALSE(road.IsHeroLevel(6));
     EXPECT_TRUE(road.IsPartLevel(6));
     EXPECT_FALSE(road.IsPartLevel(5));
-    EXPECT_TRUE(road.IsCapsuleLevel(7));
+    EXPECT_TRUE(road.IsCapsuleLevel(11));
     EXPECT_EQ(road.HeroFigure(4), &Content::Load<Template>("templates/specials/figures/rusty"));
     EXPECT_EQ(road.HeroFigure(6), nullptr);
     EXPECT_EQ(road.IndicatorType(9), SpecialPartType::Keys);
@@ -46,7 +46,7 @@ TEST_F(Visitors, TheRoadFindsTheVisitorsFiguresPartsAndCapsulesByLevel) {
 
     Object& step = Object::Create("Step");
     EXPECT_EQ(road.CreateCapsule(5, step), nullptr);
-    Object* capsule = road.CreateCapsule(7, step);
+    Object* capsule = road.CreateCapsule(11, step);
     ASSERT_TRUE(capsule);
     EXPECT_EQ(capsule->Parent(), &step);
 }

@@ -238,9 +238,7 @@ Task<> ShowMissionPanel(WindowsManager& windows, const TemplateOf<SpecialPartMis
 SpecialCharacterQuestButtonActivator::SpecialCharacterQuestButtonActivator(
     const SpecialCharactersPresentation& presentation, SpecialCharactersDataStorage& storage,
     BattleLevelsProgression& progression, WindowsManager& windows)
-    : _presentation(presentation), _storage(storage), _progression(progression), _windows(windows) {
-    AddCheat(this, "road-visitor", [this] { PlaySpecialLevel(_progression.CurrentLevelIndex() + 1); });
-}
+    : _presentation(presentation), _storage(storage), _progression(progression), _windows(windows) {}
 
 void SpecialCharacterQuestButtonActivator::Initialize() {
     UpdateQuestButton();

@@ -241,8 +241,8 @@ protected:
         if (capsule) {
             // This player only fights and never builds, so the first house that a capsule needs is granted as its
             // trigger, as a player who builds would have it by now.
-            Get<GameObserversUpdater>().Shoot(
-                Content::Load<GameObserver>("balance/triggers/construction/FirstHouseBuilt"));
+            const auto& house = Content::Load<GameObserver>("balance/triggers/construction/FirstHouseBuilt");
+            if (!Get<GameObserversUpdater>().IsHappened(house)) Get<GameObserversUpdater>().Shoot(house);
             Play(fmt::format("until visible Step{}/capsule within 10", level));
         } else {
             Play("until visible LevelStart within 10\n wait 0.5\n tap LevelStart");
