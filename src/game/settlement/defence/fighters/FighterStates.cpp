@@ -115,10 +115,12 @@ bool DefenseTowersNew::IsRaidActive() const {
 }
 
 int DefenseTowersNew::RaidWay() const {
-    return _raids.Active.front()->Index();
+    return _raids.Active.empty() ? -1 : _raids.Active.front()->Index();
 }
 
 Task<> DefenseTowersNew::Hold() {
+    // The raid may have ended between the choice of this state and its first frame.
+    if (!IsRaidActive()) co_return;
     Object* point = _points.GetFreePoint(RaidWay(), _fighter);
     if (!point) {
         // Every place is held: it stays where it is for as long as the raid lasts.
