@@ -1,5 +1,6 @@
 #include "support/GameTest.h"
 
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/story/ICutscenesLauncher.h"
@@ -27,7 +28,8 @@ void GameTest::DismissNewFeatures() {
 
 void GameTest::SetOutFromRoad() {
     Play("tap MainPanel/BattleMapButton\n wait 1");
-    if (Get<settlement::MapLevelsRoad>().Shelter()) {
+    // Only the first location's first battle sets out from the shelter; later roads start on their first step.
+    if (Get<BattleLevelsProgression>().CurrentLocationIndex() == 0 && Get<settlement::MapLevelsRoad>().Shelter()) {
         Play("tap Shelter\n wait 0.5");
         if (Get<ICutscenesLauncher>().IsPlaying())
             Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");

@@ -79,11 +79,12 @@ TEST_F(CampaignMap, EachPointOfTheMapTakesItsStateFromTheCurrentLevel) {
     auto& road = *Global<World>().ActiveScene().Root().GetInChildren<LevelsRoad>();
     std::map<int, LevelMapPointState> states;
     for (const auto& point : road.Points()) states[point->Model().Level] = point->Model().State;
-    // Levels 3 and 4 give a chest and a part, 5 an elite, 6 a chest.
+    // Levels 3 and 4 give a chest and a part, 5 an elite, 7 a chest; Rusty's level 6 gives nothing to show.
     EXPECT_EQ(states.at(3), LevelMapPointState::Completed);
     EXPECT_EQ(states.at(5), LevelMapPointState::Selected);
-    EXPECT_EQ(states.at(6), LevelMapPointState::Closed);
+    EXPECT_EQ(states.at(7), LevelMapPointState::Closed);
     EXPECT_FALSE(states.contains(1));
+    EXPECT_FALSE(states.contains(6));
 }
 
 TEST_F(CampaignMap, AMapRewardWrapsRoundItsListHoweverFarTheLevel) {

@@ -37,7 +37,7 @@ TEST_F(CryoCapsules, OnlyTheHouseMakesThemHittableAndOneLaidAfterItIsHittableAtO
 
     // A capsule that the road lays later, as after a won battle, can be opened too.
     Object& step = Object::Create("LateStep");
-    CryoCapsuleBehaviour* late = System().CreateCapsule(19, step);
+    CryoCapsuleBehaviour* late = System().CreateCapsule(25, step);
     ASSERT_TRUE(late);
     Play("wait 0.1");
     EXPECT_TRUE(late->IsHitable());

@@ -76,8 +76,8 @@ TEST_F(LevelsRoadTest, TheStepsFollowTheLevelToPlayAndWhetherTheHeroHasWalkedYet
     EXPECT_TRUE(bends);
 }
 
-// The second level to play: the first level of the pass always has its enemy, a chest level its chest, the visitor's
-// level its visitor, an elite its enemy; the next section waits under its cloud.
+// The second level to play: the first level of the pass always has its enemy, a chest level its chest, a plain level
+// nothing, an elite its enemy; the next section, where Rusty waits, stays under its cloud.
 TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     ComeBackAt(1);
     MapLevelItemsPlacer& placer = Road().ItemsPlacer();
@@ -86,11 +86,10 @@ TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     EXPECT_FALSE(isChest(1));
     ASSERT_TRUE(placer.FigureOn(2));
     EXPECT_TRUE(isChest(2));
-    ASSERT_TRUE(placer.FigureOn(3));
-    EXPECT_FALSE(isChest(3));
-    EXPECT_TRUE(Road().Specials().IsHeroLevel(4));
+    EXPECT_FALSE(placer.FigureOn(3));
     ASSERT_TRUE(placer.FigureOn(4));
     EXPECT_FALSE(isChest(4));
+    EXPECT_TRUE(Road().Specials().IsHeroLevel(6));
     EXPECT_FALSE(placer.FigureOn(5));
     EXPECT_FALSE(Road().Shelter());
     ASSERT_TRUE(Road().ItemsFactory().Hero);

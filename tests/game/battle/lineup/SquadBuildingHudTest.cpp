@@ -29,10 +29,10 @@ protected:
             .ProgressBar();
     }
     SpecialCharactersIcons& Visitors() {
-        // Level 7 brings a visitor, and level 9 one of its parts.
+        // Level 6 brings a visitor, and level 9 one of its parts.
         Global<Content>().AddText("balance/test/visitor", R"(
             type: SpecialCharacterData
-            unlockHeroLevel: 7
+            unlockHeroLevel: 6
             heroIcon: icons/star
             partIcon: icons/gift
             indicatorType: Keys
@@ -66,10 +66,11 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
         }
         EXPECT_THAT(states, ElementsAre(CellState::Completed, CellState::Completed, CellState::Selected,
                                         CellState::Locked, CellState::Locked));
-        // Levels 6 to 10: a rare chest, nothing, a common chest, an estate part that the bar does not show, a boss.
+        // Levels 6 to 10: the visitor, a rare chest, a common chest with an estate part that the bar does not show,
+        // the visitor's part, a boss.
         Sprite* visitor = levelsOver ? nullptr : &Content::Load<Sprite>("icons/star");
         Sprite* part = levelsOver ? nullptr : &Content::Load<Sprite>("icons/gift");
-        EXPECT_THAT(shown, ElementsAre(icons.GetChest(HeroRarity::Rare), visitor, icons.GetChest(HeroRarity::Common),
+        EXPECT_THAT(shown, ElementsAre(visitor, icons.GetChest(HeroRarity::Rare), icons.GetChest(HeroRarity::Common),
                                        part, icons[EnemyPowerType::Boss]))
             << levelsOver;
     }

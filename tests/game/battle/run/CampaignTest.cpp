@@ -24,6 +24,8 @@
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/story/BattleDialogues.h"
@@ -41,7 +43,8 @@ struct Outcome {
 };
 
 // Players of the whole campaign from a new game: each goes into the next battle from the settlement's road,
-// plays it through, takes what it pays and comes home.
+// plays it through, takes what it pays and comes home, to the valley's settlement or, once they have travelled on,
+// to the pass's.
 class CampaignTest : public GameTest {
 protected:
     template <class State>
@@ -214,7 +217,7 @@ protected:
             if (TryClick("FreeButton") || TryClick("TakeButton") || TryClick("Multiplier/BackButton")) break;
             Play("wait 0.25");
         }
-        for (float waited = 0; Global<World>().ActiveScene().Name() != "Main"; waited += 0.25f) {
+        for (float waited = 0; Global<World>().ActiveScene().Name() != _home; waited += 0.25f) {
             if (waited > 60) {
                 Play("shot /tmp/campaign-stuck.png");
                 throw Error("level {} does not lead home", LevelIndex() + 1);
@@ -223,7 +226,7 @@ protected:
                 TryClick("GoButton");
             Play("wait 0.25");
         }
-        Play("until scene Main within 30\n wait 1");
+        Play(fmt::format("until scene {} within 30\n wait 1", _home));
         return outcome;
     }
 
@@ -259,11 +262,13 @@ protected:
                 TryClick("dialogue-panel/Skip") || TryClick("MainCanvas/Windows/mission-panel");
             Play("wait 0.2");
         }
-        // The last part closes its quest with a banner and a chat.
+        // The last part closes its quest with a banner and a chat, and a new quest may open its panel.
         for (float waited = 0; waited < 6; waited += 0.25f) {
-            TryClick("dialogue-panel/Skip");
+            TryClick("dialogue-panel/Skip") || TryClick("MainCanvas/Windows/mission-panel");
             Play("wait 0.25");
         }
+        // The hero walks on while the main panel is away.
+        Play("until visible MainPanel/BattleMapButton within 20\n wait 0.5");
         return true;
     }
 
@@ -283,35 +288,78 @@ protected:
         }
     }
 
+    // Every level of the location where the player stands, each battle won in play and each pick passed by taps;
+    // then the location's wins, tries and seconds.
+    void ClearLocation() {
+        _home = Global<World>().ActiveScene().Name();
+        const auto wallStart = std::chrono::steady_clock::now();
+        int wins = 0, tries = 0;
+        float seconds = 0;
+        while (LevelIndex() < LevelsCount()) {
+            const int level = LevelIndex() + 1;
+            const auto levelStart = std::chrono::steady_clock::now();
+            if (PassSpecialStep()) {
+                fmt::print("level {:2}: passed on the road\n", level);
+                continue;
+            }
+            Outcome outcome;
+            int levelTries = 0;
+            while (!outcome.Won && levelTries < 8) {
+                ++levelTries;
+                outcome = PlayBattle(true, levelTries - 1);
+                seconds += outcome.Seconds;
+                SpendOnHeroes();
+                if (outcome.Won)
+                    EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
+            }
+            tries += levelTries;
+            wins += outcome.Won ? 1 : 0;
+            Report(level, levelTries, outcome.Won, outcome.Seconds,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStart).count());
+            ASSERT_TRUE(outcome.Won) << _home << ", level " << level;
+        }
+        fmt::print("{}: {} battles won in {} tries, {:.0f} s of play, {:.0f} s wall\n", _home, wins, tries, seconds,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    }
+
+    // The valley's road is cleared: its popup is closed, the camper is built, and the quest button leads to the
+    // build menu, whose travel button takes the squad over the pass.
+    void TravelOn() {
+        Play(
+            "until visible BattleLevelsOverPopup within 10\n wait 1\n tap \"Onwards!\"\n"
+            "until hidden BattleLevelsOverPopup within 5\n wait 1");
+        // This player builds no town for the camper's parts to need, so the parts are built as they stand.
+        auto& estates = Get<LevelEstates>();
+        for (int part = 1; part <= 6; ++part)
+            Get<settlement::ConstructionSite>().BuildImmediately_CHEATSONLY(
+                dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord(fmt::format("TRANSPORT_PART_{}", part))));
+        // Each part built shows the camper's progress, tapped away.
+        for (float waited = 0; waited < 12; waited += 0.25f) {
+            TryClick("MainCanvas/Windows/mission-panel");
+            Play("wait 0.25");
+        }
+        Play(
+            "tap SpecialCharacterQuestButton\n until visible TravelButton within 5\n wait 1\n tap TravelButton\n"
+            "until scene Level_2 within 60\n wait 3");
+    }
+
     void Report(int level, int tries, bool won, float seconds, double wall) const {
         fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall, squad power {}\n", level,
                    won ? "won" : "lost", tries, seconds, wall, _squadPower);
     }
 
     int _squadPower = 0;
+    // The settlement that battles lead back to.
+    std::string _home = "Main";
 };
 
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     Enter("Main");
-    while (LevelIndex() < LevelsCount()) {
-        const int level = LevelIndex() + 1;
-        const auto wallStart = std::chrono::steady_clock::now();
-        if (PassSpecialStep()) {
-            fmt::print("level {:2}: passed on the road\n", level);
-            continue;
-        }
-        Outcome outcome;
-        int tries = 0;
-        while (!outcome.Won && tries < 8) {
-            ++tries;
-            outcome = PlayBattle(true, tries - 1);
-            SpendOnHeroes();
-            if (outcome.Won) EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
-        }
-        Report(level, tries, outcome.Won, outcome.Seconds,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-        ASSERT_TRUE(outcome.Won) << "level " << level;
-    }
+    ASSERT_NO_FATAL_FAILURE(ClearLocation());
+    ASSERT_NO_FATAL_FAILURE(TravelOn());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
+    ASSERT_EQ(LevelIndex(), 0) << "the pass's road starts again";
+    ASSERT_NO_FATAL_FAILURE(ClearLocation());
 }
 
 TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
