@@ -1,6 +1,5 @@
 #include <chrono>
 
-#include "engine/assets/Content.h"
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
@@ -23,13 +22,12 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
-#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/story/BattleDialogues.h"
-#include "support/GameTest.h"
+#include "support/TownBuilder.h"
 
 namespace greenhold::battle {
 namespace {
@@ -45,7 +43,7 @@ struct Outcome {
 // Players of the whole campaign from a new game: each goes into the next battle from the settlement's road,
 // plays it through, takes what it pays and comes home, to the valley's settlement or, once they have travelled on,
 // to the pass's.
-class CampaignTest : public GameTest {
+class CampaignTest : public settlement::TownBuilderTest {
 protected:
     template <class State>
     bool IsIn() {
@@ -242,10 +240,12 @@ protected:
             Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         Play("tap MainPanel/BattleMapButton\n wait 1");
         if (capsule) {
-            // This player only fights and never builds, so the first house that a capsule needs is granted as its
-            // trigger, as a player who builds would have it by now.
-            const auto& house = Content::Load<GameObserver>("balance/triggers/construction/FirstHouseBuilt");
-            if (!Get<GameObserversUpdater>().IsHappened(house)) Get<GameObserversUpdater>().Shoot(house);
+            // A capsule opens only once a house stands: this player, who has only fought so far, builds the town up
+            // to its first house.
+            if (BuildUpTo("HOUSE_1_2")) {
+                DismissNewFeatures();
+                Play("tap MainPanel/BattleMapButton\n wait 1");
+            }
             Play(fmt::format("until visible Step{}/capsule within 10", level));
         } else {
             Play("until visible LevelStart within 10\n wait 0.5\n tap LevelStart");
@@ -322,25 +322,58 @@ protected:
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
 
-    // The valley's road is cleared: its popup is closed, the camper is built, and the quest button leads to the
-    // build menu, whose travel button takes the squad over the pass.
+    // The valley's road is cleared: its popup is closed, and the town is built through the build menu in its order up
+    // to the camper's last part, which the parts that the battles paid have made possible. The quest button then
+    // leads to the build menu, whose travel button takes the squad over the pass.
     void TravelOn() {
         Play(
             "until visible BattleLevelsOverPopup within 10\n wait 1\n tap \"Onwards!\"\n"
             "until hidden BattleLevelsOverPopup within 5\n wait 1");
-        // This player builds no town for the camper's parts to need, so the parts are built as they stand.
-        auto& estates = Get<LevelEstates>();
-        for (int part = 1; part <= 6; ++part)
-            Get<settlement::ConstructionSite>().BuildImmediately_CHEATSONLY(
-                dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord(fmt::format("TRANSPORT_PART_{}", part))));
-        // Each part built shows the camper's progress, tapped away.
-        for (float waited = 0; waited < 12; waited += 0.25f) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const int start = GameSeconds();
+        BuildUpTo("TRANSPORT_PART_6");
+        ASSERT_TRUE(Get<LevelEstates>().IsObtained(*Get<LevelEstates>().GetRecord("TRANSPORT_PART_6")->Estate));
+        const int took = GameSeconds() - start;
+        fmt::print("the town up to the camper: {}:{:02} of play, {:.0f} s wall\n", took / Minute, took % Minute,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        // The camper's last part shows its progress, tapped away.
+        for (float waited = 0; waited < 4; waited += 0.25f) {
             TryClick("MainCanvas/Windows/mission-panel");
             Play("wait 0.25");
         }
         Play(
             "tap SpecialCharacterQuestButton\n until visible TravelButton within 5\n wait 1\n tap TravelButton\n"
             "until scene Level_2 within 60\n wait 3");
+    }
+
+    // Builds the town through the build menu in its order until that estate stands. False when it stood already.
+    bool BuildUpTo(std::string_view name) {
+        auto& estates = Get<LevelEstates>();
+        const Estate& target = *estates.GetRecord(name)->Estate;
+        if (estates.IsObtained(target)) return false;
+        for (const EstateRecord* each : estates.GetAllRecords()) {
+            const auto* record = dynamic_cast<const ConstructableEstateRecord*>(each);
+            if (!record || estates.IsObtained(*record->Estate)) continue;
+            BuildThroughTheMenu(*record);
+            if (record->Estate == &target) break;
+        }
+        return true;
+    }
+
+    // While the town grows its chats are skipped, the camper's progress is tapped away, and the ghoul that the first
+    // tower draws is tapped dead before the worker goes back to work and his cheer is tapped short.
+    void WhileBuilding() override {
+        TryClick("Skip") || TryClick("MainCanvas/Windows/mission-panel") || TryClick("TowerGhoul") ||
+            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area");
+    }
+
+    // Its battles have left this player planks enough: the sawmill works only while the site still lacks them, so
+    // that it does not eat the wood that the site waits for.
+    bool WantsMill(EstateGroup mill) override {
+        if (mill != EstateGroup::SAWMILL) return true;
+        for (const auto& [type, storage] : Get<settlement::ConstructionSite>().Storages())
+            if (type == SupplyType::WoodPlanks && storage->Count() < storage->Capacity()) return true;
+        return false;
     }
 
     void Report(int level, int tries, bool won, float seconds, double wall) const {
