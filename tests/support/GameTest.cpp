@@ -3,6 +3,7 @@
 #include "engine/assets/Content.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
@@ -31,7 +32,8 @@ void GameTest::DismissNewFeatures() {
 
 void GameTest::SetOutFromRoad() {
     Play("tap MainPanel/BattleMapButton\n wait 1");
-    if (Get<settlement::MapLevelsRoad>().Shelter()) {
+    // Only the first location's first battle sets out from the shelter; later roads start on their first step.
+    if (Get<BattleLevelsProgression>().CurrentLocationIndex() == 0 && Get<settlement::MapLevelsRoad>().Shelter()) {
         Play("tap Shelter\n wait 0.5");
         if (Get<ICutscenesLauncher>().IsPlaying())
             Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");

@@ -3,6 +3,7 @@
 #include "engine/base/Global.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
 
 namespace greenhold {
 namespace {
@@ -13,6 +14,17 @@ constexpr float DragThreshold = 20;
 PointerHit FrontHit(Vec2 point) {
     const std::vector<PointerHit> hits = Global<PointerRaycaster>().RaycastAll(point);
     return hits.empty() ? PointerHit() : hits.front();
+}
+
+// An allowed object of the interface that something else covers cannot be reached, so it holds no lock: whatever came
+// over it is the player's to close first. One in the world only has to be there.
+bool IsReachable(const Object& allowed) {
+    if (!allowed.IsActiveInHierarchy()) return false;
+    if (!allowed.Get<Rect>()) return true;
+    const std::optional<Area> area = VisibleArea(allowed);
+    if (!area) return false;
+    const Object* front = FrontHit(area->Centre()).Target.Get();
+    return front && (front->IsWithin(allowed) || allowed.IsWithin(*front));
 }
 
 template <class Handler>
@@ -64,7 +76,7 @@ void PointerSystem::Unlock(const Scope& owner) {
 
 bool PointerSystem::Lock::IsHeld() const {
     return Work.IsCurrent() &&
-           std::ranges::any_of(Allowed, [](const Ref<Object>& each) { return each && each->IsActiveInHierarchy(); });
+           std::ranges::any_of(Allowed, [](const Ref<Object>& each) { return each && IsReachable(*each); });
 }
 
 const PointerSystem::Lock* PointerSystem::CurrentLock() const {

@@ -66,8 +66,9 @@ public:
     bool Enabled = true;
     // Until `owner`'s work is next cancelled, or it unlocks, a new touch reaches only what lies within `allowed`: the
     // rest of the interface and the world take none. A walkthrough keeps the player to the control it points at this
-    // way; locking again with the same owner moves the lock. A lock holds only while one of its allowed objects shows,
-    // so a target that goes away, or a popup that comes over it, never leaves the player without a way on. The latest
+    // way; locking again with the same owner moves the lock. A lock holds only while one of its allowed objects shows
+    // and nothing covers it, so a target that goes away, or a popup or panel that comes over it, never leaves the
+    // player without a way on. The latest
     // lock decides.
     void LockTouches(const Scope& owner, std::vector<Ref<Object>> allowed);
     void Unlock(const Scope& owner);

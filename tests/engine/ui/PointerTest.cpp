@@ -135,6 +135,16 @@ TEST_F(PointerTest, ALockKeepsTouchesToItsTargetUntilItsOwnerEnds) {
     Root.Find("A")->SetActive(true);
     Step();
 
+    // A panel that comes over the target is the player's to close: the lock gives way to it while it is there.
+    Object& cover = ShowButtons("{name: Cover, Rect: {size: 300, at: [-300, 0]}, Button: }");
+    Tap(onB);
+    Tap(onA);
+    EXPECT_EQ(std::exchange(Clicks, {}), "BCover") << "a covered target holds nothing";
+    cover.SetActive(false);
+    Step();
+    Tap(onB);
+    EXPECT_EQ(std::exchange(Clicks, {}), "") << "the lock holds again once the cover has gone";
+
     owner.CancelWork();
     Tap(onB);
     EXPECT_EQ(std::exchange(Clicks, {}), "B") << "the lock ends with its owner's work";

@@ -79,11 +79,12 @@ TEST_F(CampaignMap, EachPointOfTheMapTakesItsStateFromTheCurrentLevel) {
     auto& road = *Global<World>().ActiveScene().Root().GetInChildren<LevelsRoad>();
     std::map<int, LevelMapPointState> states;
     for (const auto& point : road.Points()) states[point->Model().Level] = point->Model().State;
-    // Levels 3 and 4 give a chest and a part, 5 an elite, 6 a chest.
+    // Levels 3 and 4 give a chest and a part, 5 an elite, 7 a chest; Rusty's level 6 gives nothing to show.
     EXPECT_EQ(states.at(3), LevelMapPointState::Completed);
     EXPECT_EQ(states.at(5), LevelMapPointState::Selected);
-    EXPECT_EQ(states.at(6), LevelMapPointState::Closed);
+    EXPECT_EQ(states.at(7), LevelMapPointState::Closed);
     EXPECT_FALSE(states.contains(1));
+    EXPECT_FALSE(states.contains(6));
 }
 
 TEST_F(CampaignMap, AMapRewardWrapsRoundItsListHoweverFarTheLevel) {
@@ -173,7 +174,10 @@ class LevelsOverPopup : public GameTest {};
 TEST_F(LevelsOverPopup, ItOpensAsTheLastLevelIsWonAndOnlyOnce) {
     Enter("Main");
     Get<BattleLevelsProgression>().SetLevel(30);
-    Play("until visible BattleLevelsOverPopup\n tap \"Onwards!\"\n until hidden BattleLevelsOverPopup");
+    // Rusty's keys lie behind the last level, so the camper's quest opens its panel over the popup first.
+    Play(
+        "until visible BattleLevelsOverPopup\n until visible mission-panel within 3\n wait 1\n tap mission-panel\n"
+        "until hidden mission-panel within 3\n tap \"Onwards!\"\n until hidden BattleLevelsOverPopup");
     Play("restart\n until scene Main\n wait 2\n expect hidden BattleLevelsOverPopup");
 }
 

@@ -124,7 +124,7 @@ const Stop BattleStops[] = {
 // Past the second battle, the heroes shop's walkthrough comes first.
 const Stop DefeatStops[] = {
     {"defeat", R"(until visible MainPanel/SettingsButton within 60
-                  cheat battle-set-level 9
+                  cheat battle-set-level 10
                   restart
                   until scene Main within 60
                   wait 2

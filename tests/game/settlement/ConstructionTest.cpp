@@ -246,7 +246,7 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
     Buy({"CLEAR_EXPEDITION_1"});
     Play(R"(wait 1
             tap CraftButton
-            until visible "Win battle 9 to get the next part!"
+            until visible "Win battle 8 to get the next part!"
             expect hidden CraftWindow)");
     Buy({"CLEAR_EXPEDITION_2"});
     Play("wait 1\n tap CraftButton\n until visible CraftWindow");

@@ -77,7 +77,7 @@ TEST_F(LevelsRoadTest, TheStepsFollowTheLevelToPlayAndWhetherTheHeroHasWalkedYet
 }
 
 // The second level to play: the first level of the pass always has its enemy, a chest level its chest, a plain level
-// after the first nothing, an elite its enemy; the next section waits under its cloud.
+// nothing, an elite its enemy; the next section, where Rusty waits, stays under its cloud.
 TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     ComeBackAt(1);
     MapLevelItemsPlacer& placer = Road().ItemsPlacer();
@@ -89,6 +89,7 @@ TEST_F(LevelsRoadTest, TheLevelsAheadInTheSectionShowWhatTheyHold) {
     EXPECT_FALSE(placer.FigureOn(3));
     ASSERT_TRUE(placer.FigureOn(4));
     EXPECT_FALSE(isChest(4));
+    EXPECT_TRUE(Road().Specials().IsHeroLevel(6));
     EXPECT_FALSE(placer.FigureOn(5));
     EXPECT_FALSE(Road().Shelter());
     ASSERT_TRUE(Road().ItemsFactory().Hero);

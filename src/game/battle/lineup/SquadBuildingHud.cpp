@@ -2,8 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Rect.h"
-#include "game/campaign/progression/SpecialCharacters.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/story/SpecialCharacters.h"
 
 namespace greenhold::battle {
 
@@ -13,9 +13,9 @@ REGISTER(SnapUIToWorld);
 
 void SpecialCharactersIcons::Initialize() {
     _icons = {};
-    for (const SpecialCharacterData& character : _collection) {
-        _icons[character.UnlockHeroLevel] = character.HeroIcon;
-        for (const int level : character.UnlockPartsLevels) _icons[level] = character.PartIcon;
+    for (const SpecialCharacterData* character : _collection) {
+        _icons[character->UnlockHeroLevel] = character->HeroIcon;
+        for (const int level : character->UnlockPartsLevels) _icons[level] = character->PartIcon;
     }
 }
 

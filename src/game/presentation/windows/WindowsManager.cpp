@@ -89,6 +89,11 @@ bool WindowsManager::IsWindowScheduled(WindowKey key) const {
     return std::ranges::count(_scheduledList, key, &ScheduledItem::Key) > 0;
 }
 
+Window* WindowsManager::FindWindow(WindowKey key) const {
+    const Ref<Window>* window = _instances.Find(key);
+    return window && *window ? &**window : nullptr;
+}
+
 Window& WindowsManager::GetWindow(WindowKey key) const {
     if (const Ref<Window>* window = _instances.Find(key)) return **window;
     throw Error("The windows list has no {}", key);

@@ -45,6 +45,8 @@ public:
 
     // Throws for a key that the windows list lacks.
     Window& GetWindow(WindowKey key) const;
+    // Null when the scene has no such window.
+    Window* FindWindow(WindowKey key) const;
     // A window is current from the request to open it until the request to close it. Null when there is none.
     Window* GetTopWindowOnLayer(WindowLayer layer) const;
     bool IsAnyWindowOpened(WindowLayer layer) const { return GetTopWindowOnLayer(layer) != nullptr; }

@@ -4,9 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/startup/ScenesSwitcher.h"
-#include "game/presentation/camera/TapTap.h"
+#include "game/settlement/road/LevelsRoad.h"
 #include "game/story/CloudsDissolver.h"
-#include "game/story/ICutscenesLauncher.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -34,6 +33,11 @@ REGISTER(InfinityArenaData);
 void InfinityArenaData::Validate() const {
     if (!Swords.Prefab || !Counter.Prefab || !ArenaClickHandler.Prefab)
         throw Error("the arena needs its swords, counter and arenaClickHandler templates");
+}
+
+void InfinityArenaData::CheckContent() const {
+    if (!ArenaClickHandler.Prefab->Prototype().Get<GameObjectClickHandler>())
+        throw Error("the arenaClickHandler template needs a GameObjectClickHandler to take the tap");
 }
 
 void InfinityArenaItemsPlacer::Initialize() {
@@ -72,10 +76,8 @@ void InfinityArenaItemsPlacer::PlaceArenaZone() {
     _zone = Instantiate(*_data.ArenaClickHandler.Prefab, _data.ArenaClickHandler.Position, Quat(1, 0, 0, 0),
                         _container.Get());
     _zone->SetName("ArenaZone");
-    // A tap on the zone starts the fight, unless a cutscene plays.
-    _tapTap.Tap.Subscribe(this, [this](Object& tapped, Vec3) {
-        if (&tapped == _zone.Get() && !_cutscenes.IsPlaying()) StartBattle();
-    });
+    // A tap on the zone starts the fight, as the road's own steps do.
+    _zone->Require<GameObjectClickHandler>().SetClickAction([this] { StartBattle(); });
 }
 
 void InfinityArenaItemsPlacer::CreateNotification() {

@@ -8,9 +8,7 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class ICloudsDissolver;
-class ICutscenesLauncher;
 class ScenesSwitcher;
-class TapTap;
 } // namespace greenhold
 
 namespace greenhold::settlement {
@@ -32,6 +30,7 @@ struct InfinityArenaData : Asset {
     GameObjectWithWorldPosition ArenaClickHandler;
 
     void Validate() const;
+    void CheckContent() const override;
     DESCRIBE(InfinityArenaData, (Asset), Swords, Counter, ArenaClickHandler);
 };
 
@@ -42,14 +41,8 @@ class InfinityArenaItemsPlacer : public Service, public IInitializable, public I
 public:
     InfinityArenaItemsPlacer(const InfinityArenaData& data, ICloudsDissolver& clouds,
                              InGameNotifications& notifications, BattleLevelsProgression& progression,
-                             ScenesSwitcher& scenes, TapTap& tapTap, ICutscenesLauncher& cutscenes)
-        : _data(data),
-          _clouds(clouds),
-          _notifications(notifications),
-          _progression(progression),
-          _scenes(scenes),
-          _tapTap(tapTap),
-          _cutscenes(cutscenes) {}
+                             ScenesSwitcher& scenes)
+        : _data(data), _clouds(clouds), _notifications(notifications), _progression(progression), _scenes(scenes) {}
 
     void Initialize() override;
     // Takes away the notification that it added.
@@ -73,8 +66,6 @@ private:
     InGameNotifications& _notifications;
     BattleLevelsProgression& _progression;
     ScenesSwitcher& _scenes;
-    TapTap& _tapTap;
-    ICutscenesLauncher& _cutscenes;
     Ref<Object> _container;
     Ref<Object> _counter;
     Ref<Object> _swords;

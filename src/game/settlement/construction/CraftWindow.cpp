@@ -31,6 +31,10 @@ bool IsPlacedByPlayer(const Estate& estate) {
 
 } // namespace
 
+Rect& CraftWindow::TravelButton() const {
+    return _travelButton->Owner().Require<Rect>();
+}
+
 void CraftWindow::Inject(ConstructionSite& constructionSite, BuildingMover& buildingsMover, LevelEstates& levelEstates,
                          DestructibleBuildings& destructibleBuildings, ConstructionPricesManager& pricesManager,
                          LocationCompleter& locationCompleter, CraftWindowMemory& memory) {

@@ -48,6 +48,8 @@ public:
     CraftWindowItem* GetCraftWindowItemByEstate(const Estate& estate) const;
     // To the entry of the estate's group, or to the top if that is not shown.
     void SmoothJumpToIndex(const Estate& estate);
+    // The way out of the location, below the entries.
+    Rect& TravelButton() const;
 
     void Validate() const;
 

@@ -326,7 +326,10 @@ private:
     // The two ways the road comes up: laid for the progress as it stands, or with the walk from the level just won.
     Task<> DefaultArrival();
     Task<> VictoryArrival();
-    Task<> Kill(Ref<Object> figure, Vec3 at, bool dies);
+    Task<> Kill(Ref<Object> figure, Vec3 at);
+    // Shrinks the figure away with a blast where it stood; `unscaled` keeps the shrink going while the game is paused.
+    void BlowUp(Ref<Object> figure, Vec3 at, bool unscaled);
+    Task<> WalkOntoPick(LevelsMapRoadTile picked, bool opens);
     Task<> MoveToTarget(LevelsMapRoadTile target, Vec3 next, bool unscaled);
     Task<> PickHero();
     Task<> PickPart();

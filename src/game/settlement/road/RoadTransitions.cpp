@@ -29,7 +29,6 @@ void Face(Object& figure, Vec3 target) {
     if (glm::length(direction) > 0) figure.SetRotation(LookRotation(direction));
 }
 
-// Dies where it stood: the animator's "Die", and a second later it shrinks away with a blast.
 void PlaceHero(MapLevelsRoad& road, const LevelsMapRoadTile& at, Vec3 lookAt) {
     road.ItemsFactory().CreateHero(*at.Transform, lookAt, road.ItemsPlacer().Container());
 }
@@ -37,20 +36,37 @@ void PlaceHero(MapLevelsRoad& road, const LevelsMapRoadTile& at, Vec3 lookAt) {
 } // namespace
 
 // Dies where it stood: the animator's "Die", and a second later it shrinks away with a blast.
-Task<> MapLevelsRoad::Kill(Ref<Object> figure, Vec3 at, bool dies) {
-    MapLevelsRoad& road = *this;
+Task<> MapLevelsRoad::Kill(Ref<Object> figure, Vec3 at) {
     if (!figure) co_return;
-    if (dies)
-        if (Animator* animator = figure->GetInChildren<Animator>()) animator->SetTrigger("Die");
-    co_await RealDelay(dies ? 1.f : 0.f);
-    if (!figure) co_return;
-    Tween::Scale(this, figure, 0.f, 0.75f).Unscaled(dies).OnComplete([figure] {
-        if (figure) greenhold::Destroy(*figure);
-    });
-    road.EffectsFactory().CreateEnemyExplosion(at);
+    if (Animator* animator = figure->GetInChildren<Animator>()) animator->SetTrigger("Die");
+    co_await RealDelay(1);
+    BlowUp(figure, at, true);
 }
 
-// The hero's walk onto the target, turning at the end towards `next`. The zone of the target shows meanwhile.
+void MapLevelsRoad::BlowUp(Ref<Object> figure, Vec3 at, bool unscaled) {
+    if (!figure) return;
+    Tween::Scale(this, figure, 0.f, 0.75f).Unscaled(unscaled).OnComplete([figure] {
+        if (figure) greenhold::Destroy(*figure);
+    });
+    EffectsFactory().CreateEnemyExplosion(at);
+}
+
+// The picked figure blows up, and the hero walks onto its step and turns to the next one, where an enemy and its
+// zone wait unless a new section is still to rise there.
+Task<> MapLevelsRoad::WalkOntoPick(LevelsMapRoadTile picked, bool opens) {
+    const int nextIndex = std::min(picked.Index + 1, StepsCount() - 1);
+    const LevelsMapRoadTile next{nextIndex, &Step(nextIndex)};
+    co_await RealDelay(0.25f);
+    BlowUp(_itemsPlacer->FigureOn(picked.Index), picked.Transform->Position(), true);
+    if (!opens) _itemsPlacer->TryPlaceEnemy(next.Index);
+    co_await RealDelay(0.5f);
+    _effectsFactory->DestroyPlayerZone();
+    _effectsFactory->DestroyEnemyZone();
+    co_await MoveToTarget(picked, next.Transform->Position(), true);
+    if (!opens) _effectsFactory->CreateEnemyZoneEffect(next);
+    co_await RealDelay(0.625f);
+}
+
 // The hero's walk onto the target, turning at the end towards `next`. The zone of the target shows meanwhile.
 Task<> MapLevelsRoad::MoveToTarget(LevelsMapRoadTile target, Vec3 next, bool unscaled) {
     MapLevelsRoad& road = *this;
@@ -120,7 +136,7 @@ Task<> MapLevelsRoad::VictoryArrival() {
     }
     co_await Delay(0.25f);
     if (items.MapEnemyToDie) {
-        Kill(items.MapEnemyToDie, steps.Target->Transform->Position(), true);
+        Kill(items.MapEnemyToDie, steps.Target->Transform->Position());
         co_await Delay(0.75f);
     }
     effects.DestroyPlayerZone();
@@ -164,10 +180,7 @@ Task<> MapLevelsRoad::PickHero() {
     co_await RealDelay(0.25f);
     if (Ref<Object> figure = _itemsFactory->MapEnemyToDie) {
         // In game time: it goes once the game runs again.
-        Tween::Scale(this, figure, 0.f, 0.75f).OnComplete([figure] {
-            if (figure) greenhold::Destroy(*figure);
-        });
-        _effectsFactory->CreateEnemyExplosion(steps.Target->Transform->Position());
+        BlowUp(figure, steps.Target->Transform->Position(), false);
         if (steps.Enemy) _itemsPlacer->TryPlaceEnemy(steps.Enemy->Index);
         co_await RealDelay(0.25f);
     }
@@ -197,25 +210,9 @@ Task<> MapLevelsRoad::PickPart() {
     const LevelsMapRoadTile part = *StepsInfos.Enemy;
     _itemsPlacer->RemoveIndicator(part.Index + 1);
     MoveCameraToCurrentLevel();
-    const int nextIndex = std::min(part.Index + 1, StepsCount() - 1);
-    const LevelsMapRoadTile next{nextIndex, &Step(nextIndex)};
-
-    co_await RealDelay(0.25f);
-    if (Ref<Object> figure = _itemsPlacer->FigureOn(part.Index)) {
-        Tween::Scale(this, figure, 0.f, 0.75f).Unscaled().OnComplete([figure] {
-            if (figure) greenhold::Destroy(*figure);
-        });
-        _effectsFactory->CreateEnemyExplosion(part.Transform->Position());
-    }
     int section = 0;
     bool opens = CanAnimateRoad(LevelIndex() + 1, section);
-    if (!opens) _itemsPlacer->TryPlaceEnemy(next.Index);
-    co_await RealDelay(0.5f);
-    _effectsFactory->DestroyPlayerZone();
-    _effectsFactory->DestroyEnemyZone();
-    co_await MoveToTarget(part, next.Transform->Position(), true);
-    if (!opens) _effectsFactory->CreateEnemyZoneEffect(next);
-    co_await RealDelay(0.625f);
+    co_await WalkOntoPick(part, opens);
 
     co_await _specials->PickPart(level);
     _ui->ShowMainPanel();
@@ -246,27 +243,12 @@ Task<> MapLevelsRoad::PickCapsule() {
     _ui->DestroySwords();
     _ui->DestroyHand();
     const LevelsMapRoadTile capsule = *StepsInfos.Enemy;
-    const int nextIndex = std::min(capsule.Index + 1, StepsCount() - 1);
-    const LevelsMapRoadTile next{nextIndex, &Step(nextIndex)};
     _progression->SetLevel(LevelIndex() + 1);
     co_await Delay(4.5f);
 
-    co_await RealDelay(0.25f);
-    if (Ref<Object> figure = _itemsPlacer->FigureOn(capsule.Index)) {
-        Tween::Scale(this, figure, 0.f, 0.75f).Unscaled().OnComplete([figure] {
-            if (figure) greenhold::Destroy(*figure);
-        });
-        _effectsFactory->CreateEnemyExplosion(capsule.Transform->Position());
-    }
     int section = 0;
-    bool opens = CanAnimateRoad(section);
-    if (!opens) _itemsPlacer->TryPlaceEnemy(next.Index);
-    co_await RealDelay(0.5f);
-    _effectsFactory->DestroyPlayerZone();
-    _effectsFactory->DestroyEnemyZone();
-    co_await MoveToTarget(capsule, next.Transform->Position(), true);
-    if (!opens) _effectsFactory->CreateEnemyZoneEffect(next);
-    co_await RealDelay(0.625f);
+    const bool opens = CanAnimateRoad(section);
+    co_await WalkOntoPick(capsule, opens);
 
     _effectsFactory->DestroyPlayerZone();
     _effectsFactory->DestroyEnemyZone();

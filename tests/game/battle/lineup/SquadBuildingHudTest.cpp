@@ -7,9 +7,9 @@
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/progression/LevelsRewards.h"
-#include "game/campaign/progression/SpecialCharacters.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/story/SpecialCharacters.h"
 #include "support/GameTest.h"
 
 namespace greenhold::battle {
@@ -29,10 +29,17 @@ protected:
             .ProgressBar();
     }
     SpecialCharactersIcons& Visitors() {
-        // Level 7 brings a visitor, and level 9 one of its parts.
+        // Level 6 brings a visitor, and level 9 one of its parts.
+        Global<Content>().AddText("balance/test/visitor", R"(
+            type: SpecialCharacterData
+            unlockHeroLevel: 6
+            heroIcon: icons/star
+            partIcon: icons/gift
+            indicatorType: Keys
+            unlockPartsLevels: [9])");
         Global<Content>().AddText("balance/test/visitors", R"(
             type: SpecialCharactersDataCollection
-            items: [{unlockHeroLevel: 7, heroIcon: icons/star, partIcon: icons/gift, unlockPartsLevels: [9]}])");
+            items: [balance/test/visitor])");
         _visitors.emplace(Content::Load<SpecialCharactersDataCollection>("balance/test/visitors"));
         _visitors->Initialize();
         return *_visitors;
@@ -59,10 +66,11 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
         }
         EXPECT_THAT(states, ElementsAre(CellState::Completed, CellState::Completed, CellState::Selected,
                                         CellState::Locked, CellState::Locked));
-        // Levels 6 to 10: a rare chest, nothing, a common chest, an estate part that the bar does not show, a boss.
+        // Levels 6 to 10: the visitor, a rare chest, a common chest with an estate part that the bar does not show,
+        // the visitor's part, a boss.
         Sprite* visitor = levelsOver ? nullptr : &Content::Load<Sprite>("icons/star");
         Sprite* part = levelsOver ? nullptr : &Content::Load<Sprite>("icons/gift");
-        EXPECT_THAT(shown, ElementsAre(icons.GetChest(HeroRarity::Rare), visitor, icons.GetChest(HeroRarity::Common),
+        EXPECT_THAT(shown, ElementsAre(visitor, icons.GetChest(HeroRarity::Rare), icons.GetChest(HeroRarity::Common),
                                        part, icons[EnemyPowerType::Boss]))
             << levelsOver;
     }

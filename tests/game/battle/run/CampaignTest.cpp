@@ -22,8 +22,12 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/road/IRoadSpecials.h"
+#include "game/settlement/road/LevelsRoad.h"
 #include "game/story/BattleDialogues.h"
-#include "support/GameTest.h"
+#include "support/TownBuilder.h"
 
 namespace greenhold::battle {
 namespace {
@@ -37,8 +41,9 @@ struct Outcome {
 };
 
 // Players of the whole campaign from a new game: each goes into the next battle from the settlement's road,
-// plays it through, takes what it pays and comes home.
-class CampaignTest : public GameTest {
+// plays it through, takes what it pays and comes home, to the valley's settlement or, once they have travelled on,
+// to the pass's.
+class CampaignTest : public settlement::TownBuilderTest {
 protected:
     template <class State>
     bool IsIn() {
@@ -185,6 +190,9 @@ protected:
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play(fmt::format("wait {}", 1 + 0.37f * static_cast<float>(attempt)));
+        // A quest that has just begun is announced first, and the player taps its panel away.
+        if (TryClick("MainCanvas/Windows/mission-panel"))
+            Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         SetOutFromRoad();
         Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
@@ -209,7 +217,7 @@ protected:
             if (TryClick("FreeButton") || TryClick("TakeButton") || TryClick("Multiplier/BackButton")) break;
             Play("wait 0.25");
         }
-        for (float waited = 0; Global<World>().ActiveScene().Name() != "Main"; waited += 0.25f) {
+        for (float waited = 0; Global<World>().ActiveScene().Name() != _home; waited += 0.25f) {
             if (waited > 60) {
                 Play("shot /tmp/campaign-stuck.png");
                 throw Error("level {} does not lead home", LevelIndex() + 1);
@@ -218,8 +226,52 @@ protected:
                 TryClick("GoButton");
             Play("wait 0.25");
         }
-        Play("until scene Main within 30\n wait 1");
+        Play(fmt::format("until scene {} within 30\n wait 1", _home));
         return outcome;
+    }
+
+    // A step of the road that is no battle, passed by taps: a visitor met, one of his parts picked up, a capsule
+    // broken open. False on a battle's step.
+    bool PassSpecialStep() {
+        settlement::IRoadSpecials& specials = Get<settlement::MapLevelsRoad>().Specials();
+        const int level = LevelIndex() + 1;
+        const bool capsule = specials.IsCapsuleLevel(level);
+        if (!capsule && !specials.IsHeroLevel(level) && !specials.IsPartLevel(level)) return false;
+        Play("wait 1");
+        if (TryClick("MainCanvas/Windows/mission-panel"))
+            Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
+        Play("tap MainPanel/BattleMapButton\n wait 1");
+        if (capsule) {
+            // A capsule opens only once a house stands: this player, who has only fought so far, builds the town up
+            // to its first house.
+            if (BuildUpTo("HOUSE_1_2")) {
+                DismissNewFeatures();
+                Play("tap MainPanel/BattleMapButton\n wait 1");
+            }
+            Play(fmt::format("until visible Step{}/capsule within 10", level));
+        } else {
+            Play("until visible LevelStart within 10\n wait 0.5\n tap LevelStart");
+        }
+        // The visitor's chat is skipped and each panel tapped away as it comes; a capsule takes taps until it breaks.
+        for (float waited = 0; LevelIndex() + 1 == level; waited += 0.2f) {
+            if (waited > 60) {
+                Play("shot /tmp/campaign-stuck.png");
+                throw Error("the road's step {} is not passed", level);
+            }
+            if (capsule)
+                TryClick(fmt::format("Step{}/capsule", level));
+            else
+                TryClick("dialogue-panel/Skip") || TryClick("MainCanvas/Windows/mission-panel");
+            Play("wait 0.2");
+        }
+        // The last part closes its quest with a banner and a chat, and a new quest may open its panel.
+        for (float waited = 0; waited < 6; waited += 0.25f) {
+            TryClick("dialogue-panel/Skip") || TryClick("MainCanvas/Windows/mission-panel");
+            Play("wait 0.25");
+        }
+        // The hero walks on while the main panel is away.
+        Play("until visible MainPanel/BattleMapButton within 20\n wait 0.5");
+        return true;
     }
 
     // Caps and crystals on levels and grades, the cheapest step of the weakest hero first.
@@ -238,31 +290,111 @@ protected:
         }
     }
 
+    // Every level of the location where the player stands, each battle won in play and each pick passed by taps;
+    // then the location's wins, tries and seconds.
+    void ClearLocation() {
+        _home = Global<World>().ActiveScene().Name();
+        const auto wallStart = std::chrono::steady_clock::now();
+        int wins = 0, tries = 0;
+        float seconds = 0;
+        while (LevelIndex() < LevelsCount()) {
+            const int level = LevelIndex() + 1;
+            const auto levelStart = std::chrono::steady_clock::now();
+            if (PassSpecialStep()) {
+                fmt::print("level {:2}: passed on the road\n", level);
+                continue;
+            }
+            Outcome outcome;
+            int levelTries = 0;
+            while (!outcome.Won && levelTries < 8) {
+                ++levelTries;
+                outcome = PlayBattle(true, levelTries - 1);
+                seconds += outcome.Seconds;
+                SpendOnHeroes();
+                if (outcome.Won)
+                    EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
+            }
+            tries += levelTries;
+            wins += outcome.Won ? 1 : 0;
+            Report(level, levelTries, outcome.Won, outcome.Seconds,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStart).count());
+            ASSERT_TRUE(outcome.Won) << _home << ", level " << level;
+        }
+        fmt::print("{}: {} battles won in {} tries, {:.0f} s of play, {:.0f} s wall\n", _home, wins, tries, seconds,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    }
+
+    // The valley's road is cleared: its popup is closed, and the town is built through the build menu in its order up
+    // to the camper's last part, which the parts that the battles paid have made possible. The quest button then
+    // leads to the build menu, whose travel button takes the squad over the pass.
+    void TravelOn() {
+        Play(
+            "until visible BattleLevelsOverPopup within 10\n wait 1\n tap \"Onwards!\"\n"
+            "until hidden BattleLevelsOverPopup within 5\n wait 1");
+        const auto wallStart = std::chrono::steady_clock::now();
+        const int start = GameSeconds();
+        BuildUpTo("TRANSPORT_PART_6");
+        ASSERT_TRUE(Get<LevelEstates>().IsObtained(*Get<LevelEstates>().GetRecord("TRANSPORT_PART_6")->Estate));
+        const int took = GameSeconds() - start;
+        fmt::print("the town up to the camper: {}:{:02} of play, {:.0f} s wall\n", took / Minute, took % Minute,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        // The camper's last part shows its progress, tapped away.
+        for (float waited = 0; waited < 4; waited += 0.25f) {
+            TryClick("MainCanvas/Windows/mission-panel");
+            Play("wait 0.25");
+        }
+        Play(
+            "tap SpecialCharacterQuestButton\n until visible TravelButton within 5\n wait 1\n tap TravelButton\n"
+            "until scene Level_2 within 60\n wait 3");
+    }
+
+    // Builds the town through the build menu in its order until that estate stands. False when it stood already.
+    bool BuildUpTo(std::string_view name) {
+        auto& estates = Get<LevelEstates>();
+        const Estate& target = *estates.GetRecord(name)->Estate;
+        if (estates.IsObtained(target)) return false;
+        for (const EstateRecord* each : estates.GetAllRecords()) {
+            const auto* record = dynamic_cast<const ConstructableEstateRecord*>(each);
+            if (!record || estates.IsObtained(*record->Estate)) continue;
+            BuildThroughTheMenu(*record);
+            if (record->Estate == &target) break;
+        }
+        return true;
+    }
+
+    // While the town grows its chats are skipped, the camper's progress is tapped away, and the ghoul that the first
+    // tower draws is tapped dead before the worker goes back to work and his cheer is tapped short.
+    void WhileBuilding() override {
+        TryClick("Skip") || TryClick("MainCanvas/Windows/mission-panel") || TryClick("TowerGhoul") ||
+            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area");
+    }
+
+    // Its battles have left this player planks enough: the sawmill works only while the site still lacks them, so
+    // that it does not eat the wood that the site waits for.
+    bool WantsMill(EstateGroup mill) override {
+        if (mill != EstateGroup::SAWMILL) return true;
+        for (const auto& [type, storage] : Get<settlement::ConstructionSite>().Storages())
+            if (type == SupplyType::WoodPlanks && storage->Count() < storage->Capacity()) return true;
+        return false;
+    }
+
     void Report(int level, int tries, bool won, float seconds, double wall) const {
         fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall, squad power {}\n", level,
                    won ? "won" : "lost", tries, seconds, wall, _squadPower);
     }
 
     int _squadPower = 0;
+    // The settlement that battles lead back to.
+    std::string _home = "Main";
 };
 
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
     Enter("Main");
-    while (LevelIndex() < LevelsCount()) {
-        const int level = LevelIndex() + 1;
-        const auto wallStart = std::chrono::steady_clock::now();
-        Outcome outcome;
-        int tries = 0;
-        while (!outcome.Won && tries < 8) {
-            ++tries;
-            outcome = PlayBattle(true, tries - 1);
-            SpendOnHeroes();
-            if (outcome.Won) EXPECT_THAT(outcome.Seconds, testing::AllOf(testing::Ge(30), testing::Le(90))) << level;
-        }
-        Report(level, tries, outcome.Won, outcome.Seconds,
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-        ASSERT_TRUE(outcome.Won) << "level " << level;
-    }
+    ASSERT_NO_FATAL_FAILURE(ClearLocation());
+    ASSERT_NO_FATAL_FAILURE(TravelOn());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
+    ASSERT_EQ(LevelIndex(), 0) << "the pass's road starts again";
+    ASSERT_NO_FATAL_FAILURE(ClearLocation());
 }
 
 TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {

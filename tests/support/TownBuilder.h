@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/economy/estates/LevelEstates.h"
+#include "support/GameTest.h"
+
+namespace greenhold::settlement {
+
+// A player who builds through the build menu and then waits for the site, tapping dead the enemies that come, sending
+// a rifleman up the first watch tower when the armoured boss comes, and otherwise only keeping the mills going.
+class TownBuilderTest : public GameTest {
+protected:
+    static constexpr int Minute = 60;
+
+    // Seconds of game time since the game began.
+    int GameSeconds();
+    // The record's estate, from its cell in the build menu to the end of its construction. Gives the seconds that it
+    // took; what it still lacks must be within reach.
+    int BuildThroughTheMenu(const ConstructableEstateRecord& record);
+    // A tap a second on each enemy in the settlement.
+    void FightOff();
+    // Nobody goes to a mill unasked, and while the site waits only a storage's own worker brings the mill its supply.
+    void StaffMills();
+    // Taps cannot pierce the boss's plates; the tower's shots can.
+    void StaffTower();
+    // What else the player does each second of the wait.
+    virtual void WhileBuilding() {}
+    // Whether the mill is to work now; one that is not has its workers sent off.
+    virtual bool WantsMill(EstateGroup) { return true; }
+
+private:
+    bool IsShown(std::string_view path);
+    void GiveOneWorker(EstateGroup group);
+    void TakeWorkersFrom(EstateGroup group);
+    std::string Delivered();
+};
+
+} // namespace greenhold::settlement
