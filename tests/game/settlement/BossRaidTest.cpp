@@ -5,6 +5,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/Colors.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/defence/EnemiesFactory.h"
@@ -108,8 +109,13 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     }
     target.Hit(target.Armor.Value() - 1, Bullet, {});
     EXPECT_TRUE(IsIn<WalkRaiderBossState>(boss));
+    // Its bar shows the last of its armour over its whole health, and no sliver once the armour is gone.
+    auto& bar = dynamic_cast<ArmoredHpBar&>(*boss.HealthBar());
+    EXPECT_FLOAT_EQ(bar.ArmorProgress(), 1 / static_cast<float>(Data().Armor));
+    EXPECT_FLOAT_EQ(bar.Progress(), 1);
     target.Hit(1, Bullet, {});
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
+    EXPECT_FLOAT_EQ(bar.ArmorProgress(), 0);
     EXPECT_FALSE(boss.ArmorIndicator) << "the gauge makes way for the timer";
     EXPECT_TRUE(boss.Owner().Find("Stun")->IsActive());
     EXPECT_FALSE(target.IsHittable) << "the towers leave it";
@@ -134,6 +140,8 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     EXPECT_TRUE(IsIn<WalkRaiderBossState>(boss));
     EXPECT_EQ(target.Health.Value(), health - share);
     EXPECT_EQ(target.Armor.Value(), Data().Armor);
+    EXPECT_FLOAT_EQ(bar.ArmorProgress(), 1);
+    EXPECT_FLOAT_EQ(bar.Progress(), 1 - share / health);
     EXPECT_TRUE(target.IsHittable);
     ASSERT_TRUE(boss.ArmorIndicator);
     EXPECT_FALSE(boss.Owner().Find("Stun")->IsActive());

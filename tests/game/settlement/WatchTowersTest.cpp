@@ -1,8 +1,12 @@
+#include "engine/assets/Content.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/combat/Guns.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/RadiusDisplayer.h"
+#include "game/settlement/defence/towers/BlackWidowShooting.h"
 #include "game/settlement/defence/towers/Defences.h"
 #include "game/settlement/defence/towers/ShootingConstruction.h"
 #include "game/settlement/defence/towers/TowerShooters.h"
@@ -190,6 +194,58 @@ TEST_F(WatchTowersTest, TheTopLevelsGrenadierHurtsRaidersAndDropsHisThrowWhenTak
     Play("wait 1");
     EXPECT_FALSE(Tower().IsManned());
     EXPECT_EQ(grenadesInHand(), 0);
+}
+
+// The marksman takes her own long rifle up the tower. While she has a living raider in her sights a ring lies under
+// it and a line runs from her muzzle to it; once it is dead they follow her next victim or go; taken off, she hides
+// them and puts the rifle down.
+TEST_F(WatchTowersTest, TheMarksmanRingsHerTargetAndDrawsHerAimWhileItLives) {
+    Play("wait 1");
+    LocationSurvivors& survivors = Get<LocationSurvivors>();
+    Survivor& marksman = survivors.AddNewWorker(Content::Load<SurvivorData>("balance/survivors/heroes/black-widow"));
+    Play("wait 1");
+    Tower().Workers.Add(&marksman);
+    Play("wait 25");
+    ASSERT_TRUE(Tower().IsManned());
+    const IWatchTowerShooter& seat = *Tower().MannedSeat();
+    Object& figure = seat.Seated()->Owner();
+    auto* aim = figure.GetInChildren<BlackWidowShooting>();
+    ASSERT_NE(aim, nullptr);
+    const Weapon* rifle = figure.GetInChildren<Weapon>();
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->Owner().Require<Renderer>().Model, &Content::Load<Model>("models/weapons/long-rifle"));
+    Object& marker = *figure.Find("TargetMarker");
+    auto& line = figure.Find("AimingLine")->Require<LineShape>();
+    EXPECT_FALSE(marker.IsActive());
+
+    Play(R"(cheat raid-0
+until log "[WATCH TOWER] WatchTower2 spots" within 90
+wait 0.1)");
+    Destructible* victim = seat.GetShooter()->Victim();
+    ASSERT_NE(victim, nullptr);
+    EXPECT_TRUE(marker.IsActive());
+    // Both were placed before this frame's steps and turns.
+    EXPECT_LT(Distance(marker.Position(), victim->Transform->Position()), 0.3f);
+    ASSERT_TRUE(line.Owner().IsActive());
+    ASSERT_EQ(line.Points.size(), 2u);
+    EXPECT_LT(Distance(line.Points[0], rifle->ShootingPoint->Position()), 0.5f);
+    EXPECT_FLOAT_EQ(line.Points[1].y, BlackWidowShooting::LineEndHeight);
+
+    // Dead, it leaves her sights: the ring moves to the next raider she picks, or goes.
+    const Ref<Destructible> dead = *victim;
+    victim->Hit(victim->Health.Value() + 1000, DamageType::Bullet, victim->Transform->Position());
+    Play("wait 0.05");
+    const Destructible* next = seat.GetShooter()->Victim();
+    ASSERT_NE(next, dead.Get());
+    EXPECT_EQ(marker.IsActive(), next != nullptr);
+    EXPECT_EQ(line.Owner().IsActive(), next != nullptr);
+    if (next) EXPECT_LT(Distance(marker.Position(), next->Transform->Position()), 0.3f);
+
+    Tower().Workers.Remove(&marksman);
+    Play("wait 0.1");
+    EXPECT_FALSE(marker.IsActive());
+    EXPECT_FALSE(line.Owner().IsActive());
+    EXPECT_EQ(figure.GetInChildren<Weapon>(), nullptr);
 }
 
 TEST_F(WatchTowersTest, DefencesListEveryTowerOnce) {

@@ -66,6 +66,9 @@ void RaiderBoss::Init(const RaidBossData& data, ClipPlayer* player, ArmoredDestr
     if (_hpBar) {
         _hpBar->Owner().SetLocalPosition({0, destructible.Height, 0});
         _hpBar->SetProgress(1);
+        if (auto* bar = dynamic_cast<ArmoredHpBar*>(_hpBar.Get()))
+            bar->SetArmorProgress(
+                destructible.MaxArmor > 0 ? Clamp01(destructible.Armor.Value() / destructible.MaxArmor) : 0);
     }
     if (const auto* capsule = Owner().Get<CapsuleCollider>()) ColliderInfo = CapsuleColliderInfo::From(*capsule);
 }
@@ -131,6 +134,8 @@ void RaiderBoss::OnHealthChanged(float health) {
 }
 
 void RaiderBoss::OnArmorChanged(float armor) {
+    if (auto* bar = dynamic_cast<ArmoredHpBar*>(_hpBar.Get()))
+        bar->SetArmorProgress(_destructible->MaxArmor > 0 ? Clamp01(armor / _destructible->MaxArmor) : 0);
     if (_destructible->Health.Value() > 0) {
         ShowArmorIndicator();
         if (ArmorIndicator) ArmorIndicator->SetProgress(Clamp01(armor / _destructible->MaxArmor), true);

@@ -1,6 +1,7 @@
 #include "game/settlement/defence/fighters/FighterStates.h"
 
 #include "engine/base/Time.h"
+#include "game/presentation/combat/Guns.h"
 #include "game/settlement/defence/Destructible.h"
 #include "game/settlement/defence/fighters/FighterBehaviour.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
@@ -36,6 +37,7 @@ Task<> Shooting::Fire() {
         if (isFired || _shot->NormalizedTime() < ShotAt) continue;
         isFired = true;
         _shooter.ApproveShoot();
+        if (Weapon* weapon = _shooter.TryGetWeapon()) weapon->PlayMuzzleFlash();
     }
     _animations.Aiming();
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "game/settlement/construction/Buildings.h"
+#include "game/settlement/defence/towers/BlackWidowShooting.h"
 #include "game/settlement/defence/towers/ShootingConstruction.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/SurvivorAnimators.h"
@@ -69,17 +70,21 @@ void ShooterOnWatchTower::Set(InGameSurvivor& seated, std::unique_ptr<Shooter> s
     IWatchTowerShooter::Set(seated, std::move(shooter));
     Object& body = seated.Owner();
     body.SetRotation(Transform().Rotation() * Quat(glm::radians(Vec3(0, _defaultRotation, 0))));
+    _customShooting = body.GetInChildren<ICustomShooting>();
     if (GatheringAnimator* animator = Animator())
-        animator->SetTool(_defaultWeapon);
+        animator->SetTool(_customShooting ? _customShooting->CustomWeapon() : _defaultWeapon);
     else
         Log::Warning("[WATCH TOWER] Worker {} has no GatheringAnimator", body.Name());
     Loop(_idle);
+    if (_customShooting) _customShooting->Setup(*this);
+    _bonesAim = BonesAim();
 }
 
 void ShooterOnWatchTower::Remove() {
     _shot.CancelWork();
     _isShoot = false;
     if (const Playing shot = std::exchange(_shootingAnimation, nullptr)) shot->Stop();
+    if (const Ref<ICustomShooting> custom = std::exchange(_customShooting, nullptr)) custom->Clear();
     if (GatheringAnimator* animator = Animator()) animator->RemoveTool();
     IWatchTowerShooter::Remove();
 }
@@ -119,6 +124,7 @@ void ShooterOnWatchTower::Aim(const Destructible& victim) {
     if (SqrLength(way) < 0.0001f) return;
     const Quat target = Quat(glm::radians(Vec3(0, AimOffsetDegrees, 0))) * LookRotation(glm::normalize(way));
     TurnTowards(target, _rotationSpeed);
+    _bonesAim.Aim(_seated->Owner(), *victim.Transform);
 }
 
 void ShooterOnWatchTower::TurnTowards(Quat rotation, float degreesPerSecond) {

@@ -9,11 +9,13 @@
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/defence/Shooter.h"
+#include "game/settlement/defence/towers/BonesAim.h"
 #include "game/settlement/survivors/WorkType.h"
 
 namespace greenhold::settlement {
 
 class GatheringAnimator;
+class ICustomShooting;
 class InGameSurvivor;
 
 // One seat of a tower's level view, where a worker keeps watch. The tower seats him and arms the seat with a shooter;
@@ -78,6 +80,8 @@ private:
 
     bool _isShoot = false;
     Playing _shootingAnimation;
+    BonesAim _bonesAim;
+    Ref<ICustomShooting> _customShooting;
     Scope _shot{this};
 
     DESCRIBE(ShooterOnWatchTower, (IWatchTowerShooter), _rotationSpeed, _idle, _aiming, _shootAnim, _defaultWeapon,
