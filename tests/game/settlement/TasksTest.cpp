@@ -1,4 +1,5 @@
 #include "engine/assets/Content.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -107,25 +108,42 @@ TEST_F(TasksTest, EachKindCompletesOnItsOwnStatisticFromWhereItsBlockStarted) {
     EXPECT_TRUE(runner.IsCompleted(*list[4]));
 }
 
-TEST_F(TasksTest, ADefendTasksGoShowsTheFirstWayOfTheRaids) {
-    const auto& settings = Settings("      - {type: DefendRaidTask, id: raid, goal: 1}\n");
-    InGameTasksRunner& runner = Runner(settings);
-    runner.SetTasksBlock(0);
+TEST_F(TasksTest, AGoWithNothingToPointAtShowsWhereTheEnemiesComeFrom) {
     const auto& ways = Get<TowerDefenceRunner>().Ways();
     const auto first = std::ranges::find_if(ways, [](const Ref<TDWay>& way) { return way->Index == 0; });
     ASSERT_NE(first, ways.end());
-    const Vec3 target = (*first)->CameraPosition();
-    auto& camera = Get<CameraController>();
-    // How far the middle of the view is from the way's point, along the ground.
-    const auto offset = [&] {
-        const Vec3 centre = camera.GetCameraCenterWorldPosition();
-        return Distance(Vec3(centre.x, 0, centre.z), Vec3(target.x, 0, target.z));
+    const auto place = [](std::string_view name) {
+        const Object* found = Global<World>().FindObject(name);
+        return found ? found->Position() : Vec3{};
     };
-    ASSERT_GT(offset(), 5);
-
-    runner.Ping(*settings.Blocks[0].List[0]);
-    Play("wait 1.2");
-    EXPECT_LT(offset(), 1.5f);
+    const struct {
+        std::string_view task;
+        Vec3 target;
+    } cases[] = {
+        {"{type: DefendRaidTask, id: raid, goal: 1}", (*first)->CameraPosition()},
+        {"{type: KillEnemyTask, id: bugs, enemy: Insect, goal: 1}", place("env_SpiderRoach_Nest_SPAWN_Point")},
+        {"{type: KillEnemyTask, id: ghouls, enemy: Ghoul, goal: 1}", place("env_Ghoul_Cave_SPAWN_Point")},
+    };
+    auto& camera = Get<CameraController>();
+    for (const auto& [task, target] : cases) {
+        SCOPED_TRACE(task);
+        ASSERT_NE(target, Vec3{}) << "the scene has the place";
+        const auto& settings = Settings(fmt::format("      - {}\n", task));
+        InGameTasksRunner& runner = Runner(settings);
+        runner.SetTasksBlock(0);
+        // How far the middle of the view is from the place, along the ground.
+        const auto offset = [&, target] {
+            const Vec3 centre = camera.GetCameraCenterWorldPosition();
+            return Distance(Vec3(centre.x, 0, centre.z), Vec3(target.x, 0, target.z));
+        };
+        camera.LookAt({0, 0, 0}, 0);
+        Play("wait 0.1");
+        ASSERT_GT(offset(), 5);
+        ASSERT_EQ(Get<Enemies>().GetEnemies().begin(), Get<Enemies>().GetEnemies().end());
+        runner.Ping(*settings.Blocks[0].List[0]);
+        Play("wait 1.2");
+        EXPECT_LT(offset(), 1.5f);
+    }
 }
 
 TEST_F(TasksTest, ATaskAlreadyMetByItsEarlierTotalIsTrackedFromItsStartValueAndTellsWhenItIsDone) {
