@@ -173,6 +173,8 @@ class LevelsOverPopup : public GameTest {};
 TEST_F(LevelsOverPopup, ItOpensAsTheLastLevelIsWonAndOnlyOnce) {
     Enter("Main");
     Get<BattleLevelsProgression>().SetLevel(30);
+    Play("wait 1.2"); // the campaign's triggers look once a second
+    DismissNewFeatures();
     Play("until visible BattleLevelsOverPopup\n tap \"Onwards!\"\n until hidden BattleLevelsOverPopup");
     Play("restart\n until scene Main\n wait 2\n expect hidden BattleLevelsOverPopup");
 }

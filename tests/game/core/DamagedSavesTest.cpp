@@ -132,24 +132,28 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             wait 0.5
             tap SquadBuildingPanel/StartButton)");
     // The squad is kept from the first battle. A lone hero who does not steer loses the second, so the cheat wins them.
-    const std::string_view winAndGoBack = R"(wait 3
+    const std::string_view win = R"(wait 3
             cheat battle-victory
             until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
             tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
             until scene Main within 30
-            wait 2
-            tap MainPanel/BattleMapButton
+            wait 2)";
+    const std::string_view goBack = R"(tap MainPanel/BattleMapButton
             until visible Swords within 10
             wait 1
             tap LevelStart
             until scene New_Battle within 30
             wait 1)";
-    Play(winAndGoBack);
+    Play(win);
+    // The first victory brings the chest shop and the battles, each presented by a popup.
+    DismissNewFeatures();
+    Play(goBack);
     // The second battle opens with a chat.
     Play(
         "until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel/StartButton within 5\n"
         " tap SquadBuildingPanel/StartButton");
-    Play(winAndGoBack);
+    Play(win);
+    Play(goBack);
     Play("tap SquadBuildingPanel/StartButton");
     Play(R"(wait 3
             cheat battle-victory

@@ -243,6 +243,8 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
     Record("CAMPFIRE_1").Conditions = {Get<LevelEstates>().GetRecord("CLEAR_EXPEDITION_2")->Estate};
     Get<BattleLevelsProgression>().SetLevel(5);
     Buy({"CLEAR_EXPEDITION_1"});
+    Play("wait 1.2"); // the campaign's triggers look once a second
+    DismissNewFeatures();
     Play(R"(wait 1
             tap CraftButton
             until visible "Win battle 9 to get the next part!"
