@@ -195,6 +195,43 @@ TEST_F(TasksTest, CollectingLeavesRawMaterialsToTheBankAndTheChestTriplesAfterAn
     EXPECT_EQ(runner.GetChestReward().At(SupplyType::Caps), 100) << "past the end, the last block's chest";
 }
 
+TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    DismissNewFeatures();
+    ASSERT_EQ(Scene().Active().size(), 2u);
+    for (const InGameTask* task : Scene().Active()) Scene().SetCompletedCheat(*task);
+    auto& windows = Get<WindowsManager>();
+    auto& window = dynamic_cast<InGameTasksWindow&>(windows.GetWindow(WindowKey::TasksWindow));
+    const auto placeholder = [] { return Global<World>().FindObject("Body/List/Placeholder"); };
+    for (const bool closesEarly : {false, true}) {
+        SCOPED_TRACE(closesEarly ? "closed during the removal" : "left open");
+        windows.Open(WindowKey::TasksWindow);
+        Play("until visible TasksWindow/List/GetButton within 3\n wait 0.5");
+        ASSERT_FALSE(window.Items.empty());
+        const Ref<InGameTaskItem> leaving = window.Items.front().second;
+        const Vec3 firstPlace = leaving->Owner().Position();
+        const Object* next = window.Items.size() > 1 ? &window.Items[1].second->Owner() : nullptr;
+        const Vec3 nextPlace = next ? next->Position() : Vec3{};
+        leaving->ShownButton().Click();
+        Play("wait 1");
+        ASSERT_TRUE(placeholder()) << "the gap is held";
+        if (next) EXPECT_LT(Distance(next->Position(), nextPlace), 0.01f) << "the next card waits in its place";
+        if (closesEarly) {
+            Play("tap TasksWindow/Frame/CloseButton\n until hidden TasksWindow within 2\n wait 1");
+            EXPECT_FALSE(placeholder());
+            EXPECT_EQ(Scene().CollectedCount(), 2);
+            break;
+        }
+        Play("wait 3");
+        EXPECT_FALSE(placeholder()) << "the gap has closed";
+        ASSERT_TRUE(next);
+        EXPECT_LT(Distance(next->Position(), firstPlace), 0.01f) << "the next card has taken the first one's place";
+        EXPECT_EQ(window.Items.size(), 1u);
+        Play("tap TasksWindow/Frame/CloseButton\n until hidden TasksWindow within 2");
+    }
+}
+
 TEST_F(TasksTest, TheBankDeliversItsTypesKeepsATenthAndFillsStepByStep) {
     InGameTasksRunner& runner = Scene();
     auto& bank = Get<TaskPiggyBankSystem>();

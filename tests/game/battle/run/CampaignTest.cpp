@@ -22,6 +22,7 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/story/BattleDialogues.h"
 #include "support/GameTest.h"
 
@@ -183,6 +184,8 @@ protected:
         // A defeat leads to the heroes shop, which the player closes.
         for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
         Play(fmt::format("wait {}", 1 + 0.37f * static_cast<float>(attempt)));
+        // The first victory presents the chest shop and the battles.
+        if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup)) DismissNewFeatures();
         SetOutFromRoad();
         Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
