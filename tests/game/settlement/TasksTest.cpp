@@ -6,6 +6,7 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/defence/CombatStatistic.h"
@@ -14,6 +15,7 @@
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
+#include "game/settlement/production/WaterConverterView.h"
 #include "game/settlement/tasks/InGameTasks.h"
 #include "game/settlement/tasks/TaskKinds.h"
 #include "game/settlement/tasks/TaskPiggyBank.h"
@@ -346,6 +348,8 @@ TEST_F(TasksTest, AWatchThatCameIsKeptAndANextLevelTaskKeepsItsTarget) {
 class TasksPlayer : public GameTest {
 protected:
     static constexpr int Minute = 60;
+    // Past these the campaign asks for battles that a lone hero who never steers loses.
+    static constexpr int BlocksToPlay = 4;
 
     void SetUp() override { Enter("Main"); }
     int Now() { return Get<GameTimeService>().ElapsedSeconds; }
@@ -370,8 +374,30 @@ protected:
         DismissNewFeatures();
     }
 
+    bool Sees(std::string_view target) {
+        try {
+            Play(fmt::format("expect visible {}", target));
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
+    // A story that takes the screen asks the player's part in it: the ghoul at the new tower is tapped to death, its
+    // buttons and its chat are tapped through.
+    void TakePartInTheStory() {
+        for (int turn = 0; turn < 240 && !Sees("MainPanel/TasksButton"); ++turn) {
+            if (Sees("TowerGhoul")) Play("tap TowerGhoul\n wait 0.3");
+            for (const std::string_view button : {R"("Back to work")", "Skip"})
+                if (Sees(button)) Play(fmt::format("tap {}\n wait 0.5", button));
+            if (Sees(R"("This camp is ours!")")) Play("wait 1\n tap 0.5 0.5");
+            Play("wait 0.5");
+        }
+    }
+
     // One look at the tasks, and what it asks.
     void FollowTheTasks() {
+        TakePartInTheStory();
         Play("until visible MainPanel/TasksButton within 20\n tap MainPanel/TasksButton\n wait 1.2");
         if (Runner().IsChestReady()) {
             Play(R"(tap TasksWindow/ChestButton
@@ -434,22 +460,49 @@ protected:
     }
 
     std::size_t _turn = 0;
+    int _waterFetched = 0;
 
     void KeepTheEnemiesOff() {
         for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
     }
+
+    // The purifier's marker, once it is up, is tapped as soon as it is seen: upgrades are paid in water.
+    void FetchWater() {
+        const auto* view = FindComponent<WaterConverterView>();
+        InWorldIndicator* marker = view ? view->Indicator() : nullptr;
+        if (!marker || !marker->Owner().IsActiveInHierarchy() || IsAnyWindowOpen()) return;
+        marker->Owner().SetName("WaterMarker");
+        Get<CameraController>().LookAt(view->Owner().Position(), 0.3f);
+        Play("wait 1");
+        // One still fading in, or under a bar, is tapped the next time round.
+        try {
+            if (!marker->Owner().IsActiveInHierarchy()) return;
+            Play("tap WaterMarker\n wait 0.5");
+            ++_waterFetched;
+        } catch (const Error& unseen) {
+            fmt::print("{}:{:02} no water yet: {}\n", Now() / Minute, Now() % Minute, unseen.what());
+        }
+    }
+
+    bool IsAnyWindowOpen() {
+        for (const WindowKey key :
+             {WindowKey::TasksWindow, WindowKey::CraftWindow, WindowKey::Upgrades, WindowKey::NewFeatureUnlockedPopup})
+            if (IsOpen(key)) return true;
+        return false;
+    }
 };
 
-TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBlocks) {
+TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstFourBlocks) {
     BuildTheFirstTwo();
     int block = Runner().CurrentBlockId(), since = Now();
-    while (Runner().CurrentBlockId() < 3) {
+    while (Runner().CurrentBlockId() < BlocksToPlay) {
         ASSERT_LT(Now(), 150 * Minute) << "stuck in block " << block;
         FollowTheTasks();
         for (int second = 0; second < 10; ++second) {
             KeepTheEnemiesOff();
             Play("wait 1");
         }
+        FetchWater();
         DismissNewFeatures();
         if (Runner().CurrentBlockId() != block) {
             fmt::print("block {} took {}:{:02}\n", block + 1, (Now() - since) / Minute, (Now() - since) % Minute);
@@ -458,6 +511,8 @@ TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBloc
         }
     }
     EXPECT_GE(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1) << "the second block asked for a battle won";
+    EXPECT_GT(_waterFetched, 0) << "the fourth block's upgrade is paid in water";
+    fmt::print("water fetched {} times\n", _waterFetched);
 }
 
 } // namespace
