@@ -174,6 +174,8 @@ class LevelsOverPopup : public GameTest {};
 TEST_F(LevelsOverPopup, ItOpensAsTheLastLevelIsWonAndOnlyOnce) {
     Enter("Main");
     Get<BattleLevelsProgression>().SetLevel(30);
+    Play("wait 1.2"); // the campaign's triggers look once a second
+    DismissNewFeatures();
     // Rusty's keys lie behind the last level, so the camper's quest opens its panel over the popup first.
     Play(
         "until visible BattleLevelsOverPopup\n until visible mission-panel within 3\n wait 1\n tap mission-panel\n"

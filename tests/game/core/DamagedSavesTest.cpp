@@ -145,6 +145,8 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             until scene New_Battle within 30
             wait 1)";
     Play(win);
+    // The first victory brings the chest shop and the battles, each presented by a popup.
+    DismissNewFeatures();
     Play(goBack);
     // The second battle opens with a chat.
     Play(

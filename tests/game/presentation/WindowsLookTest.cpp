@@ -110,8 +110,15 @@ const Stop BattleStops[] = {
     {"lineup-chosen", "tap Cards/Scroller/Content/Zezeziv\n wait 1"},
     {"fight", "tap SquadBuildingPanel/StartButton\n until visible GamePanel/Top/Counter within 5\n wait 3"},
     {"victory", "until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 150\n wait 1"},
-    {"chests", R"(tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
-                  until scene Main within 30
+    {"chest shop presented", R"(tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                                until scene Main within 30
+                                until visible NewFeatureUnlockedPopup/Body/Shop within 10
+                                wait 2.5)"},
+    {"battles presented", R"(tap NewFeatureUnlockedPopup/Backdrop
+                             until visible NewFeatureUnlockedPopup/Body/Fight within 10
+                             wait 2.5)"},
+    {"chests", R"(tap NewFeatureUnlockedPopup/Backdrop
+                  until hidden NewFeatureUnlockedPopup within 5
                   until visible MainPanel/TreasuresShopButton within 5
                   wait 1
                   tap MainPanel/TreasuresShopButton
@@ -127,6 +134,13 @@ const Stop DefeatStops[] = {
                   cheat battle-set-level 10
                   restart
                   until scene Main within 60
+                  until visible NewFeatureUnlockedPopup/Body/Shop within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/Fight within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
+                  until hidden NewFeatureUnlockedPopup within 5
                   wait 2
                   until visible HeroesShopButton/hand within 10
                   tap HeroesShopButton

@@ -244,6 +244,8 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
     SkipHeroesWalkthrough();
     Get<BattleLevelsProgression>().SetLevel(5);
     Buy({"CLEAR_EXPEDITION_1"});
+    Play("wait 1.2"); // the campaign's triggers look once a second
+    DismissNewFeatures();
     Play(R"(wait 1
             tap CraftButton
             until visible "Win battle 8 to get the next part!"

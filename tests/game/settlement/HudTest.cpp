@@ -1,6 +1,8 @@
 #include "engine/assets/Content.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -279,7 +281,11 @@ TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
     Build("CAMPFIRE_1");
     Build("WOOD_STORAGE_1");
     Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n wait 1.5\n tap NewFeatureUnlockedPopup/Backdrop");
-    Play("wait 0.2\n tap NewFeatureUnlockedPopup/Backdrop\n wait 1.4");
+    // Mid-flight it is in sight, bowing over the screen on its way.
+    Play(
+        "wait 0.2\n tap NewFeatureUnlockedPopup/Backdrop\n wait 0.5\n expect visible "
+        "NewFeatureUnlockedPopup/Body/Tasks");
+    Play("wait 0.9");
     const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
     const Object& icon = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Tasks");
     EXPECT_LT(Distance(icon.Position(), panel.TasksButton().Owner().Position()), 1) << "it has landed";
@@ -288,6 +294,22 @@ TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
         "wait 0.9\n expect visible NewFeatureUnlockedPopup/Body/Tasks\n until hidden NewFeatureUnlockedPopup within "
         "0.5\n wait 0.1");
     EXPECT_EQ(Get<InGameTasksRunner>().Active().size(), 2u) << "the tasks began once the popup had closed";
+}
+
+TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopAndThenTheBattlesEachOnItsButton) {
+    const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
+    Play("wait 1\n expect hidden MainPanel/TreasuresShopButton");
+    Get<BattleLevelsProgression>().SetLevel(1);
+    Play("until visible NewFeatureUnlockedPopup/Body/Shop within 2\n expect hidden NewFeatureUnlockedPopup/Body/Fight");
+    EXPECT_TRUE(panel.TreasuresShopButton().Owner().IsActiveInHierarchy()) << "its button comes with the popup";
+    Play("wait 1.5\n expect visible \"Chest shop\"\n tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
+    const Object& shop = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Shop");
+    EXPECT_LT(Distance(shop.Position(), panel.TreasuresShopButton().Owner().Position()), 1);
+    Play("until visible NewFeatureUnlockedPopup/Body/Fight within 2\n expect hidden NewFeatureUnlockedPopup/Body/Shop");
+    Play("wait 1.5\n expect visible \"Battles\"\n tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
+    const Object& fight = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Fight");
+    EXPECT_LT(Distance(fight.Position(), panel.BattleMapButton().Owner().Position()), 1);
+    Play("until hidden NewFeatureUnlockedPopup within 1\n wait 1\n expect hidden NewFeatureUnlockedPopup");
 }
 
 } // namespace

@@ -229,6 +229,10 @@ TEST_F(Logistics, TheSiteAsksUntilItHasItsPriceAndWhatReachesItIsCounted) {
     Stored(Wood).Remove(1);
     Play("restart\n until scene Main");
     EXPECT_EQ(Get<SuppliesStatistic>().GatheredOf(Wood), price + 3);
+    // The gathering tasks count from it, so a kill takes nothing back.
+    Stored(Wood).PutImmediately(Wood, 2);
+    Play("wait 0.1\n kill\n until scene Main");
+    EXPECT_EQ(Get<SuppliesStatistic>().GatheredOf(Wood), price + 5);
 }
 
 TEST_F(Logistics, ExtraSuppliesShowUntilTheLastIsTaken) {

@@ -120,6 +120,7 @@ TEST_F(SurvivorsTest, EachUnlockedHeroMovesInOnceAndIsBackAfterARestart) {
     Get<BattleLevelsProgression>().Next();
     std::vector unlocked{HeroName::Zezeziv};
     Play("wait 1.5");
+    DismissNewFeatures();
     for (const auto& [name, hero] : Get<HeroesStorage>().AllHeroes()) {
         if (Get<HeroesStorage>().IsUnlocked(name)) continue;
         Get<HeroesStorage>().UnlockHero(name);

@@ -1,10 +1,12 @@
 #include "engine/assets/Content.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/defence/CombatStatistic.h"
@@ -13,6 +15,7 @@
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/SuppliesStatistic.h"
+#include "game/settlement/production/WaterConverterView.h"
 #include "game/settlement/tasks/InGameTasks.h"
 #include "game/settlement/tasks/TaskKinds.h"
 #include "game/settlement/tasks/TaskPiggyBank.h"
@@ -107,25 +110,42 @@ TEST_F(TasksTest, EachKindCompletesOnItsOwnStatisticFromWhereItsBlockStarted) {
     EXPECT_TRUE(runner.IsCompleted(*list[4]));
 }
 
-TEST_F(TasksTest, ADefendTasksGoShowsTheFirstWayOfTheRaids) {
-    const auto& settings = Settings("      - {type: DefendRaidTask, id: raid, goal: 1}\n");
-    InGameTasksRunner& runner = Runner(settings);
-    runner.SetTasksBlock(0);
+TEST_F(TasksTest, AGoWithNothingToPointAtShowsWhereTheEnemiesComeFrom) {
     const auto& ways = Get<TowerDefenceRunner>().Ways();
     const auto first = std::ranges::find_if(ways, [](const Ref<TDWay>& way) { return way->Index == 0; });
     ASSERT_NE(first, ways.end());
-    const Vec3 target = (*first)->CameraPosition();
-    auto& camera = Get<CameraController>();
-    // How far the middle of the view is from the way's point, along the ground.
-    const auto offset = [&] {
-        const Vec3 centre = camera.GetCameraCenterWorldPosition();
-        return Distance(Vec3(centre.x, 0, centre.z), Vec3(target.x, 0, target.z));
+    const auto place = [](std::string_view name) {
+        const Object* found = Global<World>().FindObject(name);
+        return found ? found->Position() : Vec3{};
     };
-    ASSERT_GT(offset(), 5);
-
-    runner.Ping(*settings.Blocks[0].List[0]);
-    Play("wait 1.2");
-    EXPECT_LT(offset(), 1.5f);
+    const struct {
+        std::string_view task;
+        Vec3 target;
+    } cases[] = {
+        {"{type: DefendRaidTask, id: raid, goal: 1}", (*first)->CameraPosition()},
+        {"{type: KillEnemyTask, id: bugs, enemy: Insect, goal: 1}", place("env_SpiderRoach_Nest_SPAWN_Point")},
+        {"{type: KillEnemyTask, id: ghouls, enemy: Ghoul, goal: 1}", place("env_Ghoul_Cave_SPAWN_Point")},
+    };
+    auto& camera = Get<CameraController>();
+    for (const auto& [task, target] : cases) {
+        SCOPED_TRACE(task);
+        ASSERT_NE(target, Vec3{}) << "the scene has the place";
+        const auto& settings = Settings(fmt::format("      - {}\n", task));
+        InGameTasksRunner& runner = Runner(settings);
+        runner.SetTasksBlock(0);
+        // How far the middle of the view is from the place, along the ground.
+        const auto offset = [&, target] {
+            const Vec3 centre = camera.GetCameraCenterWorldPosition();
+            return Distance(Vec3(centre.x, 0, centre.z), Vec3(target.x, 0, target.z));
+        };
+        camera.LookAt({0, 0, 0}, 0);
+        Play("wait 0.1");
+        ASSERT_GT(offset(), 5);
+        ASSERT_EQ(Get<Enemies>().GetEnemies().begin(), Get<Enemies>().GetEnemies().end());
+        runner.Ping(*settings.Blocks[0].List[0]);
+        Play("wait 1.2");
+        EXPECT_LT(offset(), 1.5f);
+    }
 }
 
 TEST_F(TasksTest, ATaskAlreadyMetByItsEarlierTotalIsTrackedFromItsStartValueAndTellsWhenItIsDone) {
@@ -175,6 +195,43 @@ TEST_F(TasksTest, CollectingLeavesRawMaterialsToTheBankAndTheChestTriplesAfterAn
     EXPECT_TRUE(runner.IsFinished());
     EXPECT_THAT(runner.Active(), testing::IsEmpty());
     EXPECT_EQ(runner.GetChestReward().At(SupplyType::Caps), 100) << "past the end, the last block's chest";
+}
+
+TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    DismissNewFeatures();
+    ASSERT_EQ(Scene().Active().size(), 2u);
+    for (const InGameTask* task : Scene().Active()) Scene().SetCompletedCheat(*task);
+    auto& windows = Get<WindowsManager>();
+    auto& window = dynamic_cast<InGameTasksWindow&>(windows.GetWindow(WindowKey::TasksWindow));
+    const auto placeholder = [] { return Global<World>().FindObject("Body/List/Placeholder"); };
+    for (const bool closesEarly : {false, true}) {
+        SCOPED_TRACE(closesEarly ? "closed during the removal" : "left open");
+        windows.Open(WindowKey::TasksWindow);
+        Play("until visible TasksWindow/List/GetButton within 3\n wait 0.5");
+        ASSERT_FALSE(window.Items.empty());
+        const Ref<InGameTaskItem> leaving = window.Items.front().second;
+        const Vec3 firstPlace = leaving->Owner().Position();
+        const Object* next = window.Items.size() > 1 ? &window.Items[1].second->Owner() : nullptr;
+        const Vec3 nextPlace = next ? next->Position() : Vec3{};
+        leaving->ShownButton().Click();
+        Play("wait 1");
+        ASSERT_TRUE(placeholder()) << "the gap is held";
+        if (next) EXPECT_LT(Distance(next->Position(), nextPlace), 0.01f) << "the next card waits in its place";
+        if (closesEarly) {
+            Play("tap TasksWindow/Frame/CloseButton\n until hidden TasksWindow within 2\n wait 1");
+            EXPECT_FALSE(placeholder());
+            EXPECT_EQ(Scene().CollectedCount(), 2);
+            break;
+        }
+        Play("wait 3");
+        EXPECT_FALSE(placeholder()) << "the gap has closed";
+        ASSERT_TRUE(next);
+        EXPECT_LT(Distance(next->Position(), firstPlace), 0.01f) << "the next card has taken the first one's place";
+        EXPECT_EQ(window.Items.size(), 1u);
+        Play("tap TasksWindow/Frame/CloseButton\n until hidden TasksWindow within 2");
+    }
 }
 
 TEST_F(TasksTest, TheBankDeliversItsTypesKeepsATenthAndFillsStepByStep) {
@@ -291,6 +348,8 @@ TEST_F(TasksTest, AWatchThatCameIsKeptAndANextLevelTaskKeepsItsTarget) {
 class TasksPlayer : public GameTest {
 protected:
     static constexpr int Minute = 60;
+    // Past these the campaign asks for battles that a lone hero who never steers loses.
+    static constexpr int BlocksToPlay = 4;
 
     void SetUp() override { Enter("Main"); }
     int Now() { return Get<GameTimeService>().ElapsedSeconds; }
@@ -315,8 +374,30 @@ protected:
         DismissNewFeatures();
     }
 
+    bool Sees(std::string_view target) {
+        try {
+            Play(fmt::format("expect visible {}", target));
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
+    // A story that takes the screen asks the player's part in it: the ghoul at the new tower is tapped to death, its
+    // buttons and its chat are tapped through.
+    void TakePartInTheStory() {
+        for (int turn = 0; turn < 240 && !Sees("MainPanel/TasksButton"); ++turn) {
+            if (Sees("TowerGhoul")) Play("tap TowerGhoul\n wait 0.3");
+            for (const std::string_view button : {R"("Back to work")", "Skip"})
+                if (Sees(button)) Play(fmt::format("tap {}\n wait 0.5", button));
+            if (Sees(R"("This camp is ours!")")) Play("wait 1\n tap 0.5 0.5");
+            Play("wait 0.5");
+        }
+    }
+
     // One look at the tasks, and what it asks.
     void FollowTheTasks() {
+        TakePartInTheStory();
         Play("until visible MainPanel/TasksButton within 20\n tap MainPanel/TasksButton\n wait 1.2");
         if (Runner().IsChestReady()) {
             Play(R"(tap TasksWindow/ChestButton
@@ -379,22 +460,49 @@ protected:
     }
 
     std::size_t _turn = 0;
+    int _waterFetched = 0;
 
     void KeepTheEnemiesOff() {
         for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(5, DamageType::PlayerTap, {});
     }
+
+    // The purifier's marker, once it is up, is tapped as soon as it is seen: upgrades are paid in water.
+    void FetchWater() {
+        const auto* view = FindComponent<WaterConverterView>();
+        InWorldIndicator* marker = view ? view->Indicator() : nullptr;
+        if (!marker || !marker->Owner().IsActiveInHierarchy() || IsAnyWindowOpen()) return;
+        marker->Owner().SetName("WaterMarker");
+        Get<CameraController>().LookAt(view->Owner().Position(), 0.3f);
+        Play("wait 1");
+        // One still fading in, or under a bar, is tapped the next time round.
+        try {
+            if (!marker->Owner().IsActiveInHierarchy()) return;
+            Play("tap WaterMarker\n wait 0.5");
+            ++_waterFetched;
+        } catch (const Error& unseen) {
+            fmt::print("{}:{:02} no water yet: {}\n", Now() / Minute, Now() % Minute, unseen.what());
+        }
+    }
+
+    bool IsAnyWindowOpen() {
+        for (const WindowKey key :
+             {WindowKey::TasksWindow, WindowKey::CraftWindow, WindowKey::Upgrades, WindowKey::NewFeatureUnlockedPopup})
+            if (IsOpen(key)) return true;
+        return false;
+    }
 };
 
-TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBlocks) {
+TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstFourBlocks) {
     BuildTheFirstTwo();
     int block = Runner().CurrentBlockId(), since = Now();
-    while (Runner().CurrentBlockId() < 3) {
+    while (Runner().CurrentBlockId() < BlocksToPlay) {
         ASSERT_LT(Now(), 150 * Minute) << "stuck in block " << block;
         FollowTheTasks();
         for (int second = 0; second < 10; ++second) {
             KeepTheEnemiesOff();
             Play("wait 1");
         }
+        FetchWater();
         DismissNewFeatures();
         if (Runner().CurrentBlockId() != block) {
             fmt::print("block {} took {}:{:02}\n", block + 1, (Now() - since) / Minute, (Now() - since) % Minute);
@@ -403,6 +511,8 @@ TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstThreeBloc
         }
     }
     EXPECT_GE(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1) << "the second block asked for a battle won";
+    EXPECT_GT(_waterFetched, 0) << "the fourth block's upgrade is paid in water";
+    fmt::print("water fetched {} times\n", _waterFetched);
 }
 
 } // namespace

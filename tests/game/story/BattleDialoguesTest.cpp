@@ -45,6 +45,7 @@ TEST_F(BattleDialoguesTest, TheFirstUntoldChatWhoseConditionHoldsIsDueAndIsToldO
 // next time the squad goes straight to it.
 TEST_F(BattleDialoguesTest, TheSecondBattleOpensWithItsChatOnce) {
     Play("until scene Main\n cheat battle-set-level 2\n restart\n until scene Main within 60\n wait 2");
+    DismissNewFeatures();
     SetOutFromRoad();
     Play(
         " until visible \"COWGHOUL\" within 5\n expect hidden SquadBuildingPanel\n"

@@ -4,6 +4,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
+#include "engine/particles/ParticleImage.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,7 +19,8 @@ namespace greenhold::settlement {
 namespace {
 
 constexpr float BackgroundAlpha = 0.85f;
-constexpr float ArcHeight = 20;
+// How far the flight bows up at its middle, in the canvas's units.
+constexpr float ArcHeight = 240;
 constexpr float CloseWait = 1;
 
 class NewFeatureUnlockedInstaller : public Installer {
@@ -70,9 +72,12 @@ void NewFeatureUnlockedPopup::Inject(MainPanel& mainPanel, const NewFeatureUnloc
 
 void NewFeatureUnlockedPopup::CheckContent() const {
     Window::CheckContent();
-    if (!_title || !_body || !_footer || !_carNameContainer || !_background || !_titleText || !_featureName ||
-        !_titleDescriptionText || !_carTitle || !_carDescription || !_dismissButton)
-        throw Error("The popup needs its title, body, footer, carNameContainer, background, texts and dismissButton");
+    if (!_title || !_body || !_bodyGlow || !_footer || !_sparks || !_carNameContainer || !_background || !_titleText ||
+        !_featureName || !_titleDescriptionText || !_carTitle || !_carDescription || !_dismissButton ||
+        !_starsTrailParticle)
+        throw Error(
+            "The popup needs its title, body, bodyGlow, footer, sparks, carNameContainer, background, texts, "
+            "dismissButton and starsTrailParticle");
 }
 
 void NewFeatureUnlockedPopup::OnCreate() {
@@ -94,7 +99,10 @@ void NewFeatureUnlockedPopup::Reset() {
     _body->Owner().SetLocalScale(Vec3(0));
     _footer->Alpha = 0;
     _carNameContainer->Alpha = 0;
+    _sparks->Alpha = 0;
+    _bodyGlow->Owner().SetLocalScale(Vec3(1));
     _background->SetAlpha(BackgroundAlpha);
+    ParkTrail();
     if (_currentFeature) {
         const InitialState& state = _featureStates.At(_currentType);
         _currentFeature->SetAnchoredPosition(state.Position);
@@ -117,13 +125,23 @@ void NewFeatureUnlockedPopup::ShowFeature(NewFeatureType type) {
     // A type without its picture is a fault of the content, which the check of its config names.
     _currentFeature = _features.At(type);
     _currentFeature->Owner().SetActive(true);
+    // Its button comes with it, so that the flight ends where the button stays.
+    TargetOf(type).Owner().SetActive(true);
 
     const bool isCar = car != nullptr;
     Tween::Sequence(&_showing)
         .Append(Tween::Scale(&_showing, &_title->Owner(), 1.f, _titleShowDuration).Ease(Ease::InOutSine))
         .Append(Tween::Scale(&_showing, &_body->Owner(), 1.f, _bodyShowDuration).Ease(Ease::InOutSine))
         .Append(Tween::To(&_showing, isCar ? _carNameContainer : _footer, &CanvasGroup::Alpha, 1.f, _footerShowDuration)
-                    .Ease(Ease::InOutSine));
+                    .Ease(Ease::InOutSine))
+        .Append(Tween::To(&_showing, _sparks, &CanvasGroup::Alpha, 1.f, _sparksShowDuration).Ease(Ease::InOutSine));
+}
+
+void NewFeatureUnlockedPopup::ParkTrail() {
+    Object& trail = _starsTrailParticle->Owner();
+    trail.SetParent(&Owner());
+    trail.SetSiblingIndex(0);
+    trail.SetActive(false);
 }
 
 Rect& NewFeatureUnlockedPopup::TargetOf(NewFeatureType type) const {
@@ -152,15 +170,28 @@ Task<> NewFeatureUnlockedPopup::Close() {
     Tween::To(this, isCar ? _carNameContainer : _footer, &CanvasGroup::Alpha, 0.f, _footerHideDuration)
         .Delay(_titleHideDuration)
         .Ease(Ease::InOutSine);
+    Tween::To(this, _sparks, &CanvasGroup::Alpha, 0.f, _sparksHideDuration)
+        .Delay(_titleHideDuration)
+        .Ease(Ease::InOutSine);
+    Tween::Scale(this, &_bodyGlow->Owner(), 0.f, _bodyGlowHideDuration).Delay(_titleHideDuration).Ease(Ease::InOutSine);
     co_await Tween::Scale(this, &_title->Owner(), 0.f, _titleHideDuration).Ease(Ease::InOutSine);
-    co_await Delay(_footerHideDuration);
+    co_await Delay(std::max({_footerHideDuration, _sparksHideDuration, _bodyGlowHideDuration}));
+    // The stars trail the icon in its flight.
+    Object& trail = _starsTrailParticle->Owner();
+    trail.SetParent(&_currentFeature->Owner());
+    trail.SetSiblingIndex(0);
+    trail.SetLocalPosition(Vec3(0));
+    trail.SetActive(true);
+    _starsTrailParticle->Play();
     co_await FlyToTarget(_currentFeature, &TargetOf(_currentType));
+    _starsTrailParticle->Stop();
     co_await Tween::To(this, Ref<Graphic>(_background.Get()), &Graphic::Alpha, &Graphic::SetAlpha, 0.f,
                        _backgroundFadeDuration);
     Tween::Scale(this, &_currentFeature->Owner(), 1.2f, _featureScaleAnimationDuration)
         .Ease(Ease::InOutQuad)
         .Loops(2, Loop::Yoyo);
     co_await Delay(CloseWait);
+    ParkTrail();
     TryClose();
 }
 
@@ -168,16 +199,19 @@ Task<> NewFeatureUnlockedPopup::FlyToTarget(Ref<Rect> icon, Ref<Rect> target) {
     const Vec3 start = icon->Owner().Position();
     const Vec3 end = target->Owner().Position();
     const Vec2 fromSize = icon->Size();
-    const Vec2 toSize =
-        target->Size() * Vec2(target->Owner().WorldScale()) / Vec2(icon->Owner().Parent()->WorldScale());
-    co_await Tween::Between(this, 0.f, 1.f, _moveToTargetDuration, [icon, start, end, fromSize, toSize](float t) {
-        if (!icon) return;
-        const float clamped = Clamp01(t);
-        const float arc = 4 * clamped * (1 - clamped) * ArcHeight;
-        icon->Owner().SetPosition(start + (end - start) * clamped + Vec3(0, arc, 0));
-        const float eased = clamped < 0.5f ? 2 * clamped * clamped : 1 - 2 * (1 - clamped) * (1 - clamped);
-        icon->SetSize(fromSize + (toSize - fromSize) * eased);
-    });
+    const Vec3 canvasScale = icon->Owner().Parent()->WorldScale();
+    const Vec2 toSize = target->Size() * Vec2(target->Owner().WorldScale()) / Vec2(canvasScale);
+    // The arc is of the canvas's units, as the sizes are.
+    const float arcHeight = ArcHeight * canvasScale.y;
+    co_await Tween::Between(
+        this, 0.f, 1.f, _moveToTargetDuration, [icon, start, end, fromSize, toSize, arcHeight](float t) {
+            if (!icon) return;
+            const float clamped = Clamp01(t);
+            const float arc = 4 * clamped * (1 - clamped) * arcHeight;
+            icon->Owner().SetPosition(start + (end - start) * clamped + Vec3(0, arc, 0));
+            const float eased = clamped < 0.5f ? 2 * clamped * clamped : 1 - 2 * (1 - clamped) * (1 - clamped);
+            icon->SetSize(fromSize + (toSize - fromSize) * eased);
+        });
 }
 
 } // namespace greenhold::settlement

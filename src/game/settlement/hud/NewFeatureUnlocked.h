@@ -9,6 +9,7 @@
 namespace greenhold {
 class Button;
 class CanvasGroup;
+class ParticleImage;
 class GameObserversUpdater;
 class Panel;
 class Rect;
@@ -104,12 +105,15 @@ private:
     void Reset();
     void ShowFeature(NewFeatureType type);
     Rect& TargetOf(NewFeatureType type) const;
+    void ParkTrail();
     Task<> Close();
     Task<> FlyToTarget(Ref<Rect> icon, Ref<Rect> target);
 
     Ref<Rect> _title;
     Ref<Rect> _body;
+    Ref<Rect> _bodyGlow;
     Ref<CanvasGroup> _footer;
+    Ref<CanvasGroup> _sparks;
     Ref<CanvasGroup> _carNameContainer;
     Ref<Panel> _background;
     Ref<Text> _titleText;
@@ -119,11 +123,16 @@ private:
     Ref<Text> _carDescription;
     Ref<Button> _dismissButton;
     OrderedMap<NewFeatureType, Ref<Rect>> _features;
+    // Trails the icon in its flight; it waits in the popup between flights.
+    Ref<ParticleImage> _starsTrailParticle;
     float _titleShowDuration = 0.25f;
     float _bodyShowDuration = 0.5f;
     float _footerShowDuration = 0.5f;
+    float _sparksShowDuration = 2;
     float _titleHideDuration = 0.25f;
+    float _bodyGlowHideDuration = 0.2f;
     float _footerHideDuration = 0.2f;
+    float _sparksHideDuration = 0.2f;
     float _moveToTargetDuration = 1;
     float _backgroundFadeDuration = 0.3f;
     float _featureScaleAnimationDuration = 0.25f;
@@ -141,9 +150,10 @@ private:
     bool _isHiding = false;
     Scope _showing{this};
 
-    DESCRIBE(NewFeatureUnlockedPopup, (Window), _title, _body, _footer, _carNameContainer, _background, _titleText,
-             _featureName, _titleDescriptionText, _carTitle, _carDescription, _dismissButton, _features,
-             _titleShowDuration, _bodyShowDuration, _footerShowDuration, _titleHideDuration, _footerHideDuration,
+    DESCRIBE(NewFeatureUnlockedPopup, (Window), _title, _body, _bodyGlow, _footer, _sparks, _carNameContainer,
+             _background, _titleText, _featureName, _titleDescriptionText, _carTitle, _carDescription, _dismissButton,
+             _features, _starsTrailParticle, _titleShowDuration, _bodyShowDuration, _footerShowDuration,
+             _sparksShowDuration, _titleHideDuration, _bodyGlowHideDuration, _footerHideDuration, _sparksHideDuration,
              _moveToTargetDuration, _backgroundFadeDuration, _featureScaleAnimationDuration);
 };
 

@@ -30,15 +30,22 @@ int SuppliesStatistic::GatheredOf(SupplyType type) const {
 void SuppliesStatistic::OnAdded(Storage& storage, AddToStorageArgs args) {
     int& count = Gathered[storage.Type()];
     count = SaturateToInt(std::int64_t{count} + args.Amount);
+    Changed.Raise();
 }
 
 LoadingResultType SuppliesStatisticSaves::Load() {
     for (const auto& [type, count] : _saveLoad.Load(SaveKey, SuppliesAmountSDictionary(), SaveGroup::Stats))
         _suppliesStatistic.Gathered[type] = count;
+    // The gathering tasks count from these totals, so a kill must not take back what was gathered.
+    _suppliesStatistic.Changed.Subscribe(this, &SuppliesStatisticSaves::Write);
     return LoadingResultType::OK;
 }
 
 void SuppliesStatisticSaves::OnAppSave() {
+    Write();
+}
+
+void SuppliesStatisticSaves::Write() {
     _saveLoad.Save(SaveKey, _suppliesStatistic.Gathered, SaveGroup::Stats);
 }
 

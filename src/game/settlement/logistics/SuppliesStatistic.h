@@ -23,6 +23,8 @@ public:
     int GatheredOf(SupplyType type) const;
 
     SuppliesAmountSDictionary Gathered;
+    // After each count that grows.
+    Event<> Changed;
 
 private:
     void OnAdded(Storage& storage, AddToStorageArgs args);
@@ -40,6 +42,8 @@ public:
     void OnAppSave() override;
 
 private:
+    void Write();
+
     SuppliesStatistic& _suppliesStatistic;
     ISaveLoad& _saveLoad;
 };

@@ -279,7 +279,14 @@ void KillEnemyTask::Ping(const TaskProgress&) const {
             nearestDistance = distance;
         }
     }
-    if (!nearest) return;
+    if (!nearest) {
+        // None about: the camera goes to where they come from.
+        const char* den = Enemy == EnemyType::Insect  ? "env_SpiderRoach_Nest_SPAWN_Point"
+                          : Enemy == EnemyType::Ghoul ? "env_Ghoul_Cave_SPAWN_Point"
+                                                      : nullptr;
+        if (const Object* found = den ? Global<World>().FindObject(den) : nullptr) _guide->LookAt(found->Position());
+        return;
+    }
     _guide->LookAt(nearest->Transform->Position());
     _guide->TrackInWorld(*nearest->Transform);
     // The first hit is what the hand asked for.

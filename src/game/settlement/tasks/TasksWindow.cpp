@@ -4,12 +4,14 @@
 
 #include "engine/async/Waits.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleImage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/core/ads/AdsButton.h"
@@ -248,6 +250,7 @@ void InGameTasksWindow::RefreshChest() {
     if (_locationLabel) _locationLabel->SetText(Localize(_locationLocKey.Key, _switcher->CompletedLevels() + 1));
     _progressLabel->SetText("{0}/{1}", collected, goal);
     _progress->SetFill(static_cast<float>(collected) / static_cast<float>(goal));
+    RefreshSliderParticles();
     const bool canTravel = _completer->IsTravelAvailable();
     if (_travelButton) _travelButton->Interactable = canTravel;
     if (_headerTravelButton) {
@@ -286,28 +289,98 @@ void InGameTasksWindow::FlyRawMaterials(const SuppliesAmountSDictionary& reward)
     }
 }
 
+void InGameTasksWindow::RefreshSliderParticles() {
+    if (!_sliderParticles) return;
+    const float fill = _progress->Fill();
+    Object& particles = _sliderParticles->Owner();
+    particles.SetActive(fill > 0 && fill < 1);
+    const Rect& bar = _progress->GetRect();
+    if (auto* rect = particles.Get<Rect>()) rect->SetAnchoredPosition({bar.Width() * fill, rect->AnchoredPosition().y});
+}
+
+// The bar's frame lights up once, there and back.
+Task<> InGameTasksWindow::FlashBar() {
+    auto* frame = _progress->Owner().Parent() ? _progress->Owner().Parent()->GetInParents<Graphic>() : nullptr;
+    if (!frame) co_return;
+    const Colour from = frame->GetColour();
+    const Colour to = _chestProgressWhite;
+    co_await Tween::Between(&_removals, 0.f, 1.f, _scaleDownDuration * 0.8f * 0.5f,
+                            [frame = Ref(frame), from, to](float t) {
+                                if (frame) frame->SetColour(from + (to - from) * t);
+                            })
+        .Ease(Ease::InOutSine)
+        .Loops(2, Loop::Yoyo);
+}
+
 Task<> InGameTasksWindow::RemoveCard(Ref<InGameTaskItem> card) {
     const InGameTask* task = card->Task();
     const int id = ++_lastRemoval;
+    Object& owner = card->Owner();
+    auto& cardRect = owner.Require<Rect>();
+    // Holds the card's gap in the list while it leaves, then closes it.
+    Object& placeholder = Object::Create("Placeholder", &_list->Owner());
+    placeholder.SetSiblingIndex(owner.SiblingIndex());
+    auto& gap = placeholder.Add<Rect>();
+    const Vec2 cardSize = cardRect.Size();
+    gap.SetSize(cardSize);
+    cardRect.SetFree(true);
+    Ref<Object> kept = &placeholder;
+    const Colour frameColour = _progress->Owner().Parent() && _progress->Owner().Parent()->GetInParents<Graphic>()
+                                   ? _progress->Owner().Parent()->GetInParents<Graphic>()->GetColour()
+                                   : Colour::White();
     // Runs once: at the end, or at once when the window closes first.
-    _pendingRemovals[id] = [this, card, task] {
+    _pendingRemovals[id] = [this, card, task, kept, frameColour] {
         std::erase_if(Items, [task](const auto& item) { return item.first == task; });
+        if (kept) Destroy(*kept);
+        if (auto* frame = _progress->Owner().Parent() ? _progress->Owner().Parent()->GetInParents<Graphic>() : nullptr)
+            frame->SetColour(frameColour);
         if (card) DropCard(*card);
         RefreshChest();
     };
     // Its tweens are the removal's, so that a window that closes or rebuilds stops them with it.
-    Object& owner = card->Owner();
     const float width = _list->Size().x;
-    co_await Tween::Scale(&_removals, &owner, _cardScaleValue, _scaleCardDuration * 0.5f).Loops(2, Loop::Yoyo);
-    co_await Tween::LocalMoveX(&_removals, &owner, owner.LocalPosition().x - 50, _reverseMoveDuration);
-    co_await Delay(_reverseDelay);
-    co_await Tween::LocalMoveX(&_removals, &owner, owner.LocalPosition().x + width + 100, _moveDuration)
-        .Ease(Ease::InBack);
     const float from = _progress->Fill();
     const float to =
         static_cast<float>(_runner->GetChestProgress()) / static_cast<float>(std::max(1, _runner->GetChestGoalCount()));
-    co_await Tween::Between(&_removals, from, to, _sliderFillDuration, [this](float fill) {
-        _progress->SetFill(fill);
+    ParticleImage* trail = card->Trail();
+    if (trail) trail->Stop();
+    const Ref<ParticleImage> trailRef = trail;
+    const float flightEnds =
+        _scaleUpDuration + _scaleCardDuration + _reverseMoveDuration + _reverseDelay + _moveDuration;
+    const float fillStarts = _scaleUpDuration + _moveDuration + _scaleDownDuration * 0.5f;
+    Tween::Scale(&_removals, &owner, _cardScaleValue, _scaleCardDuration * 0.5f).Loops(2, Loop::Yoyo);
+    Tween::Sequence(&_removals)
+        .InsertCallback(0.5f,
+                        [trailRef] {
+                            if (trailRef) trailRef->Play();
+                        })
+        .Insert(_scaleUpDuration + _scaleCardDuration,
+                Tween::LocalMoveX(&_removals, &owner, owner.LocalPosition().x - 50, _reverseMoveDuration))
+        .Insert(_scaleUpDuration + _scaleCardDuration + _reverseMoveDuration + _reverseDelay,
+                Tween::LocalMoveX(&_removals, &owner,
+                                  owner.LocalPosition().x - 50 + width * 0.5f + cardSize.x * 0.5f + 50, _moveDuration)
+                    .Ease(Ease::InBack))
+        // Out of the window, it is out of sight.
+        .InsertCallback(flightEnds,
+                        [card] {
+                            if (card) card->Owner().SetActive(false);
+                        })
+        .InsertCallback(_moveDuration + _scaleUpDuration, [this] { FlashBar().Within(&_removals); })
+        .InsertCallback(fillStarts,
+                        [this] {
+                            _progressLabel->SetText("{0}/{1}", _runner->GetChestProgress(),
+                                                    std::max(1, _runner->GetChestGoalCount()));
+                        })
+        .Insert(fillStarts, Tween::Between(&_removals, from, to, _sliderFillDuration, [this](float fill) {
+                                _progress->SetFill(fill);
+                                RefreshSliderParticles();
+                            }).Ease(Ease::InOutQuad));
+    co_await Delay(std::max(flightEnds, fillStarts + _sliderFillDuration));
+    // The bar's green part pulses as the card did.
+    co_await Tween::Scale(&_removals, &_progress->Owner(), _cardScaleValue, _scaleCardDuration * 0.5f)
+        .Loops(2, Loop::Yoyo);
+    co_await Tween::Between(&_removals, cardSize.y, 0.f, _scaleDownDuration, [kept, cardSize](float height) {
+        if (kept) kept->Require<Rect>().SetSize({cardSize.x, height});
     }).Ease(Ease::InOutQuad);
     if (auto done = _pendingRemovals.extract(id)) done.mapped()();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/Colour.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "game/economy/supplies/Storage.h"
@@ -19,6 +20,7 @@ class CanvasGroup;
 class IAttractorFactoryStrategy;
 class Image;
 class LocationCompleter;
+class ParticleImage;
 class Rect;
 class ScenesSwitcher;
 class SuppliesAttractor;
@@ -66,6 +68,8 @@ public:
     void OnButtonClick();
     // "Get" once the task is done, else "Go".
     greenhold::Button& ShownButton() const;
+    // Trails the card as it leaves; it may have none.
+    ParticleImage* Trail() const { return _trail.Get(); }
 
     bool IsTransition = false;
 
@@ -80,12 +84,14 @@ private:
     Ref<greenhold::Button> _moveToButton;
     // For developers: completes the task.
     Ref<greenhold::Button> _cheatButton;
+    Ref<ParticleImage> _trail;
 
     InGameTasksRunner* _runner = nullptr;
     const InGameTask* _task = nullptr;
     std::function<void(const InGameTask&)> _click;
 
-    DESCRIBE(InGameTaskItem, (Component), _icon, _label, _counter, _rewards, _getButton, _moveToButton, _cheatButton);
+    DESCRIBE(InGameTaskItem, (Component), _icon, _label, _counter, _rewards, _getButton, _moveToButton, _cheatButton,
+             _trail);
 };
 
 // The block's chest, which shows what it holds in a bubble until the next touch.
@@ -130,6 +136,9 @@ private:
 
     void UpdateWindowUI();
     void RefreshChest();
+    // Sparkles ride the bar's end while it is neither empty nor full.
+    void RefreshSliderParticles();
+    Task<> FlashBar();
     void ReturnCards();
     InGameTaskItem& TakeCard();
     void DropCard(InGameTaskItem& card);
@@ -145,6 +154,7 @@ private:
     Ref<greenhold::Button> _chestButton;
     Ref<InGameTaskChestElement> _chestElement;
     Ref<Graphic> _progress;
+    Ref<ParticleImage> _sliderParticles;
     Ref<Text> _progressLabel;
     Ref<Text> _blockLabel;
     Ref<Text> _locationLabel;
@@ -158,12 +168,15 @@ private:
     float _shotState = -480;
     float _longState = -290;
     TextKey _locationLocKey{"Level_name_1"};
+    float _scaleUpDuration = 0.4f;
     float _scaleCardDuration = 0.4f;
     float _sliderFillDuration = 0.4f;
     float _reverseMoveDuration = 0.15f;
     float _reverseDelay = 0.2f;
     float _moveDuration = 0.6f;
+    float _scaleDownDuration = 0.6f;
     float _cardScaleValue = 1.05f;
+    Colour _chestProgressWhite = Colour::White();
 
     InGameTasksRunner* _runner = nullptr;
     SuppliesAttractorFactory* _attractors = nullptr;
@@ -183,10 +196,11 @@ private:
     bool _isChestCollecting = false;
     Tween _chestBounce;
 
-    DESCRIBE(InGameTasksWindow, (Window), _list, _cardTemplate, _chestButton, _chestElement, _progress, _progressLabel,
-             _blockLabel, _locationLabel, _completedPanel, _piggyBankRoot, _travelButton, _headerTravelButton,
-             _extraSupplyTarget, _shotState, _longState, _locationLocKey, _scaleCardDuration, _sliderFillDuration,
-             _reverseMoveDuration, _reverseDelay, _moveDuration, _cardScaleValue);
+    DESCRIBE(InGameTasksWindow, (Window), _list, _cardTemplate, _chestButton, _chestElement, _progress,
+             _sliderParticles, _progressLabel, _blockLabel, _locationLabel, _completedPanel, _piggyBankRoot,
+             _travelButton, _headerTravelButton, _extraSupplyTarget, _shotState, _longState, _locationLocKey,
+             _scaleUpDuration, _scaleCardDuration, _sliderFillDuration, _reverseMoveDuration, _reverseDelay,
+             _moveDuration, _scaleDownDuration, _cardScaleValue, _chestProgressWhite);
 };
 
 struct InGameTaskAdsRewardPopupContent : WindowContent {

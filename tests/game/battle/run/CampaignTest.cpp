@@ -26,6 +26,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/story/BattleDialogues.h"
 #include "support/TownBuilder.h"
 
@@ -193,6 +194,8 @@ protected:
         // A quest that has just begun is announced first, and the player taps its panel away.
         if (TryClick("MainCanvas/Windows/mission-panel"))
             Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
+        // The first victory presents the chest shop and the battles.
+        if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup)) DismissNewFeatures();
         SetOutFromRoad();
         Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
