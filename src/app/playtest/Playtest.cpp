@@ -15,7 +15,8 @@ namespace {
 // In a frame, as a share of the screen's width.
 constexpr float SettledStep = 0.005f;
 constexpr int MostSettlingFrames = 45;
-// A monkey that has found no button for this long is on a screen that a player could not leave.
+// A monkey that has found no button for this long, nor an enemy to strike, is on a screen that a player could not
+// leave.
 constexpr int StuckSeconds = 60;
 
 // A stored value and a script's word compare as numbers where both are, and otherwise as texts.
@@ -137,7 +138,8 @@ void Playtest::Do(const Monkey& monkey) {
     const auto anywhere = [this] { return Vec2{_whims.Value(), _whims.Value()} * _game.ScreenSize(); };
     auto wayOutSeen = Running().Elapsed();
     for (const auto end = _game.Elapsed() + std::chrono::duration<double>(monkey.Seconds); _game.Elapsed() < end;) {
-        const std::vector<Vec2> buttons = ReachableButtons();
+        std::vector<Vec2> buttons = ReachableButtons();
+        if (buttons.empty()) buttons = ReachableEnemies();
         if (!buttons.empty() || _game.IsLoading()) wayOutSeen = _game.Elapsed();
         if (_game.Elapsed() - wayOutSeen > std::chrono::duration<double>(StuckSeconds))
             throw Error("for {} s the screen of {} has had no button to leave it by", StuckSeconds,

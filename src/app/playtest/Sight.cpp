@@ -127,6 +127,21 @@ std::vector<Vec2> ReachableButtons() {
     return points;
 }
 
+std::vector<Vec2> ReachableEnemies() {
+    std::vector<Vec2> points;
+    const Layer enemy = Layer::Named("Enemy");
+    std::vector<Object*> enemies;
+    Global<World>().Search(Inactive::Skip, [&](Object& object) {
+        if (object.GetLayer() == enemy && object.Get<Collider>()) enemies.push_back(&object);
+        return false;
+    });
+    for (Object* object : enemies) {
+        const std::optional<Sighting> sighting = Look(*object);
+        if (sighting && !Obstacle(*sighting, sighting->Covers.Centre())) points.push_back(sighting->Covers.Centre());
+    }
+    return points;
+}
+
 std::string DescribeScreen() {
     std::string lines;
     for (const VisibleElement& element : VisibleElements()) {

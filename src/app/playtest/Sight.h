@@ -16,6 +16,9 @@ std::vector<std::string> TextsOf(const Target& target);
 // A point at which a touch hits the target. Throws `Error`, saying what is in the way, if there is none.
 Vec2 AimAt(const Target& target);
 std::vector<Vec2> ReachableButtons();
+// Enemies of the world in sight where a tap would strike them: a screen that asks for one to be struck is left that
+// way.
+std::vector<Vec2> ReachableEnemies();
 // A line for each visible button and text.
 std::string DescribeScreen();
 
