@@ -47,6 +47,7 @@ void ScrollView::Reveal(const Rect& item, float seconds) {
 }
 
 bool ScrollView::WantsDrag(const PointerEvent& event) const {
+    if (!Scrollable) return false;
     const Vec2 travel = glm::abs(event.Position - event.PressPosition);
     return (travel.x > travel.y) == _horizontal;
 }
@@ -67,6 +68,7 @@ void ScrollView::OnDrag(const PointerEvent& event) {
 }
 
 void ScrollView::OnWheel(float notches) {
+    if (!Scrollable) return;
     ScrollTo((_glide ? _glide->To : Offset()) - notches * WheelStep, WheelSeconds);
 }
 

@@ -36,6 +36,9 @@ public:
 
     Event<> Scrolled;
 
+    // Off, a finger or the wheel no longer moves it; the code still can.
+    bool Scrollable = true;
+
 private:
     struct Glide {
         float From = 0;

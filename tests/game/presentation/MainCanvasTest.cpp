@@ -20,6 +20,8 @@ TEST_F(MainCanvasTest, AModalWindowComesAndGoesByTouchAndReleasesTheFarewellWhic
         SimpleWindow: {layer: ModalWindow}
         children: {Frame: {children: {Body: {children: {
             Later: {like: templates/ui/button, with: {text: Not now}, CloseWindowButton: {}}}}}}})");
+    // The first lesson finds none of the build menu's own parts in the plain window.
+    Play(R"(allow "The build menu has no place for BuildCampfire")");
     Play(
         "until scene Main\n until visible MainPanel/BottomBar\n expect visible TopBar\n expect hidden ModalBackground");
     auto& windows = Get<WindowsManager>();

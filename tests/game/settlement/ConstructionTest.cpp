@@ -222,6 +222,9 @@ TEST_F(ConstructionTest, ABuildingThatOpensNoWindowAnswersATapWithItsNameAndLeve
 TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadWhenItIsDone) {
     // The tower bought on the way would tell its story over the menu.
     for (const Ref<Cutscene>& cutscene : Get<CutscenesLauncher>().Instances()) Destroy(cutscene->Owner());
+    // The first lesson would cover the goal.
+    Buy({"CAMPFIRE_1"});
+    Play("wait 0.2");
     // Out of reach, it waits just below the first screenful.
     const CraftWindow& menu = OpenMenuAt("GATE_1");
     const int screenful = menu.Owner().GetInChildren<RecyclingList>()->WholeCellsInView();

@@ -58,8 +58,9 @@ TEST_F(TutorialUITest, TrackingWaitsForTheViewAndEndsWithItsTarget) {
 }
 
 TEST_F(TutorialUITest, PointersFollowTheirButtonsAndLeaveNoHoldersBehind) {
-    // Done with the first lesson, which would take the build button's pointer back.
+    // Done with the first lessons, which would take the build button's pointer back.
     Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
     Play("wait 1");
     Rect& build = Named<Rect>("BottomBar/CraftButton");
     Rect& settings = Named<Rect>("SettingsButton");

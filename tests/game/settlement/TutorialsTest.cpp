@@ -1,5 +1,7 @@
 #include "engine/assets/Content.h"
 #include "engine/di/Context.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
@@ -223,7 +225,7 @@ TEST_F(TutorialsTest, TheWorkbenchTeachesTheTapThatHurriesAWorker) {
     Play("wait 4");
     EXPECT_TRUE(side.IsCompleted());
     EXPECT_FALSE(accelerator.IndicatorTutorialMode);
-    EXPECT_THAT(Saved(), testing::ElementsAre(1, 2));
+    EXPECT_THAT(Saved(), testing::ElementsAre(1, 9, 2));
     Restart();
     EXPECT_TRUE(Get<SurvivorAcceleratorTutorialRunner>().IsCompleted());
 }
@@ -231,18 +233,49 @@ TEST_F(TutorialsTest, TheWorkbenchTeachesTheTapThatHurriesAWorker) {
 TEST_F(TutorialsTest, ANewSettlementPointsAtBuildUntilTheCampfireIsBegunAndARestartShowsItAgain) {
     Play("wait 1");
     EXPECT_EQ(CurrentName(), "BuildCampfire");
+    // Made anew by each restart.
+    const auto menu = [this]() -> const Object& {
+        return Get<WindowsManager>().GetWindow(WindowKey::CraftWindow).Owner();
+    };
+    const auto scrollable = [&menu] { return menu().GetInChildren<ScrollView>(Inactive::Include)->Scrollable; };
+    const auto cutscene = [this]() -> TimelinePlayer* {
+        auto* step = dynamic_cast<CraftMenuStep*>(Runner().CurrentStep());
+        return step ? step->Cutscene() : nullptr;
+    };
     Play(R"(expect visible "Tap Build: a campfire keeps us alive!"
             tap MainPanel/CraftButton
             until visible CraftWindow/BuildButton
-            expect hidden "Tap Build: a campfire keeps us alive!")");
+            expect hidden "Tap Build: a campfire keeps us alive!"
+            until visible "Everything we can build is in here." within 2
+            expect visible CraftWindow/Cover
+            expect hidden CraftWindow/Goal
+            until visible "First, a campfire: tap its Build button!" within 5)");
+    EXPECT_FALSE(scrollable());
+    // Each opening tells it again from the start; staying open does not.
+    ASSERT_TRUE(cutscene());
+    const double told = cutscene()->Time();
+    Play("wait 1");
+    EXPECT_GT(cutscene()->Time(), told);
+    Play(R"(tap CraftWindow/CloseButton
+            until visible "Tap Build: a campfire keeps us alive!" within 3
+            tap MainPanel/CraftButton
+            until visible "Everything we can build is in here." within 3)");
+    EXPECT_LT(cutscene()->Time(), told);
     Restart();
     EXPECT_EQ(CurrentName(), "BuildCampfire") << "cut short by the restart, it runs again";
     Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 2
             tap MainPanel/CraftButton
             until visible CraftWindow/BuildButton
+            until visible "Everything we can build is in here." within 2
             tap CraftWindow/BuildButton
             until log "Send: ftue; name=BuildCampfire" within 2)");
     EXPECT_THAT(Saved(), ElementsAre(1));
+    Play("wait 0.1");
+    // The menu is the player's own again.
+    EXPECT_TRUE(scrollable());
+    EXPECT_FALSE(menu().Find("Shelf/Cover")->IsActive());
+    EXPECT_TRUE(menu().Find("Body/Goal")->IsActive());
+    EXPECT_EQ(menu().Find("Lesson")->ChildCount(), 0);
     Restart();
     EXPECT_EQ(CurrentName(), "");
     Play(R"(expect hidden "Tap Build: a campfire keeps us alive!")");
@@ -352,7 +385,7 @@ TEST_F(TutorialsTest, AKillInTheMiddleOfALessonGivesThatLessonAgainAndNoneThatIs
     Play("wait 1");
     Buy(EstateGroup::HOUSE_1);
     killed("Tasks");
-    EXPECT_THAT(Saved(), testing::UnorderedElementsAre(1, 3));
+    EXPECT_THAT(Saved(), testing::UnorderedElementsAre(1, 9, 3));
     Buy(EstateGroup::WATER_PURIFICATION);
     Play("wait 1");
     DismissNewFeatures();

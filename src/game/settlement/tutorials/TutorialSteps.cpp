@@ -6,10 +6,13 @@
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/camera/CameraController.h"
+#include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
@@ -56,6 +59,8 @@ bool IsWellInView(const Object& target) {
 } // namespace
 
 REGISTER(BaseCraftStepData);
+REGISTER(CraftMenuData);
+REGISTER(CraftMenuNavigator);
 REGISTER(WaterUpgradeStepData);
 REGISTER(TasksTutorialStepData);
 REGISTER(BuildingStepData);
@@ -65,6 +70,7 @@ REGISTER(KillCockroachesStepData);
 REGISTER(CockroachesTutorialSpawn);
 
 REGISTER_TUTORIAL_STEP(BaseCraftStep);
+REGISTER_TUTORIAL_STEP(CraftMenuStep);
 REGISTER_TUTORIAL_STEP(WaterStep);
 REGISTER_TUTORIAL_STEP(WaterUpgradeStep);
 REGISTER_TUTORIAL_STEP(TasksTutorialStep);
@@ -76,6 +82,11 @@ REGISTER_TUTORIAL_STEP(SurvivorAccelerationStep);
 void BaseCraftStepData::Validate() const {
     TutorialStepData::Validate();
     if (!TargetEstate) throw Error("targetEstate is needed");
+}
+
+void CraftMenuData::Validate() const {
+    TutorialStepData::Validate();
+    if (!TargetEstate || !CutscenePrefab) throw Error("targetEstate and cutscenePrefab are needed");
 }
 
 void BuildingStepData::Validate() const {
@@ -118,6 +129,76 @@ void BaseCraftStep::ReleasePointer() {
 }
 
 void BaseCraftStep::Dispose() {
+    ReleasePointer();
+    TutorialStep::Dispose();
+}
+
+// The build menu's lesson
+
+void CraftMenuNavigator::Validate() const {
+    if (!_cutsceneContainer || !_itemsHider || !_scroller || !_levelGoal)
+        throw Error("cutsceneContainer, itemsHider, scroller and levelGoal are needed");
+}
+
+void CraftMenuNavigator::EnableTutorial() {
+    _scroller->Scrollable = false;
+    _itemsHider->SetActive(true);
+    _levelGoal->SetActive(false);
+}
+
+void CraftMenuNavigator::DisableTutorial() {
+    if (_scroller) _scroller->Scrollable = true;
+    if (_itemsHider) _itemsHider->SetActive(false);
+    if (_levelGoal) _levelGoal->SetActive(true);
+}
+
+CraftMenuStep::CraftMenuStep(const TutorialStepData& data, LevelEstates& estates, ConstructionSite& site,
+                             TutorialUI& ui, ChatBubblesFactory& bubbles)
+    : TutorialStep(data), _estates(estates), _site(site), _ui(&ui), _bubbles(bubbles) {}
+
+void CraftMenuStep::Start() {
+    _data = &dynamic_cast<const CraftMenuData&>(Data);
+    _craftWindow = _windows->GetWindow(WindowKey::CraftWindow);
+    _navigator = _craftWindow->Owner().GetInChildren<CraftMenuNavigator>(Inactive::Include);
+    if (!_navigator) throw Error("The build menu has no place for {}", Data.Name());
+    _navigator->EnableTutorial();
+    Object& scene = Instantiate(*_data->CutscenePrefab, &_navigator->CutsceneContainer().Owner());
+    _cutscene = scene.GetInChildren<TimelinePlayer>(Inactive::Include);
+    if (!_cutscene) throw Error("The scene of {} has no timeline", Data.Name());
+}
+
+void CraftMenuStep::ShowHero() {
+    if (_cutscene) _cutscene->Play();
+}
+
+void CraftMenuStep::Update() {
+    const bool isMenuOpened = IsOpened(*_craftWindow);
+    if (isMenuOpened && !_wasMenuOpened) ShowHero();
+    if (isMenuOpened != _wasMenuOpened) _bubbles.SetOverUIMode(isMenuOpened);
+    _wasMenuOpened = isMenuOpened;
+
+    if (!IsClosed(*_craftWindow) || !IsOpened(*_mainPanel) || SpecialWindowShown()) return ReleasePointer();
+    // Released by another pointer, it comes back.
+    if (_pointer && !_pointer->Owner().IsActive()) _pointer = nullptr;
+    if (!_pointer && _site.IsIdle())
+        _pointer = _ui->AttachPointer(PointerType::TopMid, _mainPanel->CraftButton(), Localize(_data->HelpButton.Key));
+}
+
+bool CraftMenuStep::IsCompleted() {
+    const auto& estate = *dynamic_cast<const CraftMenuData&>(Data).TargetEstate;
+    return _estates.IsObtained(estate) || (_site.Target() && _site.Target()->Estate == &estate);
+}
+
+void CraftMenuStep::ReleasePointer() {
+    if (_pointer && _ui && _pointer->Owner().IsActive()) _ui->Release(*_pointer);
+    _pointer = nullptr;
+}
+
+void CraftMenuStep::Dispose() {
+    _bubbles.SetOverUIMode(false);
+    if (_cutscene) Destroy(_cutscene->Owner());
+    _cutscene = {};
+    if (_navigator) _navigator->DisableTutorial();
     ReleasePointer();
     TutorialStep::Dispose();
 }

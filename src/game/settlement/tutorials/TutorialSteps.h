@@ -12,10 +12,13 @@
 
 namespace greenhold {
 class CameraController;
+class ChatBubblesFactory;
 class Estate;
 class GameObserversUpdater;
 class LevelEstates;
+class ScrollView;
 class Storages;
+class TimelinePlayer;
 class Window;
 } // namespace greenhold
 
@@ -42,6 +45,16 @@ struct BaseCraftStepData : TutorialStepData {
 
     void Validate() const;
     DESCRIBE(BaseCraftStepData, (TutorialStepData), TargetEstate, ButtonHelp);
+};
+
+struct CraftMenuData : TutorialStepData {
+    // Played in the build menu each time it opens.
+    Template* CutscenePrefab = nullptr;
+    Estate* TargetEstate = nullptr;
+    TextKey HelpButton;
+
+    void Validate() const;
+    DESCRIBE(CraftMenuData, (TutorialStepData), CutscenePrefab, TargetEstate, HelpButton);
 };
 
 struct WaterUpgradeStepData : TutorialStepData {
@@ -162,6 +175,56 @@ private:
     const BaseCraftStepData* _data = nullptr;
     Ref<Window> _craftWindow;
     Ref<Rect> _pointer;
+};
+
+// The build menu's side of its lesson: a place for the lesson's scene, and a cover over all but the first entry, which
+// holds the list still and takes the place of the level's goal meanwhile.
+class CraftMenuNavigator : public Component {
+public:
+    void EnableTutorial();
+    void DisableTutorial();
+
+    Rect& CutsceneContainer() const { return *_cutsceneContainer; }
+    void Validate() const;
+
+private:
+    Ref<Rect> _cutsceneContainer;
+    Ref<Object> _itemsHider;
+    Ref<ScrollView> _scroller;
+    Ref<Object> _levelGoal;
+
+    DESCRIBE(CraftMenuNavigator, (Component), _cutsceneContainer, _itemsHider, _scroller, _levelGoal);
+};
+
+// Points at the build button until the player has begun the estate; in the menu, each opening plays a short scene
+// that says what to build, with the other entries covered.
+class CraftMenuStep : public TutorialStep {
+public:
+    CraftMenuStep(const TutorialStepData& data, LevelEstates& estates, ConstructionSite& site, TutorialUI& ui,
+                  ChatBubblesFactory& bubbles);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+    // Plays the scene from its start.
+    void ShowHero();
+    TimelinePlayer* Cutscene() const { return _cutscene.Get(); }
+
+private:
+    void ReleasePointer();
+
+    LevelEstates& _estates;
+    ConstructionSite& _site;
+    Ref<TutorialUI> _ui;
+    ChatBubblesFactory& _bubbles;
+    const CraftMenuData* _data = nullptr;
+    Ref<Window> _craftWindow;
+    Ref<CraftMenuNavigator> _navigator;
+    Ref<TimelinePlayer> _cutscene;
+    Ref<Rect> _pointer;
+    bool _wasMenuOpened = false;
 };
 
 // Fills the new purifier's tank and points at it until the first water is taken.
