@@ -18,6 +18,8 @@ protected:
 
 TEST_F(TransportQuest, ItFollowsThePartsBuiltAndOnceTheCamperIsWholePointsAtTheWayOut) {
     Enter("Main");
+    // The camp stands, so the build menu's first lesson is over.
+    Get<LevelEstates>().Buy(Content::Load<Estate>("balance/estates/all/CAMPFIRE_1"));
     // Parts built before the quest begins count in it.
     for (int part = 1; part <= 5; ++part) Build(part);
     Play("wait 3");
