@@ -3,7 +3,9 @@
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/actors/Interactables.h"
+#include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/LogisticsDispatcher.h"
 #include "game/settlement/logistics/StorageBuilding.h"
@@ -26,7 +28,7 @@ struct Carrier : Scope, IHarvester {
     const std::shared_ptr<DeliveryOrder>& Order() const override { return Job; }
     void SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) override { Job = std::move(order); }
     int BackpackCapacity() const override { return 2; }
-    int LoadedCount() const override { return 0; }
+    int LoadedCount() const override { return Loaded; }
     Vec3 Position() const override { return Vec3(0); }
     bool CanGathering(SupplyType) const override { return Gathers; }
     float GetGatheringTime(const ISuppliesSource&, float&) const override { return 1; }
@@ -36,9 +38,22 @@ struct Carrier : Scope, IHarvester {
     IBuildingWithWorker* BuildingWork() const override { return Work; }
 
     std::shared_ptr<DeliveryOrder> Job;
+    int Loaded = 0;
     bool Gathers = true;
     bool Builds = true;
     IBuildingWithWorker* Work = nullptr;
+};
+
+// A building whose workers stay inside.
+struct Workshop : IBuildingWithWorker {
+    bool WorkInside() const override { return true; }
+    WorkType GetWorkType() const override { return WorkType::None; }
+    Object& Transform() const override { throw Error("A workshop stands nowhere"); }
+    int BuildingId() const override { return 0; }
+    int MaxWorkers() const override { return 1; }
+    int NextLevelToAddWorker() const override { return 0; }
+    void StartWorking(InGameSurvivor&) override {}
+    void StopWorking(InGameSurvivor&) override {}
 };
 
 class Logistics : public TownTest {
@@ -132,6 +147,19 @@ TEST_F(Dispatching, AnOrderEndsWhenItIsDoneOrEmptyOrBeyondItsCarrier) {
     Carriers[1].Job->IsLoadingFinished = true;
     Carriers[2].Gathers = false;
     EXPECT_THAT(Jobs(), ElementsAre("", "", "", testing::Ne("")));
+}
+
+// One called in to work fetches nothing more, so what he was to fetch goes to another; a load that he carries already
+// he brings first.
+TEST_F(Dispatching, OneCalledInToWorkGivesUpAnOrderThatHeHasNotBegunToLoad) {
+    Ask(Iron, 4, DeliveryRequestOrder::ConstructionSite);
+    EXPECT_THAT(Jobs(), ElementsAre("IronPile1 2", "IronPile1 2", "", ""));
+    Workshop tower, mill;
+    Carriers[0].Work = &tower;
+    Carriers[0].Loaded = 2;
+    Carriers[1].Work = &mill;
+    Jobs();
+    EXPECT_THAT(Jobs(), ElementsAre("IronPile1 2", "", "IronPile1 2", ""));
 }
 
 TEST_F(Logistics, SourcesRankBoxPileStorageAndThenSpotsByDistance) {
@@ -233,6 +261,34 @@ TEST_F(Logistics, TheSiteAsksUntilItHasItsPriceAndWhatReachesItIsCounted) {
     Stored(Wood).PutImmediately(Wood, 2);
     Play("wait 0.1\n kill\n until scene Main");
     EXPECT_EQ(Get<SuppliesStatistic>().GatheredOf(Wood), price + 5);
+}
+
+// Sent up a tower with the site's load on his back, a worker brings it to the site before he climbs: nobody else would,
+// and the site would wait for him for as long as he kept watch.
+TEST_F(Logistics, AWorkerSentUpATowerWithTheSitesLoadBringsItFirst) {
+    Buy(WATCH_TOWER_2);
+    DismissNewFeatures();
+    auto& site = Get<ConstructionSite>();
+    site.StartConstruction(dynamic_cast<ConstructableEstateRecord&>(Get<LevelEstates>().GetLeadRecord(STONE_STORAGE)));
+    InGameSurvivor* carrier = nullptr;
+    IHarvester* harvester = nullptr;
+    for (int frame = 0; !carrier && frame < 600; ++frame) {
+        Play("wait 0.05");
+        for (const Ref<InGameSurvivor>& body : Get<LocationSurvivors>().InGame) {
+            auto* each = Context::Of(body->Owner())->GetContainer().TryResolve<IHarvester>();
+            const DeliveryOrder* order = each ? each->Order().get() : nullptr;
+            if (order && order->Request->IsForConstruction() && order->IsLoadingFinished && each->LoadedCount() > 0)
+                carrier = body.Get(), harvester = each;
+        }
+    }
+    ASSERT_NE(carrier, nullptr) << "nobody carries for the site";
+    auto& tower = *Get<Buildings>().GetBuildingPlace(WATCH_TOWER_2)->Owner().GetInChildren<WatchTower>();
+    tower.Workers.Add(&carrier->Soul());
+
+    Play("wait 20");
+    EXPECT_EQ(harvester->LoadedCount(), 0);
+    EXPECT_EQ(harvester->Order(), nullptr);
+    EXPECT_TRUE(tower.IsManned());
 }
 
 TEST_F(Logistics, ExtraSuppliesShowUntilTheLastIsTaken) {

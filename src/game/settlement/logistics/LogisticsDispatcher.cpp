@@ -8,6 +8,7 @@
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/StorageBuilding.h"
 #include "game/settlement/logistics/SuppliesSources.h"
+#include "game/settlement/production/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -21,7 +22,14 @@ bool CanHarvesterPerformRequest(const IHarvester& harvester, const DeliveryReque
     return (!request.IsForConstruction() || harvester.CanDelivering()) && harvester.CanGathering(request.Type());
 }
 
+// One who works inside a building fetches nothing until he comes out. What he has loaded he brings in first.
+bool IsCalledInEmptyHanded(const IHarvester& harvester) {
+    const IBuildingWithWorker* building = harvester.BuildingWork();
+    return building && building->WorkInside() && harvester.LoadedCount() == 0;
+}
+
 bool CanHarvesterPerformOrder(const IHarvester& harvester, const DeliveryOrder& order) {
+    if (IsCalledInEmptyHanded(harvester)) return false;
     if (CanHarvesterPerformRequest(harvester, *order.Request)) return true;
     return order.Request->IsForConstruction() && harvester.CanDelivering() && IsStock(order.Source.Get());
 }

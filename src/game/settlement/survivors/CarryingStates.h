@@ -13,7 +13,8 @@ class TreeSupplySpotView;
 class WaterSupplySpotView;
 
 // Walks to the order's source and loads the backpack on the hits of the work that the source calls for.
-// A worker who is called away keeps the order and the load.
+// A worker who is called away keeps the order and the load; one called in to work before he has loaded anything gives
+// the order up.
 class SuppliesGathering : public WalkingState {
 public:
     SuppliesGathering(INavAgent& navAgent, IHarvester& harvester, Storage& backpack, GatheringAnimator& animator,

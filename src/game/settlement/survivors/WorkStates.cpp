@@ -29,9 +29,13 @@ Task<> InterruptAnimation::Play(std::vector<ClipTransition> clips) {
     for (const ClipTransition& clip : clips) co_await End(_animator.PlayOnce(clip));
 }
 
+// A worker called in while he carries a load brings it where it was going first: nobody else would, and whatever waits
+// for it would wait for as long as he stays inside.
 bool GoToWork::CanExecute() {
     const IBuildingWithWorker* building = _harvester.BuildingWork();
-    return building && building->WorkInside();
+    const DeliveryOrder* order = _harvester.Order().get();
+    const bool isCarrying = order && !order->IsUnloadFinished && _harvester.LoadedCount() > 0;
+    return building && building->WorkInside() && !isCarrying;
 }
 
 void GoToWork::OnExit() {
