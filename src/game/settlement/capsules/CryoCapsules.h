@@ -169,12 +169,16 @@ private:
 class CryoCapsuleInstaller : public Installer {
 public:
     void Install(Container& container) override;
+    // The scene's road, its visitors and its capsules against the campaign's rewards.
+    void CheckContent() const override;
 
 private:
     CapsuleDataCollection* _collection = nullptr;
     CryoCapsuleData* _data = nullptr;
+    // The location whose road the capsules lie on, numbered from 1.
+    int _location = 1;
 
-    DESCRIBE(CryoCapsuleInstaller, (Installer), _collection, _data);
+    DESCRIBE(CryoCapsuleInstaller, (Installer), _collection, _data, _location);
 };
 
 } // namespace greenhold::settlement

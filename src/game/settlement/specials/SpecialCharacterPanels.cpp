@@ -323,8 +323,7 @@ void VisitingCharactersProgress::Clear() {
 }
 
 void SpecialCharactersRoadInstaller::Install(Container& container) {
-    const int last = static_cast<int>(_collections.size()) - 1;
-    container.BindInstance(*_collections[Clamp(container.Resolve<ScenesSwitcher>().CompletedLevels(), 0, last)]);
+    container.BindInstance(VisitorsOf(container.Resolve<ScenesSwitcher>().CompletedLevels() + 1));
     container.BindInstance(*_presentation);
     container.Bind<SpecialCharactersDataStorage>();
     container.Bind<SpecialCharacterQuestButtonActivator>();

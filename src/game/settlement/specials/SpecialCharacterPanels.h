@@ -175,6 +175,10 @@ class SpecialCharactersRoadInstaller : public Installer {
 public:
     void Install(Container& container) override;
     void Validate() const;
+    // Later locations meet the last location's visitors. The location is numbered from 1.
+    const SpecialCharactersDataCollection& VisitorsOf(int location) const {
+        return *_collections[Clamp(location - 1, 0, static_cast<int>(_collections.size()) - 1)];
+    }
 
 private:
     // One for each location, in order.
