@@ -1,9 +1,9 @@
 #include "support/GameTest.h"
 
 #include "engine/assets/Content.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
-#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"

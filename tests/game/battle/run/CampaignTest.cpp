@@ -23,10 +23,10 @@
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
-#include "game/presentation/windows/WindowsManager.h"
 #include "game/story/BattleDialogues.h"
 #include "support/TownBuilder.h"
 
