@@ -8,7 +8,6 @@ namespace greenhold {
 // A health bar that stands in the world and faces the camera. It never looks empty: a tenth of it always shows.
 class HpBar : public Component {
 public:
-    virtual ~HpBar() = default;
     float Progress() const { return _fill->Width / _border->Width; }
     virtual void SetProgress(float progress);
     void SetRadInjury(bool injured) { _rad->SetActive(injured); }
