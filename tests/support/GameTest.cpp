@@ -20,6 +20,22 @@ void GameTest::Enter(const std::string& scene) {
     Play("until scene " + scene);
 }
 
+void GameTest::BuildCampfireAndWoodStore() {
+    Play(R"(wait 1
+            tap MainPanel/CraftButton
+            until visible CraftWindow/BuildButton
+            tap CraftWindow/BuildButton
+            until save Estates CAMPFIRE_1 == true within 60
+            until visible Notifications/notification within 5
+            tap Notifications/notification
+            wait 2
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/BuildButton
+            until save Estates WOOD_STORAGE_1 == true within 90)");
+    DismissNewFeatures();
+}
+
 void GameTest::DismissNewFeatures() {
     Play("wait 0.5");
     while (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup))

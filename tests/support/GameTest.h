@@ -28,6 +28,8 @@ protected:
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
     // Lets the popups of features that have just opened go by, for a test about something else.
     void DismissNewFeatures();
+    // The first two buildings of a new game, by taps on the build menu, as the first hour begins and the tasks start.
+    void BuildCampfireAndWoodStore();
     // Into the next battle from the settlement's road, by taps: the battle button brings the road into view, and the
     // shelter (with the comics of the first time) or the next level's start takes the squad into battle.
     void SetOutFromRoad();

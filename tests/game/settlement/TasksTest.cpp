@@ -357,23 +357,6 @@ protected:
     WindowsManager& Windows() { return Get<WindowsManager>(); }
     bool IsOpen(WindowKey key) { return Windows().IsWindowOpenedOrOpening(key); }
 
-    // The first two buildings, as the first hour begins, which start the tasks.
-    void BuildTheFirstTwo() {
-        Play(R"(wait 1
-                tap MainPanel/CraftButton
-                until visible CraftWindow/BuildButton
-                tap CraftWindow/BuildButton
-                until save Estates CAMPFIRE_1 == true within 60
-                until visible Notifications/notification within 5
-                tap Notifications/notification
-                wait 2
-                tap MainPanel/CraftButton
-                wait 1.5
-                tap CraftWindow/BuildButton
-                until save Estates WOOD_STORAGE_1 == true within 90)");
-        DismissNewFeatures();
-    }
-
     bool Sees(std::string_view target) {
         try {
             Play(fmt::format("expect visible {}", target));
@@ -493,7 +476,7 @@ protected:
 };
 
 TEST_F(TasksPlayer, SlowANewPlayerGuidedOnlyByTheTasksCompletesTheFirstFourBlocks) {
-    BuildTheFirstTwo();
+    BuildCampfireAndWoodStore();
     int block = Runner().CurrentBlockId(), since = Now();
     while (Runner().CurrentBlockId() < BlocksToPlay) {
         ASSERT_LT(Now(), 150 * Minute) << "stuck in block " << block;

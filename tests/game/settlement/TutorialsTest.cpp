@@ -61,19 +61,7 @@ protected:
     std::string CurrentName() { return Runner().CurrentStep() ? Runner().CurrentStep()->Data.Name() : ""; }
     void Restart() { Play("restart\n until scene Main\n wait 0.5"); }
     void BuildWoodStoreAndStartWorkbench() {
-        Play(R"(wait 1
-                tap MainPanel/CraftButton
-                until visible CraftWindow/BuildButton
-                tap CraftWindow/BuildButton
-                until save Estates CAMPFIRE_1 == true within 60
-                until visible Notifications/notification within 5
-                tap Notifications/notification
-                wait 2
-                tap MainPanel/CraftButton
-                wait 1.5
-                tap CraftWindow/BuildButton
-                until save Estates WOOD_STORAGE_1 == true within 90)");
-        DismissNewFeatures();
+        BuildCampfireAndWoodStore();
         Play("wait 1\n tap MainPanel/CraftButton\n wait 1.5\n tap CraftWindow/BuildButton\n wait 0.5");
     }
 };
