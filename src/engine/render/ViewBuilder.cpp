@@ -147,6 +147,8 @@ void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& 
     if (showing.Shadow == ShadowKind::Cast && kind.Blend == BlendMode::Opaque) {
         MeshBatch casting = kind;
         if (caster && !caster->Indices.empty()) casting.Shape = caster;
+        // Depth is all that the sun's view takes of a surface that is not cut, so such casters of a mesh share a draw.
+        if (!kind.Cut) casting.Surface = &Global<Stock>().Plain;
         Gather(_view.ShadowCasters, _casters, casting, instance);
     }
     if (!_frustum.Touches(box)) return;

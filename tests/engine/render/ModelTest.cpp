@@ -100,21 +100,24 @@ shapes:
     ExpectBox(model.MeshAt(Detail::Fine)->Box, Vec3(-1), {1.1f, 1.1f, 1});
 }
 
-// A figure close by is shown in detail, and its shadow cast by its coarse form, which figures of a kind share.
-TEST_F(ModelTest, AFigureCastsItsShadowWithItsCoarseMesh) {
+// A figure close by is shown in detail, and its shadow cast by its coarse form, which figures of a kind share whatever
+// their paint.
+TEST_F(ModelTest, FiguresCastTheirShadowsTogetherWithTheirCoarseMesh) {
     struct StandingStill : Poser {
         std::span<const Mat4> Skinning() override { return {}; }
     } pose;
+    Material painted;
+    painted.Parameters.SetColour(parameter::Color, {1, 0, 0, 1});
     const Model& figure = Make("shapes: [{sphere: 0.5}, {box: [0.3, 0.3, 0.3], at: [0, 0.9, 0]}]");
     ViewBuilder builder({}, glm::lookAtLH(Vec3(0, 1, -8), Vec3(0), Axis::Up),
                         glm::perspectiveLH_NO(glm::radians(40.f), 0.56f, 0.3f, 300.f));
-    for (const float x : {-1.f, 1.f})
-        builder.Add(figure, {.Placing = {.World = glm::translate(Mat4(1), {x, 0, 0})}, .Pose = &pose});
+    builder.Add(figure, {.Placing = {.World = glm::translate(Mat4(1), {-1, 0, 0})}, .Pose = &pose});
+    builder.Add(figure, {.Placing = {.World = glm::translate(Mat4(1), {1, 0, 0})}, .Surface = &painted, .Pose = &pose});
     builder.Add(figure, {.Placing = {.World = Mat4(1)}, .Shadow = ShadowKind::None, .Pose = &pose});
     const View view = builder.Finish();
-    ASSERT_EQ(view.Solids.size(), 1u);
+    ASSERT_EQ(view.Solids.size(), 2u);
     EXPECT_EQ(view.Solids[0].Shape, figure.MeshAt(Detail::Normal));
-    EXPECT_EQ(view.Solids[0].Instances.size(), 3u);
+    EXPECT_EQ(view.Solids[0].Instances.size() + view.Solids[1].Instances.size(), 3u);
     ASSERT_EQ(view.ShadowCasters.size(), 1u);
     EXPECT_EQ(view.ShadowCasters[0].Shape, figure.MeshAt(Detail::Coarse));
     EXPECT_EQ(view.ShadowCasters[0].Instances.size(), 2u);
