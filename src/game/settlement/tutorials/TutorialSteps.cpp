@@ -399,7 +399,7 @@ void CapsuleTutorialStep::Update() {
     // Released by another pointer, it comes back.
     if (_pointer && !_pointer->Owner().IsActive()) _pointer = nullptr;
     if (!_pointer)
-        _pointer = _ui->AttachPointer(PointerType::TopMid, _mainPanel->BattleMapButton(),
+        _pointer = _ui->AttachPointer(PointerType::TopLeft, _mainPanel->BattleMapButton(),
                                       Localize(_data->OpenRoadDescription.Key));
 }
 
