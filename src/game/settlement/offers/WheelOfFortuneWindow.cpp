@@ -218,7 +218,6 @@ void WheelOfFortuneWindow::LightLamps(bool running) {
 }
 
 void WheelOfFortuneWindow::OnStabilizationChanged(bool stabilized) {
-    if (CanvasGroup* group = _adsButton->Owner().Get<CanvasGroup>()) group->BlocksRaycasts = stabilized;
     _adsButton->Owner().GetOrAdd<CanvasGroup>().Interactable = stabilized;
     _spinGemButton->Interactable = stabilized;
     _crossButton->Interactable = stabilized;
@@ -245,7 +244,7 @@ void WheelOfFortuneWindow::AdsResult(bool success) {
 }
 
 void WheelOfFortuneWindow::ShowChestPresentationPopup() {
-    _treasureShop->OpenPresentationPopup(HeroRarity::Legendary);
+    _treasureShop->ShowChestInfo(HeroRarity::Legendary, Owner());
 }
 
 Task<> WheelOfFortuneWindow::ShowTutorialHand() {
