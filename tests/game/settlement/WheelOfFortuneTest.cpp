@@ -32,8 +32,8 @@ protected:
     std::unique_ptr<WheelOfFortuneSystem> Make(const WheelOfFortuneData& data) {
         return std::make_unique<WheelOfFortuneSystem>(
             data, Named<WheelOfFortuneBuilding>("WheelOfFortune/Stand"), Get<Storages>(), Get<WindowsManager>(),
-            Get<ChestRewardsDistributor>(), Get<ChestRewardsTracker>(), Get<LevelEstates>(), Get<Feedbacks>(),
-            Get<Player>(), Get<ScenesSwitcher>());
+            Get<ChestRewardsDistributor>(), Get<ChestRewardsTracker>(), Get<ChestRewardsGranter>(), Get<LevelEstates>(),
+            Get<Feedbacks>(), Get<Player>(), Get<ScenesSwitcher>());
     }
     static std::unique_ptr<wheel::SupplyReward> Supplies(OrderedMap<SupplyType, int> amounts, int weight = 1) {
         auto reward = std::make_unique<wheel::SupplyReward>();
@@ -73,6 +73,8 @@ TEST_F(WheelOfFortuneTest, FreeGemAndAdSpinsCountTowardsTheNextFreeSpin) {
     gems.PutImmediately(SupplyType::Gems, 4 * 150 + 20);
     for (int paid = 0; paid < 4; ++paid) SpinNow(*wheel, SpinType::Gems);
     EXPECT_EQ(gems.Count(), 20);
+    // Written at once, so that a kill cannot give the spins back.
+    EXPECT_EQ(Get<ISaveLoad>().Load("Gems", 0, SaveGroup::Storages), 20);
     EXPECT_EQ(wheel->SpinCount, 6);
     // Ads may carry the counter past the threshold; the free spin then spends six of it.
     SpinNow(*wheel, SpinType::Advertisement);

@@ -79,14 +79,15 @@ bool WheelReward::IsSupplies() const {
 WheelOfFortuneSystem::WheelOfFortuneSystem(const WheelOfFortuneData& data, class WheelOfFortuneBuilding& building,
                                            Storages& storages, WindowsManager& windows,
                                            ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
-                                           LevelEstates& estates, Feedbacks& feedbacks, Player& player,
-                                           ScenesSwitcher& scenes)
+                                           ChestRewardsGranter& granter, LevelEstates& estates, Feedbacks& feedbacks,
+                                           Player& player, ScenesSwitcher& scenes)
     : _data(data),
       _building(building),
       _storages(storages),
       _windows(windows),
       _distributor(distributor),
       _tracker(tracker),
+      _granter(granter),
       _estates(estates),
       _feedbacks(feedbacks),
       _player(player),
@@ -112,6 +113,8 @@ void WheelOfFortuneSystem::Spin(SpinType type) {
         if (!CanFreeSpin()) {
             if (!CanSpinWithDiamonds()) return;
             _storages[SupplyType::Gems].Remove(_data.SpinGemPrice);
+            // The price is written with what it bought.
+            _granter.SaveCount(SupplyType::Gems);
         }
         FirstActivation = true;
         SpinCount = SpinCount >= _data.FreeSpinCount ? std::max(SpinCount - _data.FreeSpinCount, 0) : SpinCount + 1;

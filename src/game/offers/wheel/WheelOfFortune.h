@@ -20,6 +20,7 @@
 namespace greenhold {
 
 class ChestRewardsDistributor;
+class ChestRewardsGranter;
 class ChestRewardsTracker;
 class Feedbacks;
 class LevelEstates;
@@ -130,7 +131,8 @@ class WheelOfFortuneSystem : public Service {
 public:
     WheelOfFortuneSystem(const WheelOfFortuneData& data, class WheelOfFortuneBuilding& building, Storages& storages,
                          WindowsManager& windows, ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
-                         LevelEstates& estates, Feedbacks& feedbacks, Player& player, ScenesSwitcher& scenes);
+                         ChestRewardsGranter& granter, LevelEstates& estates, Feedbacks& feedbacks, Player& player,
+                         ScenesSwitcher& scenes);
 
     const WheelOfFortuneData& Data() const { return _data; }
     Object& WheelOfFortuneBuilding() const { return _building.BuildingTransform(); }
@@ -167,6 +169,7 @@ private:
     WindowsManager& _windows;
     ChestRewardsDistributor& _distributor;
     ChestRewardsTracker& _tracker;
+    ChestRewardsGranter& _granter;
     LevelEstates& _estates;
     Feedbacks& _feedbacks;
     Player& _player;
