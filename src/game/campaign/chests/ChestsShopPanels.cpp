@@ -72,8 +72,8 @@ void ChestPresentationPopup::Load(ChestPresentationPopupModel model) {
     for (const ChestReward& reward : _model.Rewards) Instantiate(_line, _rewardsContainer.Get()).Load(reward);
 
     const bool needsAd = _model.IsAds && !_model.IsFree;
-    _adsButton->Owner().SetActive(needsAd);
-    _buyButton->Owner().SetActive(!needsAd);
+    _adsButton->Owner().SetActive(needsAd && !_model.IsInfoState);
+    _buyButton->Owner().SetActive(!needsAd && !_model.IsInfoState);
     _buyButton->Interactable = _model.CanOpen;
     _buttonText->SetText(_model.OpenPrice);
     _buttonText->SetColour(_model.CanOpen ? Colour{1, 1, 1, 1} : _notEnoughTextColor);

@@ -46,6 +46,8 @@ struct ChestPresentationPopupModel {
     bool IsFree = false;
     std::string OpenPrice;
     bool CanOpen = false;
+    // Only what it holds, with no way to buy it: for the prizes of other features.
+    bool IsInfoState = false;
     std::function<void()> OpenChestAction;
     // After its ad has earned the chest.
     std::function<void()> AdWatchedAction;

@@ -117,6 +117,15 @@ void TreasureShop::OpenPresentationPopup(HeroRarity rarity) {
     _events.ChestDroppedDown.Raise();
 }
 
+void TreasureShop::ShowChestInfo(HeroRarity rarity, Object& over) {
+    if (_infoPopup) Destroy(_infoPopup->Owner());
+    _infoPopup = Instantiate(_panels.PresentationPopups.At(rarity), &over);
+    ChestPresentationPopupModel model = CreateChestPresentationPopupModel(rarity);
+    model.IsInfoState = true;
+    _infoPopup->Load(std::move(model));
+    _infoPopup->Owner().Require<PopupAnimations>().Show();
+}
+
 ChestPresentationPopupModel TreasureShop::CreateChestPresentationPopupModel(HeroRarity rarity) {
     const bool isRare = rarity == HeroRarity::Rare;
     const bool isFree = isRare && HasFreeItem();

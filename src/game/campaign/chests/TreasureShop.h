@@ -55,6 +55,8 @@ public:
     void Close();
     void OpenPresentationPopup(HeroRarity rarity);
     ChestPresentationPopupModel CreateChestPresentationPopupModel(HeroRarity rarity);
+    // What a chest holds, over another window, without the way to buy it.
+    void ShowChestInfo(HeroRarity rarity, Object& over);
     // None is being opened, and the chest's gems suffice, or it is the Rare one and free.
     bool CanOpenChest(HeroRarity rarity) const;
     // Opens it for its gems, or as the free Rare one, when it can; otherwise false, with nothing changed. The Rare
@@ -98,6 +100,7 @@ private:
 
     FreeChestTimer _freeChestTimer;
     OrderedMap<HeroRarity, Ref<ChestPresentationPopup>> _presentationPopups;
+    Ref<ChestPresentationPopup> _infoPopup;
     Ref<OpenChestSequence> _sequence;
     bool _isOpening = false;
     bool _isCountingDown = false;

@@ -65,8 +65,12 @@ void AdsAccessor::TryWaitForCooldownEnd() {
     if (_cooldownWait.IsDone() && GetRemainingSeconds() > 0) _cooldownWait = WaitForCooldownEnd();
 }
 
+// The cooldown runs on the wall clock, which goes on while the game is paused or asleep: it looks again at least
+// once a second.
 Task<> AdsAccessor::WaitForCooldownEnd() {
-    co_await Delay(static_cast<float>(GetRemainingSeconds()));
+    constexpr float LookAgainSeconds = 1;
+    for (int remaining; (remaining = GetRemainingSeconds()) > 0;)
+        co_await Delay(std::min(static_cast<float>(remaining), LookAgainSeconds));
     OnCooldownEnded.Raise(*this);
 }
 

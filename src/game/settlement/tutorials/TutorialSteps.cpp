@@ -11,6 +11,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/offers/wheel/WheelOfFortune.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
@@ -81,6 +82,7 @@ REGISTER_TUTORIAL_STEP(KillCockroachesStep);
 REGISTER_TUTORIAL_STEP(WoodStorageStep);
 REGISTER_TUTORIAL_STEP(RadioTowerStep);
 REGISTER_TUTORIAL_STEP(SurvivorAccelerationStep);
+REGISTER_TUTORIAL_STEP(WheelOfFortuneStep);
 
 void BaseCraftStepData::Validate() const {
     TutorialStepData::Validate();
@@ -511,6 +513,34 @@ void SurvivorAccelerationStep::Dispose() {
     _accelerator.IndicatorTutorialMode = false;
     if (_ui && _survivor && _ui->IsHandOn(*_survivor)) _ui->HideHand();
     TutorialStep::Dispose();
+}
+
+WheelOfFortuneStep::WheelOfFortuneStep(const TutorialStepData& data, TutorialUI& ui, WheelOfFortuneSystem& wheel)
+    : TutorialStep(data), _ui(&ui), _wheel(wheel) {}
+
+void WheelOfFortuneStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    _window = _windows->GetWindow(WindowKey::WheelOfFortuneWindow);
+}
+
+void WheelOfFortuneStep::Update() {
+    if (Time::Now() < _showTime) return;
+    if (!IsClosed(*_window) || SpecialWindowShown()) return HideOwnHand();
+    _ui->ShowHand(_wheel.WheelOfFortuneBuilding(), HandOffset);
+}
+
+bool WheelOfFortuneStep::IsCompleted() {
+    return _window && IsOpened(*_window);
+}
+
+void WheelOfFortuneStep::Dispose() {
+    HideOwnHand();
+    TutorialStep::Dispose();
+}
+
+// The window's own hand on its spin button stays.
+void WheelOfFortuneStep::HideOwnHand() {
+    if (_ui && _ui->IsHandOn(_wheel.WheelOfFortuneBuilding())) _ui->HideHand();
 }
 
 } // namespace greenhold::settlement

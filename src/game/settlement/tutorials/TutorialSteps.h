@@ -19,6 +19,7 @@ class LevelEstates;
 class ScrollView;
 class Storages;
 class TimelinePlayer;
+class WheelOfFortuneSystem;
 class Window;
 } // namespace greenhold
 
@@ -368,6 +369,27 @@ private:
     CameraController& _camera;
     Ref<Object> _survivor;
     Steps _state = Steps::ClickToSurvivor;
+};
+
+// Points at the wheel of fortune's building until its window opens. Over a window or a popup the hand goes.
+class WheelOfFortuneStep : public TutorialStep {
+public:
+    static constexpr Vec3 HandOffset{0, 4, 0};
+
+    WheelOfFortuneStep(const TutorialStepData& data, TutorialUI& ui, WheelOfFortuneSystem& wheel);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    void HideOwnHand();
+
+    Ref<TutorialUI> _ui;
+    WheelOfFortuneSystem& _wheel;
+    Ref<Window> _window;
+    float _showTime = 0;
 };
 
 } // namespace greenhold::settlement

@@ -1,0 +1,243 @@
+#include "game/offers/wheel/WheelOfFortune.h"
+
+#include "engine/base/Random.h"
+#include "engine/base/Strings.h"
+#include "engine/di/Context.h"
+#include "game/campaign/chests/ChestRewardsDistributor.h"
+#include "game/campaign/chests/ChestRewardsTracker.h"
+#include "game/campaign/chests/OpenChestSequence.h"
+#include "game/core/player/Player.h"
+#include "game/core/startup/ScenesSwitcher.h"
+#include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
+#include "game/presentation/feedback/Feedbacks.h"
+#include "game/presentation/windows/WindowsManager.h"
+
+namespace greenhold {
+namespace wheel {
+
+void SupplyReward::Validate() const {
+    if (SupplyDictionary.empty()) throw Error("a supply reward needs supplies");
+    for (const auto& [type, amount] : SupplyDictionary)
+        if (amount <= 0) throw Error("the amounts of a supply reward must be above 0");
+}
+
+REGISTER(Reward);
+REGISTER(SupplyReward);
+REGISTER(HeroCardReward);
+REGISTER(ChestReward);
+
+} // namespace wheel
+
+REGISTER(WheelOfFortuneData);
+REGISTER(WheelOfFortuneBuilding);
+
+namespace {
+
+constexpr const char* SpinCountKey = "wof_spin_count";
+constexpr const char* FirstActivationKey = "wof_first_activation";
+
+int Scale(SupplyType type, int amount, int playerLevel, int gameLevel) {
+    std::int64_t factor = 1;
+    switch (type) {
+        case SupplyType::Wood:
+        case SupplyType::Rocks:
+        case SupplyType::Iron:
+        case SupplyType::Water: factor = playerLevel; break;
+        case SupplyType::Caps: factor = std::int64_t{playerLevel} * gameLevel; break;
+        case SupplyType::DevoCrystal: factor = gameLevel; break;
+        default: break;
+    }
+    return SaturateToInt(amount * factor);
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+} // namespace
+
+void WheelOfFortuneData::Validate() const {
+    if (RewardsPerSector.empty()) throw Error("the wheel needs its sectors' rewards");
+    if (TestSpin && (TargetSection < 0 || TargetSection >= static_cast<int>(RewardsPerSector.size())))
+        throw Error("targetSection is not a sector");
+    if (FreeSpinCount < 1) throw Error("freeSpinCount must be above 0");
+    if (SpinGemPrice < 0) throw Error("spinGemPrice must not be below 0");
+    if (SpinDuration <= 0 || FullSpinNumbers < 0)
+        throw Error("spinDuration must be above 0 and fullSpinNumbers not below");
+    if (!OpenChestSequence) throw Error("openChestSequence is needed for card and chest sectors");
+    if (!BuildingObserver || ShowNotificationLocationObservers.empty())
+        throw Error("buildingObserver and a showNotificationLocationObserver are needed");
+}
+
+bool WheelReward::IsSupplies() const {
+    return dynamic_cast<const wheel::SupplyReward*>(Source) != nullptr;
+}
+
+WheelOfFortuneSystem::WheelOfFortuneSystem(const WheelOfFortuneData& data, class WheelOfFortuneBuilding& building,
+                                           Storages& storages, WindowsManager& windows,
+                                           ChestRewardsDistributor& distributor, ChestRewardsTracker& tracker,
+                                           ChestRewardsGranter& granter, LevelEstates& estates, Feedbacks& feedbacks,
+                                           Player& player, ScenesSwitcher& scenes)
+    : _data(data),
+      _building(building),
+      _storages(storages),
+      _windows(windows),
+      _distributor(distributor),
+      _tracker(tracker),
+      _granter(granter),
+      _estates(estates),
+      _feedbacks(feedbacks),
+      _player(player),
+      _gameLevel(std::max(scenes.CompletedLevels(), 0) + 1) {}
+
+void WheelOfFortuneSystem::SetStabilized(bool stabilized) {
+    if (std::exchange(_isStabilized, stabilized) != stabilized) StabilizationChanged.Raise(stabilized);
+}
+
+bool WheelOfFortuneSystem::CanFreeSpin() const {
+    return SpinCount >= _data.FreeSpinCount || !FirstActivation;
+}
+
+bool WheelOfFortuneSystem::CanSpinWithDiamonds() const {
+    return _storages[SupplyType::Gems].Count() >= _data.SpinGemPrice;
+}
+
+void WheelOfFortuneSystem::Spin(SpinType type) {
+    if (!_isStabilized) return;
+    if (type == SpinType::Advertisement) {
+        ++SpinCount;
+    } else {
+        if (!CanFreeSpin()) {
+            if (!CanSpinWithDiamonds()) return;
+            _storages[SupplyType::Gems].Remove(_data.SpinGemPrice);
+            // The price is written with what it bought.
+            _granter.SaveCount(SupplyType::Gems);
+        }
+        FirstActivation = true;
+        SpinCount = SpinCount >= _data.FreeSpinCount ? std::max(SpinCount - _data.FreeSpinCount, 0) : SpinCount + 1;
+    }
+
+    _winningSector = _data.TestSpin ? _data.TargetSection : GetWinningSector();
+    CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, GetWheelReward()[_winningSector]));
+    OnSpinStart.Raise(_winningSector);
+    SetStabilized(false);
+}
+
+int WheelOfFortuneSystem::GetWinningSector() const {
+    std::int64_t total = 0;
+    for (const wheel::Reward* reward : _data.RewardsPerSector) total += std::max(reward->Weight, 1);
+    std::int64_t draw = Random::Range(0, SaturateToInt(total));
+    for (std::size_t sector = 0; sector < _data.RewardsPerSector.size(); ++sector) {
+        draw -= std::max(_data.RewardsPerSector[sector]->Weight, 1);
+        if (draw < 0) return static_cast<int>(sector);
+    }
+    return static_cast<int>(_data.RewardsPerSector.size()) - 1;
+}
+
+std::vector<WheelReward> WheelOfFortuneSystem::GetWheelReward() const {
+    std::vector<WheelReward> rewards;
+    rewards.reserve(_data.RewardsPerSector.size());
+    for (const wheel::Reward* reward : _data.RewardsPerSector) {
+        WheelReward scaled{reward, {}};
+        if (const auto* supplies = dynamic_cast<const wheel::SupplyReward*>(reward))
+            for (const auto& [type, amount] : supplies->SupplyDictionary)
+                scaled.Supplies[type] = Scale(type, amount, _player.Level(), _gameLevel);
+        rewards.push_back(std::move(scaled));
+    }
+    return rewards;
+}
+
+void WheelOfFortuneSystem::GiveReward() {
+    const WheelReward reward = GetWheelReward()[_winningSector];
+    _feedbacks.Play(FeedbackType::WheelOfFortuneReward);
+    if (reward.IsSupplies()) {
+        auto content = std::make_shared<WheelOfFortuneRewardPopupContent>();
+        content->Reward = reward.Supplies;
+        content->Callback = [this, supplies = reward.Supplies] {
+            SetStabilized(true);
+            RewardPopupClosed.Raise(supplies);
+        };
+        _windows.Open(WindowKey::WheelOfFortuneRewardPopup, std::move(content));
+    } else if (const auto* card = dynamic_cast<const wheel::HeroCardReward*>(reward.Source)) {
+        OpenChest(ToRarity(card->ChestRewardType), true);
+    } else if (const auto* chest = dynamic_cast<const wheel::ChestReward*>(reward.Source)) {
+        OpenChest(chest->ChestRewardConfig.Rarity, false);
+    }
+}
+
+void WheelOfFortuneSystem::OpenChest(HeroRarity rarity, bool isHeroCard) {
+    ChestOpening opening{
+        .Rarity = rarity,
+        .Rewards = isHeroCard ? _distributor.GetHeroCardsReward(rarity, 1) : _distributor.GetRewards(rarity),
+        .Additional = _distributor.GetAdditionalReward(rarity),
+        .Tracker = &_tracker,
+        .GecLevel = _estates.GetGroupLevel(EstateGroup::GEC),
+        .IsHeroCardReward = isHeroCard,
+        .Finished = [this] {
+            SetStabilized(true);
+            if (_sequence) Destroy(_sequence->Owner());
+        }};
+    // Recorded before it shows: what a kill leaves of it is granted at the next start.
+    _tracker.FillRewards(rarity, opening.Rewards, opening.Additional, false);
+    _sequence = Instantiate(_data.OpenChestSequence);
+    _sequence->Load(std::move(opening));
+}
+
+LoadingResultType WheelOfFortuneSaveBehaviour::Load() {
+    _wheel.OnSpinStart.Subscribe(this, [this](int) { OnAppSave(); });
+    if (const auto count = _saves.TryLoad<int>(SpinCountKey, SaveGroup::Default))
+        _wheel.SpinCount = std::max(*count, 0);
+    if (const auto first = _saves.TryLoad<bool>(FirstActivationKey, SaveGroup::Default))
+        _wheel.FirstActivation = *first;
+    return LoadingResultType::OK;
+}
+
+void WheelOfFortuneSaveBehaviour::OnAppSave() {
+    _saves.Save(SpinCountKey, _wheel.SpinCount, SaveGroup::Default);
+    _saves.Save(FirstActivationKey, _wheel.FirstActivation, SaveGroup::Default);
+}
+
+namespace WheelOfFortuneEventsCreator {
+
+AnalyticsEventData CreateSpinEventData(SpinType type, const WheelReward& reward) {
+    std::string name;
+    if (reward.IsSupplies())
+        name = reward.Supplies.size() == 1 ? Lower(EnumName(reward.Supplies.begin()->first)) : "resources";
+    else if (const auto* card = dynamic_cast<const wheel::HeroCardReward*>(reward.Source))
+        name = Lower(EnumName(ToRarity(card->ChestRewardType))) + "_card";
+    else if (const auto* chest = dynamic_cast<const wheel::ChestReward*>(reward.Source))
+        name = Lower(EnumName(chest->ChestRewardConfig.Rarity)) + "_chest";
+    return {"spin_get", {{"type", Lower(EnumName(type))}, {"reward", name}}};
+}
+
+AnalyticsEventData CreatePopupEventData() {
+    return {"spin_popup", {{"type", "open"}}};
+}
+
+} // namespace WheelOfFortuneEventsCreator
+
+// Binds the wheel and its saves; the building is the scene's.
+class WheelOfFortuneSystemInstaller : public Installer {
+public:
+    void Validate() const {
+        if (!_data || !_building) throw Error("data and building are needed");
+    }
+
+private:
+    void Install(Container& container) override {
+        container.Bind<WheelOfFortuneSystem>(std::cref(*_data), std::ref(*_building)).NonLazy();
+        container.Bind<WheelOfFortuneSaveBehaviour>();
+    }
+
+    WheelOfFortuneData* _data = nullptr;
+    Ref<WheelOfFortuneBuilding> _building;
+
+    DESCRIBE(WheelOfFortuneSystemInstaller, (Installer), _data, _building);
+};
+
+REGISTER(WheelOfFortuneSystemInstaller);
+
+} // namespace greenhold
