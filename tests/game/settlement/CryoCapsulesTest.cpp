@@ -137,7 +137,8 @@ TEST_F(CryoCapsules, TheFirstCapsuleIsPointedAtFromTheTownAndOnTheRoadUntilItsWo
     Play(R"(until log "Send: ftue; name=OpenTheFirstCapsule" within 5)");
     EXPECT_FALSE(Hand().IsActiveInHierarchy());
     Play("restart\n until scene Main within 60\n wait 2");
-    EXPECT_EQ(Lesson(), "");
+    // The wheel's lesson, which the jump passed by, comes now.
+    EXPECT_EQ(Lesson(), "WheelOfFortune");
 }
 
 TEST_F(CryoCapsules, TheCapsuleLessonIsOverAtOnceWhenItsWorkerCameOutBeforeItCounted) {
@@ -147,7 +148,7 @@ TEST_F(CryoCapsules, TheCapsuleLessonIsOverAtOnceWhenItsWorkerCameOutBeforeItCou
     Play("wait 2");
     ReachTheFirstCapsule(false);
     Play("wait 1");
-    EXPECT_EQ(Lesson(), "");
+    EXPECT_EQ(Lesson(), "WheelOfFortune");
     EXPECT_THAT(Get<ISaveLoad>().Load("Tutorials", std::vector<int>(), SaveGroup::Observers), testing::Contains(10));
     Play("expect hidden \"Someone sleeps in the ice on the road!\"");
 }
