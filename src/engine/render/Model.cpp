@@ -42,7 +42,7 @@ std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> 
         const auto slot = static_cast<std::size_t>(detail);
         _askedAt[slot] = cache.Now();
         auto& mesh = _meshes[slot];
-        if (!mesh) mesh = std::make_shared<Mesh>(MakeMesh(*this, detail, {}));
+        if (!mesh) mesh = Shared(MakeMesh(*this, detail, {}));
         return mesh;
     }
 
@@ -55,7 +55,7 @@ std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> 
     if (_morphedMeshes.size() == MostMorphedMeshes) _morphedMeshes.clear();
     std::vector<float> shares(key.begin(), key.end() - 1);
     for (float& share : shares) share /= MorphSteps;
-    return _morphedMeshes[key] = std::make_shared<Mesh>(MakeMesh(*this, detail, shares));
+    return _morphedMeshes[key] = Shared(MakeMesh(*this, detail, shares));
 }
 
 void Model::ReleaseUndrawn(int oldestKept) const {
