@@ -99,6 +99,7 @@ std::string Stats::HoldingsJson(double gameSeconds, std::optional<DeviceHoldings
         static_cast<double>(heap.fordblks) / Megabyte, world ? world->ObjectCount() : 0, Census::Textures.Count.load(),
         static_cast<double>(Census::Textures.Bytes.load()) / Megabyte, Census::Meshes.Count.load(),
         static_cast<double>(Census::Meshes.Bytes.load()) / Megabyte, atlas ? atlas->PictureCount() : 0);
+    if (world) json += fmt::format(R"(, "scene": "{}")", world->ActiveScene().Name());
     if (device) {
         json += fmt::format(R"(, "device_textures": {}, "device_meshes": {}, "device_programs": {})", device->Textures,
                             device->Meshes, device->Programs);
