@@ -53,6 +53,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestO
     program.add_option("SCRIPT", options.Script, "The script to play")->required();
     program.add_option("--seed", options.Seed, "The seed of the game's random numbers")->option_text("N");
     program.add_flag("--draw", options.Draw, "Draw every frame");
+    program.add_option("--draw-every", options.DrawEvery, "With --draw, draw only every Nth frame")
+        ->option_text("N")
+        ->check(CLI::PositiveNumber);
     program.add_flag("--stats", options.Stats, "End with a line of timings, as JSON");
     program.add_flag("--quiet", options.Quiet, "Do not print the game's log");
     program.add_flag("--skip-intro", options.SkipIntro,

@@ -23,6 +23,8 @@ struct PlaytestOptions : Options {
     std::filesystem::path Script;
     std::uint64_t Seed = 1;
     bool Draw = false;
+    // With Draw: only every so many frames, so that an hour of play takes about an hour on a software renderer.
+    int DrawEvery = 1;
     bool Stats = false;
     // The log is kept, but not printed.
     bool Quiet = false;

@@ -35,25 +35,31 @@ public:
         if (!_samples.valid()) return _name;
         if (_samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
         const std::vector<int16_t> samples = _samples.get();
-        alBufferData(_name, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
-                     SampleRate);
+        _bytes = samples.size() * sizeof(int16_t);
+        alBufferData(_name, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(_bytes), SampleRate);
         return _name;
     }
+
+    // Nothing until its samples are with the device.
+    std::size_t Bytes() const { return _bytes; }
+
+    std::uint64_t LastOpened = 0;
 
 private:
     std::future<std::vector<int16_t>> _samples;
     ALuint _name = 0;
+    std::size_t _bytes = 0;
 };
 
 class OpenAlDevice::Source : public Voice {
 public:
-    Source(ALuint name, Buffer& buffer) : _name(name), _buffer(buffer) {}
+    Source(ALuint name, std::shared_ptr<Buffer> buffer) : _name(name), _buffer(std::move(buffer)) {}
     ~Source() override { alDeleteSources(1, &_name); }
 
     void Update(const VoiceMix& mix) override {
         if (mix != _mix) Apply(mix);
         if (_started) return;
-        if (const auto buffer = _buffer.NameIfReady()) {
+        if (const auto buffer = _buffer->NameIfReady()) {
             alSourcei(_name, AL_BUFFER, static_cast<ALint>(*buffer));
             alSourcePlay(_name);
             _started = true;
@@ -71,7 +77,7 @@ private:
     }
 
     ALuint _name;
-    Buffer& _buffer;
+    std::shared_ptr<Buffer> _buffer;
     std::optional<VoiceMix> _mix;
     bool _started = false;
 };
@@ -96,18 +102,19 @@ void QuietenSoundDrivers() {
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenSpeakers() {
     QuietenSoundDrivers();
-    auto device = Start(alcOpenDevice(nullptr), nullptr);
+    auto device = Start(alcOpenDevice(nullptr), nullptr, MostSampleBytes);
     if (!device) Log::Info("No sound device was found; the game runs silent.");
     return device;
 }
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback() {
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(std::size_t mostSampleBytes) {
     const ALCint format[] = {
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, SampleRate, 0};
-    return Start(alcLoopbackOpenDeviceSOFT(nullptr), format);
+    return Start(alcLoopbackOpenDeviceSOFT(nullptr), format, mostSampleBytes);
 }
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Start(ALCdevice* device, const int* attributes) {
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Start(ALCdevice* device, const int* attributes,
+                                                  std::size_t mostSampleBytes) {
     if (!device) return nullptr;
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
@@ -115,10 +122,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Start(ALCdevice* device, const int* 
         return nullptr;
     }
     alcMakeContextCurrent(context);
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context));
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, mostSampleBytes));
 }
 
-OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context) : _device(device), _context(context) {}
+OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, std::size_t mostSampleBytes)
+    : _device(device), _context(context), _mostSampleBytes(mostSampleBytes) {}
 
 OpenAlDevice::~OpenAlDevice() {
     _buffers.clear();
@@ -128,11 +136,33 @@ OpenAlDevice::~OpenAlDevice() {
 }
 
 std::unique_ptr<Voice> OpenAlDevice::Open(const std::shared_ptr<const Score>& score) {
+    if (!_buffers.contains(score)) Trim();
     auto& buffer = _buffers[score];
-    if (!buffer) buffer = std::make_unique<Buffer>(score);
+    if (!buffer) buffer = std::make_shared<Buffer>(score);
+    buffer->LastOpened = ++_opened;
     ALuint name = 0;
     alGenSources(1, &name);
-    return name ? std::make_unique<Source>(name, *buffer) : nullptr;
+    return name ? std::make_unique<Source>(name, buffer) : nullptr;
+}
+
+std::size_t OpenAlDevice::SampleBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [score, buffer] : _buffers) bytes += buffer->Bytes();
+    return bytes;
+}
+
+void OpenAlDevice::Trim() {
+    for (std::size_t bytes = SampleBytes(); bytes > _mostSampleBytes;) {
+        auto oldest = _buffers.end();
+        for (auto entry = _buffers.begin(); entry != _buffers.end(); ++entry) {
+            const bool silent = entry->second.use_count() == 1 && entry->second->Bytes() > 0;
+            if (silent && (oldest == _buffers.end() || entry->second->LastOpened < oldest->second->LastOpened))
+                oldest = entry;
+        }
+        if (oldest == _buffers.end()) return;
+        bytes -= oldest->second->Bytes();
+        _buffers.erase(oldest);
+    }
 }
 
 std::vector<float> OpenAlDevice::Listen(float seconds) {

@@ -69,5 +69,36 @@ TEST_F(LoopbackTest, APositionalSoundComesFromItsSideAndFadesWithDistance) {
     EXPECT_EQ(Hear(), Vec2(0));
 }
 
+std::shared_ptr<const Score> Tone(float pitch, float seconds) {
+    auto score = std::make_shared<Score>();
+    score->Add({.Pitch = pitch, .Length = seconds, .Fade = 0}, 0, 1);
+    return score;
+}
+
+TEST(SoundBufferTest, PastItsBoundTheDeviceLetsGoOfTheLongestSilentAndKeepsWhatSounds) {
+    const auto lasting = Tone(110, 2);
+    const auto shorts = {Tone(220, 1), Tone(330, 1), Tone(440, 1), Tone(550, 1), Tone(660, 1)};
+    const std::size_t second = SampleRate * sizeof(std::int16_t);
+    auto device = OpenAlDevice::OpenLoopback(2 * second + second / 2);
+    ASSERT_TRUE(device);
+    const auto play = [&](const std::shared_ptr<const Score>& score, bool loop) {
+        std::unique_ptr<Voice> voice = device->Open(score);
+        device->WaitForSynthesis();
+        voice->Update({.Loop = loop});
+        return voice;
+    };
+
+    const std::unique_ptr<Voice> music = play(lasting, true);
+    for (const auto& effect : shorts) play(effect, false);
+    EXPECT_TRUE(device->Holds(lasting)) << "it sounds still";
+    EXPECT_TRUE(device->Holds(*std::prev(shorts.end())));
+    EXPECT_FALSE(device->Holds(*shorts.begin()));
+    EXPECT_LE(device->SampleBytes(), 3 * second + second / 4);
+    EXPECT_GT(std::ranges::max(device->Listen(0.1f)), 0.1f);
+
+    play(*shorts.begin(), false);
+    EXPECT_TRUE(device->Holds(*shorts.begin())) << "made again when played again";
+}
+
 } // namespace
 } // namespace greenhold

@@ -88,7 +88,7 @@ void HeadlessGame::Step() {
     const double simulation = Milliseconds([&] { game.Step(FrameSeconds); });
     const double ran = ThreadMilliseconds() - ranBefore;
     std::optional<Stats::Drawing> drawing;
-    if (_options.Draw) {
+    if (_options.Draw && ++_frames % _options.DrawEvery == 0) {
         Display& display = GetDisplay();
         DrawStats drawn;
         const double took = Milliseconds([&] { drawn = display.Draw(); });

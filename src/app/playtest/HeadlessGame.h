@@ -78,6 +78,7 @@ private:
     std::optional<std::string> _firstError;
     Stats _stats;
     int _launches = 0;
+    int _frames = 0;
     bool _isBeingKilled = false;
     std::unique_ptr<Display> _display;
     std::unique_ptr<Application> _application;

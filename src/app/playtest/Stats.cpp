@@ -94,11 +94,12 @@ std::string Stats::HoldingsJson(double gameSeconds, std::optional<DeviceHoldings
     const struct mallinfo2 heap = mallinfo2();
     std::string json = fmt::format(
         R"({{"game_s": {:.0f}, "rss_mb": {:.1f}, "heap_mb": {:.1f}, "heap_free_mb": {:.1f}, "objects": {}, )"
-        R"("textures": {}, "texture_mb": {:.1f}, "meshes": {}, "atlas_pictures": {})",
+        R"("textures": {}, "texture_mb": {:.1f}, "meshes": {}, "mesh_mb": {:.1f}, "atlas_pictures": {})",
         gameSeconds, ResidentMegabytes(), static_cast<double>(heap.uordblks + heap.hblkhd) / Megabyte,
         static_cast<double>(heap.fordblks) / Megabyte, world ? world->ObjectCount() : 0, Census::Textures.Count.load(),
         static_cast<double>(Census::Textures.Bytes.load()) / Megabyte, Census::Meshes.Count.load(),
-        atlas ? atlas->PictureCount() : 0);
+        static_cast<double>(Census::Meshes.Bytes.load()) / Megabyte, atlas ? atlas->PictureCount() : 0);
+    if (world) json += fmt::format(R"(, "scene": "{}")", world->ActiveScene().Name());
     if (device) {
         json += fmt::format(R"(, "device_textures": {}, "device_meshes": {}, "device_programs": {})", device->Textures,
                             device->Meshes, device->Programs);

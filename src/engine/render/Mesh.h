@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Census.h"
@@ -28,7 +29,14 @@ struct Mesh {
     Counted InCensus{Census::Meshes};
 
     std::size_t TriangleCount() const { return Indices.size() / 3; }
+    std::size_t Bytes() const { return Vertices.size() * sizeof(Vertex) + Indices.size() * sizeof(std::uint32_t); }
 };
+
+// A finished mesh, to be shared, with its bytes counted in the census.
+inline std::shared_ptr<const Mesh> Shared(Mesh mesh) {
+    mesh.InCensus = Counted(Census::Meshes, static_cast<std::int64_t>(mesh.Bytes()));
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 // Fine is for portraits and close-ups, Normal for what is near, Coarse for crowds, far things and shadows.
 enum class Detail { Fine, Normal, Coarse };

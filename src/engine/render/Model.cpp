@@ -42,27 +42,29 @@ std::shared_ptr<const Mesh> Model::MeshAt(Detail detail, std::span<const float> 
         const auto slot = static_cast<std::size_t>(detail);
         _askedAt[slot] = cache.Now();
         auto& mesh = _meshes[slot];
-        if (!mesh) mesh = std::make_shared<Mesh>(MakeMesh(*this, detail, {}));
+        if (!mesh) mesh = Shared(MakeMesh(*this, detail, {}));
         return mesh;
     }
 
-    _morphsAskedAt = cache.Now();
     std::vector<int> key;
     for (float weight : morphWeights) key.push_back(RoundToInt(Clamp01(weight / 100) * MorphSteps));
     key.push_back(static_cast<int>(detail));
-    if (const auto known = _morphedMeshes.find(key); known != _morphedMeshes.end()) return known->second;
+    if (const auto known = _morphedMeshes.find(key); known != _morphedMeshes.end()) {
+        known->second.AskedAt = cache.Now();
+        return known->second.Mesh;
+    }
 
     if (_morphedMeshes.size() == MostMorphedMeshes) _morphedMeshes.clear();
     std::vector<float> shares(key.begin(), key.end() - 1);
     for (float& share : shares) share /= MorphSteps;
-    return _morphedMeshes[key] = std::make_shared<Mesh>(MakeMesh(*this, detail, shares));
+    return (_morphedMeshes[key] = {Shared(MakeMesh(*this, detail, shares)), cache.Now()}).Mesh;
 }
 
 void Model::ReleaseUndrawn(int oldestKept) const {
     for (std::size_t slot = 0; slot < _meshes.size(); ++slot) {
         if (_askedAt[slot] < oldestKept) _meshes[slot].reset();
     }
-    if (_morphsAskedAt < oldestKept) _morphedMeshes.clear();
+    std::erase_if(_morphedMeshes, [&](const auto& morphed) { return morphed.second.AskedAt < oldestKept; });
 }
 
 const Bounds& Model::Box() const {

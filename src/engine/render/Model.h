@@ -29,8 +29,8 @@ struct Joint {
 std::string TwinName(std::string_view name);
 
 // Shapes merged into one mesh, optionally on bones. Content, shared by everything that shows it; a mesh is made the
-// first time that it is asked for, so a run that draws nothing makes none, and let go when the scenes stop drawing
-// it (`DrawnCache`).
+// first time that it is asked for, so a run that draws nothing makes none, and let go some time after the game stops
+// drawing it (`DrawnCache`).
 class Model : public Asset {
 public:
     static constexpr int MostBones = 32;
@@ -75,11 +75,16 @@ private:
     Shape _root;
     std::vector<RestBone> _skeleton;
     std::vector<std::string> _morphs;
+    struct Morphed {
+        std::shared_ptr<const Mesh> Mesh;
+        int AskedAt = 0;
+    };
+
     mutable std::array<std::shared_ptr<const Mesh>, 3> _meshes;
-    // When each of them was last asked for, in the cache's count of unloads.
+    // When each of them was last asked for, in the cache's marks.
     mutable std::array<int, 3> _askedAt{};
-    mutable std::map<std::vector<int>, std::shared_ptr<const Mesh>> _morphedMeshes;
-    mutable int _morphsAskedAt = 0;
+    // By the weights in steps and the detail: a grove that greens over an hour asks for a new one every few minutes.
+    mutable std::map<std::vector<int>, Morphed> _morphedMeshes;
     mutable std::optional<Bounds> _box;
     mutable bool _isCached = false;
 

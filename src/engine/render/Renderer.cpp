@@ -75,25 +75,24 @@ void MergedScenery::Show(ViewBuilder& view) {
 }
 
 std::shared_ptr<const Mesh> MergedScenery::Merge(Detail detail) const {
-    auto merged = std::make_shared<Mesh>();
-    merged->Box = _box;
+    Mesh merged;
+    merged.Box = _box;
     for (const auto& [model, placing, tint] : _pieces) {
         const std::shared_ptr<const Mesh> mesh = model->MeshAt(detail);
-        const auto firstVertex = static_cast<std::uint32_t>(merged->Vertices.size());
+        const auto firstVertex = static_cast<std::uint32_t>(merged.Vertices.size());
         const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(placing)));
         const PackedColour factor = Pack(tint);
         for (Vertex vertex : mesh->Vertices) {
             vertex.Position = placing * Vec4(vertex.Position, 1);
             vertex.Normal = Normalized(turn * vertex.Normal);
             for (std::size_t i = 0; i < factor.size(); ++i) vertex.Rgba[i] = vertex.Rgba[i] * factor[i] / 255;
-            merged->Vertices.push_back(vertex);
+            merged.Vertices.push_back(vertex);
         }
-        for (const std::uint32_t index : mesh->Indices) merged->Indices.push_back(firstVertex + index);
+        for (const std::uint32_t index : mesh->Indices) merged.Indices.push_back(firstVertex + index);
         // A mirrored piece would be inside out.
-        if (glm::determinant(turn) < 0)
-            std::reverse(merged->Indices.end() - mesh->Indices.size(), merged->Indices.end());
+        if (glm::determinant(turn) < 0) std::reverse(merged.Indices.end() - mesh->Indices.size(), merged.Indices.end());
     }
-    return merged;
+    return Shared(std::move(merged));
 }
 
 } // namespace greenhold

@@ -76,8 +76,7 @@ void Terrain::Show(ViewBuilder& view) {
             if (_squares.empty()) Paint();
             Square& square = _squares[{column, row}];
             if (!square.Ground) {
-                square = {std::make_shared<Mesh>(Land().MakeGround(corner, SquareSize)),
-                          std::make_shared<Mesh>(Land().MakeWater(corner, SquareSize))};
+                square = {Shared(Land().MakeGround(corner, SquareSize)), Shared(Land().MakeWater(corner, SquareSize))};
             }
             view.Add(square.Ground, {.Surface = &_ground, .Shadow = ShadowKind::None});
             view.Add(square.Water, {.Surface = &_water, .Shadow = ShadowKind::None});

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/Content.h"
+#include "engine/render/DrawnCache.h"
 #include "engine/render/Portrait.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Painter.h"
@@ -33,10 +34,24 @@ std::optional<Picture> Sprite::PictureAt(float pixels, bool grey) const {
     });
 }
 
-// It would crowd everything else out of the atlas. It only ever grows, in steps, as drawing it anew takes a while.
+Sprite::~Sprite() {
+    if (DrawnCache* cache = Globals::Find<DrawnCache>(); cache && _isCached) cache->Remove(this);
+}
+
+// It would crowd everything else out of the atlas. While it is drawn it only grows, in steps, as drawing it anew
+// takes a while.
 Picture Sprite::LargePictureAt(float pixels, ISvgRasteriser& rasteriser) const {
     constexpr int Step = 192;
     constexpr float Largest = 2400;
+    DrawnCache& cache = Global<DrawnCache>();
+    _largeAskedAt = cache.Now();
+    if (!std::exchange(_isCached, true)) {
+        cache.Add(this, [this](int oldestKept) {
+            if (_largeAskedAt >= oldestKept) return;
+            _large.reset();
+            _largeSize = 0;
+        });
+    }
     const int size = CeilToInt(std::min(pixels, Largest) / Step) * Step;
     if (size > _largeSize) {
         const Bitmap bitmap = rasteriser.Rasterise(_file, size);

@@ -23,6 +23,8 @@ public:
 // Nothing is rasterised until it is shown, and then at the size it is shown at.
 class Sprite : public Asset {
 public:
+    ~Sprite() override;
+
     // `pixels` is the longer side on screen.
     std::optional<Picture> PictureAt(float pixels, bool grey) const;
 
@@ -33,8 +35,11 @@ private:
     Picture LargePictureAt(float pixels, ISvgRasteriser& rasteriser) const;
 
     std::string _file;
+    // Let go, as the meshes are, once it has not been drawn for a while (`DrawnCache`).
     mutable std::shared_ptr<Texture> _large;
     mutable int _largeSize = 0;
+    mutable int _largeAskedAt = 0;
+    mutable bool _isCached = false;
     // Kept, because a template written inside them is read from here.
     Value _portraitFields;
     Portrait* _portrait = nullptr;

@@ -69,7 +69,7 @@ TEST_F(ModelTest, AMeshThatTheScenesStopDrawingIsLetGoAndMadeAgain) {
     const Bounds leftBox = left.Box();
 
     DrawnCache& cache = Global<DrawnCache>();
-    for (int unload = 0; unload < DrawnCache::KeptUnloads; ++unload) {
+    for (int unload = 0; unload < DrawnCache::KeptMarks; ++unload) {
         cache.SceneUnloaded();
         seen.MeshAt(Detail::Normal);
         EXPECT_FALSE(leftMesh.expired()) << "still within the last switches, after unload " << unload;
@@ -79,6 +79,30 @@ TEST_F(ModelTest, AMeshThatTheScenesStopDrawingIsLetGoAndMadeAgain) {
     EXPECT_FALSE(seenMesh.expired());
     ExpectBox(left.Box(), leftBox.Min, leftBox.Max);
     EXPECT_NEAR(Volume(*left.MeshAt(Detail::Normal)), Volume(*seenMesh.lock()) * 8, 0.1f);
+}
+
+TEST_F(ModelTest, WithinOneSceneWhatIsNoLongerDrawnGoesAfterSomeMinutes) {
+    const Model& building = Make("{box: [1, 1, 1]}");
+    const Model& lastLevel = Make("{box: [2, 2, 2]}");
+    const Model& grove = Make("shapes: [{box: [1, 1, 1]}, {box: [1, 1, 1], morph: {Green: {move: [0, 2, 0]}}}]");
+    const std::weak_ptr<const Mesh> oldLevel = lastLevel.MeshAt(Detail::Normal);
+    const std::weak_ptr<const Mesh> bare = grove.MeshAt(Detail::Normal, std::array{10.f});
+    const std::weak_ptr<const Mesh> shown = building.MeshAt(Detail::Normal);
+
+    DrawnCache& cache = Global<DrawnCache>();
+    std::weak_ptr<const Mesh> green;
+    for (int minute = 0; minute <= DrawnCache::KeptMarks; ++minute) {
+        EXPECT_FALSE(oldLevel.expired()) << "after " << minute << " minutes";
+        for (int frame = 0; frame < 60; ++frame) {
+            building.MeshAt(Detail::Normal);
+            green = grove.MeshAt(Detail::Normal, std::array{90.f});
+            cache.Played(DrawnCache::SecondsPerMark / 60);
+        }
+    }
+    EXPECT_TRUE(oldLevel.expired());
+    EXPECT_TRUE(bare.expired()) << "a morph's old weights go while its new ones are drawn";
+    EXPECT_FALSE(green.expired());
+    EXPECT_FALSE(shown.expired());
 }
 
 TEST_F(ModelTest, AMorphMovesOnlyItsShapeAndSharesItsMeshes) {
