@@ -14,6 +14,7 @@
 #include "game/battle/road/Explosions.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/FinishCondition.h"
+#include "game/battle/rewarded/GameplayRewarded.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
@@ -55,6 +56,7 @@ void GameplayState::Enter(GameState*) {
     if (PlaytimeTimer* timer = _panel->Playtime()) timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
+    if (_rewarded) _rewarded->Use();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
     if (FinishBattleTrigger* finish = _spawner.FinishTrigger)
         finish->Entered.Subscribe(this, [this] { Manager->PreVictory(); });
