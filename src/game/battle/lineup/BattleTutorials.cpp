@@ -222,16 +222,24 @@ std::vector<Ref<Object>> SelectRewardedItemTutorial::StartTargets(Object& start)
 
 Task<> SelectRewardedItemTutorial::PointAt(Ref<Button> button) {
     auto clicked = std::make_shared<bool>(false);
-    button->Clicked.Subscribe(&_walk, [clicked] { *clicked = true; });
     const bool isStart = _panel && button == &_panel->StartButton();
+    button->Clicked.Subscribe(&_walk, [this, clicked, isStart] {
+        *clicked = true;
+        // The start button is the next target from this very touch on.
+        if (!isStart && _panel) Global<PointerSystem>().LockTouches(_walk, StartTargets(_panel->StartButton().Owner()));
+    });
     auto targets = std::make_shared<std::vector<Ref<Object>>>();
-    co_await Until([this, button, clicked, isStart, targets] {
+    const auto lock = [this, button, isStart, targets] {
+        std::vector<Ref<Object>> now =
+            isStart ? StartTargets(button->Owner()) : std::vector<Ref<Object>>{button->Owner()};
+        if (now == *targets) return;
+        *targets = now;
+        Global<PointerSystem>().LockTouches(_walk, std::move(now));
+    };
+    lock();
+    co_await Until([this, button, clicked, lock] {
         if (!button || *clicked || !_panel || _panel->Owner().IsDoomed()) return true;
-        std::vector<Ref<Object>> now = isStart ? StartTargets(button->Owner()) : std::vector<Ref<Object>>{button->Owner()};
-        if (now != *targets) {
-            *targets = now;
-            Global<PointerSystem>().LockTouches(_walk, std::move(now));
-        }
+        lock();
         return false;
     });
 }
@@ -250,16 +258,14 @@ bool SelectRewardedItemsTutorialsRunner::IsSquadBuilding() const {
 
 bool SelectRewardedItemsTutorialsRunner::HasActiveTutorial() const {
     if (!IsSquadBuilding()) return false;
-    return std::ranges::any_of(_config.Tutorials, [](const GameplayRewardedItemTutorialData& each) {
-        return each.StartCondition->IsTrue();
-    });
+    return std::ranges::any_of(
+        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
 }
 
 void SelectRewardedItemsTutorialsRunner::TryStartTutorial() {
     if (_isTutorialActive || !IsSquadBuilding()) return;
-    const auto found = std::ranges::find_if(_config.Tutorials, [](const GameplayRewardedItemTutorialData& each) {
-        return each.StartCondition->IsTrue();
-    });
+    const auto found = std::ranges::find_if(
+        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
     if (found == _config.Tutorials.end()) return;
     _isTutorialActive = true;
     _tutorial.Activate(found->Item->Id());

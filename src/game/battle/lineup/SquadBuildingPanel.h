@@ -147,8 +147,8 @@ private:
     Scope _menuClick{this};
 
     DESCRIBE(SquadBuildingPanel, (BaseUI), _levelText, _enemiesBattlePower, _playerBattlePower, _progressBar,
-             _startButton, _menuButton, _container, _cardPrefab, _rareBackground,
-             _epicBackground, _legendaryBackground);
+             _startButton, _menuButton, _container, _cardPrefab, _rareBackground, _epicBackground,
+             _legendaryBackground);
 };
 
 } // namespace greenhold::battle

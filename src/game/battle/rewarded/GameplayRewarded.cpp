@@ -280,7 +280,11 @@ void GameplayRewardedDistributor::SetClickHandler(const std::set<std::string>& a
     const GameplayRewardedItemData* const it = &item;
     const Ref<GameplayRewardedButton> ref = button;
     if (model.IsFree) {
-        button.SetClickHandler([this, it, ref] { if (ref) ApplyFree(*it, *ref); }, false);
+        button.SetClickHandler(
+            [this, it, ref] {
+                if (ref) ApplyFree(*it, *ref);
+            },
+            false);
     } else if (available.contains(item.Id())) {
         button.SetClickHandler([this, it] { ToggleActive(*it); }, false);
     } else if (!Ads::temp_forcedFreeMode()) {
@@ -290,7 +294,11 @@ void GameplayRewardedDistributor::SetClickHandler(const std::set<std::string>& a
             if (success) OnAdSucceeded(*it, ref);
         });
     } else {
-        button.SetClickHandler([this, it, ref] { if (ref) ApplyFree(*it, *ref); }, false);
+        button.SetClickHandler(
+            [this, it, ref] {
+                if (ref) ApplyFree(*it, *ref);
+            },
+            false);
     }
 }
 
@@ -396,7 +404,8 @@ Task<> GameplayRewardedDistributor::StartTimer() {
         for (const GameplayRewardedItemData* item : _config.Items) {
             const GameplayRewardedSaveItemData* saved = _data.GetItemData(item->Id());
             if (!saved || saved->AvailableCount > 0 || !saved->AdsUsed || !_view) continue;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(saved->UnlockTime - Time::LocalNow());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(saved->UnlockTime - Time::LocalNow());
             if (left > 0ms || Is<GameplayState>(Current()))
                 _view->TrySetTime(item->Id(), FormatTime(left));
             else

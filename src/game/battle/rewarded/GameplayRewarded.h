@@ -173,7 +173,8 @@ public:
 class GameplayRewardedDistributor : public Service, public IInitializable, public IDisposable {
 public:
     GameplayRewardedDistributor(const GameplayRewardedItemsConfig& config, GameplayRewardedDataHolder& data,
-                                UIFactory& ui, const BattleLevelsProgression& progression, GameplaySpeedUpMultiplier& speedUp);
+                                UIFactory& ui, const BattleLevelsProgression& progression,
+                                GameplaySpeedUpMultiplier& speedUp);
     // The phases and the lessons ask for the helpers themselves.
     void Inject(GameStatesManager& states, BattleTutorialsManager* tutorials);
 

@@ -82,7 +82,7 @@ private:
 
 // One helper's button on the squad-building screen: its charges, whether it is on or free, the ad or token that buys
 // it, and the countdown. A press runs the distributor's action and, where the distributor asks for it, the ad or the
-// token, whose outcome is `AdsResult`. See "templates/battle/rewarded/button".
+// token, whose outcome is `AdsResult`. See "templates/battle/rewarded/speed-up-button".
 class GameplayRewardedButton : public Component {
 public:
     void Inject(Ads& ads);
@@ -99,7 +99,9 @@ public:
     void SetAdsResultHandler(std::function<void(bool)> handler);
 
     const std::string& Id() const { return _id; }
-    GameplayRewardedButtonStateName StateName() const { return _states ? _states->Name : GameplayRewardedButtonStateName::None; }
+    GameplayRewardedButtonStateName StateName() const {
+        return _states ? _states->Name : GameplayRewardedButtonStateName::None;
+    }
     AdsAccessor* CurrentAdsAccessor() const { return _adsAccessor; }
     Button& GetButton() const { return *_button; }
 

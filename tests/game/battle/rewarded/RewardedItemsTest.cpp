@@ -38,7 +38,8 @@ protected:
     }
     void GiveCharges(int count, bool adsUsed) {
         GameplayRewardedSaveData data;
-        data.Items[std::string(SpeedUp)] = {.AvailableCount = count, .UnlockTime = Time::LocalNow(), .AdsUsed = adsUsed};
+        data.Items[std::string(SpeedUp)] = {
+            .AvailableCount = count, .UnlockTime = Time::LocalNow(), .AdsUsed = adsUsed};
         DefaultSaveFile().Save(GameplayRewardedDataHolder::SaveKey, data);
     }
     int Charges() {
@@ -72,7 +73,7 @@ TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
     EXPECT_FALSE(Admits(Start()));
     EXPECT_TRUE(Admits(Button()->Owner()));
 
-    Play("tap RewardedItemsButtonsView/Row/speed-up\n wait 0.3");
+    Play("tap RewardedItemsButtonsView/Row/speed-up-button\n wait 0.3");
     EXPECT_EQ(Time::Scale(), 2) << "the free use works at once";
     EXPECT_EQ(Button()->StateName(), ActiveFree);
     EXPECT_EQ(Charges(), 3);
@@ -123,17 +124,19 @@ TEST_F(RewardedItemsTest, ChargesAreSwitchedOnForABattleAndSpentAsItStarts) {
     ASSERT_NE(Button(), nullptr);
     EXPECT_EQ(Button()->StateName(), Active);
     EXPECT_FALSE(Global<PointerSystem>().IsLocked()) << "no lesson past its level";
-    Play("tap RewardedItemsButtonsView/Row/speed-up\n tap RewardedItemsButtonsView/Row/speed-up\n wait 0.1");
+    Play(
+        "tap RewardedItemsButtonsView/Row/speed-up-button\n tap RewardedItemsButtonsView/Row/speed-up-button\n wait "
+        "0.1");
     EXPECT_FALSE(Get<GameplayRewardedDistributor>().IsActive(std::string(SpeedUp))) << "a second press takes it off";
     EXPECT_EQ(Time::Scale(), 1);
-    Play("tap RewardedItemsButtonsView/Row/speed-up\n wait 0.3");
+    Play("tap RewardedItemsButtonsView/Row/speed-up-button\n wait 0.3");
     EXPECT_EQ(Time::Scale(), 1) << "it waits for the countdown";
     Play("tap SquadBuildingPanel/StartButton\n wait 0.5");
     EXPECT_EQ(Time::Scale(), 2);
     Play("wait 1");
     ASSERT_TRUE(IsIn<GameplayState>());
     EXPECT_EQ(Charges(), 1);
-    Play("tap RewardedItemsButtonsView/Row/speed-up\n wait 0.1");
+    Play("tap RewardedItemsButtonsView/Row/speed-up-button\n wait 0.1");
     EXPECT_TRUE(Get<GameplayRewardedDistributor>().IsActive(std::string(SpeedUp))) << "no switching off in the run";
 
     // Going home mid-run leaves the settlement at its own pace.
@@ -146,14 +149,14 @@ TEST_F(RewardedItemsTest, SpentChargesAreBoughtAgainWithAnAdThatStopsTheBattleMe
     GiveCharges(0, true);
     EnterBattle(LessonLevelIndex + 1);
     ASSERT_NE(Button(), nullptr);
-    Play("until visible RewardedItemsButtonsView/Row/speed-up/Ad within 10");
-    Play("tap RewardedItemsButtonsView/Row/speed-up\n until visible AdBreak within 5");
+    Play("until visible RewardedItemsButtonsView/Row/speed-up-button/Ad within 10");
+    Play("tap RewardedItemsButtonsView/Row/speed-up-button\n until visible AdBreak within 5");
     EXPECT_EQ(Time::Scale(), 0);
     Play("tap AdBreak/CloseButton\n wait 0.5");
     EXPECT_EQ(Time::Scale(), 1) << "an ad not seen to its end gives nothing back but the clock";
     EXPECT_EQ(Charges(), 0);
 
-    Play(R"(tap RewardedItemsButtonsView/Row/speed-up
+    Play(R"(tap RewardedItemsButtonsView/Row/speed-up-button
             until visible "Reward earned!" within 6
             tap AdBreak/CloseButton
             wait 0.5)");
