@@ -19,10 +19,11 @@ using enum GameplayRewardedButtonStateName;
 
 constexpr std::string_view SpeedUp = "GameplaySpeedUpRewardedItemData";
 
-// The fifth battle hands the speed-up over with a lesson; from then on it is the player's for three battles.
+// The eleventh battle, the first after the boss, hands the speed-up over with a lesson; from then on it is the player's
+// for three battles.
 class RewardedItemsTest : public GameTest {
 protected:
-    static constexpr int LessonLevelIndex = 4;
+    static constexpr int LessonLevelIndex = 10;
 
     void SetUp() override { Enter("Main"); }
     void TearDown() override {
@@ -97,7 +98,7 @@ TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
 // Every way out of the lesson lets the player go: a level without the button, and squad building ending mid-step.
 TEST_F(RewardedItemsTest, TheLessonNeverOutlivesItsTarget) {
     EnterBattle(2);
-    EXPECT_EQ(Button(), nullptr) << "before the fifth level no helper shows";
+    EXPECT_EQ(Button(), nullptr) << "before the eleventh level no helper shows";
     Lesson().Activate(std::string(SpeedUp));
     Play("wait 0.6");
     EXPECT_FALSE(Lesson().IsRunning());

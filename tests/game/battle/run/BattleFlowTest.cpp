@@ -124,8 +124,7 @@ TEST_F(BattleFlow, PastTheFirstLevelsAWatchedAdPaysTheMultiplierOnceAndTheWayHom
         "tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1\n tap "
         "GamePanel/Top/RestartButton\n until scene Main within 30");
     EnterBattle(4);
-    // The fifth level's squad building first hands over the speed-up; the last squad stands ready.
-    Play("wait 0.6\n tap RewardedItemsButtonsView/Row/speed-up-button\n tap SquadBuildingPanel/StartButton\n wait 1.1");
+    Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
     Play(
         "wait 4.5\n expect hidden FreeButton\n shot /tmp/victory-ad.png\n tap AdButton\n until visible AdBreak within "
