@@ -9,6 +9,7 @@
 #include "game/battle/run/RunStates.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/ads/Ads.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "support/GameTest.h"
 
@@ -18,6 +19,7 @@ namespace {
 using enum GameplayRewardedButtonStateName;
 
 constexpr std::string_view SpeedUp = "GameplaySpeedUpRewardedItemData";
+constexpr std::string_view Placement = "battle_items";
 
 // The eleventh battle, the first after the boss, hands the speed-up over with a lesson; from then on it is the player's
 // for three battles.
@@ -63,7 +65,10 @@ protected:
 };
 
 TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
+    // A token stands in for an ad only: the free use keeps it.
+    Get<Ads>().AddTokensToPlacement(Placement, 1);
     EnterBattle();
+    ASSERT_EQ(Get<Ads>().GetAccessorByID(Placement)->Tokens(), 1);
     EXPECT_EQ(Get<BattleTutorialsManager>().CurrentActiveTutorial(), PreBattleTutorialType::SelectRewardedItems);
     ASSERT_NE(Button(), nullptr);
     EXPECT_EQ(Button()->StateName(), Free);
@@ -78,6 +83,7 @@ TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
     EXPECT_EQ(Time::Scale(), 2) << "the free use works at once";
     EXPECT_EQ(Button()->StateName(), ActiveFree);
     EXPECT_EQ(Charges(), 3);
+    EXPECT_EQ(Get<Ads>().GetAccessorByID(Placement)->Tokens(), 1);
     EXPECT_TRUE(Admits(Start()));
     EXPECT_FALSE(Admits(Button()->Owner()));
     Play("wait 0.5");
@@ -114,6 +120,7 @@ TEST_F(RewardedItemsTest, TheLessonNeverOutlivesItsTarget) {
     ASSERT_TRUE(Lesson().IsRunning());
     Get<GameStatesManager>().PreGame();
     Play("wait 0.1");
+    EXPECT_FALSE(Get<SelectRewardedItemsTutorialsRunner>().HasActiveTutorial()) << "only squad building has one";
     EXPECT_FALSE(Lesson().IsRunning());
     EXPECT_FALSE(Global<PointerSystem>().IsLocked());
     EXPECT_EQ(Lesson().Hand(), nullptr);

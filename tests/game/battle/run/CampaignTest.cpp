@@ -2,6 +2,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/enemies/Enemy.h"
@@ -84,11 +85,16 @@ protected:
             if (builder.SelectedHeroesCount() > 0) return;
         }
         for (HeroName selected : builder.Selected())
-            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end())
-                Play(fmt::format("tap Cards/Scroller/Content/{}", selected));
+            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end()) TapCard(selected);
         for (HeroName hero : heroes)
-            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end())
-                Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end()) TapCard(hero);
+    }
+
+    // A card beyond the edge of the list is scrolled into sight first, as a finger would.
+    void TapCard(HeroName hero) {
+        if (HeroBuildingCard* card = Get<UIFactory>().FindItem<SquadBuildingPanel>()->GetHeroCard(hero))
+            if (auto* list = card->Owner().GetInParents<ScrollView>()) list->Reveal(Rect::Of(card->Owner()), 0.2f);
+        Play(fmt::format("wait 0.3\n tap Cards/Scroller/Content/{}\n wait 0.3", hero));
     }
 
     // The five unlocked heroes of the greatest battle power.
