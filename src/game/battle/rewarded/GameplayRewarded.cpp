@@ -378,20 +378,6 @@ void GameplayRewardedDistributor::TryActivate(GameState* previous, GameState* ne
     }
 }
 
-void GameplayRewardedDistributor::TryInitActivate() {
-    GameState* current = Current();
-    const std::set<std::string> available = _data.GetAvailableItems();
-    for (const GameplayRewardedItemData* item : _config.Items) {
-        if (_view) _view->SetButtonActive(item->Id(), IsButtonActive(*item));
-        IGameplayRewardedActivator* activator = GetActivator(*item);
-        if (!activator) continue;
-        if (item->CanDeactivate(current, current)) activator->Deactivate(*item);
-        if (!IsTutorialActiveForItem(*item) && (available.contains(item->Id()) || CanAutoUse(*item)) &&
-            item->CanActivate(current, current))
-            activator->Activate(*item);
-    }
-}
-
 std::string GameplayRewardedDistributor::FormatTime(std::chrono::milliseconds span) {
     const auto hours = std::chrono::duration_cast<std::chrono::hours>(span).count() % 24;
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(span).count() % 60;

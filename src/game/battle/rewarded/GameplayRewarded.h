@@ -187,7 +187,6 @@ public:
     // As the run starts: each switched-on helper spends its charge.
     void Use();
     void TryActivate(GameState* previous, GameState* next);
-    void TryInitActivate();
 
     bool IsAvailable(const std::set<std::string>& available, const GameplayRewardedItemData& item) const;
     bool IsFreeOrAvailable(const std::set<std::string>& available, const GameplayRewardedItemData& item) const;

@@ -95,7 +95,7 @@ TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
     EXPECT_EQ(Lesson().Hand(), nullptr);
     EXPECT_EQ(Time::Scale(), 2) << "the whole run is faster";
     EXPECT_EQ(Charges(), 3) << "the free battle spends nothing";
-    EXPECT_TRUE(Button()->Owner().IsActiveInHierarchy()) << "its button shows over the run";
+    EXPECT_FALSE(Button()->Owner().IsActiveInHierarchy()) << "its button goes with squad building";
 
     Get<GameStatesManager>().GameOver();
     EXPECT_EQ(Time::Scale(), 1);
@@ -144,8 +144,6 @@ TEST_F(RewardedItemsTest, ChargesAreSwitchedOnForABattleAndSpentAsItStarts) {
     Play("wait 1");
     ASSERT_TRUE(IsIn<GameplayState>());
     EXPECT_EQ(Charges(), 1);
-    Play("tap RewardedItemsButtonsView/Row/speed-up-button\n wait 0.1");
-    EXPECT_TRUE(Get<GameplayRewardedDistributor>().IsActive(std::string(SpeedUp))) << "no switching off in the run";
 
     // Going home mid-run leaves the settlement at its own pace.
     Get<ScenesSwitcher>().FromBattleToMain();
