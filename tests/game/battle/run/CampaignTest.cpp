@@ -2,6 +2,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/combat/DamageableObstacle.h"
@@ -85,16 +86,23 @@ protected:
             if (builder.SelectedHeroesCount() > 0) return;
         }
         for (HeroName selected : builder.Selected())
-            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end()) TapCard(selected);
+            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end()) {
+                RevealCard(selected);
+                Play(fmt::format("tap Cards/Scroller/Content/{}", selected));
+            }
         for (HeroName hero : heroes)
-            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end()) TapCard(hero);
+            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end()) {
+                RevealCard(hero);
+                Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+            }
     }
 
     // A card beyond the edge of the list is scrolled into sight first, as a finger would.
-    void TapCard(HeroName hero) {
-        if (HeroBuildingCard* card = Get<UIFactory>().FindItem<SquadBuildingPanel>()->GetHeroCard(hero))
-            if (auto* list = card->Owner().GetInParents<ScrollView>()) list->Reveal(Rect::Of(card->Owner()), 0.2f);
-        Play(fmt::format("wait 0.3\n tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+    void RevealCard(HeroName hero) {
+        HeroBuildingCard* card = Get<UIFactory>().FindItem<SquadBuildingPanel>()->GetHeroCard(hero);
+        if (!card || VisibleArea(card->Owner())) return;
+        if (auto* list = card->Owner().GetInParents<ScrollView>()) list->Reveal(Rect::Of(card->Owner()), 0.2f);
+        Play("wait 0.3");
     }
 
     // The five unlocked heroes of the greatest battle power.
