@@ -5,10 +5,15 @@
 #include "engine/async/Waits.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PointerSystem.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
+#include "game/battle/rewarded/GameplayRewarded.h"
+#include "game/battle/rewarded/GameplayRewardedButton.h"
+#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/run/OpeningStates.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -169,12 +174,113 @@ void SelectHeroTutorial::StopTutorial() {
     _cardsToTrack.clear();
 }
 
+void SelectRewardedItemTutorial::Activate(const std::string& itemId) {
+    _walk.CancelWork();
+    Run(itemId).Within(&_walk);
+}
+
+Task<> SelectRewardedItemTutorial::Run(std::string itemId) {
+    _isRunning = true;
+    SquadBuildingPanel& panel = _uiFactory.GetOrCreateItem<SquadBuildingPanel>();
+    RewardedItemsButtonsView& view = _uiFactory.GetOrCreateItem<RewardedItemsButtonsView>();
+    _panel = panel;
+    _view = view;
+    // The helpers' row is filled as this frame's squad building goes on.
+    co_await EndOfFrame();
+    const auto panelGone = [this] { return !_panel || _panel->Owner().IsDoomed(); };
+    const auto findItem = [this, &itemId] { return _view ? _view->GetItem(itemId) : nullptr; };
+    // A level that shows no button for the helper has nothing to teach.
+    if (panelGone() || !findItem()) co_return Finish();
+    // Until the hand comes, nothing of the panel takes a touch.
+    Global<PointerSystem>().LockTouches(_walk, {findItem()->Owner()});
+    co_await Delay(HandDelaySeconds);
+    GameplayRewardedButton* item = findItem();
+    if (panelGone() || !item) co_return Finish();
+
+    Rect& hand = Instantiate(_config.HandPrefab, panel.Owner().Parent());
+    // The finger lies over what it points at, and must not take the touch meant for it.
+    AddLock(hand.Owner(), false);
+    _hand = hand;
+    hand.Owner().SetPosition(item->GetButton().Owner().Position());
+    co_await PointAt(item->GetButton()).Completes();
+    if (panelGone() || !_hand) co_return Finish();
+
+    const Ref<Button> start = panel.StartButton();
+    Tween::Move(&_walk, _hand->Owner(), start->Owner().Position(), HandMoveSeconds);
+    co_await PointAt(start).Completes();
+    Finish();
+}
+
+std::vector<Ref<Object>> SelectRewardedItemTutorial::StartTargets(Object& start) const {
+    std::vector<Ref<Object>> targets{start};
+    // A start with nobody placed goes nowhere, so an empty squad may still be filled.
+    if (_builder && _builder->SelectedHeroesCount() == 0 && _panel)
+        for (const auto& [hero, card] : _panel->Cards())
+            if (card) targets.emplace_back(card->Owner());
+    return targets;
+}
+
+Task<> SelectRewardedItemTutorial::PointAt(Ref<Button> button) {
+    auto clicked = std::make_shared<bool>(false);
+    const bool isStart = _panel && button == &_panel->StartButton();
+    button->Clicked.Subscribe(&_walk, [this, clicked, isStart] {
+        *clicked = true;
+        // The start button is the next target from this very touch on.
+        if (!isStart && _panel) Global<PointerSystem>().LockTouches(_walk, StartTargets(_panel->StartButton().Owner()));
+    });
+    auto targets = std::make_shared<std::vector<Ref<Object>>>();
+    const auto lock = [this, button, isStart, targets] {
+        std::vector<Ref<Object>> now =
+            isStart ? StartTargets(button->Owner()) : std::vector<Ref<Object>>{button->Owner()};
+        if (now == *targets) return;
+        *targets = now;
+        Global<PointerSystem>().LockTouches(_walk, std::move(now));
+    };
+    lock();
+    co_await Until([this, button, clicked, lock] {
+        if (!button || *clicked || !_panel || _panel->Owner().IsDoomed()) return true;
+        lock();
+        return false;
+    });
+}
+
+void SelectRewardedItemTutorial::Finish() {
+    _isRunning = false;
+    Global<PointerSystem>().Unlock(_walk);
+    if (_hand) Destroy(_hand->Owner());
+    _hand = {};
+}
+
+bool SelectRewardedItemsTutorialsRunner::IsSquadBuilding() const {
+    const GameState* current = _statesManager ? _statesManager->CurrentState() : nullptr;
+    return current && typeid(*current) == typeid(SquadBuildingState);
+}
+
+bool SelectRewardedItemsTutorialsRunner::HasActiveTutorial() const {
+    if (!IsSquadBuilding()) return false;
+    return std::ranges::any_of(
+        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
+}
+
+void SelectRewardedItemsTutorialsRunner::TryStartTutorial() {
+    if (_isTutorialActive || !IsSquadBuilding()) return;
+    const auto found = std::ranges::find_if(
+        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
+    if (found == _config.Tutorials.end()) return;
+    _isTutorialActive = true;
+    _tutorial.Activate(found->Item->Id());
+}
+
 void BattleTutorialsManager::TryStartTutorials() {
     if (_isAnyTutorialActive) return;
     if (_levelsProgression.IntroFinished() && _selectHeroTutorial.HasActiveTutorial()) {
         _isAnyTutorialActive = true;
         _currentActiveTutorial = PreBattleTutorialType::SelectHero;
         _selectHeroTutorial.TryStart();
+    } else if (_selectRewardedItemsTutorialsRunner && _selectRewardedItemsTutorialsRunner->HasActiveTutorial()) {
+        _isAnyTutorialActive = true;
+        _currentActiveTutorial = PreBattleTutorialType::SelectRewardedItems;
+        _selectRewardedItemsTutorialsRunner->TryStartTutorial();
     }
 }
 
@@ -202,6 +308,8 @@ private:
         container.BindInstance(*_tutorialsConfig);
         container.BindInstance(*_battleTutorialsConfig);
         container.Bind<SelectHeroTutorial>();
+        container.Bind<SelectRewardedItemTutorial>();
+        container.Bind<SelectRewardedItemsTutorialsRunner>();
         container.Bind<BattleTutorialsManager>();
     }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/async/Task.h"
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 #include "game/campaign/heroes/HeroName.h"
 
@@ -18,8 +20,11 @@ struct TutorialsConfig;
 
 namespace greenhold::battle {
 
+class GameStatesManager;
 class HeroBuildingCard;
+class RewardedItemsButtonsView;
 class SquadBuilder;
+struct GameplayRewardedItemsConfig;
 class SquadBuildingPanel;
 class UIFactory;
 
@@ -100,12 +105,73 @@ private:
     bool _isTutorialActive = false;
 };
 
+// Leads the player to a rewarded helper on the squad-building screen: a hand points at its button, then at the start
+// button, and only the one it points at takes touches. It steps aside, unlocked, when the level shows no such button.
+// Owned by the battle's context.
+class SelectRewardedItemTutorial : public Service {
+public:
+    static constexpr float HandDelaySeconds = 0.5f;
+    static constexpr float HandMoveSeconds = 0.5f;
+
+    SelectRewardedItemTutorial(UIFactory& ui, const TutorialsConfig& config, SquadBuilder* builder)
+        : _uiFactory(ui), _config(config), _builder(builder) {}
+
+    void Activate(const std::string& itemId);
+    // Whether its lock is on, and so the player kept to its target.
+    bool IsRunning() const { return _isRunning; }
+    Rect* Hand() const { return _hand.Get(); }
+
+private:
+    Task<> Run(std::string itemId);
+    // Points at the button and waits for its press, or for the button to go.
+    Task<> PointAt(Ref<Button> button);
+    // The controls that take touches while the hand is on the start button.
+    std::vector<Ref<Object>> StartTargets(Object& start) const;
+    void Finish();
+
+    UIFactory& _uiFactory;
+    const TutorialsConfig& _config;
+    SquadBuilder* _builder;
+    Ref<SquadBuildingPanel> _panel;
+    Ref<RewardedItemsButtonsView> _view;
+    Ref<Rect> _hand;
+    bool _isRunning = false;
+    Scope _walk{this};
+};
+
+// Starts the rewarded helper's lesson of the first entry whose condition holds, once a squad building. Owned by the
+// battle's context.
+class SelectRewardedItemsTutorialsRunner : public Service {
+public:
+    SelectRewardedItemsTutorialsRunner(const GameplayRewardedItemsConfig& config,
+                                       const BattleLevelsProgression& progression, SelectRewardedItemTutorial& tutorial)
+        : _config(config), _levelsProgression(progression), _tutorial(tutorial) {}
+    void Inject(GameStatesManager& states) { _statesManager = &states; }
+
+    bool HasActiveTutorial() const;
+    void TryStartTutorial();
+    bool IsTutorialActive() const { return _isTutorialActive; }
+    void StopTutorial() { _isTutorialActive = false; }
+
+private:
+    bool IsSquadBuilding() const;
+
+    const GameplayRewardedItemsConfig& _config;
+    GameStatesManager* _statesManager = nullptr;
+    const BattleLevelsProgression& _levelsProgression;
+    SelectRewardedItemTutorial& _tutorial;
+    bool _isTutorialActive = false;
+};
+
 // Chooses the one guided squad building of a stage, once the builder has laid out its panel. Its mark stays for the
 // rest of the scene. Owned by the battle's context.
 class BattleTutorialsManager : public Service {
 public:
-    BattleTutorialsManager(SelectHeroTutorial& selectHeroTutorial, const BattleLevelsProgression& levelsProgression)
-        : _selectHeroTutorial(selectHeroTutorial), _levelsProgression(levelsProgression) {}
+    BattleTutorialsManager(SelectHeroTutorial& selectHeroTutorial, const BattleLevelsProgression& levelsProgression,
+                           SelectRewardedItemsTutorialsRunner* rewardedItemsTutorials)
+        : _selectHeroTutorial(selectHeroTutorial),
+          _levelsProgression(levelsProgression),
+          _selectRewardedItemsTutorialsRunner(rewardedItemsTutorials) {}
 
     void TryStartTutorials();
     // Whether a guided building of that kind may show its controls.
@@ -116,6 +182,7 @@ public:
 private:
     SelectHeroTutorial& _selectHeroTutorial;
     const BattleLevelsProgression& _levelsProgression;
+    SelectRewardedItemsTutorialsRunner* _selectRewardedItemsTutorialsRunner;
     bool _isAnyTutorialActive = false;
     PreBattleTutorialType _currentActiveTutorial = PreBattleTutorialType::None;
 };

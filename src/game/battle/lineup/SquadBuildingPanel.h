@@ -136,8 +136,6 @@ private:
     Ref<LevelsProgressBar> _progressBar;
     Ref<Button> _startButton;
     Ref<Button> _menuButton;
-    // The buttons of the rewarded helpers; their own feature fills it.
-    Ref<Object> _additionalHeroButtonsContainer;
     Ref<Object> _container;
     TemplateOf<HeroBuildingCard> _cardPrefab;
     Sprite* _rareBackground = nullptr;
@@ -149,8 +147,8 @@ private:
     Scope _menuClick{this};
 
     DESCRIBE(SquadBuildingPanel, (BaseUI), _levelText, _enemiesBattlePower, _playerBattlePower, _progressBar,
-             _startButton, _menuButton, _additionalHeroButtonsContainer, _container, _cardPrefab, _rareBackground,
-             _epicBackground, _legendaryBackground);
+             _startButton, _menuButton, _container, _cardPrefab, _rareBackground, _epicBackground,
+             _legendaryBackground);
 };
 
 } // namespace greenhold::battle

@@ -9,6 +9,7 @@
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
+#include "game/battle/rewarded/GameplayRewarded.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/Hero.h"
@@ -130,6 +131,7 @@ void SquadBuildingState::AfterDialogue() {
         _builder->SetupPanel(panel, [this] { Manager->PreGame(); });
         if (_tutorials) _tutorials->TryStartTutorials();
     }
+    if (_rewarded) _rewarded->SetupPanelButtons(_progression.CurrentLevelIndex() + 1);
     if (_camera) _camera->SwitchTo(BattleCameraType::BuildSquad);
 }
 

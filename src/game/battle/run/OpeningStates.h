@@ -24,6 +24,7 @@ class BridgeRoadGenerator;
 class BattleBackgroundsSwitcher;
 class BattleTutorialsManager;
 class CameraController;
+class GameplayRewardedDistributor;
 class HeroesFactory;
 class SpecialCharactersIcons;
 class SquadBuilder;
@@ -93,7 +94,8 @@ public:
                        const LevelsRewardsDistributor& rewards, const BattleButtonsConfig& buttons,
                        SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters,
                        BattleBackgroundsSwitcher* backgrounds, DialogueProgression* dialogues,
-                       const BattleDialoguePanel* dialoguePanel, BattleTutorialsManager* tutorials)
+                       const BattleDialoguePanel* dialoguePanel, BattleTutorialsManager* tutorials,
+                       GameplayRewardedDistributor* rewarded)
         : _ui(ui),
           _progression(progression),
           _icons(icons),
@@ -105,7 +107,8 @@ public:
           _backgrounds(backgrounds),
           _dialogues(dialogues),
           _dialoguePanel(dialoguePanel),
-          _tutorials(tutorials) {}
+          _tutorials(tutorials),
+          _rewarded(rewarded) {}
 
     // A chat of the story that is due comes first; the squad is built once it has closed.
     void Enter(GameState* from) override;
@@ -127,6 +130,7 @@ private:
     DialogueProgression* _dialogues;
     const BattleDialoguePanel* _dialoguePanel;
     BattleTutorialsManager* _tutorials;
+    GameplayRewardedDistributor* _rewarded;
 };
 
 // The start banner, and a breath before the run.

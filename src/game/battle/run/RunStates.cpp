@@ -9,6 +9,7 @@
 #include "game/battle/levels/BattleLevelSpawner.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
+#include "game/battle/rewarded/GameplayRewarded.h"
 #include "game/battle/road/BarrelsFactory.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Explosions.h"
@@ -55,6 +56,7 @@ void GameplayState::Enter(GameState*) {
     if (PlaytimeTimer* timer = _panel->Playtime()) timer->Activate();
     if (_input) _input->Activate();
     SetupVictoryCondition();
+    if (_rewarded) _rewarded->Use();
     _spawner.Activate(CurrentBattleLevel(_progression), *Manager);
     if (FinishBattleTrigger* finish = _spawner.FinishTrigger)
         finish->Entered.Subscribe(this, [this] { Manager->PreVictory(); });

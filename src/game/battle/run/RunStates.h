@@ -22,6 +22,7 @@ class CameraController;
 class DamageSystem;
 class ExplosionTrigger;
 class GamePanel;
+class GameplayRewardedDistributor;
 class HealthTracker;
 class HeroesFactory;
 class InputHandler;
@@ -33,7 +34,7 @@ public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
                   BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
-                  DamageSystem* damage, BridgeRoadGenerator* road)
+                  DamageSystem* damage, BridgeRoadGenerator* road, GameplayRewardedDistributor* rewarded)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -45,7 +46,8 @@ public:
           _input(input),
           _health(health),
           _damage(damage),
-          _road(road) {}
+          _road(road),
+          _rewarded(rewarded) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -73,6 +75,7 @@ private:
     HealthTracker* _health;
     DamageSystem* _damage;
     BridgeRoadGenerator* _road;
+    GameplayRewardedDistributor* _rewarded;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;

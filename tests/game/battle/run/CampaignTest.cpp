@@ -79,6 +79,11 @@ protected:
                     Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
             return;
         }
+        // The speed-up's lesson takes only the helper's button, and then the start or, with nobody placed, a card.
+        if (Get<SelectRewardedItemTutorial>().IsRunning()) {
+            Play("wait 0.6\n tap RewardedItemsButtonsView/Row/speed-up-button\n wait 0.3");
+            if (builder.SelectedHeroesCount() > 0) return;
+        }
         for (HeroName selected : builder.Selected())
             if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end()) TapCard(selected);
         for (HeroName hero : heroes)
