@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/async/Task.h"
+#include "engine/di/Lifecycle.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Rect.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserver.h"
+
+namespace greenhold {
+class ChestPresentationPopup;
+struct ChestsShopPanels;
+class GameObserversUpdater;
+class TreasureShop;
+class WindowsManager;
+} // namespace greenhold
+
+namespace greenhold::settlement {
+
+class TutorialUI;
+
+// What the chest lesson is made of, set in the settlement's lessons.
+struct ChestLessonSettings {
+    ObserverTriggerInfo Condition;
+    // A hand with a note.
+    TemplateOf<Rect> HandPrefab;
+
+    DESCRIBE(ChestLessonSettings, (), Condition, HandPrefab);
+};
+
+// Leads the player from the main panel into the treasure shop, onto the free Rare chest, through taking it and
+// through its opening, with a hand of its own; meanwhile only what the hand points at takes a touch, and the whole
+// opening while a chest is being opened. A start that finds it unfinished begins it again from the main panel. Owned
+// by the settlement's context.
+class OpenChestTutorial : public Service, public IInitializable, public ILateTickable {
+public:
+    enum class Stage { Waiting, OpenShop, ChooseChest, TakeChest, Opening, Finished };
+
+    static constexpr const char* Key = "OpenChestTutorial";
+    static constexpr float StartDelay = 1;
+    static constexpr float HandMoveSeconds = 0.5f;
+    static constexpr Vec2 ButtonHandAt{32, 6};
+    // Where the foot of the hand's note stands from its fingertip: above it, or on the chest's picture at its left.
+    static constexpr Vec2 NoteAbove{-60, 150};
+    static constexpr Vec2 NoteOnTheLeft{-330, -40};
+
+    OpenChestTutorial(const ChestLessonSettings& settings, ChestsShopPanels& panels, TreasureShop& shop,
+                      WindowsManager& windows, GameObserversUpdater& triggers, TutorialUI& lessons, ISaveLoad& saves);
+
+    void Initialize() override;
+    // The lock gives way to a popup.
+    void LateTick() override;
+
+    Stage CurrentStage() const { return _stage; }
+    bool IsRunning() const { return _stage != Stage::Waiting && _stage != Stage::Finished; }
+    Rect* Hand() const { return _hand.Get(); }
+
+private:
+    Task<> Run(bool delayed);
+    Task<> OpenShop();
+    Task<> ChooseChest();
+    Task<> TakeChest(ChestPresentationPopup& popup);
+    Task<> Opening();
+    void Finish();
+
+    bool IsShelfShown() const;
+    // The chest that the lesson is about can be had for nothing.
+    bool IsChestFree() const;
+    // The hand with its note, made under `parent` at `position`.
+    Rect& MakeHand(Object& parent, std::string_view noteKey, Vec2 noteAt = NoteAbove);
+    void SetNote(Rect& hand, std::string_view noteKey, Vec2 noteAt = NoteAbove) const;
+    void DropHand();
+    // Only these take touches until the lesson moves on.
+    void Allow(std::vector<Ref<Object>> targets);
+    void ApplyLock();
+
+    const ChestLessonSettings& _settings;
+    ChestsShopPanels& _panels;
+    TreasureShop& _shop;
+    WindowsManager& _windows;
+    GameObserversUpdater& _triggers;
+    TutorialUI& _lessons;
+    ISaveLoad& _saves;
+
+    Stage _stage = Stage::Waiting;
+    Ref<Rect> _hand;
+    // The lock's own scope, so that it ends with the lesson.
+    Scope _walk{this};
+    std::vector<Ref<Object>> _allowed;
+    bool _isLockApplied = false;
+};
+
+} // namespace greenhold::settlement
