@@ -106,6 +106,13 @@ TEST_P(OpenChestTutorialKillTest, AKillAtAnyStageBeginsTheLessonAgain) {
     Play(walk);
     ASSERT_EQ(Lesson().CurrentStage(), stage);
     Play("kill\n until scene Main\n wait 0.5");
+    // A kill in the opening may come after the chest was taken and written: its rewards then come with the start, and
+    // there is nothing more to teach.
+    if (stage == Stage::Opening && !Get<TreasureShop>().HasFreeItem()) {
+        EXPECT_EQ(Lesson().CurrentStage(), Stage::Finished);
+        EXPECT_FALSE(Global<PointerSystem>().IsLocked());
+        return Play("tap MainPanel/CraftButton\n until visible CraftWindow");
+    }
     EXPECT_FALSE(Saved());
     EXPECT_EQ(Lesson().CurrentStage(), Stage::OpenShop) << "without the delay of its trigger";
     EXPECT_TRUE(Takes("BottomBar/TreasuresShopButton"));

@@ -105,9 +105,9 @@ Task<> OpenChestTutorial::TakeChest(ChestPresentationPopup& popup) {
     const Ref<Object> buy = shown->BuyButton().Owner();
     Allow({buy});
     if (!_hand) {
-        MakeHand(_panels.Owner(), "Tutorial_take_chest").Owner().SetPosition(buy->Position());
+        MakeHand(_panels.Owner(), "Tutorial_take_chest", NoteBelow).Owner().SetPosition(buy->Position());
     } else {
-        SetNote(*_hand, "Tutorial_take_chest");
+        SetNote(*_hand, "Tutorial_take_chest", NoteBelow);
         Tween::Move(&_walk, _hand->Owner(), buy->Position(), HandMoveSeconds).Unscaled();
     }
     // Over the popup.
@@ -151,19 +151,22 @@ bool OpenChestTutorial::IsChestFree() const {
     return _shop.CanOpenChest(HeroRarity::Rare);
 }
 
-Rect& OpenChestTutorial::MakeHand(Object& parent, std::string_view noteKey, Vec2 noteAt) {
+Rect& OpenChestTutorial::MakeHand(Object& parent, std::string_view noteKey, NotePlace place) {
     DropHand();
     Rect& hand = Instantiate(_settings.HandPrefab, &parent);
-    SetNote(hand, noteKey, noteAt);
+    SetNote(hand, noteKey, place);
     _hand = hand;
     return hand;
 }
 
-void OpenChestTutorial::SetNote(Rect& hand, std::string_view noteKey, Vec2 noteAt) const {
+void OpenChestTutorial::SetNote(Rect& hand, std::string_view noteKey, NotePlace place) const {
     Text* text = hand.Owner().GetInChildren<Text>();
     if (!text) return;
     text->SetText(Localize(noteKey));
-    if (Object* note = hand.Owner().Find("Note")) note->Require<Rect>().SetAnchoredPosition(noteAt);
+    Object* note = hand.Owner().Find("Note");
+    if (!note) return;
+    note->Require<Rect>().SetAnchoredPosition(place.At);
+    if (Object* tail = note->Find("Tail")) tail->SetActive(place.HasTail);
 }
 
 void OpenChestTutorial::DropHand() {

@@ -31,6 +31,12 @@ struct ChestLessonSettings {
     DESCRIBE(ChestLessonSettings, (), Condition, HandPrefab);
 };
 
+// Where the foot of the chest lesson's note stands from the hand's fingertip, and whether its tail points down at it.
+struct NotePlace {
+    Vec2 At{0};
+    bool HasTail = true;
+};
+
 // Leads the player from the main panel into the treasure shop, onto the free Rare chest, through taking it and
 // through its opening, with a hand of its own; meanwhile only what the hand points at takes a touch, and the whole
 // opening while a chest is being opened. A start that finds it unfinished begins it again from the main panel. Owned
@@ -43,9 +49,11 @@ public:
     static constexpr float StartDelay = 1;
     static constexpr float HandMoveSeconds = 0.5f;
     static constexpr Vec2 ButtonHandAt{32, 6};
-    // Where the foot of the hand's note stands from its fingertip: above it, or on the chest's picture at its left.
-    static constexpr Vec2 NoteAbove{-60, 150};
-    static constexpr Vec2 NoteOnTheLeft{-330, -40};
+    static constexpr NotePlace NoteAbove{{-60, 150}};
+    // On the chest's picture, beside its free mark.
+    static constexpr NotePlace NoteOnTheLeft{{-330, -40}};
+    // Under the hand, clear of what a popup says over its button.
+    static constexpr NotePlace NoteBelow{{0, -330}, false};
 
     OpenChestTutorial(const ChestLessonSettings& settings, ChestsShopPanels& panels, TreasureShop& shop,
                       WindowsManager& windows, GameObserversUpdater& triggers, TutorialUI& lessons, ISaveLoad& saves);
@@ -70,8 +78,8 @@ private:
     // The chest that the lesson is about can be had for nothing.
     bool IsChestFree() const;
     // The hand with its note, made under `parent` at `position`.
-    Rect& MakeHand(Object& parent, std::string_view noteKey, Vec2 noteAt = NoteAbove);
-    void SetNote(Rect& hand, std::string_view noteKey, Vec2 noteAt = NoteAbove) const;
+    Rect& MakeHand(Object& parent, std::string_view noteKey, NotePlace place = NoteAbove);
+    void SetNote(Rect& hand, std::string_view noteKey, NotePlace place = NoteAbove) const;
     void DropHand();
     // Only these take touches until the lesson moves on.
     void Allow(std::vector<Ref<Object>> targets);
