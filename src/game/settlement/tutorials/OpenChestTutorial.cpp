@@ -11,7 +11,6 @@
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
-#include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/tutorials/TutorialUI.h"
 
 namespace greenhold::settlement {
@@ -49,6 +48,8 @@ void OpenChestTutorial::Initialize() {
 
 Task<> OpenChestTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
+    // Where no button opens the shop, there is no way to lead the player.
+    co_await Until([this] { return static_cast<bool>(_shopButton); });
     // The settlement's lessons point at what cannot be tapped meanwhile.
     _lessons.SetMuted(true);
     // Each step waits until the player has gone on, or back, and the lesson follows him from where he is.
@@ -72,11 +73,9 @@ Task<> OpenChestTutorial::Run(bool delayed) {
 Task<> OpenChestTutorial::OpenShop() {
     _stage = Stage::OpenShop;
     DropHand();
-    auto& mainPanel = dynamic_cast<MainPanel&>(_windows.GetWindow(WindowKey::MainPanel));
-    const Ref<Object> button = mainPanel.TreasuresShopButton().Owner();
     // The button comes with the trigger's feature, perhaps a moment later.
-    co_await Until([button] { return !button || button->IsActiveInHierarchy(); });
-    if (!button) co_return;
+    co_await Until([this] { return _shopButton && _shopButton->IsActiveInHierarchy(); });
+    const Ref<Object> button = _shopButton;
     Allow({button});
     MakeHand(*button, "Tutorial_open_chests").SetAnchoredPosition(ButtonHandAt);
     co_await Until([this] { return IsShelfShown() || _shop.Sequence(); });

@@ -62,8 +62,12 @@ public:
     // The lock gives way to a popup.
     void LateTick() override;
 
+    // The button that opens the treasure shop, by which the lesson leads into it. Until one is given, the lesson holds
+    // nothing.
+    void Arm(Object& shopButton) { _shopButton = shopButton; }
+
     Stage CurrentStage() const { return _stage; }
-    bool IsRunning() const { return _stage != Stage::Waiting && _stage != Stage::Finished; }
+    bool IsRunning() const { return _stage != Stage::Waiting && _stage != Stage::Finished && _shopButton; }
     Rect* Hand() const { return _hand.Get(); }
 
 private:
@@ -94,6 +98,7 @@ private:
     ISaveLoad& _saves;
 
     Stage _stage = Stage::Waiting;
+    Ref<Object> _shopButton;
     Ref<Rect> _hand;
     // The lock's own scope, so that it ends with the lesson.
     Scope _walk{this};
