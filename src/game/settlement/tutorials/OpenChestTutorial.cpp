@@ -61,7 +61,7 @@ Task<> OpenChestTutorial::Run(bool delayed) {
         // A chest taken already, by a start that came in the middle of its opening, leaves nothing to teach.
         if (!IsChestFree()) break;
         if (ChestPresentationPopup* popup = _shop.ShownPopup())
-            co_await TakeChest(*popup).Completes();
+            co_await TakeChest(Ref<ChestPresentationPopup>(*popup)).Completes();
         else if (IsShelfShown())
             co_await ChooseChest().Completes();
         else
@@ -94,9 +94,8 @@ Task<> OpenChestTutorial::ChooseChest() {
     if (!IsShelfShown()) DropHand();
 }
 
-Task<> OpenChestTutorial::TakeChest(ChestPresentationPopup& popup) {
+Task<> OpenChestTutorial::TakeChest(Ref<ChestPresentationPopup> shown) {
     _stage = Stage::TakeChest;
-    const Ref<ChestPresentationPopup> shown = popup;
     const auto isShown = [shown] { return shown && shown->Owner().IsActiveInHierarchy(); };
     // Its buttons take nothing while it slides in.
     co_await While([shown, isShown] { return isShown() && shown->Owner().Require<PopupAnimations>().IsPlaying(); });

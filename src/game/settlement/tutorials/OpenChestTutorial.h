@@ -74,7 +74,7 @@ private:
     Task<> Run(bool delayed);
     Task<> OpenShop();
     Task<> ChooseChest();
-    Task<> TakeChest(ChestPresentationPopup& popup);
+    Task<> TakeChest(Ref<ChestPresentationPopup> shown);
     Task<> Opening();
     void Finish();
 
