@@ -146,6 +146,33 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
     globals.SetTexture("_GreenMap", nullptr);
 }
 
+// Glows over smoke over a backdrop, as particles and bars lie over each other in a raid.
+struct Layers : Drawable {
+    void Draw(const Camera&, DrawList&) override {}
+    void DrawOverlay(DrawList& list) override {
+        const auto band = [&](float from, float to, Colour colour, BlendMode blend) {
+            const auto corner = [&](float u, float v) {
+                return FlatVertex{{Lerp(from, to, u) * Size, v * Size, 0}, {u, v}, Pack(colour)};
+            };
+            list.AddQuad({.Blend = blend}, {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+        };
+        band(0, 1, {0, 0, 1, 1}, BlendMode::Alpha);
+        band(0, 0.5f, {1, 0, 0, 0.5f}, BlendMode::Additive);
+        band(0.25f, 1, {0, 1, 0, 0.5f}, BlendMode::Alpha);
+        band(0.75f, 1, {1, 0, 0, 1}, BlendMode::Additive);
+    }
+};
+
+TEST_F(DisplayTest, AlphaAndAdditiveFlatsShareADrawAndBlendAsEachAsks) {
+    Spawn("{}").Add<Layers>();
+    EXPECT_EQ(Output.Draw().DrawCalls, 1);
+    for (const auto& [x, expected] : std::initializer_list<std::pair<float, Vec3>>{
+             {0.1f, {0.5f, 0, 1}}, {0.4f, {0.25f, 0.5f, 0.5f}}, {0.6f, {0, 0.5f, 0.5f}}, {0.9f, {1, 0.5f, 0.5f}}}) {
+        const Vec3 seen = ColourAt({x, 0.5f});
+        EXPECT_LT(glm::length(seen - expected), 0.02f) << x << ": " << seen.r << ' ' << seen.g << ' ' << seen.b;
+    }
+}
+
 TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {
     Output.Draw();
     EXPECT_THROW(Output.SavePng("/no-such-folder/shot.png"), std::runtime_error);

@@ -10,11 +10,15 @@ PackedColour Pack(Colour colour) {
 void DrawList::AddTriangles(const DrawState& state, std::span<const FlatVertex> vertices,
                             std::span<const std::uint32_t> indices) {
     if (indices.empty()) return;
-    if (_runs.empty() || _runs.back().State != state) {
-        _runs.push_back({state, static_cast<std::uint32_t>(_indices.size())});
+    const bool adds = state.Blend == BlendMode::Additive;
+    DrawState shared = state;
+    if (adds) shared.Blend = BlendMode::Alpha;
+    if (_runs.empty() || _runs.back().State != shared) {
+        _runs.push_back({std::move(shared), static_cast<std::uint32_t>(_indices.size())});
     }
     const auto first = static_cast<std::uint32_t>(_vertices.size());
     _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    for (auto vertex = _vertices.begin() + first; vertex != _vertices.end(); ++vertex) vertex->Adds = adds ? 255 : 0;
     for (const std::uint32_t index : indices) _indices.push_back(first + index);
     _runs.back().IndexCount += indices.size();
 }

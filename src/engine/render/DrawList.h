@@ -23,6 +23,8 @@ struct FlatVertex {
     Vec3 Position{0};
     Vec2 Uv{0};
     PackedColour Rgba{255, 255, 255, 255};
+    // Set by the list where the colour is added to what lies behind instead of covering it.
+    std::uint8_t Adds = 0;
 };
 
 struct DrawState {
@@ -38,7 +40,9 @@ struct DrawState {
 };
 
 // Unlit, two-sided triangles, drawn in the order they were added: interface, text, lines, discs and particles.
-// Neighbours with the same state cost one draw. Owned by the view it is drawn in, and filled anew every frame.
+// Neighbours with the same state cost one draw. Additive triangles count as alpha-blended ones whose vertices add:
+// with premultiplied colours, a colour that covers nothing of what lies behind is added to it, so sparks and smoke
+// share a draw. Owned by the view it is drawn in, and filled anew every frame.
 class DrawList {
 public:
     struct Run {

@@ -128,7 +128,8 @@ void ViewBuilder::Add(const std::shared_ptr<const Mesh>& mesh, const Showing& sh
     if (Reaches(box, showing.Shadow)) Place(mesh, showing, box);
 }
 
-void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box) {
+void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box,
+                        const std::shared_ptr<const Mesh>& caster) {
     if (mesh->Indices.empty() || OpacityOf(showing) == 0) return;
     Instance instance = showing.Placing;
     MeshBatch kind{.Shape = mesh, .Surface = showing.Surface ? showing.Surface : &Global<Stock>().Plain};
@@ -144,7 +145,11 @@ void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& 
     }
 
     if (showing.Shadow == ShadowKind::Cast && kind.Blend == BlendMode::Opaque) {
-        Gather(_view.ShadowCasters, _casters, kind, instance);
+        MeshBatch casting = kind;
+        if (caster && !caster->Indices.empty()) casting.Shape = caster;
+        // Depth is all that the sun's view takes of a surface that is not cut, so such casters of a mesh share a draw.
+        if (!kind.Cut) casting.Surface = &Global<Stock>().Plain;
+        Gather(_view.ShadowCasters, _casters, casting, instance);
     }
     if (!_frustum.Touches(box)) return;
     if (showing.Shadow == ShadowKind::Blob) {
@@ -179,7 +184,10 @@ View ViewBuilder::Finish() {
     const bool crowded = _characters.size() > CrowdSize;
     for (auto& [model, showing, box] : _characters) {
         if (crowded && showing.Shadow == ShadowKind::Cast) showing.Shadow = ShadowKind::Blob;
-        Place(model->MeshAt(crowded ? Detail::Coarse : DetailAt(box.Centre()), showing.MorphWeights), showing, box);
+        const Detail detail = crowded ? Detail::Coarse : DetailAt(box.Centre());
+        // A figure's shadow is a small soft patch, which its coarse form casts as well as its finest.
+        Place(model->MeshAt(detail, showing.MorphWeights), showing, box,
+              showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr);
     }
     // The ground's pixels are the dearest, so it is drawn once all that hides it is there.
     std::ranges::stable_partition(_view.Solids,

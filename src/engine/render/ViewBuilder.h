@@ -57,7 +57,9 @@ private:
     };
     using BatchIndex = std::map<std::tuple<const Mesh*, const Material*, bool, bool, bool>, std::size_t>;
 
-    void Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box);
+    // `caster` stands in for the mesh in the sun's view, when given.
+    void Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box,
+               const std::shared_ptr<const Mesh>& caster = nullptr);
     void AddBlobShadow(const Bounds& box, float groundHeight, float opacity);
     bool ShadowShows(const Bounds& box) const;
     static void Gather(std::vector<MeshBatch>& batches, BatchIndex& index, const MeshBatch& kind,

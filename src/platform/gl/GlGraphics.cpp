@@ -99,6 +99,7 @@ GlGraphics::GlGraphics() : _white(MakeWhite()), _noise(MakeNoiseTexture()) {
     SetAttribute(attribute::Position, 3, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, Position));
     SetAttribute(attribute::Uv, 2, GL_FLOAT, false, sizeof(FlatVertex), offsetof(FlatVertex, Uv));
     SetAttribute(attribute::Rgba, 4, GL_UNSIGNED_BYTE, true, sizeof(FlatVertex), offsetof(FlatVertex, Rgba));
+    SetAttribute(attribute::Adds, 1, GL_UNSIGNED_BYTE, true, sizeof(FlatVertex), offsetof(FlatVertex, Adds));
 
     glDepthFunc(GL_LEQUAL);
 }

@@ -49,7 +49,8 @@ enum : GLuint {
     Emission,
     Flash,
     CutHeight,
-    FirstBone
+    FirstBone,
+    Adds
 };
 }
 namespace unit {

@@ -39,6 +39,7 @@ layout(location = 10) in vec4 emission;
 layout(location = 11) in vec4 flash;
 layout(location = 12) in float cutHeight;
 layout(location = 13) in float firstBone;
+layout(location = 14) in float adds;
 
 float HazeAt(vec3 point) {
     return clamp((distance(point, eye.xyz) - hazeStart) / (hazeEnd - hazeStart), 0.0, 1.0);
@@ -304,7 +305,8 @@ varying vec2 imagePoint;
 #ifdef VERTEX
 void main() {
     gl_Position = worldToClip * vec4(position, 1.0);
-    paint = vec4(colour.rgb, 1.0) * colour.a;
+    // Blending is premultiplied, so a colour that covers nothing adds to what lies behind.
+    paint = vec4(colour.rgb, 1.0 - adds) * colour.a;
     imagePoint = uv;
 }
 #else

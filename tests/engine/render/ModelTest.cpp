@@ -1,7 +1,9 @@
 #include "engine/render/Model.h"
 
-#include "engine/render/DrawnCache.h"
+#include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/DrawnCache.h"
+#include "engine/render/ViewBuilder.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -96,6 +98,30 @@ shapes:
     EXPECT_EQ(model.MeshAt(Detail::Coarse)->TriangleCount(), 24);
     ExpectBox(model.MeshAt(Detail::Coarse)->Box, Vec3(-1), {1.1f, 1, 1});
     ExpectBox(model.MeshAt(Detail::Fine)->Box, Vec3(-1), {1.1f, 1.1f, 1});
+}
+
+// A figure close by is shown in detail, and its shadow cast by its coarse form, which figures of a kind share whatever
+// their paint.
+TEST_F(ModelTest, FiguresCastTheirShadowsTogetherWithTheirCoarseMesh) {
+    struct StandingStill : Poser {
+        std::span<const Mat4> Skinning() override { return {}; }
+    } pose;
+    Material painted;
+    painted.Parameters.SetColour(parameter::Color, {1, 0, 0, 1});
+    const Model& figure = Make("shapes: [{sphere: 0.5}, {box: [0.3, 0.3, 0.3], at: [0, 0.9, 0]}]");
+    ViewBuilder builder({}, glm::lookAtLH(Vec3(0, 1, -8), Vec3(0), Axis::Up),
+                        glm::perspectiveLH_NO(glm::radians(40.f), 0.56f, 0.3f, 300.f));
+    builder.Add(figure, {.Placing = {.World = glm::translate(Mat4(1), {-1, 0, 0})}, .Pose = &pose});
+    builder.Add(figure, {.Placing = {.World = glm::translate(Mat4(1), {1, 0, 0})}, .Surface = &painted, .Pose = &pose});
+    builder.Add(figure, {.Placing = {.World = Mat4(1)}, .Shadow = ShadowKind::None, .Pose = &pose});
+    const View view = builder.Finish();
+    ASSERT_EQ(view.Solids.size(), 2u);
+    EXPECT_EQ(view.Solids[0].Shape, figure.MeshAt(Detail::Normal));
+    EXPECT_EQ(view.Solids[0].Instances.size() + view.Solids[1].Instances.size(), 3u);
+    ASSERT_EQ(view.ShadowCasters.size(), 1u);
+    EXPECT_EQ(view.ShadowCasters[0].Shape, figure.MeshAt(Detail::Coarse));
+    EXPECT_EQ(view.ShadowCasters[0].Instances.size(), 2u);
+    EXPECT_LT(figure.MeshAt(Detail::Coarse)->TriangleCount(), figure.MeshAt(Detail::Normal)->TriangleCount());
 }
 
 TEST_F(ModelTest, RefusesWhatCannotBeMeshed) {

@@ -130,7 +130,7 @@ const Stop BattleStops[] = {
 
 // Past the second battle, the treasure shop's lesson and the heroes shop's walkthrough come first.
 const Stop DefeatStops[] = {
-    {"defeat", R"(until visible MainPanel/SettingsButton within 60
+    {"a camper part presented", R"(until visible MainPanel/SettingsButton within 60
                   cheat battle-set-level 10
                   restart
                   until scene Main within 60
@@ -138,6 +138,12 @@ const Stop DefeatStops[] = {
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
                   until visible NewFeatureUnlockedPopup/Body/Fight within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/CarBase within 10
+                  wait 3)"},
+    {"defeat", R"(tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5

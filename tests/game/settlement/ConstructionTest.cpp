@@ -255,6 +255,7 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
             until visible "Win battle 8 to get the next part!"
             expect hidden CraftWindow)");
     Buy({"CLEAR_EXPEDITION_2"});
+    DismissNewFeatures();
     Play("wait 1\n tap CraftButton\n until visible CraftWindow");
 }
 

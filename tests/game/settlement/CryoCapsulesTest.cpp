@@ -1,8 +1,13 @@
 #include "engine/assets/Content.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/widgets/WorldCanvas.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/capsules/CryoCapsules.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
+#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/tutorials/TutorialsRunner.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
@@ -14,6 +19,27 @@ protected:
         return Content::Load<GameObserver>("balance/triggers/" + path);
     }
     CryoCapsuleSystem& System() { return Get<CryoCapsuleSystem>(); }
+    // Its level on the road is next, with what a jump to it presents first gone by.
+    void ReachTheFirstCapsule(bool enter = true) {
+        if (enter) Enter("Main");
+        SkipChestWalkthrough();
+        SkipHeroesWalkthrough();
+        // The first lessons are long over by then.
+        BuildCampfireAndWoodStore();
+        Play("cheat battle-set-level 15\n restart\n until scene Main within 60\n wait 1");
+        DismissNewFeatures();
+        Play("until visible mission-panel within 5\n wait 1\n tap mission-panel\n until hidden mission-panel within 3");
+        // Its trigger's firing waits for those before it.
+        for (int wait = 0; wait < 20 && Lesson() != "OpenTheFirstCapsule"; ++wait) Play("wait 0.25");
+    }
+    std::string Lesson() {
+        const auto& step = Get<TutorialsRunner>().CurrentStep();
+        return step ? step->Data.Name() : "";
+    }
+    Object& Hand() { return Get<TutorialUI>().HandInstance().Owner(); }
+    bool IsHandOn(const Object& target) {
+        return Hand().IsActiveInHierarchy() && Hand().Require<ToWorldAttacher>().AttachedTransform.Get() == &target;
+    }
     std::vector<CryoCapsuleBehaviour*> Placed() {
         std::vector<CryoCapsuleBehaviour*> placed;
         for (const Ref<CryoCapsuleBehaviour>& capsule : System().CapsuleBehaviours())
@@ -80,6 +106,51 @@ TEST_F(CryoCapsules, AnOpenedCapsuleLetsAWorkerOutBesideItAndCountsInTheLimitFor
     EXPECT_FALSE(Placed().at(1)->IsHitable());
     Play("wait 1");
     EXPECT_FALSE(again);
+}
+
+TEST_F(CryoCapsules, TheFirstCapsuleIsPointedAtFromTheTownAndOnTheRoadUntilItsWorkerIsOut) {
+    ReachTheFirstCapsule();
+    EXPECT_EQ(Lesson(), "OpenTheFirstCapsule");
+    const auto note = "\"Someone sleeps in the ice on the road!\"";
+    // The road comes up in view, with the hand on the capsule; from the town the road's button is pointed at.
+    Object& capsule = Placed().at(0)->Owner();
+    Play("wait 1.5");
+    EXPECT_TRUE(IsHandOn(capsule));
+    Play(fmt::format("expect hidden {}\n tap MainPanel/HomeButton\n wait 1.5\n expect visible {}", note, note));
+    EXPECT_FALSE(IsHandOn(capsule));
+    Play("tap MainPanel/BattleMapButton\n wait 1.5");
+    Play(fmt::format("expect hidden {}", note));
+    EXPECT_TRUE(IsHandOn(capsule));
+    // A popup leaves the hand where it is.
+    Get<WindowsManager>().Open(WindowKey::SettingsWindow);
+    Play("wait 1");
+    EXPECT_TRUE(IsHandOn(capsule));
+    Get<WindowsManager>().GetWindow(WindowKey::SettingsWindow).TryClose();
+
+    // A kill before the capsule is opened gives the lesson again.
+    Play("wait 1\n kill\n until scene Main within 60\n wait 2");
+    EXPECT_EQ(Lesson(), "OpenTheFirstCapsule");
+    EXPECT_TRUE(IsHandOn(Placed().at(0)->Owner()));
+
+    Get<GameObserversUpdater>().Shoot(Trigger("construction/FirstHouseBuilt"));
+    Play("tap MainPanel/BattleMapButton\n wait 1.5");
+    Placed().at(0)->GetDestructible()->Hit(1000, DamageType::PlayerTap, {});
+    Play(R"(until log "Send: ftue; name=OpenTheFirstCapsule" within 5)");
+    EXPECT_FALSE(Hand().IsActiveInHierarchy());
+    Play("restart\n until scene Main within 60\n wait 2");
+    EXPECT_EQ(Lesson(), "");
+}
+
+TEST_F(CryoCapsules, TheCapsuleLessonIsOverAtOnceWhenItsWorkerCameOutBeforeItCounted) {
+    // As after a kill between the opening and the lesson's next look: its count begins with him.
+    Enter("Main");
+    Get<GameObserversUpdater>().Shoot(Trigger("capsules/Capsule1"));
+    Play("wait 2");
+    ReachTheFirstCapsule(false);
+    Play("wait 1");
+    EXPECT_EQ(Lesson(), "");
+    EXPECT_THAT(Get<ISaveLoad>().Load("Tutorials", std::vector<int>(), SaveGroup::Observers), testing::Contains(10));
+    Play("expect hidden \"Someone sleeps in the ice on the road!\"");
 }
 
 } // namespace

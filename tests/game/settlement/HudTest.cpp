@@ -312,5 +312,33 @@ TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopAndThenTheBattlesEachOnItsBut
     Play("until hidden NewFeatureUnlockedPopup within 1\n wait 1\n expect hidden NewFeatureUnlockedPopup");
 }
 
+TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheBuildButton) {
+    const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
+    // In the order of the camper's parts; all won at once, as a jump over several battles gives them.
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"CarBase", "Chassis"},         {"CarEngine", "Engine"},    {"CarNukeEngine", "Atomic cell"},
+        {"CarWheel", "Steering wheel"}, {"CarSpine", "Roof frame"}, {"CarCraneAndRam", "Crane and ram"}};
+    for (int step = 1; step <= 6; ++step)
+        Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(fmt::format("CLEAR_EXPEDITION_{}", step))->Estate);
+    for (const auto& [type, name] : parts) {
+        SCOPED_TRACE(type);
+        Play(fmt::format("until visible NewFeatureUnlockedPopup/Body/{} within 5\n wait 1.5", type));
+        for (const auto& [other, unused] : parts)
+            if (other != type) Play(fmt::format("expect hidden NewFeatureUnlockedPopup/Body/{}", other));
+        // The part's own name and line; the footer of the other features stays out.
+        Play(fmt::format("expect text NewFeatureUnlockedPopup/CarName/Name \"{}\"", name));
+        Play(
+            "expect visible NewFeatureUnlockedPopup/CarName/Description\n expect hidden "
+            "NewFeatureUnlockedPopup/Footer");
+        Play(
+            R"(expect text NewFeatureUnlockedPopup/Title/Description "A new part for the camper! Build it from the build menu")");
+        Play("tap NewFeatureUnlockedPopup/Backdrop\n wait 1.8");
+        const Object& icon = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/" + type);
+        EXPECT_LT(Distance(icon.Position(), panel.CraftButton().Owner().Position()), 1) << "it has landed";
+        Play("until hidden NewFeatureUnlockedPopup/Body/" + type + " within 2");
+    }
+    Play("wait 1\n expect hidden NewFeatureUnlockedPopup");
+}
+
 } // namespace
 } // namespace greenhold::settlement

@@ -29,6 +29,7 @@ struct Carrier : Scope, IHarvester {
     void SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) override { Job = std::move(order); }
     int BackpackCapacity() const override { return 2; }
     int LoadedCount() const override { return Loaded; }
+    SupplyType LoadedType() const override { return Load; }
     Vec3 Position() const override { return Vec3(0); }
     bool CanGathering(SupplyType) const override { return Gathers; }
     float GetGatheringTime(const ISuppliesSource&, float&) const override { return 1; }
@@ -39,6 +40,7 @@ struct Carrier : Scope, IHarvester {
 
     std::shared_ptr<DeliveryOrder> Job;
     int Loaded = 0;
+    SupplyType Load = Wood;
     bool Gathers = true;
     bool Builds = true;
     IBuildingWithWorker* Work = nullptr;
@@ -160,6 +162,18 @@ TEST_F(Dispatching, OneCalledInToWorkGivesUpAnOrderThatHeHasNotBegunToLoad) {
     Carriers[1].Work = &mill;
     Jobs();
     EXPECT_THAT(Jobs(), ElementsAre("IronPile1 2", "", "IronPile1 2", ""));
+}
+
+// A trip called off with its load on the way (the site finished, the storage filled) leaves the load on the carrier's
+// back: it goes into a storage of its own kind, never counted as another.
+TEST_F(Dispatching, ALoadLeftFromACalledOffTripGoesOnlyWhereItsKindIsWantedAndWhole) {
+    for (Carrier& carrier : Carriers) carrier.Loaded = 2, carrier.Load = Iron;
+    Carriers[3].Loaded = 0;
+    Ask(Wood, 8);
+    Ask(Iron, 1);
+    EXPECT_THAT(Jobs(), ElementsAre("", "", "", "WoodPile1 2"));
+    Ask(Iron, 3);
+    EXPECT_THAT(Jobs(), ElementsAre("IronPile1 2", "", "", "WoodPile1 2"));
 }
 
 TEST_F(Logistics, SourcesRankBoxPileStorageAndThenSpotsByDistance) {

@@ -102,6 +102,11 @@ bool CryoCapsuleSystem::CanOpenCapsule() const {
     return _triggers.IsHappened(*_data.HouseObserver);
 }
 
+int CryoCapsuleSystem::OpenedCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        _data.GameObservers, [this](const GameObserver* trigger) { return _triggers.IsHappened(*trigger); }));
+}
+
 void CryoCapsuleSystem::AddCapsule(CryoCapsuleBehaviour& capsule) {
     _capsules.emplace_back(&capsule);
     // A capsule placed after the house step would otherwise never be opened.
@@ -157,9 +162,7 @@ void CryoCapsuleSystem::PlaceCapsulesInView() {
 }
 
 void CryoCapsuleSystem::RefreshWorkersLimit() {
-    const auto released = std::ranges::count_if(
-        _data.GameObservers, [this](const GameObserver* trigger) { return _triggers.IsHappened(*trigger); });
-    if (released > 0) _spawner.ReleasedCapsulesCount = static_cast<int>(released);
+    if (const int released = OpenedCount(); released > 0) _spawner.ReleasedCapsulesCount = released;
 }
 
 Task<> CryoCapsuleSystem::ReleaseWorker(const GameObserver& trigger) {

@@ -85,6 +85,8 @@ public:
     void Initialize() override;
 
     bool CanOpenCapsule() const;
+    // The location's capsules opened so far.
+    int OpenedCount() const;
     // A capsule that comes after the house is hittable at once.
     void AddCapsule(CryoCapsuleBehaviour& capsule);
     void RemoveCapsule(CryoCapsuleBehaviour& capsule);

@@ -38,6 +38,16 @@ ConstructionSite::ConstructionSite(const ConstructionSettings& settings, Buildin
       _pricesManager(pricesManager),
       _levelEstates(levelEstates) {
     AddCheat(this, "cheap-construction", &ConstructionSite::SetCheapMode);
+    // What the build menu's bolt does in developer mode, for the row at that place in the menu.
+    AddCheat(this, "build-now", [this](int order) {
+        for (EstateRecord* record : _levelEstates.GetAllRecords()) {
+            auto* buildable = dynamic_cast<ConstructableEstateRecord*>(record);
+            if (!buildable || record->Order != order) continue;
+            if (!IsIdle()) throw Error("the site is busy with {}", _target->Estate->Name());
+            return BuildImmediately_CHEATSONLY(*buildable);
+        }
+        throw Error("the build menu has no row {}", order);
+    });
 }
 
 bool ConstructionSite::CanStartConstruction(const ConstructableEstateRecord& target) const {

@@ -55,6 +55,8 @@ public:
     // With the units still flying in.
     virtual int LoadedCount() const = 0;
     int FreePlace() const { return BackpackCapacity() - LoadedCount(); }
+    // The kind of the load, while there is one.
+    virtual SupplyType LoadedType() const = 0;
     virtual Vec3 Position() const = 0;
 
     virtual bool CanGathering(SupplyType type) const = 0;

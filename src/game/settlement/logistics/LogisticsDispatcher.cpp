@@ -143,12 +143,15 @@ void LogisticsDispatcher::TryToSatisfyRequest(const std::shared_ptr<DeliveryRequ
 bool LogisticsDispatcher::TryMakeOrder(IHarvester& performer, const std::shared_ptr<DeliveryRequest>& request,
                                        int need) {
     const SupplyType type = request->Type();
+    // A load left from a trip that was called off goes only where its own kind is wanted, and all of it.
+    const int loaded = performer.LoadedCount();
+    if (loaded > 0 && (performer.LoadedType() != type || need < loaded)) return false;
     ISuppliesSource* source = nullptr;
     Guarded(typeid(LogisticsDispatcher), [&] { source = FindSupplySource(performer, *request); });
     // An order with nowhere to take from would only call the worker away from what it does, frame after frame.
     if (!source || (!performer.CanGathering(type) && !IsStock(source))) return false;
 
-    const int count = std::min({need, performer.FreePlace(), source->Count()});
+    const int count = std::min({need, performer.BackpackCapacity(), loaded + source->Count()});
     performer.SetDeliveryOrder(std::make_shared<DeliveryOrder>(source, request, count));
     return true;
 }

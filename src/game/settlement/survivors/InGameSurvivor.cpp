@@ -74,6 +74,12 @@ void InGameSurvivor::SetAccelerated(bool isEnabled, bool withEffects) {
     SetPlaying(_tapAccelerationVfx, isEnabled && !withEffects);
 }
 
+// What is loaded from here on is of the order's kind; a load already carried keeps its own.
+void SurvivorHarvester::SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) {
+    if (order && LoadedCount() == 0) _loadedType = order->Type();
+    _order = std::move(order);
+}
+
 float SurvivorHarvester::GetGatheringTime(const ISuppliesSource& source, float& multiplicator) const {
     const ModValue& time = _soul.WorkTime(GatheringWorkOf(source.Type()));
     multiplicator = time.ResultValue() / time.BaseValue();

@@ -76,9 +76,10 @@ public:
         : _backpack(backpack), _soul(soul), _body(body), _assignator(assignator) {}
 
     const std::shared_ptr<DeliveryOrder>& Order() const override { return _order; }
-    void SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) override { _order = std::move(order); }
+    void SetDeliveryOrder(std::shared_ptr<DeliveryOrder> order) override;
     int BackpackCapacity() const override { return _backpack.Capacity(); }
     int LoadedCount() const override { return _backpack.CountWithIncoming(); }
+    SupplyType LoadedType() const override { return _loadedType; }
     Vec3 Position() const override { return _backpack.Transform()->Position(); }
     bool CanGathering(SupplyType type) const override {
         return IsHarvesterActive() && _soul.Data.CanDo(GatheringWorkOf(type));
@@ -96,6 +97,7 @@ private:
     InGameSurvivor& _body;
     WorkerToBuildingAssignator* _assignator;
     std::shared_ptr<DeliveryOrder> _order;
+    SupplyType _loadedType = {};
 };
 
 } // namespace greenhold::settlement

@@ -16,6 +16,7 @@
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
+#include "game/settlement/capsules/CryoCapsules.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/defence/Enemies.h"
@@ -66,6 +67,7 @@ REGISTER(TasksTutorialStepData);
 REGISTER(BuildingStepData);
 REGISTER(WoodStorageStepData);
 REGISTER(RadioTowerStepData);
+REGISTER(CapsuleStepData);
 REGISTER(KillCockroachesStepData);
 REGISTER(CockroachesTutorialSpawn);
 
@@ -74,6 +76,7 @@ REGISTER_TUTORIAL_STEP(CraftMenuStep);
 REGISTER_TUTORIAL_STEP(WaterStep);
 REGISTER_TUTORIAL_STEP(WaterUpgradeStep);
 REGISTER_TUTORIAL_STEP(TasksTutorialStep);
+REGISTER_TUTORIAL_STEP(CapsuleTutorialStep);
 REGISTER_TUTORIAL_STEP(KillCockroachesStep);
 REGISTER_TUTORIAL_STEP(WoodStorageStep);
 REGISTER_TUTORIAL_STEP(RadioTowerStep);
@@ -360,6 +363,59 @@ bool TasksTutorialStep::IsCompleted() {
 
 void TasksTutorialStep::Dispose() {
     if (_ui) _ui->ReleaseAll();
+    TutorialStep::Dispose();
+}
+
+// The road's first capsule
+
+CapsuleTutorialStep::CapsuleTutorialStep(const TutorialStepData& data, LocationSurvivors& survivors,
+                                         CryoCapsuleSystem& capsules, TutorialUI& ui)
+    : TutorialStep(data),
+      _survivors(survivors),
+      _capsules(capsules),
+      _ui(&ui),
+      _startCount(survivors.GetWorkersCount()) {}
+
+void CapsuleTutorialStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    _data = &dynamic_cast<const CapsuleStepData&>(Data);
+}
+
+void CapsuleTutorialStep::Update() {
+    if (Time::Now() < _showTime || !IsOpened(*_mainPanel) || FullScreenShopShown()) return ReleasePointer();
+    const auto& capsules = _capsules.CapsuleBehaviours();
+    const auto first = std::ranges::find_if(capsules, [](const auto& capsule) { return bool(capsule); });
+    if (first == capsules.end()) {
+        ReleasePointer();
+        return _ui->HideHand();
+    }
+    Object& capsule = (*first)->Owner();
+    if (TutorialUI::IsObjectVisibleInCamera(&capsule)) {
+        ReleasePointer();
+        return _ui->ShowHand(capsule, {});
+    }
+    if (_ui->IsHandOn(capsule)) _ui->HideHand();
+    if (SpecialWindowShown()) return ReleasePointer();
+    // Released by another pointer, it comes back.
+    if (_pointer && !_pointer->Owner().IsActive()) _pointer = nullptr;
+    if (!_pointer)
+        _pointer = _ui->AttachPointer(PointerType::TopLeft, _mainPanel->BattleMapButton(),
+                                      Localize(_data->OpenRoadDescription.Key));
+}
+
+bool CapsuleTutorialStep::IsCompleted() {
+    // A capsule opened counts too: its worker may step out only after a restart, when the count began with him.
+    return _survivors.GetWorkersCount() > _startCount || _capsules.OpenedCount() > 0;
+}
+
+void CapsuleTutorialStep::ReleasePointer() {
+    if (_pointer && _ui && _pointer->Owner().IsActive()) _ui->Release(*_pointer);
+    _pointer = nullptr;
+}
+
+void CapsuleTutorialStep::Dispose() {
+    ReleasePointer();
+    if (_ui) _ui->HideHand();
     TutorialStep::Dispose();
 }
 

@@ -29,6 +29,7 @@ class Buildings;
 class RadioTowerWindow;
 class WorkerToBuildingAssignator;
 class ConstructionSite;
+class CryoCapsuleSystem;
 class Enemy;
 class EnemiesFactory;
 class InGameTasksRunner;
@@ -86,6 +87,13 @@ struct WoodStorageStepData : BuildingStepData {
 
 struct RadioTowerStepData : BuildingStepData {
     DESCRIBE(RadioTowerStepData, (BuildingStepData));
+};
+
+struct CapsuleStepData : TutorialStepData {
+    // Beside the road's button while the capsule is out of sight.
+    TextKey OpenRoadDescription;
+
+    DESCRIBE(CapsuleStepData, (TutorialStepData), OpenRoadDescription);
 };
 
 struct KillCockroachesStepData : TutorialStepData {
@@ -281,6 +289,31 @@ private:
     InGameTasksRunner& _tasks;
     const TasksTutorialStepData* _data = nullptr;
     Ref<Window> _tasksWindow;
+};
+
+// Points at the first capsule of the road until the survivor inside has joined the workers; while the capsule is out
+// of sight, at the button that brings the road. Over a popup the hand stays; only the shops hide it.
+class CapsuleTutorialStep : public TutorialStep {
+public:
+    CapsuleTutorialStep(const TutorialStepData& data, LocationSurvivors& survivors, CryoCapsuleSystem& capsules,
+                        TutorialUI& ui);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override;
+    void Dispose() override;
+
+private:
+    void ReleasePointer();
+
+    LocationSurvivors& _survivors;
+    CryoCapsuleSystem& _capsules;
+    Ref<TutorialUI> _ui;
+    const CapsuleStepData* _data = nullptr;
+    // The workers before the lesson began.
+    int _startCount = 0;
+    Ref<Rect> _pointer;
+    float _showTime = 0;
 };
 
 // A few cockroaches come out, and the hand moves to each living one until none is left.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/enemies/Enemy.h"
@@ -79,11 +80,23 @@ protected:
             return;
         }
         for (HeroName selected : builder.Selected())
-            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end())
-                Play(fmt::format("tap Cards/Scroller/Content/{}", selected));
+            if (selected != HeroName::Default && std::ranges::find(heroes, selected) == heroes.end()) TapCard(selected);
         for (HeroName hero : heroes)
-            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end())
-                Play(fmt::format("tap Cards/Scroller/Content/{}\n wait 0.3", hero));
+            if (std::ranges::find(builder.Selected(), hero) == builder.Selected().end()) {
+                TapCard(hero);
+                Play("wait 0.3");
+            }
+    }
+
+    // As a player scrolls the list to a card below its fold before he taps it.
+    void TapCard(HeroName hero) {
+        const std::string path = fmt::format("Cards/Scroller/Content/{}", hero);
+        if (Object* card = Global<World>().FindObject(path))
+            if (auto* list = card->GetInParents<ScrollView>()) {
+                list->Reveal(card->Require<Rect>());
+                Play("wait 0.3");
+            }
+        Play("tap " + path);
     }
 
     // The five unlocked heroes of the greatest battle power.
@@ -243,6 +256,8 @@ protected:
         const bool capsule = specials.IsCapsuleLevel(level);
         if (!capsule && !specials.IsHeroLevel(level) && !specials.IsPartLevel(level)) return false;
         Play("wait 1");
+        // A part of the camper won in the battle before is presented first.
+        DismissNewFeatures();
         if (TryClick("MainCanvas/Windows/mission-panel"))
             Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         Play("tap MainPanel/BattleMapButton\n wait 1");
