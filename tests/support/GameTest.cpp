@@ -1,11 +1,13 @@
 #include "support/GameTest.h"
 
 #include "engine/assets/Content.h"
+#include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/settlement/tutorials/OpenChestTutorial.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
 #include "game/story/ICutscenesLauncher.h"
 
@@ -86,6 +88,41 @@ void GameTest::FollowHeroesWalkthrough() {
 
 void GameTest::SkipHeroesWalkthrough() {
     Get<ISaveLoad>().Save(UpgradeHeroRecord::Key, UpgradeHeroRecord{.IsCompleted = true});
+}
+
+void GameTest::FollowChestWalkthrough() {
+    using Lesson = settlement::OpenChestTutorial;
+    const auto stage = [this] { return Get<Lesson>().CurrentStage(); };
+    const bool isDue =
+        !Get<ISaveLoad>().Load(Lesson::Key, false) &&
+        Get<GameObserversUpdater>().IsHappened(Content::Load<GameObserver>("balance/triggers/campaign/ChestLesson"));
+    // It begins a second after its trigger.
+    for (float waited = 0; isDue && stage() == Lesson::Stage::Waiting && waited < 2.5f; waited += 0.25f)
+        Play("wait 0.25");
+    for (int turn = 0; turn < 20; ++turn) {
+        switch (stage()) {
+            case Lesson::Stage::Waiting: return;
+            case Lesson::Stage::Finished:
+                // The player leaves the shop that the lesson has left him in.
+                if (isDue && Get<TreasureShop>().IsShowing())
+                    Play("tap TreasureShop/Resources/CloseButton\n until hidden TreasureShop within 5\n wait 0.5");
+                return;
+            case Lesson::Stage::OpenShop:
+                Play("until visible TreasuresShopButton/hand within 10\n tap MainPanel/TreasuresShopButton\n wait 0.5");
+                break;
+            case Lesson::Stage::ChooseChest: Play("tap Shelf/RareChest\n wait 1"); break;
+            case Lesson::Stage::TakeChest: Play("tap BuyButton\n wait 0.5"); break;
+            case Lesson::Stage::Opening:
+                Play(
+                    "until visible SkipButton within 5\n tap SkipButton\n until visible ConfirmButton within 10\n wait "
+                    "0.5\n tap ConfirmButton\n wait 0.5");
+                break;
+        }
+    }
+}
+
+void GameTest::SkipChestWalkthrough() {
+    Get<ISaveLoad>().Save(settlement::OpenChestTutorial::Key, true);
 }
 
 void GameTest::TearDown() {

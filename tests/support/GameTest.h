@@ -38,6 +38,11 @@ protected:
     void FollowHeroesWalkthrough();
     // For a test about something else that plays past the second battle: the walkthrough is over before it begins.
     void SkipHeroesWalkthrough();
+    // Through the treasure shop's lesson that the first battle won begins, by the taps that it asks for, if it runs or
+    // is about to begin: the free chest is taken, its opening skipped and its rewards confirmed.
+    void FollowChestWalkthrough();
+    // For a test about something else that plays past the first battle: the lesson is over before it begins.
+    void SkipChestWalkthrough();
 
     // A service of the active scene or of the project. It is gone after a restart or a change of scene.
     template <class T>

@@ -145,8 +145,9 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             until scene New_Battle within 30
             wait 1)";
     Play(win);
-    // The first victory brings the chest shop and the battles, each presented by a popup.
+    // The first victory brings the chest shop and the battles, each presented by a popup, and the chest lesson.
     DismissNewFeatures();
+    FollowChestWalkthrough();
     Play(goBack);
     // The second battle opens with a chat.
     Play(

@@ -128,7 +128,7 @@ const Stop BattleStops[] = {
     {"chest's cards", "tap NextReward\n wait 2\n tap NextReward\n wait 2"},
 };
 
-// Past the second battle, the heroes shop's walkthrough comes first.
+// Past the second battle, the treasure shop's lesson and the heroes shop's walkthrough come first.
 const Stop DefeatStops[] = {
     {"a camper part presented", R"(until visible MainPanel/SettingsButton within 60
                   cheat battle-set-level 10
@@ -147,11 +147,27 @@ const Stop DefeatStops[] = {
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5
+                  until visible MainPanel/TreasuresShopButton/hand within 5
+                  tap MainPanel/TreasuresShopButton
+                  wait 0.8
+                  tap Shelf/RareChest
+                  wait 1
+                  tap BuyButton
+                  until visible SkipButton within 5
+                  tap SkipButton
+                  until visible ConfirmButton within 10
+                  wait 1
+                  tap ConfirmButton
+                  wait 1
+                  tap TreasureShop/Resources/CloseButton
+                  until hidden TreasureShop within 5
                   wait 2
                   until visible HeroesShopButton/hand within 10
                   tap HeroesShopButton
                   wait 0.8
                   tap Squad/Zezeziv
+                  wait 1
+                  tap LevelButton
                   wait 1
                   tap ResourcesBar/CloseButton
                   wait 1

@@ -244,6 +244,7 @@ TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadW
 
 TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked) {
     Record("CAMPFIRE_1").Conditions = {Get<LevelEstates>().GetRecord("CLEAR_EXPEDITION_2")->Estate};
+    SkipChestWalkthrough();
     SkipHeroesWalkthrough();
     Get<BattleLevelsProgression>().SetLevel(5);
     Buy({"CLEAR_EXPEDITION_1"});

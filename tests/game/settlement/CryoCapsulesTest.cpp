@@ -22,6 +22,7 @@ protected:
     // Its level on the road is next, with what a jump to it presents first gone by.
     void ReachTheFirstCapsule(bool enter = true) {
         if (enter) Enter("Main");
+        SkipChestWalkthrough();
         SkipHeroesWalkthrough();
         // The first lessons are long over by then.
         BuildCampfireAndWoodStore();

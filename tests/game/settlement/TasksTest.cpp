@@ -440,6 +440,7 @@ protected:
                 tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
                 until scene Main within 30)");
         DismissNewFeatures();
+        FollowChestWalkthrough();
     }
 
     std::size_t _turn = 0;

@@ -46,6 +46,7 @@ TEST_F(BattleDialoguesTest, TheFirstUntoldChatWhoseConditionHoldsIsDueAndIsToldO
 TEST_F(BattleDialoguesTest, TheSecondBattleOpensWithItsChatOnce) {
     Play("until scene Main\n cheat battle-set-level 2\n restart\n until scene Main within 60\n wait 2");
     DismissNewFeatures();
+    FollowChestWalkthrough();
     SetOutFromRoad();
     Play(
         " until visible \"COWGHOUL\" within 5\n expect hidden SquadBuildingPanel\n"

@@ -18,6 +18,8 @@ public:
     void SetTimerValue(const std::string& text) { _timerText->SetText(text); }
     void ShowCrystalRequirementPanel();
     Button& GetButton() const { return *_button; }
+    // The mark of a free chest, on the card's button.
+    Object& FreeMark() const { return *_freeButtonText; }
 
 private:
     void OnCreate() override;

@@ -178,6 +178,12 @@ void TreasureShop::OpenChest(HeroRarity rarity) {
     _sequence->Load(std::move(opening));
 }
 
+ChestPresentationPopup* TreasureShop::ShownPopup() const {
+    for (const auto& [_, popup] : _presentationPopups)
+        if (popup && popup->Owner().IsActiveInHierarchy()) return popup.Get();
+    return nullptr;
+}
+
 int TreasureShop::GetPrice(HeroRarity rarity) const {
     const ChestRewardConfig* row = _configs.Find(rarity);
     return row ? row->Price : 0;

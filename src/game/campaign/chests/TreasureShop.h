@@ -72,6 +72,8 @@ public:
     bool ShowsAnyPanel() const override { return IsShowing(); }
     // Null unless a chest is being opened.
     OpenChestSequence* Sequence() const { return _sequence.Get(); }
+    // The chest's popup that is on screen, or null.
+    ChestPresentationPopup* ShownPopup() const;
 
     Event<> Opened;
     Event<WindowKey> Closed;

@@ -72,6 +72,13 @@ bool TutorialUI::IsHandOn(const Object& target) const {
     return attacher && attacher->IsEnabled() && attacher->AttachedTransform.Get() == &target;
 }
 
+void TutorialUI::SetMuted(bool muted) {
+    const float alpha = muted ? 0.f : 1.f;
+    Owner().Require<CanvasGroup>().Alpha = alpha;
+    // The hand may be out beside a control, away from the pointers.
+    if (_handInstance) _handInstance->Owner().Require<CanvasGroup>().Alpha = alpha;
+}
+
 bool TutorialUI::IsObjectVisibleInCamera(const Object* target, const Camera* camera) {
     if (!camera) camera = Camera::Main();
     if (!camera || !target) return false;
@@ -116,6 +123,9 @@ void TutorialUI::ReleaseAll() {
 void TutorialUI::CheckContent() const {
     if (!_handInstance) throw Error("handInstance is needed");
     _handInstance->Owner().Require<ToWorldAttacher>();
+    // What `SetMuted` fades.
+    Owner().Require<CanvasGroup>();
+    _handInstance->Owner().Require<CanvasGroup>();
     for (const auto& source : {_topLeftPointer, _topRightPointer, _topMidPointer, _leftPointer, _rightPointer})
         if (!source || !source->Prototype().GetInChildren<Text>()) throw Error("five pointers with a text are needed");
 }

@@ -28,6 +28,9 @@ public:
     void HideHand();
     // Whether the hand points at that world object now: a feature hides only the hand that it showed.
     bool IsHandOn(const Object& target) const;
+    // While a walkthrough of its own leads the player elsewhere, the hand and the pointers stay out of sight, and they
+    // come back as they were.
+    void SetMuted(bool muted);
 
     // Without a camera, the main one.
     static bool IsObjectVisibleInCamera(const Object* target, const Camera* camera = nullptr);

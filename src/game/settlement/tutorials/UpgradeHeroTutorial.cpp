@@ -16,6 +16,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/tutorials/OpenChestTutorial.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -25,17 +26,22 @@ class WalkthroughsInstaller : public Installer {
 public:
     void Validate() const {
         if (!_config) throw Error("config is needed");
+        if (!_chestLesson.Condition.Trigger || !_chestLesson.HandPrefab)
+            throw Error("the chest lesson needs a condition and a hand");
     }
 
 private:
     void Install(Container& container) override {
         container.BindInstance(*_config);
+        container.BindInstance(_chestLesson);
+        container.Bind<OpenChestTutorial>();
         container.Bind<UpgradeHeroTutorial>();
     }
 
     TutorialsConfig* _config = nullptr;
+    ChestLessonSettings _chestLesson;
 
-    DESCRIBE(WalkthroughsInstaller, (Installer), _config);
+    DESCRIBE(WalkthroughsInstaller, (Installer), _config, _chestLesson);
 };
 
 REGISTER(WalkthroughsInstaller);
@@ -45,7 +51,7 @@ REGISTER(WalkthroughsInstaller);
 UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                                          WindowsManager& windows, GameObserversUpdater& triggers,
                                          MainEntryPlaceSaver& entryPlace, MainEntryPlaceLauncher& entryLauncher,
-                                         ScenesSwitcher& scenes, ISaveLoad& saves)
+                                         ScenesSwitcher& scenes, OpenChestTutorial& chestLesson, ISaveLoad& saves)
     : _config(config),
       _panels(panels),
       _shop(shop),
@@ -54,6 +60,7 @@ UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesSh
       _entryPlace(entryPlace),
       _entryLauncher(entryLauncher),
       _scenes(scenes),
+      _chestLesson(chestLesson),
       _saves(saves) {}
 
 void UpgradeHeroTutorial::Initialize() {
@@ -92,6 +99,8 @@ Task<> UpgradeHeroTutorial::Activate() {
 
 Task<> UpgradeHeroTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
+    // Where the first two wins came at once, the chest lesson, which they began too, goes first.
+    if (_stage == Stage::OpenShop) co_await Until([this] { return !_chestLesson.IsRunning(); });
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
     // Without Zezeziv's card there is nothing to teach, and nothing is held.
     const bool hasCard = co_await SelectCard();

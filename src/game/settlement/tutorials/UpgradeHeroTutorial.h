@@ -22,6 +22,7 @@ struct TutorialsConfig;
 namespace greenhold::settlement {
 
 class MainPanel;
+class OpenChestTutorial;
 
 // Leads the player from the main panel into the heroes shop, onto Zezeziv's card, through one level and out again,
 // with a hand of its own; meanwhile only what the hand points at takes a touch. A lost battle that sent the player to
@@ -37,7 +38,8 @@ public:
 
     UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                         WindowsManager& windows, GameObserversUpdater& triggers, MainEntryPlaceSaver& entryPlace,
-                        MainEntryPlaceLauncher& entryLauncher, ScenesSwitcher& scenes, ISaveLoad& saves);
+                        MainEntryPlaceLauncher& entryLauncher, ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
+                        ISaveLoad& saves);
 
     void Initialize() override;
     // The hand follows its target; the lock gives way to a popup.
@@ -73,6 +75,7 @@ private:
     MainEntryPlaceSaver& _entryPlace;
     MainEntryPlaceLauncher& _entryLauncher;
     ScenesSwitcher& _scenes;
+    OpenChestTutorial& _chestLesson;
     ISaveLoad& _saves;
 
     UpgradeHeroRecord _record;

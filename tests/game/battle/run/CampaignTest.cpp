@@ -214,6 +214,8 @@ protected:
             Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         // The first victory presents the chest shop and the battles.
         if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup)) DismissNewFeatures();
+        // Then the treasure shop's lesson, and its free chest.
+        FollowChestWalkthrough();
         SetOutFromRoad();
         Play("wait 0.5");
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
