@@ -5,7 +5,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/PointerSystem.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/core/localization/LocalizationStrings.h"
@@ -76,7 +75,7 @@ Task<> OpenChestTutorial::OpenShop() {
     // The button comes with the trigger's feature, perhaps a moment later.
     co_await Until([this] { return _shopButton && _shopButton->IsActiveInHierarchy(); });
     const Ref<Object> button = _shopButton;
-    Allow({button});
+    _lock.Allow({button});
     MakeHand(*button, "Tutorial_open_chests").SetAnchoredPosition(ButtonHandAt);
     co_await Until([this] { return IsShelfShown() || _shop.Sequence(); });
     DropHand();
@@ -86,7 +85,7 @@ Task<> OpenChestTutorial::ChooseChest() {
     _stage = Stage::ChooseChest;
     const ChestCard& chest = *_panels.TreasureShop->Cards.At(HeroRarity::Rare);
     const Ref<Object> card = chest.GetButton().Owner();
-    Allow({card});
+    _lock.Allow({card});
     if (!_hand) MakeHand(_panels.Owner(), "Tutorial_choose_chest");
     SetNote(*_hand, "Tutorial_choose_chest", NoteOnTheLeft);
     _hand->Owner().SetPosition(chest.FreeMark().Position());
@@ -101,7 +100,7 @@ Task<> OpenChestTutorial::TakeChest(Ref<ChestPresentationPopup> shown) {
     co_await While([shown, isShown] { return isShown() && shown->Owner().Require<PopupAnimations>().IsPlaying(); });
     if (!isShown()) co_return;
     const Ref<Object> buy = shown->BuyButton().Owner();
-    Allow({buy});
+    _lock.Allow({buy});
     if (!_hand) {
         MakeHand(_panels.Owner(), "Tutorial_take_chest", NoteBelow).Owner().SetPosition(buy->Position());
     } else {
@@ -120,7 +119,7 @@ Task<> OpenChestTutorial::Opening() {
     const Ref<OpenChestSequence> sequence = *_shop.Sequence();
     // Every tap of the opening is the player's, and the summary's extra card too.
     Canvas* canvas = Canvas::RootOf(sequence->Summary().Owner());
-    Allow({canvas ? Ref<Object>(canvas->Owner()) : Ref<Object>(sequence->Owner())});
+    _lock.Allow({canvas ? Ref<Object>(canvas->Owner()) : Ref<Object>(sequence->Owner())});
     co_await Until([sequence] { return !sequence || sequence->Summary().Owner().IsActiveInHierarchy(); });
     if (sequence) {
         // It goes with the opening.
@@ -136,9 +135,7 @@ void OpenChestTutorial::Finish() {
     _saves.Save(Key, true);
     _lessons.SetMuted(false);
     DropHand();
-    _allowed.clear();
-    Global<PointerSystem>().Unlock(_walk);
-    _isLockApplied = false;
+    _lock.Clear();
 }
 
 bool OpenChestTutorial::IsShelfShown() const {
@@ -172,30 +169,8 @@ void OpenChestTutorial::DropHand() {
     _hand = {};
 }
 
-void OpenChestTutorial::Allow(std::vector<Ref<Object>> targets) {
-    _allowed = std::move(targets);
-    Global<PointerSystem>().Unlock(_walk);
-    _isLockApplied = false;
-    ApplyLock();
-}
-
-void OpenChestTutorial::ApplyLock() {
-    // A popup that comes over the lesson is the player's to close, and so is a window over the main panel while the
-    // hand is on its button.
-    const bool isCovered =
-        _windows.IsAnyWindowOpened(WindowLayer::Popup) ||
-        (_stage == Stage::OpenShop && _windows.GetWindow(WindowKey::MainPanel).State() != WindowState::Opened);
-    const bool shouldLock = !_allowed.empty() && !isCovered;
-    if (shouldLock == _isLockApplied) return;
-    _isLockApplied = shouldLock;
-    if (shouldLock)
-        Global<PointerSystem>().LockTouches(_walk, _allowed);
-    else
-        Global<PointerSystem>().Unlock(_walk);
-}
-
 void OpenChestTutorial::LateTick() {
-    if (IsRunning()) ApplyLock();
+    if (IsRunning()) _lock.Apply();
 }
 
 } // namespace greenhold::settlement

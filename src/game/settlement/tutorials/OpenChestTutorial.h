@@ -9,6 +9,7 @@
 #include "engine/ui/Rect.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/settlement/tutorials/WalkLock.h"
 
 namespace greenhold {
 class ChestPresentationPopup;
@@ -85,9 +86,6 @@ private:
     Rect& MakeHand(Object& parent, std::string_view noteKey, NotePlace place = NoteAbove);
     void SetNote(Rect& hand, std::string_view noteKey, NotePlace place = NoteAbove) const;
     void DropHand();
-    // Only these take touches until the lesson moves on.
-    void Allow(std::vector<Ref<Object>> targets);
-    void ApplyLock();
 
     const ChestLessonSettings& _settings;
     ChestsShopPanels& _panels;
@@ -102,8 +100,7 @@ private:
     Ref<Rect> _hand;
     // The lock's own scope, so that it ends with the lesson.
     Scope _walk{this};
-    std::vector<Ref<Object>> _allowed;
-    bool _isLockApplied = false;
+    WalkLock _lock{_walk, _windows, [this] { return _stage == Stage::OpenShop; }};
 };
 
 } // namespace greenhold::settlement

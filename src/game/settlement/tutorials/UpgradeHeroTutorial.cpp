@@ -5,7 +5,6 @@
 #include "engine/di/Context.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/PointerSystem.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/campaign/heroes/UpgradeHeroPanel.h"
@@ -117,7 +116,7 @@ Task<> UpgradeHeroTutorial::OpenShop() {
     const Ref<Object> button = mainPanel.HeroesShopButton().Owner();
     co_await Until([button] { return !button || button->IsActiveInHierarchy(); });
     if (!button) co_return;
-    Allow({button});
+    _lock.Allow({button});
     co_await EndOfFrame();
     Rect& hand = Instantiate(_config.HandPrefab, button.Get());
     hand.SetAnchoredPosition(ButtonHandAt);
@@ -135,7 +134,7 @@ Task<bool> UpgradeHeroTutorial::SelectCard() {
     const auto* card = _panels.List->UnlockedCards().Find(HeroName::Zezeziv);
     if (!card || !*card) co_return false;
     const Ref<Object> target = (*card)->Owner();
-    Allow({target});
+    _lock.Allow({target});
     Rect& hand = Instantiate(_config.HandPrefab, &_panels.Owner());
     hand.Owner().SetPosition(target->Position());
     _hand = hand;
@@ -151,7 +150,7 @@ Task<> UpgradeHeroTutorial::Upgrade() {
     co_await Until([this] { return IsUpgradeShown(); });
     Button& levelButton = _panels.Upgrade->LevelButton();
     const Ref<Object> button = levelButton.Owner();
-    Allow({button});
+    _lock.Allow({button});
     MoveHandTo(button);
     // One level is the lesson: a player with caps for more is not kept on this button until they are spent.
     auto raised = std::make_shared<bool>(false);
@@ -166,7 +165,7 @@ Task<> UpgradeHeroTutorial::Upgrade() {
 
     _stage = Stage::Exit;
     const Ref<Object> close = _panels.Resources->CloseButton().Owner();
-    Allow({close});
+    _lock.Allow({close});
     MoveHandTo(close);
     co_await While([this] { return IsUpgradeShown(); });
     _handTarget = {};
@@ -178,7 +177,7 @@ Task<bool> UpgradeHeroTutorial::UpgradeNewOrExit() {
     const Ref<Object> close = _panels.Resources->CloseButton().Owner();
     std::vector<Ref<Object>> allowed{close};
     for (HeroShopCard* card : _panels.List->GetUpgradeableCards()) allowed.emplace_back(card->Owner());
-    Allow(std::move(allowed));
+    _lock.Allow(std::move(allowed));
     MoveHandTo(close);
     co_await While([this] { return IsListShown() && !IsUpgradeShown(); });
     _handTarget = {};
@@ -195,31 +194,8 @@ void UpgradeHeroTutorial::Finish() {
     _handTarget = {};
     if (_hand) Destroy(_hand->Owner());
     _hand = {};
-    _allowed.clear();
-    Global<PointerSystem>().Unlock(_walk);
-    _isLockApplied = false;
+    _lock.Clear();
     if (sentByBattle) _scenes.FromMainToBattle();
-}
-
-void UpgradeHeroTutorial::Allow(std::vector<Ref<Object>> targets) {
-    _allowed = std::move(targets);
-    _isLockApplied = false;
-    ApplyLock();
-}
-
-void UpgradeHeroTutorial::ApplyLock() {
-    // A popup that comes over the walkthrough is the player's to close, and so is a window over the main panel while
-    // the hand is on its button.
-    const bool isCovered =
-        _windows.IsAnyWindowOpened(WindowLayer::Popup) ||
-        (_stage == Stage::OpenShop && _windows.GetWindow(WindowKey::MainPanel).State() != WindowState::Opened);
-    const bool shouldLock = !_allowed.empty() && !isCovered;
-    if (shouldLock == _isLockApplied) return;
-    _isLockApplied = shouldLock;
-    if (shouldLock)
-        Global<PointerSystem>().LockTouches(_walk, _allowed);
-    else
-        Global<PointerSystem>().Unlock(_walk);
 }
 
 void UpgradeHeroTutorial::MoveHandTo(Ref<Object> target) {
@@ -240,7 +216,7 @@ bool UpgradeHeroTutorial::IsUpgradeShown() const {
 
 void UpgradeHeroTutorial::LateTick() {
     if (_stage == Stage::Waiting || _stage == Stage::Finished) return;
-    ApplyLock();
+    _lock.Apply();
     if (_hand && _handTarget) _hand->Owner().SetPosition(_handTarget->Position());
 }
 

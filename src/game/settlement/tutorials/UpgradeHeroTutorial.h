@@ -7,6 +7,7 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/ui/Rect.h"
 #include "game/campaign/tutorials/UpgradeHeroRecord.h"
+#include "game/settlement/tutorials/WalkLock.h"
 
 namespace greenhold {
 class GameObserversUpdater;
@@ -60,9 +61,6 @@ private:
     Task<bool> UpgradeNewOrExit();
     void Finish();
 
-    // Only these take touches until the walkthrough moves on.
-    void Allow(std::vector<Ref<Object>> targets);
-    void ApplyLock();
     void MoveHandTo(Ref<Object> target);
     bool IsListShown() const;
     bool IsUpgradeShown() const;
@@ -84,8 +82,7 @@ private:
     Ref<Object> _handTarget;
     // The lock's own scope, so that it ends with the walkthrough.
     Scope _walk{this};
-    std::vector<Ref<Object>> _allowed;
-    bool _isLockApplied = false;
+    WalkLock _lock{_walk, _windows, [this] { return _stage == Stage::OpenShop; }};
 };
 
 } // namespace greenhold::settlement
