@@ -13,35 +13,18 @@
 #include "game/settlement/defence/raids/RaidRewardAirdrop.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"
-#include "support/GameTest.h"
+#include "support/TownTest.h"
 
 namespace greenhold::settlement {
 namespace {
 
 using enum DamageType;
 
-class BossRaidTest : public GameTest {
+class BossRaidTest : public TownTest {
 protected:
-    void SetUp() override { Enter("Main"); }
-
     const RaidBossData& Data() { return Content::Load<RaidBossData>("balance/defence/boss"); }
     BossRaidRunner& Runner() { return Get<BossRaidRunner>(); }
-    Destructible& GateHealth() {
-        return *Get<DestructibleBuildings>().TryGetBuilding(EstateGroup::GATE)->GetDestructible();
-    }
-    void BuildGate() {
-        LevelEstates& estates = Get<LevelEstates>();
-        auto& record = dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord("GATE_1"));
-        UnlockAll(record);
-        Get<ConstructionSite>().BuildImmediately_CHEATSONLY(record);
-    }
-    void UnlockAll(const EstateRecord& record) {
-        LevelEstates& estates = Get<LevelEstates>();
-        for (Estate* condition : estates.UnmetRequirements(record)) {
-            UnlockAll(*estates.GetRecord(*condition));
-            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
-        }
-    }
+    void BuildGate() { BuildNow("GATE_1"); }
     RaiderBoss* FindBoss() {
         for (Destructible* enemy : Get<Enemies>().GetEnemies())
             if (RaiderBoss* boss = enemy->Transform ? enemy->Transform->Get<RaiderBoss>() : nullptr) return boss;

@@ -12,7 +12,7 @@
 #include "game/settlement/defence/raids/RaidRewardAirdrop.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "support/EngineTest.h"
-#include "support/GameTest.h"
+#include "support/TownTest.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -109,26 +109,10 @@ TEST_F(UnitsMoverTest, TheFullStepPushesOverlappingUnitsApartAndSortsTheLeadersF
     EXPECT_GT(Distance(ahead->Position, behind->Position), 0.5f);
 }
 
-class RaidsTest : public GameTest {
+class RaidsTest : public TownTest {
 protected:
-    void SetUp() override { Enter("Main"); }
     void Restart() { Play("restart\n until scene Main"); }
-
-    DestructibleBuilding& Gate() { return *Get<DestructibleBuildings>().TryGetBuilding(EstateGroup::GATE); }
-    Destructible& GateHealth() { return *Gate().GetDestructible(); }
-    void BuildGate() {
-        LevelEstates& estates = Get<LevelEstates>();
-        auto& record = dynamic_cast<ConstructableEstateRecord&>(*estates.GetRecord("GATE_1"));
-        UnlockAll(record);
-        Get<ConstructionSite>().BuildImmediately_CHEATSONLY(record);
-    }
-    void UnlockAll(const EstateRecord& record) {
-        LevelEstates& estates = Get<LevelEstates>();
-        for (Estate* condition : estates.UnmetRequirements(record)) {
-            UnlockAll(*estates.GetRecord(*condition));
-            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
-        }
-    }
+    void BuildGate() { BuildNow("GATE_1"); }
     std::vector<Destructible*> Raiders() {
         std::vector<Destructible*> raiders;
         for (Destructible* enemy : Get<Enemies>().GetEnemies())

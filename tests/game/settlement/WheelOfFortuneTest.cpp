@@ -10,6 +10,7 @@
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/offers/WheelOfFortuneNotifications.h"
 #include "game/settlement/offers/WheelOfFortuneWindow.h"
 #include "support/TownTest.h"
@@ -40,6 +41,15 @@ protected:
         reward->SupplyDictionary = std::move(amounts);
         reward->Weight = weight;
         return reward;
+    }
+    // A seed whose first draw is a sector of that supply alone, and the sector.
+    std::pair<std::uint64_t, int> SeedFor(SupplyType type) {
+        const auto rewards = Wheel().GetWheelReward();
+        for (std::uint64_t seed = 1;; ++seed) {
+            Random::Seed(seed);
+            const int sector = Wheel().GetWinningSector();
+            if (rewards[sector].IsSupplies() && rewards[sector].Supplies.begin()->first == type) return {seed, sector};
+        }
     }
     // Spins and lets the spin end at once, so that the next may start.
     void SpinNow(WheelOfFortuneSystem& wheel, SpinType type) {
@@ -142,17 +152,8 @@ TEST_F(WheelOfFortuneTest, SuppliesGrowWithThePlayersLevelAndCapsAlsoWithTheLoca
 }
 
 TEST_F(WheelOfFortuneTest, TheWheelLandsOnTheDrawnSectorAndItsSuppliesArriveEvenIfThePopupGoesAtOnce) {
-    // A seed whose first draw is a sector of caps.
-    const auto rewards = Wheel().GetWheelReward();
-    std::uint64_t seed = 1;
-    for (;; ++seed) {
-        Random::Seed(seed);
-        const int sector = Wheel().GetWinningSector();
-        if (rewards[sector].IsSupplies() && rewards[sector].Supplies.begin()->first == SupplyType::Caps) break;
-    }
-    Random::Seed(seed);
-    const int sector = Wheel().GetWinningSector();
-    const int caps = rewards[sector].Supplies.At(SupplyType::Caps);
+    const auto [seed, sector] = SeedFor(SupplyType::Caps);
+    const int caps = Wheel().GetWheelReward()[sector].Supplies.At(SupplyType::Caps);
     const int before = Stored(SupplyType::Caps).CountWithIncoming();
 
     Get<WindowsManager>().Open(WindowKey::WheelOfFortuneWindow);
@@ -172,6 +173,39 @@ TEST_F(WheelOfFortuneTest, TheWheelLandsOnTheDrawnSectorAndItsSuppliesArriveEven
     Play("until hidden WheelOfFortuneRewardPopup within 2\n wait 0.5");
     EXPECT_TRUE(Wheel().IsStabilized());
     EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), before + caps);
+}
+
+TEST_F(WheelOfFortuneTest, AKillBeforeTheRewardPopupClosesLosesNoSupplies) {
+    // Caps go into the stock; wood into the box of extra supplies. Killed as the wheel turns and as the popup shows.
+    const std::pair<SupplyType, const char*> cases[] = {
+        {SupplyType::Caps, "wait 1"},
+        {SupplyType::Wood, "until visible WheelOfFortuneRewardPopup within 10"},
+    };
+    for (const auto& [type, when] : cases) {
+        SCOPED_TRACE(EnumName(type));
+        const auto [seed, sector] = SeedFor(type);
+        const int amount = Wheel().GetWheelReward()[sector].Supplies.At(type);
+        const auto held = [this, type] {
+            const auto& boxes = Get<ExtraSupplies>().Boxes().At(ExtraSuppliesType::MiniGamesReward);
+            const auto* box = boxes.Find(type);
+            return Stored(type).CountWithIncoming() + (box ? (*box)->Count() : 0);
+        };
+        const int before = held();
+
+        Get<WindowsManager>().Open(WindowKey::WheelOfFortuneWindow);
+        Play("wait 1");
+        Random::Seed(seed);
+        Wheel().Spin(SpinType::Advertisement);
+        Play(when);
+        EXPECT_EQ(held(), before);
+        Play("kill\n until scene Main within 60\n wait 1");
+        EXPECT_EQ(held(), before + amount);
+        EXPECT_FALSE(Wheel().PendingSupplies);
+
+        // Put away once: neither a second kill nor a restart brings them again.
+        Play("kill\n until scene Main within 60\n wait 1\n restart\n until scene Main within 60\n wait 1");
+        EXPECT_EQ(held(), before + amount);
+    }
 }
 
 TEST_F(WheelOfFortuneTest, AnEndedCooldownIsToldOnceAndAgainOnlyOnceAnAdIsReady) {

@@ -201,12 +201,17 @@ Task<> SelectRewardedItemTutorial::Run(std::string itemId) {
     // The finger lies over what it points at, and must not take the touch meant for it.
     AddLock(hand.Owner(), false);
     _hand = hand;
-    hand.Owner().SetPosition(item->GetButton().Owner().Position());
+    // The button may say where the finger rests and how the hand lies, so that its caption stays in sight.
+    const Object& button = item->GetButton().Owner();
+    const Object* rest = button.Find(HandPointName);
+    hand.Owner().SetPosition((rest ? *rest : button).Position());
+    if (rest) hand.Owner().SetRotation(rest->Rotation());
     co_await PointAt(item->GetButton()).Completes();
     if (panelGone() || !_hand) co_return Finish();
 
     const Ref<Button> start = panel.StartButton();
     Tween::Move(&_walk, _hand->Owner(), start->Owner().Position(), HandMoveSeconds);
+    Tween::LocalRotate(&_walk, _hand->Owner(), Quat{}, HandMoveSeconds);
     co_await PointAt(start).Completes();
     Finish();
 }

@@ -112,6 +112,8 @@ class SelectRewardedItemTutorial : public Service {
 public:
     static constexpr float HandDelaySeconds = 0.5f;
     static constexpr float HandMoveSeconds = 0.5f;
+    // The child of a helper's button where the finger rests, turned as the hand should lie.
+    static constexpr std::string_view HandPointName = "HandPoint";
 
     SelectRewardedItemTutorial(UIFactory& ui, const TutorialsConfig& config, SquadBuilder* builder)
         : _uiFactory(ui), _config(config), _builder(builder) {}

@@ -1,5 +1,6 @@
 #include "game/offers/wheel/WheelOfFortune.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
 #include "engine/di/Context.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* SpinCountKey = "wof_spin_count";
 constexpr const char* FirstActivationKey = "wof_first_activation";
+constexpr const char* PendingSuppliesKey = "wof_pending_supplies";
 
 int Scale(SupplyType type, int amount, int playerLevel, int gameLevel) {
     std::int64_t factor = 1;
@@ -121,7 +123,10 @@ void WheelOfFortuneSystem::Spin(SpinType type) {
     }
 
     _winningSector = _data.TestSpin ? _data.TargetSection : GetWinningSector();
-    CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, GetWheelReward()[_winningSector]));
+    const WheelReward reward = GetWheelReward()[_winningSector];
+    // Written with the spin count, so that a kill before the popup closes loses neither.
+    if (reward.IsSupplies()) PendingSupplies = reward.Supplies;
+    CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, reward));
     OnSpinStart.Raise(_winningSector);
     SetStabilized(false);
 }
@@ -157,6 +162,7 @@ void WheelOfFortuneSystem::GiveReward() {
         auto content = std::make_shared<WheelOfFortuneRewardPopupContent>();
         content->Reward = reward.Supplies;
         content->Callback = [this, supplies = reward.Supplies] {
+            PendingSupplies.reset();
             SetStabilized(true);
             RewardPopupClosed.Raise(supplies);
         };
@@ -188,16 +194,36 @@ void WheelOfFortuneSystem::OpenChest(HeroRarity rarity, bool isHeroCard) {
 
 LoadingResultType WheelOfFortuneSaveBehaviour::Load() {
     _wheel.OnSpinStart.Subscribe(this, [this](int) { OnAppSave(); });
+    // The stock's listeners write it in this same frame.
+    _wheel.RewardPopupClosed.Subscribe(this, [this](const auto&) { OnAppSave(); });
     if (const auto count = _saves.TryLoad<int>(SpinCountKey, SaveGroup::Default))
         _wheel.SpinCount = std::max(*count, 0);
     if (const auto first = _saves.TryLoad<bool>(FirstActivationKey, SaveGroup::Default))
         _wheel.FirstActivation = *first;
+    if (auto pending = _saves.TryLoad<OrderedMap<SupplyType, int>>(PendingSuppliesKey, SaveGroup::Default)) {
+        pending->RemoveIf([](const auto& entry) { return entry.second <= 0; });
+        if (!pending->empty()) {
+            _wheel.PendingSupplies = std::move(*pending);
+            PutAwayPending();
+        }
+    }
     return LoadingResultType::OK;
 }
 
 void WheelOfFortuneSaveBehaviour::OnAppSave() {
     _saves.Save(SpinCountKey, _wheel.SpinCount, SaveGroup::Default);
     _saves.Save(FirstActivationKey, _wheel.FirstActivation, SaveGroup::Default);
+    if (_wheel.PendingSupplies)
+        _saves.Save(PendingSuppliesKey, *_wheel.PendingSupplies, SaveGroup::Default);
+    else
+        _saves.DeleteKey(PendingSuppliesKey, SaveGroup::Default);
+}
+
+Task<> WheelOfFortuneSaveBehaviour::PutAwayPending() {
+    co_await While([this] { return !_storages.IsLoaded(); });
+    if (!_wheel.PendingSupplies) co_return;
+    const OrderedMap<SupplyType, int> supplies = *std::exchange(_wheel.PendingSupplies, {});
+    _wheel.RewardPopupClosed.Raise(supplies);
 }
 
 namespace WheelOfFortuneEventsCreator {

@@ -154,9 +154,12 @@ public:
 
     int SpinCount = 0;
     bool FirstActivation = false;
+    // A spin's supplies from its draw until they are put away; what a kill left of them is put away at the next start.
+    std::optional<OrderedMap<SupplyType, int>> PendingSupplies;
 
     // With the drawn sector.
     Event<int> OnSpinStart;
+    // Also with the supplies that a killed spin left, as the next scene starts.
     Event<const OrderedMap<SupplyType, int>&> RewardPopupClosed;
     Event<bool> StabilizationChanged;
 
@@ -180,17 +183,22 @@ private:
     Ref<OpenChestSequence> _sequence;
 };
 
-// The spin counter and whether the first spin is behind, written at every spin.
+// The spin counter, whether the first spin is behind and the supplies not yet put away, written at every spin and as
+// its supplies go into the stock.
 class WheelOfFortuneSaveBehaviour : public Service, public ISaveBehaviour {
 public:
-    WheelOfFortuneSaveBehaviour(WheelOfFortuneSystem& wheel, ISaveLoad& saves) : _wheel(wheel), _saves(saves) {}
+    WheelOfFortuneSaveBehaviour(WheelOfFortuneSystem& wheel, ISaveLoad& saves, Storages& storages)
+        : _wheel(wheel), _saves(saves), _storages(storages) {}
 
     LoadingResultType Load() override;
     void OnAppSave() override;
 
 private:
+    Task<> PutAwayPending();
+
     WheelOfFortuneSystem& _wheel;
     ISaveLoad& _saves;
+    Storages& _storages;
 };
 
 namespace WheelOfFortuneEventsCreator {

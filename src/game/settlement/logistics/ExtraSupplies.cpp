@@ -71,6 +71,7 @@ void ExtraSupplies::Add(ExtraSuppliesType type, const SuppliesAmountSDictionary&
         _suppliesSources.Add(*box, SourceOrder::Box);
     }
     if (HoldsAnything(type)) Show(type);
+    Added.Raise();
 }
 
 void ExtraSupplies::ClearAllBoxes() {
@@ -110,6 +111,7 @@ LoadingResultType ExtraSuppliesSaves::Load() {
         if (const auto saved = _saveLoad.TryLoad<SuppliesAmountSDictionary>(SaveKey(type), SaveGroup::Spots))
             _extraSupplies.Add(type, *saved);
     }
+    _extraSupplies.Added.Subscribe(this, &ExtraSuppliesSaves::OnAppSave);
     return LoadingResultType::OK;
 }
 

@@ -89,6 +89,9 @@ public:
     void ClearAllBoxes();
     void ClearBox(ExtraSuppliesType type);
 
+    // After each `Add`.
+    Event<> Added;
+
 private:
     bool HoldsAnything(ExtraSuppliesType type) const;
     void UpdateVisibility();
@@ -100,7 +103,8 @@ private:
     OrderedMap<ExtraSuppliesType, BoxesOfKind> _boxes;
 };
 
-// Keeps the boxes' contents, also from one location to the next. Owned by the settlement context.
+// Keeps the boxes' contents, also from one location to the next; what is added to them is written at once, since it
+// was earned elsewhere. Owned by the settlement context.
 class ExtraSuppliesSaves : public Service, public ISaveBehaviour, public IPerformPostLocationComplete {
 public:
     ExtraSuppliesSaves(ExtraSupplies& extraSupplies, ISaveLoad& saveLoad)

@@ -7,6 +7,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/IconsStorage.h"
+#include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/localization/LocalizationStrings.h"
@@ -60,7 +61,7 @@ void WheelFortuneSlot::SwitchVisibility(bool visible) {
 
 void WheelOfFortuneWindow::Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, ExtraSupplies& extraSupplies,
                                   Storages& storages, WindowsManager& windows, TreasureShop& treasureShop,
-                                  Feedbacks& feedbacks, TutorialUI& tutorial) {
+                                  Feedbacks& feedbacks, TutorialUI& tutorial, ChestRewardsGranter& granter) {
     _wheel = &wheel;
     _icons = &icons;
     _extraSupplies = &extraSupplies;
@@ -69,6 +70,7 @@ void WheelOfFortuneWindow::Inject(WheelOfFortuneSystem& wheel, IconsStorage& ico
     _treasureShop = &treasureShop;
     _feedbacks = &feedbacks;
     _tutorial = &tutorial;
+    _granter = &granter;
     _wheel->OnSpinStart.Subscribe(this, &WheelOfFortuneWindow::StartSpin);
     _wheel->RewardPopupClosed.Subscribe(this, &WheelOfFortuneWindow::PutSupplies);
     _wheel->StabilizationChanged.Subscribe(this, &WheelOfFortuneWindow::OnStabilizationChanged);
@@ -236,6 +238,8 @@ void WheelOfFortuneWindow::PutSupplies(const OrderedMap<SupplyType, int>& reward
             (*_storages)[type].PutImmediately(type, amount);
         else
             (*_storages)[type].PutFromSource(*this, amount);
+        // With the wheel's word that they are put away.
+        _granter->SaveCount(type);
     }
 }
 

@@ -13,6 +13,7 @@ namespace greenhold {
 class AdsButton;
 class Button;
 class CanvasGroup;
+class ChestRewardsGranter;
 class Feedbacks;
 class Graphic;
 class IconsStorage;
@@ -55,7 +56,8 @@ private:
 class WheelOfFortuneWindow : public Window, public ISuppliesAddSource {
 public:
     void Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, ExtraSupplies& extraSupplies, Storages& storages,
-                WindowsManager& windows, TreasureShop& treasureShop, Feedbacks& feedbacks, TutorialUI& tutorial);
+                WindowsManager& windows, TreasureShop& treasureShop, Feedbacks& feedbacks, TutorialUI& tutorial,
+                ChestRewardsGranter& granter);
     void Validate() const;
 
     bool IsSuppliesSourceUI() const override { return true; }
@@ -122,6 +124,7 @@ private:
     TreasureShop* _treasureShop = nullptr;
     Feedbacks* _feedbacks = nullptr;
     TutorialUI* _tutorial = nullptr;
+    ChestRewardsGranter* _granter = nullptr;
     Scope _spinning{this};
     Scope _lighting{this};
     Scope _handWait{this};

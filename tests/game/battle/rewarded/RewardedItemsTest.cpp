@@ -75,7 +75,21 @@ TEST_F(RewardedItemsTest, TheLessonHandsTheSpeedUpOverAndThenPointsAtStart) {
     EXPECT_FALSE(Admits(Start())) << "nothing of the panel takes a touch before the hand comes";
     Play("wait 0.55");
     ASSERT_NE(Lesson().Hand(), nullptr);
-    EXPECT_LT(Distance(Lesson().Hand()->Owner().Position(), Button()->Owner().Position()), 1);
+    {
+        // The fingertip is on the icon and the hand lies off the button, so that its caption reads.
+        const Object& button = Button()->Owner();
+        const auto onButton = [&button](const Rect& rect) {
+            const Area area = rect.LocalArea();
+            return Vec2(
+                button.InverseTransformPoint(rect.Owner().TransformPoint(Vec3((area.Min + area.Max) / 2.f, 0))));
+        };
+        const Area icon = Rect::Of(*button.Find("Face/Icon")).LocalArea();
+        const Vec2 tip = Vec2(button.InverseTransformPoint(Lesson().Hand()->Owner().Position())) -
+                         Vec2(button.InverseTransformPoint(button.Find("Face/Icon")->Position()));
+        EXPECT_TRUE(icon.Contains(tip)) << tip.x << ", " << tip.y;
+        const Vec2 hand = onButton(Rect::Of(*Lesson().Hand()->Owner().Find("Finger")));
+        EXPECT_LT(hand.x, Rect::Of(Button()->Owner()).LocalArea().Min.x) << hand.x;
+    }
     EXPECT_FALSE(Admits(Start()));
     EXPECT_TRUE(Admits(Button()->Owner()));
 
