@@ -101,6 +101,47 @@ TEST_F(SurvivorsTest, SpeechBubblesStayOnTheScreenAndOffOneAnother) {
     }
 }
 
+TEST_F(SurvivorsTest, SpeechBubblesAtTheTopComeDownBelowTheCountersUnlessTheyAreOverTheInterface) {
+    auto& rig = Get<CameraController>();
+    const Vec2 screen = Global<Screen>().Size;
+    // Under the day strip, the gems and the column of the population and the caps, and one far below them all.
+    std::vector<Object*> speakers;
+    for (const Vec2& at : {Vec2(0.5f, 0.98f), Vec2(0.9f, 0.99f), Vec2(0.12f, 0.8f), Vec2(0.5f, 0.4f)}) {
+        Object& speaker = Object::Create("Speaker");
+        speaker.SetPosition(rig.ConvertScreenToWorldPosition(at * screen));
+        speakers.push_back(&speaker);
+    }
+    auto& bubbles = Get<ChatBubblesFactory>();
+    for (Object* speaker : speakers)
+        bubbles.Get(*speaker, ChatBubbleType::OverHead).SetText(*speaker, "Water, please!", false, false, 1);
+    const auto shown = [&] {
+        std::vector<Area> areas;
+        for (ChatBubble* bubble : bubbles.Owner().GetAllInChildren<ChatBubble>())
+            if (const std::optional<Area> area = VisibleArea(bubble->Owner().Child(0))) areas.push_back(*area);
+        return areas;
+    };
+    const auto covered = [&](const std::vector<Area>& areas) {
+        int count = 0;
+        for (const char* counter :
+             {"DayStrip", "TopPanel/TopBar/StoragesPanel/Gems", "Population", "MainPanel/LeftBar/Caps"}) {
+            const std::optional<Area> hud = VisibleArea(*Ref(Global<World>().FindObject(counter)));
+            if (!hud) throw Error("{} is not shown", counter);
+            for (const Area& area : areas)
+                count += area.Min.x < hud->Max.x && hud->Min.x < area.Max.x && area.Min.y < hud->Max.y &&
+                         hud->Min.y < area.Max.y;
+        }
+        return count;
+    };
+    Play("wait 1");
+    ASSERT_EQ(shown().size(), speakers.size());
+    EXPECT_EQ(covered(shown()), 0);
+
+    // Lifted over the windows they are drawn over the counters too, and stay by their speakers.
+    bubbles.SetOverUIMode(true);
+    Play("wait 1");
+    EXPECT_GT(covered(shown()), 0);
+}
+
 TEST_F(SurvivorsTest, AHouseFillsAtOnceAndItsPeopleAreBackAfterACrash) {
     Buy(EstateGroup::HOUSE_1);
     EXPECT_EQ(Survivors().GetWorkersCount(), 6);

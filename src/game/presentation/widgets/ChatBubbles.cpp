@@ -71,6 +71,10 @@ void SoundFeedback::Validate() const {
         throw Error("The symbols of a talk sound must be ASCII");
 }
 
+void BubblesKeepOut::Validate() const {
+    if (To <= From || Depth <= 0) throw Error("A kept-out stretch needs 'to' beyond 'from' and a depth above 0");
+}
+
 void ChatBubblesFactory::Validate() const {
     if (!_audioSourceTemplate) throw Error("'audioSourceTemplate' is missing");
 }
@@ -125,7 +129,9 @@ void ChatBubblesFactory::KeepApart() {
     // From the foot of the screen up, so that each bubble moves only for those below it.
     std::ranges::sort(shown, {}, [](const Placed& each) { return each.Box.Min.y; });
 
-    const float halfWidth = Rect::Of(Owner()).Width() / 2 - EdgeMargin;
+    const Rect& layer = Rect::Of(Owner());
+    const float halfWidth = layer.Width() / 2 - EdgeMargin;
+    const float left = -layer.Width() / 2, top = layer.Height() / 2;
     const float seconds = Time::UnscaledDelta();
     for (auto placed = shown.begin(); placed != shown.end(); ++placed) {
         Area& box = placed->Box;
@@ -145,6 +151,17 @@ void ChatBubblesFactory::KeepApart() {
                 box.Max.y = box.Min.y + height;
                 moved = true;
             }
+        }
+        // Below the counters over it, the lowest of them, even if that covers a bubble below.
+        float floor = box.Max.y;
+        if (!_isOverUI)
+            for (const BubblesKeepOut& band : _keepOut)
+                if (box.Min.x < left + band.To && left + band.From < box.Max.x)
+                    floor = std::min(floor, top - band.Depth - Gap);
+        if (floor < box.Max.y) {
+            const float height = box.Size().y;
+            box.Max.y = floor;
+            box.Min.y = floor - height;
         }
         const bool isNew = placed->Bubble->_shift == Vec2(0);
         placed->Bubble->Shift(box.Min - natural, isNew ? 0 : seconds);
@@ -170,6 +187,7 @@ void ChatBubblesFactory::PlaySoundFor(std::string_view text) {
 }
 
 void ChatBubblesFactory::SetOverUIMode(bool over) {
+    _isOverUI = over;
     Owner().SetSiblingIndex(over ? OverWindowsIndex : _defaultSiblingIndex);
 }
 

@@ -67,8 +67,20 @@ struct SoundFeedback {
     DESCRIBE(SoundFeedback, (), Symbols, Clips);
 };
 
+// A stretch along the top of the screen that the interface's counters take, which bubbles under the interface keep
+// below. In units of the canvas: `From` and `To` from its left edge, `Depth` from its top edge.
+struct BubblesKeepOut {
+    float From = 0;
+    float To = 0;
+    float Depth = 0;
+
+    void Validate() const;
+    DESCRIBE(BubblesKeepOut, (), From, To, Depth);
+};
+
 // The layer of the main canvas that holds all speech bubbles, at most one for each speaker. It keeps them inside the
-// screen and off one another: a bubble that would cover another one nearer the foot of the screen rises above it.
+// screen and off one another: a bubble that would cover another one nearer the foot of the screen rises above it. Under
+// the interface, a bubble that would go behind its counters at the top comes down below them instead, so that it reads.
 class ChatBubblesFactory : public Component, public IInitializable {
 public:
     void Inject(AudioListener& audioListener) { _audioListener = &audioListener; }
@@ -97,16 +109,18 @@ private:
     TemplateOf<AudioSource> _audioSourceTemplate;
     // Of those that match, the last is used.
     std::vector<SoundFeedback> _sounds;
+    std::vector<BubblesKeepOut> _keepOut;
 
     OrderedMap<ChatBubbleType, std::optional<CallbackPool<Ref<ChatBubble>>>> _pool;
     std::vector<Ref<ChatBubble>> _taken;
     OrderedMap<Ref<Object>, Ref<ChatBubble>> _activeBubbles;
     int _defaultSiblingIndex = 0;
+    bool _isOverUI = false;
     AudioListener* _audioListener = nullptr;
     Ref<AudioSource> _audioSource;
     const SoundFeedback* _lastPlayingFeedback = nullptr;
 
-    DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds);
+    DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds, _keepOut);
 };
 
 } // namespace greenhold
