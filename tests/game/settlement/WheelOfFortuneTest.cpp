@@ -208,6 +208,30 @@ TEST_F(WheelOfFortuneTest, AKillBeforeTheRewardPopupClosesLosesNoSupplies) {
     }
 }
 
+TEST_F(WheelOfFortuneTest, AChestDrawnIsRecordedAsTheWheelStartsSoThatAKillThenLosesNone) {
+    const auto rewards = Wheel().GetWheelReward();
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+        Random::Seed(seed);
+        if (dynamic_cast<const wheel::ChestReward*>(rewards[Wheel().GetWinningSector()].Source)) break;
+    }
+    Get<WindowsManager>().Open(WindowKey::WheelOfFortuneWindow);
+    Play("wait 1");
+    Random::Seed(seed);
+    Wheel().Spin(SpinType::Advertisement);
+    const std::optional<ChestRewardsSaveData> recorded = Get<ChestRewardsTracker>().SaveData;
+    ASSERT_TRUE(recorded);
+    OrderedMap<SupplyType, int> expected;
+    for (const SimpleChestReward& entry : recorded->ChestRewards)
+        if (!entry.Hero) expected[ToSupply(entry.RewardType)] += entry.Value;
+    ASSERT_FALSE(expected.empty());
+    for (auto& [type, amount] : expected) amount += Stored(type).Count();
+
+    Play("wait 1\n kill\n until scene Main within 60\n wait 1");
+    for (const auto& [type, amount] : expected) EXPECT_EQ(Stored(type).Count(), amount) << EnumName(type);
+    EXPECT_FALSE(Get<ChestRewardsTracker>().SaveData && !Get<ChestRewardsTracker>().SaveData->ChestRewards.empty());
+}
+
 TEST_F(WheelOfFortuneTest, AnEndedCooldownIsToldOnceAndAgainOnlyOnceAnAdIsReady) {
     StandUp();
     Accessor().StartCooldown();

@@ -125,7 +125,10 @@ void WheelOfFortuneSystem::Spin(SpinType type) {
     _winningSector = _data.TestSpin ? _data.TargetSection : GetWinningSector();
     const WheelReward reward = GetWheelReward()[_winningSector];
     // Written with the spin count, so that a kill before the popup closes loses neither.
-    if (reward.IsSupplies()) PendingSupplies = reward.Supplies;
+    if (reward.IsSupplies())
+        PendingSupplies = reward.Supplies;
+    else
+        RollChest(reward);
     CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, reward));
     OnSpinStart.Raise(_winningSector);
     SetStabilized(false);
@@ -167,27 +170,34 @@ void WheelOfFortuneSystem::GiveReward() {
             RewardPopupClosed.Raise(supplies);
         };
         _windows.Open(WindowKey::WheelOfFortuneRewardPopup, std::move(content));
-    } else if (const auto* card = dynamic_cast<const wheel::HeroCardReward*>(reward.Source)) {
-        OpenChest(ToRarity(card->ChestRewardType), true);
-    } else if (const auto* chest = dynamic_cast<const wheel::ChestReward*>(reward.Source)) {
-        OpenChest(chest->ChestRewardConfig.Rarity, false);
+    } else if (_chest) {
+        OpenChest();
     }
 }
 
-void WheelOfFortuneSystem::OpenChest(HeroRarity rarity, bool isHeroCard) {
-    ChestOpening opening{
-        .Rarity = rarity,
-        .Rewards = isHeroCard ? _distributor.GetHeroCardsReward(rarity, 1) : _distributor.GetRewards(rarity),
-        .Additional = _distributor.GetAdditionalReward(rarity),
-        .Tracker = &_tracker,
-        .GecLevel = _estates.GetGroupLevel(EstateGroup::GEC),
-        .IsHeroCardReward = isHeroCard,
-        .Finished = [this] {
-            SetStabilized(true);
-            if (_sequence) Destroy(_sequence->Owner());
-        }};
-    // Recorded before it shows: what a kill leaves of it is granted at the next start.
+void WheelOfFortuneSystem::RollChest(const WheelReward& reward) {
+    _chest.reset();
+    const auto* card = dynamic_cast<const wheel::HeroCardReward*>(reward.Source);
+    const auto* chest = dynamic_cast<const wheel::ChestReward*>(reward.Source);
+    if (!card && !chest) return;
+    const HeroRarity rarity = card ? ToRarity(card->ChestRewardType) : chest->ChestRewardConfig.Rarity;
+    ChestOpening& opening = _chest.emplace(
+        ChestOpening{.Rarity = rarity,
+                     .Rewards = card ? _distributor.GetHeroCardsReward(rarity, 1) : _distributor.GetRewards(rarity),
+                     .Additional = _distributor.GetAdditionalReward(rarity),
+                     .IsHeroCardReward = card != nullptr});
+    // What a kill leaves of it is granted at the next start.
     _tracker.FillRewards(rarity, opening.Rewards, opening.Additional, false);
+}
+
+void WheelOfFortuneSystem::OpenChest() {
+    ChestOpening opening = *std::exchange(_chest, {});
+    opening.Tracker = &_tracker;
+    opening.GecLevel = _estates.GetGroupLevel(EstateGroup::GEC);
+    opening.Finished = [this] {
+        SetStabilized(true);
+        if (_sequence) Destroy(_sequence->Owner());
+    };
     _sequence = Instantiate(_data.OpenChestSequence);
     _sequence->Load(std::move(opening));
 }

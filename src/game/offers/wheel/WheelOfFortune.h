@@ -10,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "game/campaign/chests/ChestRewardType.h"
 #include "game/campaign/chests/ChestRewards.h"
+#include "game/campaign/chests/OpenChestSequence.h"
 #include "game/core/ads/AdsSettings.h"
 #include "game/core/analytics/CustomEvents.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -164,7 +165,9 @@ public:
     Event<bool> StabilizationChanged;
 
 private:
-    void OpenChest(HeroRarity rarity, bool isHeroCard);
+    // Rolls a chest or card sector's contents and records them, so that a kill before they show loses none.
+    void RollChest(const WheelReward& reward);
+    void OpenChest();
 
     const WheelOfFortuneData& _data;
     class WheelOfFortuneBuilding& _building;
@@ -180,6 +183,8 @@ private:
     // The location's number, from 1.
     int _gameLevel = 1;
     bool _isStabilized = true;
+    // The spin's chest or card, from its draw until it opens.
+    std::optional<ChestOpening> _chest;
     Ref<OpenChestSequence> _sequence;
 };
 
