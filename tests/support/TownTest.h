@@ -12,6 +12,7 @@ namespace greenhold {
 class TownTest : public GameTest {
 protected:
     void SetUp() override { Enter("Main"); }
+    void Restart() { Play("restart\n until scene Main"); }
 
     // The group's next level, for nothing.
     void Buy(EstateGroup group) { Get<LevelEstates>().Buy(*Get<LevelEstates>().GetLeadRecord(group).Estate); }

@@ -14,7 +14,7 @@
 #include "game/settlement/construction/CraftWindowItem.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/cutscenes/CutscenesLauncher.h"
-#include "support/GameTest.h"
+#include "support/TownTest.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -22,11 +22,8 @@ namespace {
 using enum EstateGroup;
 using testing::ElementsAre;
 
-class ConstructionTest : public GameTest {
+class ConstructionTest : public TownTest {
 protected:
-    void SetUp() override { Enter("Main"); }
-    void Restart() { Play("restart\n until scene Main"); }
-
     ConstructionSite& Site() { return Get<ConstructionSite>(); }
     BuildingMover& Mover() { return Get<BuildingMover>(); }
     BuildingPlace& Place(EstateGroup group) { return *Get<Buildings>().GetBuildingPlace(group); }
@@ -37,14 +34,6 @@ protected:
 
     void Buy(std::initializer_list<std::string_view> names) {
         for (const std::string_view name : names) Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(name)->Estate);
-    }
-    // With all that it depends on.
-    void Unlock(const EstateRecord& record) {
-        LevelEstates& estates = Get<LevelEstates>();
-        for (Estate* condition : estates.UnmetRequirements(record)) {
-            Unlock(*estates.GetRecord(*condition));
-            if (!estates.IsObtained(*condition)) estates.Buy(*condition);
-        }
     }
     void Deliver() {
         for (const auto& [type, storage] : Site().Storages())
@@ -102,7 +91,7 @@ TEST_F(ConstructionTest, ABuildingRisesWithTheWorkAndALateItemDoesNotUndoIt) {
 // The settlement buys what a location begins with at each entry; that earns no experience, however far the group has
 // grown since.
 TEST_F(ConstructionTest, EnteringTheSettlementAgainEarnsNoExperience) {
-    Unlock(Record("HOUSE_1_2"));
+    UnlockAll(Record("HOUSE_1_2"));
     Buy({"HOUSE_1_2"});
     Play("wait 1");
     const auto progress = [&] { return std::pair(Get<Player>().Level(), Get<Player>().Experience()); };
@@ -231,7 +220,7 @@ TEST_F(ConstructionTest, TheVehicleLeadsTheMenuWhileItCanBeBuiltAndOpensTheRoadW
     EXPECT_EQ(menu.ShownRecords().at(screenful), &Record("TRANSPORT_PART_1"));
     Play("expect visible \"Battle 4\"\n tap CraftWindow/Frame/CloseButton\n wait 1");
 
-    Unlock(Record("TRANSPORT_PART_1"));
+    UnlockAll(Record("TRANSPORT_PART_1"));
     DismissNewFeatures();
     Play("until visible CarPartBadge");
     EXPECT_EQ(OpenMenuAt("TRANSPORT_PART_1").ShownRecords().front(), &Record("TRANSPORT_PART_1"));
@@ -260,7 +249,7 @@ TEST_F(ConstructionTest, TheButtonTellsWhichBattleHelpsWhenAllThatIsLeftIsLocked
 }
 
 TEST_F(ConstructionTest, AFirstTowerIsPlacedBeforeItIsBuiltAndItsSiteResumesThere) {
-    Unlock(Record("WATCH_TOWER_1_1"));
+    UnlockAll(Record("WATCH_TOWER_1_1"));
     DismissNewFeatures();
     PressBuild("WATCH_TOWER_1_1");
     ASSERT_TRUE(Mover().View());
@@ -294,7 +283,7 @@ TEST_F(ConstructionTest, AFingerDragsTheCopyAndWalkersThenAvoidTheNewPlace) {
 }
 
 TEST_F(ConstructionTest, AnInvalidStartCannotBeApprovedAndAnotherPopupEndsTheMove) {
-    Unlock(Record("WATCH_TOWER_1_1"));
+    UnlockAll(Record("WATCH_TOWER_1_1"));
     DismissNewFeatures();
     Place(WATCH_TOWER_1).Owner().SetPosition({0, 0, 36});
     PressBuild("WATCH_TOWER_1_1");
@@ -321,7 +310,7 @@ TEST_F(ConstructionTest, ThePlayerStartsOnlyAGroupsNextLevelWithItsConditionsMet
     ASSERT_FALSE(Get<LevelEstates>().UnmetRequirements(gate).empty());
     EXPECT_FALSE(Site().TryStartConstruction(gate));
     EXPECT_TRUE(Site().IsIdle());
-    Unlock(gate);
+    UnlockAll(gate);
     EXPECT_FALSE(Site().TryStartConstruction(Record("GATE_2"))) << "it skips a level";
     EXPECT_TRUE(Site().CanStartConstruction(gate));
     EXPECT_TRUE(Site().TryStartConstruction(gate));
@@ -331,7 +320,7 @@ TEST_F(ConstructionTest, ThePlayerStartsOnlyAGroupsNextLevelWithItsConditionsMet
 
 TEST_F(ConstructionTest, TheGateFallsStaysARuinAndIsBuiltAgainAtItsLevel) {
     const auto gate = [this] { return Get<DestructibleBuildings>().TryGetBuilding(GATE); };
-    Unlock(Record("GATE_1"));
+    UnlockAll(Record("GATE_1"));
     Site().BuildImmediately_CHEATSONLY(Record("GATE_1"));
     Destructible& health = *gate()->GetDestructible();
     EXPECT_EQ(health.Health.Value(), 200);

@@ -111,7 +111,6 @@ TEST_F(UnitsMoverTest, TheFullStepPushesOverlappingUnitsApartAndSortsTheLeadersF
 
 class RaidsTest : public TownTest {
 protected:
-    void Restart() { Play("restart\n until scene Main"); }
     void BuildGate() { BuildNow("GATE_1"); }
     std::vector<Destructible*> Raiders() {
         std::vector<Destructible*> raiders;
