@@ -112,8 +112,12 @@ TEST_F(SurvivorsTest, SpeechBubblesAtTheTopComeDownBelowTheCountersUnlessTheyAre
         speakers.push_back(&speaker);
     }
     auto& bubbles = Get<ChatBubblesFactory>();
-    for (Object* speaker : speakers)
-        bubbles.Get(*speaker, ChatBubbleType::OverHead).SetText(*speaker, "Water, please!", false, false, 1);
+    std::vector<Ref<ChatBubble>> lines;
+    for (Object* speaker : speakers) {
+        ChatBubble& line = bubbles.Get(*speaker, ChatBubbleType::OverHead);
+        line.SetText(*speaker, "Water, please!", false, false, 1);
+        lines.emplace_back(line);
+    }
     const auto shown = [&] {
         std::vector<Area> areas;
         for (ChatBubble* bubble : bubbles.Owner().GetAllInChildren<ChatBubble>())
@@ -135,6 +139,12 @@ TEST_F(SurvivorsTest, SpeechBubblesAtTheTopComeDownBelowTheCountersUnlessTheyAre
     Play("wait 1");
     ASSERT_EQ(shown().size(), speakers.size());
     EXPECT_EQ(covered(shown()), 0);
+    // Brought down below its speaker a bubble shows no tail; the one far below keeps its own.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Object& line = lines[i]->Owner();
+        const int tails = line.Find("TailLeft")->IsActive() + line.Find("TailRight")->IsActive();
+        EXPECT_EQ(tails, i + 1 == lines.size() ? 1 : 0) << i;
+    }
 
     // Lifted over the windows they are drawn over the counters too, and stay by their speakers.
     bubbles.SetOverUIMode(true);

@@ -60,8 +60,9 @@ void ChatBubble::Shift(Vec2 shift, float seconds) {
 }
 
 void ChatBubble::ShowTail(bool left) {
-    _pointerLeft->SetActive(left);
-    _pointerRight->SetActive(!left);
+    // Brought down below the counters, it points at nobody.
+    _pointerLeft->SetActive(left && !_isBelowSpeaker);
+    _pointerRight->SetActive(!left && !_isBelowSpeaker);
 }
 
 void SoundFeedback::Validate() const {
@@ -163,6 +164,7 @@ void ChatBubblesFactory::KeepApart() {
             box.Max.y = floor;
             box.Min.y = floor - height;
         }
+        placed->Bubble->_isBelowSpeaker = box.Min.y < natural.y;
         const bool isNew = placed->Bubble->_shift == Vec2(0);
         placed->Bubble->Shift(box.Min - natural, isNew ? 0 : seconds);
     }

@@ -52,6 +52,8 @@ private:
     Ref<Object> _puppet;
     bool _forced = false;
     bool _toRight = false;
+    // Set by the layer while it keeps the bubble lower than its speaker.
+    bool _isBelowSpeaker = false;
     Ref<Camera> _camera;
 
     DESCRIBE(ChatBubble, (Component), Type, _label, _toWorldAttacher, _pointerLeft, _pointerRight, _offset);
