@@ -1,8 +1,6 @@
 #include "game/campaign/progression/MainEntryPlace.h"
 
-#include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/presentation/windows/WindowsManager.h"
 
@@ -21,15 +19,13 @@ void MainEntryPlaceSaver::Load() {
     EntryPlace = _saves.Load(EntryPlaceKey, MainEntryPlaceType::None);
 }
 
-Task<> MainEntryPlaceLauncher::TryApply() {
+void MainEntryPlaceLauncher::Initialize() {
     _usedEntryPlace = _saver.EntryPlace;
     // Forgotten first, so that a failure below cannot reopen the place on every return.
     _saver.Clear();
     if (_usedEntryPlace == MainEntryPlaceType::HeroList) _heroesShop.Open();
-    if (_usedEntryPlace == MainEntryPlaceType::TreasureShop) {
-        co_await Until([this] { return _windows.IsAnyWindowOpened(WindowLayer::Default); });
-        _treasureShop.Open();
-    }
+    // The chests are sold in the shop, which opens once the main panel shows.
+    if (_usedEntryPlace == MainEntryPlaceType::TreasureShop) _windows.ScheduleOpen(WindowKey::ShopWindow);
 }
 
 } // namespace greenhold
