@@ -1,5 +1,6 @@
 #include "game/campaign/progression/MainEntryPlace.h"
 
+#include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -19,13 +20,15 @@ void MainEntryPlaceSaver::Load() {
     EntryPlace = _saves.Load(EntryPlaceKey, MainEntryPlaceType::None);
 }
 
-void MainEntryPlaceLauncher::Initialize() {
+Task<> MainEntryPlaceLauncher::TryApply() {
     _usedEntryPlace = _saver.EntryPlace;
     // Forgotten first, so that a failure below cannot reopen the place on every return.
     _saver.Clear();
     if (_usedEntryPlace == MainEntryPlaceType::HeroList) _heroesShop.Open();
-    // The chests are sold in the shop, which opens once the main panel shows.
-    if (_usedEntryPlace == MainEntryPlaceType::TreasureShop) _windows.ScheduleOpen(WindowKey::ShopWindow);
+    if (_usedEntryPlace != MainEntryPlaceType::TreasureShop) co_return;
+    // The chests are sold in the shop, which waits its turn among the popups once the main panel has come.
+    co_await Until([this] { return _windows.GetWindow(WindowKey::MainPanel).State() == WindowState::Opened; });
+    _windows.ScheduleOpen(WindowKey::ShopWindow);
 }
 
 } // namespace greenhold

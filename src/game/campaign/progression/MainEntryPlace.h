@@ -39,10 +39,12 @@ public:
     MainEntryPlaceLauncher(MainEntryPlaceSaver& saver, HeroesShop& heroesShop, WindowsManager& windows)
         : _saver(saver), _heroesShop(heroesShop), _windows(windows) {}
 
-    void Initialize() override;
+    void Initialize() override { TryApply(); }
     MainEntryPlaceType UsedEntryPlace() const { return _usedEntryPlace; }
 
 private:
+    Task<> TryApply();
+
     MainEntryPlaceSaver& _saver;
     HeroesShop& _heroesShop;
     WindowsManager& _windows;

@@ -48,7 +48,7 @@ void ShopItem::OnCreate() {
     _buyButton->Clicked.Subscribe(this, [this] { ReleaseReward(false); });
     if (!_adsButton) return;
     _adsButton->StateChanged.Subscribe(this, [this](bool available) {
-        if (_adsNotification) _adsNotification->SetActive(available);
+        if (_adsNotification) _adsNotification->SetActive(available && _adsButton->Owner().IsActive());
     });
     _adsButton->AdsResult.Subscribe(this, [this](bool watched) {
         if (watched) ReleaseReward(true);
@@ -129,6 +129,7 @@ void ShopItem::Refresh() {
     if (_freeText) _freeText->SetActive(canBeFree && isFree);
     if (_freeNotification) _freeNotification->SetActive(canBeFree && isFree);
     if (_adsButton) _adsButton->Owner().SetActive(canBeFree && !isFree);
+    if (_adsNotification && (!canBeFree || isFree)) _adsNotification->SetActive(false);
     if (_freeClaimTimerContainer) _freeClaimTimerContainer->SetActive(canBeFree && !isFree);
     _rewardAmount->SetText(fmt::format("+ {}", ActualAmount()));
     _priceText->SetText(std::to_string(_data->GemPrice));
