@@ -21,7 +21,9 @@ protected:
         Get<WindowsManager>().Open(WindowKey::ShopWindow, std::make_shared<ShopWindowContent>());
         Play("until visible ShopWindow within 5\n wait 0.5");
     }
-    void CloseShop() { Play("tap ShopWindow/Safe/Resources/CloseButton\n until hidden ShopWindow within 5\n wait 0.5"); }
+    void CloseShop() {
+        Play("tap ShopWindow/Safe/Resources/CloseButton\n until hidden ShopWindow within 5\n wait 0.5");
+    }
     ShopItem& Item(std::string_view name) { return Named<ShopItem>(fmt::format("Supplies/{}", name)); }
     std::string TextOf(std::string_view path) { return Named<Text>(path).GetText(); }
     bool IsShown(std::string_view path) { return Named<Rect>(path).Owner().IsActiveInHierarchy(); }

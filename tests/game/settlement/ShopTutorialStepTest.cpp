@@ -14,7 +14,8 @@ namespace {
 using Steps = ShopTutorialStep::Steps;
 
 constexpr const char* ToShop = "wait 1.5\n tap MainPanel/TreasuresShopButton\n wait 0.8";
-constexpr const char* ToPopup = "wait 1.5\n tap MainPanel/TreasuresShopButton\n wait 0.8\n tap Content/RareChest\n wait 1";
+constexpr const char* ToPopup =
+    "wait 1.5\n tap MainPanel/TreasuresShopButton\n wait 0.8\n tap Content/RareChest\n wait 1";
 constexpr const char* ToOpening =
     "wait 1.5\n tap MainPanel/TreasuresShopButton\n wait 0.8\n tap Content/RareChest\n wait 1\n tap "
     "ShopChestPopup/BuyButton\n wait 0.5";
@@ -26,9 +27,8 @@ protected:
     Steps State() { return Step() ? Step()->State() : Steps::FinishStep; }
     bool IsDone() {
         auto& runner = Get<TutorialsRunner>();
-        return std::ranges::any_of(runner.Completed(), [](const TutorialStepData* data) {
-            return data->ClassType == "ShopTutorialStep";
-        });
+        return std::ranges::any_of(runner.Completed(),
+                                   [](const TutorialStepData* data) { return data->ClassType == "ShopTutorialStep"; });
     }
     // The first battles won, and the popups of the chests and the battles that they open let by: the lesson waits for
     // them.

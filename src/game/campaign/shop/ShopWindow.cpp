@@ -133,7 +133,8 @@ void ShopWindow::BeforeAnimationPlay() {
     const ShopWindowContent* content = Content<ShopWindowContent>();
     if (!_currentTab) SwitchTab(ShopTabType::General);
     // The same tab shows again with what has changed since.
-    else if (!content || content->TabType == *_currentTab) TabOf(*_currentTab)->Show();
+    else if (!content || content->TabType == *_currentTab)
+        TabOf(*_currentTab)->Show();
     // Muted for the shop alone: the player's own switches stay as they were, and a kill meanwhile keeps them.
     if (!_isHushed) _feedbacks->BeginHush();
     _isHushed = true;

@@ -132,7 +132,9 @@ public:
     void CheckContent() const override;
 
     Button& BuyButton() const { return _offer->BuyButton(); }
-    const ShopChestPresentationPopupContent* PopupContent() const { return Content<ShopChestPresentationPopupContent>(); }
+    const ShopChestPresentationPopupContent* PopupContent() const {
+        return Content<ShopChestPresentationPopupContent>();
+    }
 
 private:
     Task<> LoadResources(Scope* operation) override;

@@ -7,7 +7,12 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/campaign/chests/AllChestRewardsPanel.h"
+#include "game/campaign/chests/TreasureShop.h"
+#include "game/campaign/shop/ShopWindow.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
@@ -35,11 +40,6 @@
 #include "game/settlement/tutorials/TutorialUI.h"
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "game/settlement/upgrades/UpgradesWindow.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "game/campaign/chests/AllChestRewardsPanel.h"
-#include "game/campaign/chests/TreasureShop.h"
-#include "game/campaign/shop/ShopWindow.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -605,8 +605,12 @@ void ShopTutorialStep::Update() {
         case Steps::ShopButtonStep:
             if (IsClosed(*_shopWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
                 PointAt(_mainPanel->TreasuresShopButton());
+                // What the hand is about, over the button.
+                _ui->AttachPointer(PointerType::TopMid, _mainPanel->TreasuresShopButton(),
+                                   Localize("Tutorial_open_chests"));
                 return;
             }
+            _ui->ReleaseAll();
             HideOwnHand();
             if (IsOpened(*_shopWindow)) _state = Steps::ChestCardStep;
             return;
@@ -713,6 +717,7 @@ Rect& ShopTutorialStep::MakeHand(Object& parent, Vec3 at, std::string_view noteK
 }
 
 void ShopTutorialStep::Dispose() {
+    if (_ui) _ui->ReleaseAll();
     HideOwnHand();
     if (_adsButtonHand) Destroy(_adsButtonHand->Owner());
     Hold(nullptr);

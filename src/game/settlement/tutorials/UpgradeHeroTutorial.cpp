@@ -104,9 +104,8 @@ Task<> UpgradeHeroTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
     // Where the first two wins came at once, the chest lesson, which they began too, goes first.
     if (_stage == Stage::OpenShop)
-        co_await Until([this] {
-            return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep());
-        });
+        co_await Until(
+            [this] { return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep()); });
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
     // Without Zezeziv's card there is nothing to teach, and nothing is held.
     const bool hasCard = co_await SelectCard();

@@ -41,8 +41,7 @@ public:
     UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                         WindowsManager& windows, GameObserversUpdater& triggers, MainEntryPlaceSaver& entryPlace,
                         MainEntryPlaceLauncher& entryLauncher, ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
-                        TutorialsRunner& lessons,
-                        ISaveLoad& saves);
+                        TutorialsRunner& lessons, ISaveLoad& saves);
 
     void Initialize() override;
     // The hand follows its target; the lock gives way to a popup.
