@@ -1,13 +1,17 @@
 #include "support/GameTest.h"
 
+#include <algorithm>
+
 #include "engine/assets/Content.h"
+#include "game/campaign/chests/AllChestRewardsPanel.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
-#include "game/settlement/tutorials/OpenChestTutorial.h"
+#include "game/settlement/tutorials/TutorialSteps.h"
+#include "game/settlement/tutorials/TutorialsRunner.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
 #include "game/story/ICutscenesLauncher.h"
 
@@ -91,38 +95,55 @@ void GameTest::SkipHeroesWalkthrough() {
 }
 
 void GameTest::FollowChestWalkthrough() {
-    using Lesson = settlement::OpenChestTutorial;
-    const auto stage = [this] { return Get<Lesson>().CurrentStage(); };
+    using settlement::ShopTutorialStep;
+    using Steps = ShopTutorialStep::Steps;
+    const auto step = [this] {
+        return dynamic_cast<ShopTutorialStep*>(Get<settlement::TutorialsRunner>().CurrentStep());
+    };
+    const auto& runner = Get<settlement::TutorialsRunner>();
     const bool isDue =
-        !Get<ISaveLoad>().Load(Lesson::Key, false) &&
+        std::ranges::any_of(runner.Steps(),
+                            [&](const settlement::TutorialStepData* data) {
+                                return data->ClassType == "ShopTutorialStep" && !runner.IsCompleted(*data);
+                            }) &&
         Get<GameObserversUpdater>().IsHappened(Content::Load<GameObserver>("balance/triggers/campaign/ChestLesson"));
-    // It begins a second after its trigger.
-    for (float waited = 0; isDue && stage() == Lesson::Stage::Waiting && waited < 2.5f; waited += 0.25f)
-        Play("wait 0.25");
+    for (float waited = 0; isDue && !step() && waited < 2.5f; waited += 0.25f) Play("wait 0.25");
+    bool hasRun = false;
     for (int turn = 0; turn < 20; ++turn) {
-        switch (stage()) {
-            case Lesson::Stage::Waiting: return;
-            case Lesson::Stage::Finished:
-                // The player leaves the shop that the lesson has left him in.
-                if (isDue && Get<TreasureShop>().IsShowing())
-                    Play("tap TreasureShop/Resources/CloseButton\n until hidden TreasureShop within 5\n wait 0.5");
-                return;
-            case Lesson::Stage::OpenShop:
-                Play("until visible TreasuresShopButton/hand within 10\n tap MainPanel/TreasuresShopButton\n wait 0.5");
+        const ShopTutorialStep* current = step();
+        if (!current) break;
+        hasRun = true;
+        switch (current->State()) {
+            case Steps::ShopButtonStep:
+                Play("until visible BottomBar/TutorialHand within 10\n tap MainPanel/TreasuresShopButton\n wait 0.5");
                 break;
-            case Lesson::Stage::ChooseChest: Play("tap Shelf/RareChest\n wait 1"); break;
-            case Lesson::Stage::TakeChest: Play("tap BuyButton\n wait 0.5"); break;
-            case Lesson::Stage::Opening:
+            case Steps::ChestCardStep:
+                Play("until visible Content/TutorialHand within 5\n tap Content/RareChest\n wait 1");
+                break;
+            case Steps::PresentationPopupStep: Play("tap ShopChestPopup/BuyButton\n wait 0.5"); break;
+            case Steps::AdsButtonStep:
+                if (!Get<TreasureShop>().Sequence()->Summary().Owner().IsActiveInHierarchy())
+                    Play("until visible SkipButton within 5\n tap SkipButton");
                 Play(
-                    "until visible SkipButton within 5\n tap SkipButton\n until visible ConfirmButton within 10\n wait "
-                    "0.5\n tap ConfirmButton\n wait 0.5");
+                    "until visible additional-card/Buttons/FreeButton within 15\n wait 1.5\n tap "
+                    "additional-card/Buttons/FreeButton\n wait 2.5");
                 break;
+            case Steps::ConfirmButtonStep:
+            case Steps::FinishStep: Play("wait 0.1"); break;
         }
     }
+    if (!hasRun) return;
+    // The player confirms the rewards that the lesson has pointed at last, and leaves the shop.
+    if (Get<TreasureShop>().Sequence()) Play("tap Summary/ConfirmButton\n until hidden Summary within 10\n wait 0.5");
+    if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::ShopWindow))
+        Play("tap ShopWindow/Safe/Resources/CloseButton\n until hidden ShopWindow within 5\n wait 0.5");
 }
 
 void GameTest::SkipChestWalkthrough() {
-    Get<ISaveLoad>().Save(settlement::OpenChestTutorial::Key, true);
+    auto& runner = Get<settlement::TutorialsRunner>();
+    for (const settlement::TutorialStepData* data : runner.Steps())
+        if (data->ClassType == "ShopTutorialStep") runner.MarkCompleted(*data);
+    Get<settlement::TutorialsSaves>().SaveTutorials();
 }
 
 void GameTest::TearDown() {

@@ -38,8 +38,8 @@ protected:
     void FollowHeroesWalkthrough();
     // For a test about something else that plays past the second battle: the walkthrough is over before it begins.
     void SkipHeroesWalkthrough();
-    // Through the treasure shop's lesson that the first battle won begins, by the taps that it asks for, if it runs or
-    // is about to begin: the free chest is taken, its opening skipped and its rewards confirmed.
+    // Through the shop's lesson that the first battle won begins, by the taps that it asks for, if it runs or is about
+    // to begin: the free chest is taken, its extra card too, its rewards confirmed and the shop left.
     void FollowChestWalkthrough();
     // For a test about something else that plays past the first battle: the lesson is over before it begins.
     void SkipChestWalkthrough();

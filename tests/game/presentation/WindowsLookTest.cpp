@@ -123,8 +123,8 @@ const Stop BattleStops[] = {
                   wait 1
                   tap MainPanel/TreasuresShopButton
                   wait 1.5)"},
-    {"chest", "tap Shelf/RareChest\n wait 1"},
-    {"chest opening", "tap BuyButton\n wait 0.5\n tap NextReward\n wait 2"},
+    {"chest", "tap Content/RareChest\n wait 1"},
+    {"chest opening", "tap ShopChestPopup/BuyButton\n wait 0.5\n tap NextReward\n wait 2"},
     {"chest's cards", "tap NextReward\n wait 2\n tap NextReward\n wait 2"},
 };
 
@@ -147,20 +147,22 @@ const Stop DefeatStops[] = {
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5
-                  until visible MainPanel/TreasuresShopButton/hand within 5
+                  until visible BottomBar/TutorialHand within 5
                   tap MainPanel/TreasuresShopButton
-                  wait 0.8
-                  tap Shelf/RareChest
-                  wait 1
-                  tap BuyButton
+                  until visible Content/TutorialHand within 3
+                  tap Content/RareChest
+                  until visible ShopChestPopup/Frame/Body/Offer/TutorialHand within 3
+                  tap ShopChestPopup/BuyButton
                   until visible SkipButton within 5
                   tap SkipButton
-                  until visible ConfirmButton within 10
+                  until visible additional-card/Buttons/FreeButton within 10
+                  wait 1.5
+                  tap additional-card/Buttons/FreeButton
+                  wait 2.5
+                  tap Summary/ConfirmButton
                   wait 1
-                  tap ConfirmButton
-                  wait 1
-                  tap TreasureShop/Resources/CloseButton
-                  until hidden TreasureShop within 5
+                  tap ShopWindow/Safe/Resources/CloseButton
+                  until hidden ShopWindow within 5
                   wait 2
                   until visible HeroesShopButton/hand within 10
                   tap HeroesShopButton

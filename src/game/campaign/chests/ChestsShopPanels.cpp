@@ -7,6 +7,7 @@ namespace greenhold {
 
 REGISTER(ChestCard);
 REGISTER(ChestRewardPresentation);
+REGISTER(ChestOffer);
 REGISTER(ChestPresentationPopup);
 REGISTER(TreasureShopPanel);
 REGISTER(ChestsShopPanels);
@@ -64,7 +65,7 @@ void ChestRewardPresentation::Load(const ChestReward& reward) {
     _value->SetText(fmt::format("x{}", reward.Value));
 }
 
-void ChestPresentationPopup::Load(ChestPresentationPopupModel model) {
+void ChestOffer::Load(ChestPresentationPopupModel model) {
     _model = std::move(model);
     _possibleRewardIcon->SetSprite(_model.PossibleReward.Icon);
     _possibleRewardChanceText->SetText(fmt::format("{}%", _model.PossibleReward.Value));
@@ -78,13 +79,19 @@ void ChestPresentationPopup::Load(ChestPresentationPopupModel model) {
     _buttonText->SetText(_model.OpenPrice);
     _buttonText->SetColour(_model.CanOpen ? Colour{1, 1, 1, 1} : _notEnoughTextColor);
     _buttonGemIcon->SetActive(!_model.IsFree);
+    if (needsAd && !_model.IsInfoState) _adsButton->RefreshAvailable();
+}
+
+void ChestOffer::OnCreate() {
+    _buyButton->Clicked.Subscribe(this, [this] {
+        if (_model.CanOpen && _model.OpenChestAction) _model.OpenChestAction();
+    });
+    _adsButton->AdsResult.Subscribe(this, [this](bool watched) {
+        if (watched && _model.AdWatchedAction) _model.AdWatchedAction();
+    });
 }
 
 void ChestPresentationPopup::OnCreate() {
-    _buyButton->Clicked.Subscribe(this, [this] { _model.OpenChestAction(); });
-    _adsButton->AdsResult.Subscribe(this, [this](bool watched) {
-        if (watched) _model.AdWatchedAction();
-    });
     for (const Ref<Button>& button : {_closeButton, _background})
         button->Clicked.Subscribe(this, [this] { Owner().Require<PopupAnimations>().Hide(); });
 }

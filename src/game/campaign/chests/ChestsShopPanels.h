@@ -69,11 +69,14 @@ private:
     DESCRIBE(ChestRewardPresentation, (Component), _icon, _value);
 };
 
-// Tells what a chest holds, and offers it. It sits beside a `PopupAnimations`.
-class ChestPresentationPopup : public Component {
+// What a chest holds, with the chance of its extra reward, and the button that offers it: the body of every chest
+// popup. The buy button runs the open action only while the chest can be opened.
+class ChestOffer : public Component {
 public:
     void Load(ChestPresentationPopupModel model);
     Button& BuyButton() const { return *_buyButton; }
+    AdsButton& AdButton() const { return *_adsButton; }
+    const ChestPresentationPopupModel& Model() const { return _model; }
 
 private:
     void OnCreate() override;
@@ -81,8 +84,6 @@ private:
     Ref<Image> _possibleRewardIcon;
     Ref<Text> _possibleRewardChanceText;
     Ref<Object> _rewardsContainer;
-    Ref<Button> _closeButton;
-    Ref<Button> _background;
     Ref<Button> _buyButton;
     Ref<AdsButton> _adsButton;
     Ref<Text> _buttonText;
@@ -91,9 +92,24 @@ private:
     Colour _notEnoughTextColor;
     ChestPresentationPopupModel _model;
 
-    DESCRIBE(ChestPresentationPopup, (Component), _possibleRewardIcon, _possibleRewardChanceText, _rewardsContainer,
-             _closeButton, _background, _buyButton, _adsButton, _buttonText, _buttonGemIcon, _line,
-             _notEnoughTextColor);
+    DESCRIBE(ChestOffer, (Component), _possibleRewardIcon, _possibleRewardChanceText, _rewardsContainer, _buyButton,
+             _adsButton, _buttonText, _buttonGemIcon, _line, _notEnoughTextColor);
+};
+
+// Tells what a chest holds, and offers it, over the treasure shop's shelf. It sits beside a `PopupAnimations`.
+class ChestPresentationPopup : public Component {
+public:
+    void Load(ChestPresentationPopupModel model) { _offer->Load(std::move(model)); }
+    Button& BuyButton() const { return _offer->BuyButton(); }
+
+private:
+    void OnCreate() override;
+
+    Ref<ChestOffer> _offer;
+    Ref<Button> _closeButton;
+    Ref<Button> _background;
+
+    DESCRIBE(ChestPresentationPopup, (Component), _offer, _closeButton, _background);
 };
 
 struct TreasureShopPanel : Component {

@@ -2,7 +2,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/presentation/windows/WindowsManager.h"
 
@@ -26,10 +25,10 @@ Task<> MainEntryPlaceLauncher::TryApply() {
     // Forgotten first, so that a failure below cannot reopen the place on every return.
     _saver.Clear();
     if (_usedEntryPlace == MainEntryPlaceType::HeroList) _heroesShop.Open();
-    if (_usedEntryPlace == MainEntryPlaceType::TreasureShop) {
-        co_await Until([this] { return _windows.IsAnyWindowOpened(WindowLayer::Default); });
-        _treasureShop.Open();
-    }
+    if (_usedEntryPlace != MainEntryPlaceType::TreasureShop) co_return;
+    // The chests are sold in the shop, which waits its turn among the popups once the main panel has come.
+    co_await Until([this] { return _windows.GetWindow(WindowKey::MainPanel).State() == WindowState::Opened; });
+    _windows.ScheduleOpen(WindowKey::ShopWindow);
 }
 
 } // namespace greenhold

@@ -8,7 +8,6 @@
 namespace greenhold {
 
 class HeroesShop;
-class TreasureShop;
 class WindowsManager;
 
 enum class MainEntryPlaceType { None, HeroList, TreasureShop };
@@ -37,9 +36,8 @@ private:
 // Opens the place that a battle chose, once, as the settlement comes up. Owned by the settlement's context.
 class MainEntryPlaceLauncher : public Service, public IInitializable {
 public:
-    MainEntryPlaceLauncher(MainEntryPlaceSaver& saver, HeroesShop& heroesShop, TreasureShop& treasureShop,
-                           WindowsManager& windows)
-        : _saver(saver), _heroesShop(heroesShop), _treasureShop(treasureShop), _windows(windows) {}
+    MainEntryPlaceLauncher(MainEntryPlaceSaver& saver, HeroesShop& heroesShop, WindowsManager& windows)
+        : _saver(saver), _heroesShop(heroesShop), _windows(windows) {}
 
     void Initialize() override { TryApply(); }
     MainEntryPlaceType UsedEntryPlace() const { return _usedEntryPlace; }
@@ -49,7 +47,6 @@ private:
 
     MainEntryPlaceSaver& _saver;
     HeroesShop& _heroesShop;
-    TreasureShop& _treasureShop;
     WindowsManager& _windows;
     MainEntryPlaceType _usedEntryPlace = MainEntryPlaceType::None;
 };

@@ -1,6 +1,7 @@
 #include "game/settlement/hud/MainPanel.h"
 
 #include "engine/render/VirtualCamera.h"
+#include "game/campaign/shop/ShopWindow.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/CameraUtils.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -36,10 +37,12 @@ void MainPanelNotificationTracker::OnWindowClosed(WindowKey key) {
 
 void MainPanel::Inject(WindowsManager& windowsManager, CentralBuilding& centralBuilding,
                        CameraController& cameraController, MainPanelNotificationTracker& tracker) {
+    _windows = &windowsManager;
     _centralBuilding = &centralBuilding;
     _tracker = &tracker;
     for (const auto& [key, button] : _windowButtons)
         button->Clicked.Subscribe(this, [&windowsManager, key] { windowsManager.Open(key); });
+    _treasuresShopButton->Clicked.Subscribe(this, &MainPanel::OnShopButtonClick);
     _goHomeButton->Owner().Require<Button>().Clicked.Subscribe(this, [this, &cameraController] {
         cameraController.LookAt(_centralBuilding->Owner().Position(), HomeSeconds);
     });
@@ -50,9 +53,13 @@ void MainPanel::Inject(WindowsManager& windowsManager, CentralBuilding& centralB
 void MainPanel::CheckContent() const {
     Window::CheckContent();
     if (!_craftButtonGroup || !_goHomeButton) throw Error("It needs a craftButtonGroup and a goHomeButton");
-    if (!_battleMapButton || !_tasksButton || !_heroesShopButton)
-        throw Error("It needs a battleMapButton, a tasksButton and a heroesShopButton");
+    if (!_battleMapButton || !_tasksButton || !_heroesShopButton || !_treasuresShopButton)
+        throw Error("It needs a battleMapButton, a tasksButton, a heroesShopButton and a treasuresShopButton");
     _goHomeButton->Owner().Require<Button>();
+}
+
+void MainPanel::OnShopButtonClick() {
+    _windows->Open(WindowKey::ShopWindow, std::make_shared<ShopWindowContent>(ShopTabType::General));
 }
 
 void MainPanel::BeforeSetActive() {

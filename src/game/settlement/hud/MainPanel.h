@@ -56,6 +56,9 @@ public:
     Rect& BattleMapButton() const { return *_battleMapButton; }
     Rect& TasksButton() const { return *_tasksButton; }
 
+    // The shop, on its chests and supplies.
+    void OnShopButtonClick();
+
 private:
     void BeforeSetActive() override;
     void UpdateNotificationIcon(WindowKey key, NotificationInfo info);
@@ -73,6 +76,7 @@ private:
     Ref<Rect> _battleMapButton;
     Ref<Rect> _tasksButton;
 
+    WindowsManager* _windows = nullptr;
     CentralBuilding* _centralBuilding = nullptr;
     MainPanelNotificationTracker* _tracker = nullptr;
 

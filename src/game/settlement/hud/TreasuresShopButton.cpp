@@ -1,20 +1,20 @@
 #include "game/campaign/chests/TreasureShop.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/MainPanel.h"
-#include "game/settlement/tutorials/OpenChestTutorial.h"
 
 namespace greenhold::settlement {
 namespace {
 
-// The main panel's way into the treasure shop, with a badge while a chest is free.
+// The badge of the main panel's way into the shop, while a chest is free. The panel opens the shop.
 class TreasuresShopButton : public Component {
 public:
-    void Inject(TreasureShop& shop, MainPanelNotificationTracker& badges, OpenChestTutorial* lesson) {
+    void Inject(TreasureShop& shop, WindowsManager& windows, MainPanelNotificationTracker& badges) {
         _shop = &shop;
         _badges = &badges;
-        Owner().Require<Button>().Clicked.Subscribe(this, [&shop] { shop.Open(); });
         shop.Closed.Subscribe(this, [&badges](WindowKey key) { badges.OnWindowClosed(key); });
-        // The chest lesson leads only to a button that opens the shop.
-        if (lesson) lesson->Arm(Owner());
+        windows.Closed.Subscribe(this, [&badges](WindowKey key) {
+            if (key == WindowKey::ShopWindow) badges.OnWindowClosed(WindowKey::TreasureShop);
+        });
     }
 
 private:

@@ -32,7 +32,9 @@ bool TutorialStep::SpecialWindowShown() const {
 }
 
 bool TutorialStep::FullScreenShopShown() const {
-    return (_heroesShop && _heroesShop->IsEnabled()) || (_treasureShop && _treasureShop->IsShowing());
+    const Window* shop = _windows->FindWindow(WindowKey::ShopWindow);
+    return (_heroesShop && _heroesShop->IsEnabled()) || (_treasureShop && _treasureShop->IsShowing()) ||
+           (shop && shop->State() != WindowState::Closed);
 }
 
 bool TutorialStepTypes::Register(std::string name, Factory factory) {

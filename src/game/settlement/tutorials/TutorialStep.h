@@ -52,9 +52,9 @@ public:
     // Takes back the pointers and the hand and ends the step's work.
     virtual void Dispose() { CancelWork(); }
 
-    // Whether a popup, the heroes shop or the treasure shop covers the settlement: the pointers hide meanwhile.
+    // Whether a popup or a shop covers the settlement: the pointers hide meanwhile.
     bool SpecialWindowShown() const;
-    // Only the heroes shop or the treasure shop, for the steps that keep pointing over a popup.
+    // Only a shop, for the steps that keep pointing over a popup.
     bool FullScreenShopShown() const;
 
     const TutorialStepData& Data;

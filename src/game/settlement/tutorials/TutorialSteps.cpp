@@ -7,7 +7,12 @@
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/campaign/chests/AllChestRewardsPanel.h"
+#include "game/campaign/chests/TreasureShop.h"
+#include "game/campaign/shop/ShopWindow.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
@@ -541,6 +546,182 @@ void WheelOfFortuneStep::Dispose() {
 // The window's own hand on its spin button stays.
 void WheelOfFortuneStep::HideOwnHand() {
     if (_ui && _ui->IsHandOn(_wheel.WheelOfFortuneBuilding())) _ui->HideHand();
+}
+
+} // namespace greenhold::settlement
+
+namespace greenhold::settlement {
+
+// The shop's first chest
+
+REGISTER(ShopTutorialData);
+REGISTER_TUTORIAL_STEP(ShopTutorialStep);
+
+void ShopTutorialData::Validate() const {
+    TutorialStepData::Validate();
+    if (!HandPrefab) throw Error("handPrefab is needed");
+}
+
+ShopTutorialStep::ShopTutorialStep(const TutorialStepData& data, TreasureShop& shop, TutorialUI& ui,
+                                   WindowsManager& windows)
+    : TutorialStep(data),
+      _shop(shop),
+      _ui(&ui),
+      _windowsManager(windows),
+      _shopWindow(&dynamic_cast<ShopWindow&>(windows.GetWindow(WindowKey::ShopWindow))),
+      _popup(&dynamic_cast<ShopChestPresentationPopup&>(windows.GetWindow(WindowKey::ShopChestPopup))) {
+    windows.Closed.Subscribe(this, &ShopTutorialStep::OnWindowClosed);
+}
+
+void ShopTutorialStep::Start() {
+    _showTime = Time::Now() + ShowDelay;
+    _data = &dynamic_cast<const ShopTutorialData&>(Data);
+    // The lessons that this one overtook end with it, and their pointers go now.
+    _ui->ReleaseAll();
+}
+
+void ShopTutorialStep::OnWindowClosed(WindowKey key) {
+    if (IsCompleted()) return;
+    if (key == WindowKey::ShopChestPopup && _state == Steps::PresentationPopupStep) _state = Steps::ChestCardStep;
+    if (key == WindowKey::ShopWindow && _state == Steps::ChestCardStep) _state = Steps::ShopButtonStep;
+}
+
+void ShopTutorialStep::Update() {
+    if (Time::Now() < _showTime) return;
+    _lock.Apply();
+    const OpenChestSequence* sequence = _shop.Sequence();
+    const bool isOpening = sequence && sequence->Owner().IsActiveInHierarchy();
+    if (_state == Steps::AdsButtonStep && !isOpening) {
+        _state = Steps::FinishStep;
+        return;
+    }
+    // A chest taken already, by a start that came after its opening began, leaves nothing to teach, and only an ad
+    // would open the Rare one now.
+    if (_state <= Steps::PresentationPopupStep && !sequence && !_shop.HasFreeItem()) {
+        _state = Steps::FinishStep;
+        return;
+    }
+    switch (_state) {
+        case Steps::ShopButtonStep:
+            if (IsClosed(*_shopWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
+                PointAt(_mainPanel->TreasuresShopButton());
+                // What the hand is about, over the button.
+                _ui->AttachPointer(PointerType::TopMid, _mainPanel->TreasuresShopButton(),
+                                   Localize("Tutorial_open_chests"));
+                return;
+            }
+            _ui->ReleaseAll();
+            HideOwnHand();
+            if (IsOpened(*_shopWindow)) _state = Steps::ChestCardStep;
+            return;
+        case Steps::ChestCardStep:
+            if (ChestCard* card = _shopWindow->GeneralTab().GetChestCard(HeroRarity::Rare)) {
+                PointAt(card->GetButton().GetRect());
+                const ShopChestPresentationPopupContent* content = _popup->PopupContent();
+                if (IsOpened(*_popup) && content && content->Rarity == HeroRarity::Rare && !content->IsInfoState)
+                    _state = Steps::PresentationPopupStep;
+            }
+            return;
+        case Steps::PresentationPopupStep:
+            PointAt(_popup->BuyButton().GetRect());
+            if (sequence) _state = Steps::AdsButtonStep;
+            return;
+        case Steps::AdsButtonStep: return UpdateAdsButtonStep();
+        case Steps::ConfirmButtonStep: return UpdateConfirmButtonStep();
+        case Steps::FinishStep: return;
+    }
+}
+
+void ShopTutorialStep::UpdateAdsButtonStep() {
+    HideOwnHand();
+    OpenChestSequence& sequence = *_shop.Sequence();
+    Canvas* canvas = Canvas::RootOf(sequence.Summary().Owner());
+    // Every tap of the opening is the player's.
+    Hold(canvas ? &canvas->Owner() : &sequence.Owner());
+    AllChestRewardsPanel& panel = sequence.Summary();
+    if (!panel.Owner().IsActiveInHierarchy()) return;
+    AdditionalChestCardReward* extra = panel.AdditionalCard();
+    // Nothing more to teach.
+    if (!extra && !_isExtraCardFree) {
+        _state = Steps::FinishStep;
+        return;
+    }
+    if (extra && !_isExtraCardFree) {
+        _isExtraCardFree = true;
+        extra->SetFree();
+        // Beside the card, which a note above would cover.
+        _adsButtonHand = MakeHand(panel.Owner(), extra->GetFreeButton().Owner().Position(), "Tutorial_free_card",
+                                  FreeCardNoteAt, false);
+    }
+    if (_adsButtonHand) {
+        // The card comes in with a spring, and goes once it is turned over.
+        if (extra) _adsButtonHand->Owner().SetPosition(extra->GetFreeButton().Owner().Position());
+        _adsButtonHand->Owner().SetActive(extra && extra->Owner().IsActiveInHierarchy());
+    }
+    // The card that it turns into is in place.
+    if (panel.AdditionalRewardReceived() && (!extra || extra->IsAnimationFinished())) _state = Steps::ConfirmButtonStep;
+}
+
+void ShopTutorialStep::UpdateConfirmButtonStep() {
+    OpenChestSequence* sequence = _shop.Sequence();
+    if (!sequence) {
+        _state = Steps::FinishStep;
+        return;
+    }
+    AllChestRewardsPanel& panel = sequence->Summary();
+    if (!panel.Owner().IsActiveInHierarchy()) return;
+    if (_adsButtonHand) Destroy(_adsButtonHand->Owner());
+    _adsButtonHand = {};
+    if (!_confirmButtonHand) {
+        // It goes with the opening.
+        _confirmButtonHand = MakeHand(panel.Owner(), panel.ConfirmButton().Owner().Position(), "Tutorial_confirm_chest",
+                                      ConfirmNoteAt, true);
+    }
+    _state = Steps::FinishStep;
+}
+
+void ShopTutorialStep::PointAt(Rect& target) {
+    const Ref<Object> button = target.Owner();
+    if (_handTarget == button && _ui->HandInstance().Owner().IsActive()) return;
+    _handTarget = button;
+    Hold(&target.Owner());
+    _ui->ShowHandOnUI(target, HandOffset);
+}
+
+void ShopTutorialStep::HideOwnHand() {
+    if (!_handTarget) return;
+    _handTarget = {};
+    // Nothing pointed at holds nothing: what covers the target is the player's.
+    Hold(nullptr);
+    if (_ui) _ui->HideHand();
+}
+
+void ShopTutorialStep::Hold(Object* target) {
+    if (_lockTarget.Get() == target) return;
+    _lockTarget = target ? Ref<Object>(*target) : Ref<Object>();
+    if (target)
+        _lock.Allow({_lockTarget});
+    else
+        _lock.Clear();
+}
+
+Rect& ShopTutorialStep::MakeHand(Object& parent, Vec3 at, std::string_view noteKey, Vec2 noteAt, bool hasTail) {
+    Rect& hand = Instantiate(_data->HandPrefab, &parent);
+    hand.Owner().SetPosition(at);
+    if (Text* text = hand.Owner().GetInChildren<Text>()) text->SetText(Localize(noteKey));
+    if (Object* note = hand.Owner().Find("Note")) {
+        note->Require<Rect>().SetAnchoredPosition(noteAt);
+        if (Object* tail = note->Find("Tail")) tail->SetActive(hasTail);
+    }
+    return hand;
+}
+
+void ShopTutorialStep::Dispose() {
+    if (_ui) _ui->ReleaseAll();
+    HideOwnHand();
+    if (_adsButtonHand) Destroy(_adsButtonHand->Owner());
+    Hold(nullptr);
+    TutorialStep::Dispose();
 }
 
 } // namespace greenhold::settlement

@@ -9,6 +9,7 @@
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/presentation/windows/WindowKey.h"
 #include "game/settlement/tutorials/TutorialStep.h"
+#include "game/settlement/tutorials/WalkLock.h"
 
 namespace greenhold {
 class CameraController;
@@ -20,6 +21,9 @@ class ScrollView;
 class Storages;
 class TimelinePlayer;
 class WheelOfFortuneSystem;
+class ShopChestPresentationPopup;
+class ShopWindow;
+class TreasureShop;
 class Window;
 } // namespace greenhold
 
@@ -95,6 +99,14 @@ struct CapsuleStepData : TutorialStepData {
     TextKey OpenRoadDescription;
 
     DESCRIBE(CapsuleStepData, (TutorialStepData), OpenRoadDescription);
+};
+
+struct ShopTutorialData : TutorialStepData {
+    // A hand with a note, for the chest's opening, which covers the tutorial's own hand.
+    TemplateOf<Rect> HandPrefab;
+
+    void Validate() const;
+    DESCRIBE(ShopTutorialData, (TutorialStepData), HandPrefab);
 };
 
 struct KillCockroachesStepData : TutorialStepData {
@@ -390,6 +402,66 @@ private:
     WheelOfFortuneSystem& _wheel;
     Ref<Window> _window;
     float _showTime = 0;
+};
+
+// Walks the player through the shop's first chest: from the main panel's shop button to the free Rare chest, its
+// popup's button, the extra card of the rewards, which it makes free, and their confirm button. Only what the hand
+// points at takes a touch meanwhile. Closing the popup or the shop goes back a step.
+class ShopTutorialStep : public TutorialStep {
+public:
+    enum class Steps {
+        ShopButtonStep,
+        ChestCardStep,
+        PresentationPopupStep,
+        AdsButtonStep,
+        ConfirmButtonStep,
+        FinishStep
+    };
+    static constexpr Vec2 HandOffset{8, -35};
+    // Where the note of the extra card's hand stands from its fingertip.
+    static constexpr Vec2 FreeCardNoteAt{350, -40};
+    // Clear of the confirm button's label.
+    static constexpr Vec2 ConfirmNoteAt{0, 110};
+
+    ShopTutorialStep(const TutorialStepData& data, TreasureShop& shop, TutorialUI& ui, WindowsManager& windows);
+
+    void Start() override;
+    void Update() override;
+    bool IsCompleted() override { return _state == Steps::FinishStep; }
+    // Takes back the hands and the lock.
+    void Dispose() override;
+
+    Steps State() const { return _state; }
+    Rect* AdsButtonHand() const { return _adsButtonHand.Get(); }
+    Rect* ConfirmButtonHand() const { return _confirmButtonHand.Get(); }
+
+private:
+    void OnWindowClosed(WindowKey key);
+    // Only while the target is a new one: the hand lays itself out.
+    void PointAt(Rect& target);
+    void HideOwnHand();
+    // Only the target takes a touch; none lets every touch through.
+    void Hold(Object* target);
+    // The note's foot stands at `noteAt` from the fingertip.
+    Rect& MakeHand(Object& parent, Vec3 at, std::string_view noteKey, Vec2 noteAt, bool hasTail);
+    void UpdateAdsButtonStep();
+    void UpdateConfirmButtonStep();
+
+    TreasureShop& _shop;
+    Ref<TutorialUI> _ui;
+    // Given to the step before the runner's own, for the lock.
+    WindowsManager& _windowsManager;
+    ShopWindow* _shopWindow = nullptr;
+    ShopChestPresentationPopup* _popup = nullptr;
+    const ShopTutorialData* _data = nullptr;
+    Steps _state = Steps::ShopButtonStep;
+    float _showTime = 0;
+    Ref<Object> _handTarget;
+    Ref<Object> _lockTarget;
+    bool _isExtraCardFree = false;
+    Ref<Rect> _adsButtonHand;
+    Ref<Rect> _confirmButtonHand;
+    WalkLock _lock{*this, _windowsManager, [this] { return _state == Steps::ShopButtonStep; }};
 };
 
 } // namespace greenhold::settlement

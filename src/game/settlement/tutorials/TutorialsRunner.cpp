@@ -68,6 +68,7 @@ void TutorialsRunner::Initialize() {
 }
 
 Task<> TutorialsRunner::OnTriggerHappened(const TutorialStepData& data) {
+    if (IsCompleted(data)) return {};
     std::shared_ptr<TutorialStep> step = InitStep(data);
     if (!step) return {};
     return RunTutorial(std::move(step));
@@ -103,6 +104,8 @@ bool TutorialsRunner::PollCurrent(const std::string& name) {
     if (!_currentStep) return true;
     // Held, since a step may be replaced while it is asked.
     const std::shared_ptr<TutorialStep> current = _currentStep;
+    // Done by other means meanwhile.
+    if (IsCompleted(current->Data)) return true;
     try {
         current->Update();
         return current->IsCompleted();

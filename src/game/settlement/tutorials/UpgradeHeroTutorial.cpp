@@ -16,6 +16,8 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/tutorials/OpenChestTutorial.h"
+#include "game/settlement/tutorials/TutorialSteps.h"
+#include "game/settlement/tutorials/TutorialsRunner.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -50,7 +52,8 @@ REGISTER(WalkthroughsInstaller);
 UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                                          WindowsManager& windows, GameObserversUpdater& triggers,
                                          MainEntryPlaceSaver& entryPlace, MainEntryPlaceLauncher& entryLauncher,
-                                         ScenesSwitcher& scenes, OpenChestTutorial& chestLesson, ISaveLoad& saves)
+                                         ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
+                                         TutorialsRunner& lessons, ISaveLoad& saves)
     : _config(config),
       _panels(panels),
       _shop(shop),
@@ -60,6 +63,7 @@ UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesSh
       _entryLauncher(entryLauncher),
       _scenes(scenes),
       _chestLesson(chestLesson),
+      _lessons(lessons),
       _saves(saves) {}
 
 void UpgradeHeroTutorial::Initialize() {
@@ -99,7 +103,9 @@ Task<> UpgradeHeroTutorial::Activate() {
 Task<> UpgradeHeroTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
     // Where the first two wins came at once, the chest lesson, which they began too, goes first.
-    if (_stage == Stage::OpenShop) co_await Until([this] { return !_chestLesson.IsRunning(); });
+    if (_stage == Stage::OpenShop)
+        co_await Until(
+            [this] { return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep()); });
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
     // Without Zezeziv's card there is nothing to teach, and nothing is held.
     const bool hasCard = co_await SelectCard();

@@ -24,6 +24,7 @@ namespace greenhold::settlement {
 
 class MainPanel;
 class OpenChestTutorial;
+class TutorialsRunner;
 
 // Leads the player from the main panel into the heroes shop, onto Zezeziv's card, through one level and out again,
 // with a hand of its own; meanwhile only what the hand points at takes a touch. A lost battle that sent the player to
@@ -40,7 +41,7 @@ public:
     UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                         WindowsManager& windows, GameObserversUpdater& triggers, MainEntryPlaceSaver& entryPlace,
                         MainEntryPlaceLauncher& entryLauncher, ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
-                        ISaveLoad& saves);
+                        TutorialsRunner& lessons, ISaveLoad& saves);
 
     void Initialize() override;
     // The hand follows its target; the lock gives way to a popup.
@@ -74,6 +75,7 @@ private:
     MainEntryPlaceLauncher& _entryLauncher;
     ScenesSwitcher& _scenes;
     OpenChestTutorial& _chestLesson;
+    TutorialsRunner& _lessons;
     ISaveLoad& _saves;
 
     UpgradeHeroRecord _record;

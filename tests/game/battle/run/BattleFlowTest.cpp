@@ -153,15 +153,14 @@ TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
     Play("expect visible HeroesShop");
 }
 
-TEST_F(BattleFlow, TheCardsHintLeadsToTheTreasureShopOnce) {
+TEST_F(BattleFlow, TheCardsHintLeadsToTheShopOnce) {
     Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().GameOver();
     Play("wait 2");
     Object& tasks = *Get<UIFactory>().FindItem<GameOverPanel>()->Owner().Find("Tasks");
     tasks.Child(1).Require<GameOverTaskRow>().GetButton().Click();
     EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::TreasureShop);
-    Play("until scene Main within 10\n wait 2");
-    EXPECT_TRUE(Get<TreasureShop>().IsShowing());
+    Play("until scene Main within 10\n until visible ShopWindow within 5");
     Play("expect save SaveFile MainEntryPlaceSaver == None");
 }
 
