@@ -47,7 +47,7 @@ void MeleeAttack::OnUpdate() {
         const float angle = Angle(NoRotation, desired);
         if (angle > MaxTurnDegrees) desired = Slerp(NoRotation, desired, MaxTurnDegrees / angle);
     }
-    Owner().SetLocalRotation(RotateTowards(Owner().LocalRotation(), desired, TurnDegreesPerSecond * Time::Delta()));
+    Owner().SetRotation(RotateTowards(Owner().Rotation(), desired, TurnDegreesPerSecond * Time::Delta()));
 }
 
 void MeleeAttack::DealDamage() {

@@ -132,7 +132,7 @@ void HeroesFactory::TrySpawnAdditionalHero(const TemplateOf<AdditionalHero>& sou
         Destroy(companion.Owner());
         return;
     }
-    companion.Owner().SetLocalRotation(NoRotation);
+    companion.Owner().SetRotation(NoRotation);
     squad.Add(companion);
     GrowIn(companion.Owner());
 }

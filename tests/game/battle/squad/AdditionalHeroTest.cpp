@@ -37,13 +37,13 @@ TEST_F(AdditionalHeroTest, ItTurnsToItsTargetNoFurtherThanFortyFiveDegreesAndTil
     dog.Attack->Attack(above);
     EXPECT_FALSE(dog.Attack->CanAttack());
     Step(20);
-    const Quat rotation = dog.Owner().LocalRotation();
+    const Quat rotation = dog.Owner().Rotation();
     EXPECT_NEAR(Angle(NoRotation, rotation), 45, 0.5f);
     EXPECT_GT((rotation * Axis::Forward).y, 0.5f) << "the look is not flattened";
 
     dog.Attack->DealDamage();
     Step(20);
-    EXPECT_NEAR(Angle(NoRotation, dog.Owner().LocalRotation()), 0, 0.5f) << "straight ahead once the blow is dealt";
+    EXPECT_NEAR(Angle(NoRotation, dog.Owner().Rotation()), 0, 0.5f) << "straight ahead once the blow is dealt";
 }
 
 TEST_F(AdditionalHeroTest, ItsShieldsAndItsFallAreReportedAsAHerosButTheBattleGoesOn) {
