@@ -113,6 +113,17 @@ TEST_F(AdditionalHeroesTest, TheLessonHandsTheRobotOverAndItJoinsAheadOfTheSquad
     EXPECT_EQ(robot.Owner().LocalPosition(), Vec3(0, 0, 3.75f));
     EXPECT_EQ(Charges(Robot), 3) << "the lesson's free use hands over a full stock";
 
+    // An angry face is held a moment; what is asked for meanwhile is only where it goes next.
+    auto& mood = robot.Owner().Require<RobotBlendShapesAnimator>();
+    mood.SetState(RobotAnimationStateName::Angry);
+    EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Angry);
+    mood.SetState(RobotAnimationStateName::Happy);
+    mood.SetState(RobotAnimationStateName::Wink);
+    EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Angry);
+    EXPECT_EQ(mood.TargetState(), RobotAnimationStateName::Wink);
+    Play("wait 0.25");
+    EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Wink);
+
     Play("tap SquadBuildingPanel/StartButton\n wait 1.5");
     ASSERT_NE(dynamic_cast<GameplayState*>(Get<GameStatesManager>().CurrentState()), nullptr);
     EXPECT_EQ(Charges(Robot), 3) << "the free battle spends nothing";
