@@ -127,11 +127,8 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
 
 void HeroesFactory::TrySpawnAdditionalHero(const TemplateOf<AdditionalHero>& source) {
     HeroesSquad& squad = *_squad;
+    if (squad.GetAdditionalHero(source->Prototype().Require<AdditionalHero>().Name)) return;
     AdditionalHero& companion = Instantiate(source, squad.UnitsContainer());
-    if (squad.GetAdditionalHero(companion.Name)) {
-        Destroy(companion.Owner());
-        return;
-    }
     companion.Owner().SetRotation(NoRotation);
     squad.Add(companion);
     GrowIn(companion.Owner());
