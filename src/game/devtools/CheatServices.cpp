@@ -1,6 +1,8 @@
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
+#include "game/battle/rewarded/AdditionalHeroes.h"
 #include "game/core/cheats/Cheats.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/LinearTimelineBehaviour.h"
 #include "game/settlement/survivors/DyingWorkers.h"
 
@@ -39,6 +41,17 @@ public:
     }
 };
 
+// Marks the settlement's golem as working, which lets the battles hand over the battle robot. Owned by the
+// settlement's context.
+class GolemCheats : public Service {
+public:
+    explicit GolemCheats(ISaveLoad& saves) {
+        AddCheat(this, "golem-active", [&saves] {
+            saves.Save(battle::BattleRobotActivatedCondition::GolemActiveKey, true, SaveGroup::Pets);
+        });
+    }
+};
+
 class ProjectCheatsInstaller : public Installer {
     void Install(Container& container) override { container.Bind<TimeScaleCheats>().NonLazy(); }
 
@@ -50,6 +63,7 @@ class SettlementCheatsInstaller : public Installer {
     void Install(Container& container) override {
         container.Bind<SuppliesDeliveryCheats>().NonLazy();
         container.Bind<DyingWorkersCheats>().NonLazy();
+        container.Bind<GolemCheats>().NonLazy();
     }
 
     DESCRIBE(SettlementCheatsInstaller, (Installer));

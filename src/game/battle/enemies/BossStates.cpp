@@ -11,6 +11,7 @@
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/RoadBossStates.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"

@@ -11,6 +11,7 @@
 #include "game/battle/enemies/BossStates.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/EnemyStates.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/presentation/effects/DamagedPainter.h"
 

@@ -239,6 +239,7 @@ void SquadBuilder::StartGame() {
         if (point->Hero) Tween::Rotate(this, point->Hero, NoRotation, TurnToRoadSeconds);
     }
     _heroesFactory.SetupHeroes(placed);
+    _heroesFactory.SetupAdditionalHeroes();
     _heroesFactory.Squad()->SetInitialBattlePower(static_cast<float>(TotalBattlePower()));
     if (_startGameAction) _startGameAction();
 }

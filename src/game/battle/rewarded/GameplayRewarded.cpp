@@ -5,6 +5,7 @@
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "game/battle/lineup/BattleTutorials.h"
+#include "game/battle/rewarded/AdditionalHeroes.h"
 #include "game/battle/rewarded/GameplayRewardedButton.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
@@ -64,9 +65,13 @@ void GameplayRewardedItemsConfig::Validate() const {
     if (AvailableForBattlesCount < 1) throw Error("availableForBattlesCount must be at least 1");
     for (const GameplayRewardedItemData* item : Items) {
         if (!item) throw Error("every item is needed");
-        // Only the speed-up has its activator in this game.
-        if (!dynamic_cast<const GameplaySpeedUpRewardedItemData*>(item))
-            throw Error("{}: only speed-ups can be rewarded items", item->Id());
+        // What makes an item work is chosen by its kind, which must be the kind of its data.
+        const bool known = item->Type == GameplayRewardedType::SpeedMultiplier
+                               ? dynamic_cast<const GameplaySpeedUpRewardedItemData*>(item) != nullptr
+                               : dynamic_cast<const AdditionalHeroRewardedItemData*>(item) != nullptr;
+        if (!known) throw Error("{}: its data is not of its kind", item->Id());
+        if (std::ranges::count_if(Items, [item](const auto* each) { return each && each->Id() == item->Id(); }) > 1)
+            throw Error("{} is listed twice", item->Id());
     }
     const auto listed = [this](const GameplayRewardedItemData* item) {
         return std::ranges::find(Items, item) != Items.end();
@@ -147,8 +152,9 @@ void GameplaySpeedUpMultiplier::Deactivate(const GameplayRewardedItemData&) {
 GameplayRewardedDistributor::GameplayRewardedDistributor(const GameplayRewardedItemsConfig& config,
                                                          GameplayRewardedDataHolder& data, UIFactory& ui,
                                                          const BattleLevelsProgression& progression,
-                                                         GameplaySpeedUpMultiplier& speedUp)
-    : _config(config), _data(data), _ui(ui), _progression(progression), _speedUp(speedUp) {}
+                                                         GameplaySpeedUpMultiplier& speedUp,
+                                                         AdditionalHeroesDistributor& heroes)
+    : _config(config), _data(data), _ui(ui), _progression(progression), _speedUp(speedUp), _heroes(heroes) {}
 
 void GameplayRewardedDistributor::Inject(GameStatesManager& states, BattleTutorialsManager* tutorials) {
     _states = &states;
@@ -202,6 +208,7 @@ bool GameplayRewardedDistributor::IsFreeOrAvailable(const std::set<std::string>&
 IGameplayRewardedActivator* GameplayRewardedDistributor::GetActivator(const GameplayRewardedItemData& item) const {
     switch (item.Type) {
         case GameplayRewardedType::SpeedMultiplier: return &_speedUp;
+        case GameplayRewardedType::AdditionalHero: return &_heroes;
         default: return nullptr;
     }
 }
@@ -323,6 +330,8 @@ void GameplayRewardedDistributor::OnAdSucceeded(const GameplayRewardedItemData& 
         _data.TryUseItem(item);
         _speedUp.Activate(item);
     }
+    // The companion joins at once, whatever the phase.
+    if (item.Type == GameplayRewardedType::AdditionalHero) _heroes.Execute(item);
     if (!button) return;
     const GameplayRewardedButtonModel model = CreateButtonModel(item);
     button->UpdateState(model);
@@ -331,8 +340,11 @@ void GameplayRewardedDistributor::OnAdSucceeded(const GameplayRewardedItemData& 
 
 void GameplayRewardedDistributor::ApplyFree(const GameplayRewardedItemData& item, GameplayRewardedButton& button) {
     button.SetActive(true, true);
-    if (item.Type != GameplayRewardedType::SpeedMultiplier) return;
-    _speedUp.Activate(item);
+    switch (item.Type) {
+        case GameplayRewardedType::SpeedMultiplier: _speedUp.Activate(item); break;
+        case GameplayRewardedType::AdditionalHero: _heroes.Execute(item); break;
+        default: return;
+    }
     _data.Set(item.Id(), _config.AvailableForBattlesCount);
 }
 
@@ -353,6 +365,11 @@ void GameplayRewardedDistributor::UpdateActive(const GameplayRewardedItemData& i
         else
             Time::SetScale(1);
         TryUseAndUpdateCount(item);
+    } else if (item.Type == GameplayRewardedType::AdditionalHero) {
+        if (isActive)
+            _heroes.Execute(item);
+        else
+            _heroes.Deactivate(item);
     }
 }
 
@@ -415,6 +432,7 @@ private:
         container.BindInstance(*_config);
         container.Bind<GameplayRewardedDataHolder>();
         container.Bind<GameplayRewardedDistributor>();
+        container.Bind<AdditionalHeroesDistributor>();
         container.Bind<GameplaySpeedUpMultiplier>();
     }
 

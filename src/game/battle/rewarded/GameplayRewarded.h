@@ -19,6 +19,7 @@ class ISaveLoad;
 
 namespace greenhold::battle {
 
+class AdditionalHeroesDistributor;
 class BattleTutorialsManager;
 class GameplayRewardedButton;
 class GameState;
@@ -174,7 +175,7 @@ class GameplayRewardedDistributor : public Service, public IInitializable, publi
 public:
     GameplayRewardedDistributor(const GameplayRewardedItemsConfig& config, GameplayRewardedDataHolder& data,
                                 UIFactory& ui, const BattleLevelsProgression& progression,
-                                GameplaySpeedUpMultiplier& speedUp);
+                                GameplaySpeedUpMultiplier& speedUp, AdditionalHeroesDistributor& heroes);
     // The phases and the lessons ask for the helpers themselves.
     void Inject(GameStatesManager& states, BattleTutorialsManager* tutorials);
 
@@ -223,6 +224,7 @@ private:
     UIFactory& _ui;
     const BattleLevelsProgression& _progression;
     GameplaySpeedUpMultiplier& _speedUp;
+    AdditionalHeroesDistributor& _heroes;
     GameStatesManager* _states = nullptr;
     BattleTutorialsManager* _tutorials = nullptr;
     std::set<std::string> _activeRewarded;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/campaign/heroes/HeroInfo.h"
 
@@ -39,7 +40,15 @@ void HeroStatisticHandler::Add(HeroName name, const Scope& unit, const HeroGamep
 }
 
 void HeroStatisticHandler::Add(AdditionalHeroName name, const Scope& unit, const HeroGameplayStatistic& statistic) {
-    _additionalStatistics[name].push_back({&unit, &statistic});
+    if (_companions.insert(Ref<const Scope>(&unit)).second) _additionalStatistics[name].push_back({&unit, &statistic});
+}
+
+void HeroStatisticHandler::AddSquadCompanions() {
+    const HeroesSquad* squad = _heroesFactory ? _heroesFactory->Squad() : nullptr;
+    if (!squad) return;
+    for (const auto* list : {&squad->AdditionalHeroes(), &squad->DeadAdditionalHeroes()})
+        for (const auto& companion : *list)
+            if (companion) Add(companion->Name, *companion, *companion->Statistic);
 }
 
 HeroStatisticHandler::TotalValues HeroStatisticHandler::Sum(const Statistics& statistics) {
@@ -87,7 +96,8 @@ std::vector<HeroResultStatistic> HeroStatisticHandler::GetStatistic() {
     return results;
 }
 
-std::vector<HeroResultStatistic> HeroStatisticHandler::GetAdditionalStatistic() const {
+std::vector<HeroResultStatistic> HeroStatisticHandler::GetAdditionalStatistic() {
+    AddSquadCompanions();
     Statistics all;
     for (const auto& [name, statistics] : _additionalStatistics)
         all.insert(all.end(), statistics.begin(), statistics.end());

@@ -59,7 +59,7 @@ public:
     // Named heroes first, then the rest; each group by damage dealt, most first.
     std::vector<HeroResultStatistic> GetStatistic();
     // Companions alone, against their own totals.
-    std::vector<HeroResultStatistic> GetAdditionalStatistic() const;
+    std::vector<HeroResultStatistic> GetAdditionalStatistic();
 
 private:
     struct Entry {
@@ -72,10 +72,12 @@ private:
     static HeroResultStatistic Result(const Statistics& statistics, const TotalValues& totals);
 
     void AddSquad();
+    void AddSquadCompanions();
 
     const HeroesInfoCollection& _heroesInfo;
     HeroesFactory* _heroesFactory;
     std::unordered_set<Ref<const Hero>> _heroes;
+    std::unordered_set<Ref<const Scope>> _companions;
     OrderedMap<HeroName, Statistics> _statistics;
     OrderedMap<AdditionalHeroName, Statistics> _additionalStatistics;
 };

@@ -8,6 +8,7 @@
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
 #include "game/battle/road/HeroesUpgrade.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/JoystickRun.h"
 #include "game/battle/ui/HeroUpgradeView.h"
 #include "game/battle/ui/UIFactory.h"
@@ -121,6 +122,40 @@ void HeroesFactory::SetupHeroes(std::span<const Ref<Hero>> placed) {
         hero->Health->SetValue(hero->Stats.Health());
         hero->Stats.SaveInitial();
         CreateHealthBar(*hero);
+    }
+}
+
+void HeroesFactory::TrySpawnAdditionalHero(const TemplateOf<AdditionalHero>& source) {
+    HeroesSquad& squad = *_squad;
+    if (squad.GetAdditionalHero(source->Prototype().Require<AdditionalHero>().Name)) return;
+    AdditionalHero& companion = Instantiate(source, squad.UnitsContainer());
+    companion.Owner().SetRotation(NoRotation);
+    squad.Add(companion);
+    GrowIn(companion.Owner());
+}
+
+void HeroesFactory::RemoveAdditionalHero(AdditionalHeroName name) {
+    HeroesSquad& squad = *_squad;
+    AdditionalHero* companion = squad.GetAdditionalHero(name);
+    if (!companion) return;
+    squad.RemoveAdditional(*companion);
+    Destroy(companion->Owner());
+}
+
+void HeroesFactory::SetupAdditionalHeroes() {
+    HeroesSquad& squad = *_squad;
+    const int heroCount = static_cast<int>(squad.Heroes().size());
+    if (heroCount == 0) return;
+    for (const Ref<AdditionalHero>& companion : squad.AdditionalHeroes()) {
+        const std::optional<HeroStats> stats =
+            DefaultUnitStatsCalculator::GetStats(companion->Name, squad.PowerInfo(), heroCount);
+        if (!stats) continue;
+        companion->LoadStats(*stats);
+        companion->Health->SetValue(companion->Stats.Health());
+        if (_healthTracker && _healthViews && _healthViews->HeroHealthView) {
+            HealthView& view = Instantiate(_healthViews->HeroHealthView, _healthTracker->Container());
+            _healthTracker->TrackHeroHealth(*companion->Health, view);
+        }
     }
 }
 

@@ -14,6 +14,7 @@ class HeroesStorage;
 
 namespace greenhold::battle {
 
+class AdditionalHero;
 class HealthTracker;
 class HeroesUpgrade;
 class UIFactory;
@@ -61,6 +62,11 @@ public:
     void HandleDeath(ISquadMember& member);
     // A named hero's bar shows its head and the marks of its upgrade, outside the campaign's intro.
     void CreateHealthBar(Hero& hero);
+    // Joins a rewarded companion to the squad, growing in at its place; nothing when one of its name is there.
+    void TrySpawnAdditionalHero(const TemplateOf<AdditionalHero>& source);
+    void RemoveAdditionalHero(AdditionalHeroName name);
+    // As the run starts: each companion's health and blow, from the squad's powers shared among its heroes.
+    void SetupAdditionalHeroes();
 
     HeroesSquad* Squad() const { return _squad.Get(); }
 

@@ -6,6 +6,7 @@
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/JoystickRun.h"
 #include "game/battle/squad/SquadStates.h"
@@ -245,7 +246,44 @@ void HeroesSquad::AddResurrected(Hero& hero) {
     if (_stateMachine->IsIn<JoystickRunSquadState>()) body.SetParent(nullptr);
 }
 
+void HeroesSquad::Add(AdditionalHero& companion) {
+    _additionalHeroes.emplace_back(&companion);
+    companion.Stats.SetModifiers(_baseStatsModifier, _attackStatsModifier);
+    _squadPoints.AddAdditionalHero();
+    PlaceAdditionalHeroes();
+    CalculateBattlePower();
+}
+
+void HeroesSquad::RemoveAdditional(const AdditionalHero& companion) {
+    const auto found = std::ranges::find_if(_additionalHeroes,
+                                            [&](const Ref<AdditionalHero>& each) { return each.Get() == &companion; });
+    if (found == _additionalHeroes.end()) return;
+    _additionalHeroes.erase(found);
+    _squadPoints.RemoveAdditionalHero();
+    PlaceAdditionalHeroes();
+}
+
+AdditionalHero* HeroesSquad::GetAdditionalHero(AdditionalHeroName name) const {
+    for (const Ref<AdditionalHero>& companion : _additionalHeroes)
+        if (companion && companion->Name == name) return companion.Get();
+    return nullptr;
+}
+
+void HeroesSquad::PlaceAdditionalHeroes() {
+    std::erase_if(_additionalHeroes, [](const Ref<AdditionalHero>& each) { return !each; });
+    const std::vector<Vec3> places = _squadPoints.GetAdditionalHeroPositions();
+    for (std::size_t index = 0; index < _additionalHeroes.size() && index < places.size(); ++index)
+        _additionalHeroes[index]->Owner().SetLocalPosition(places[index]);
+}
+
 void HeroesSquad::Remove(ISquadMember& member) {
+    if (auto* companion = dynamic_cast<AdditionalHero*>(&member)) {
+        // A companion's fall never loses the battle.
+        if (std::ranges::none_of(_additionalHeroes, [&](const auto& each) { return each.Get() == companion; })) return;
+        RemoveAdditional(*companion);
+        _deadAdditionalHeroes.emplace_back(companion);
+        return;
+    }
     if (auto* hero = dynamic_cast<Hero*>(&member)) {
         const auto found = std::find(_heroes.begin(), _heroes.end(), hero);
         if (found == _heroes.end()) return;
@@ -263,6 +301,8 @@ void HeroesSquad::Remove(ISquadMember& member) {
 void HeroesSquad::Activate() {
     for (const Ref<Hero>& hero : _heroes)
         if (hero->Animator) hero->Animator->Activate();
+    for (const Ref<AdditionalHero>& companion : _additionalHeroes)
+        if (companion && companion->Animator) companion->Animator->StartRun();
 }
 
 void HeroesSquad::StartShooting(InputHandler& input, bool useAutoAim) {
@@ -363,6 +403,8 @@ void HeroesSquad::ResetCenter() {
 
 void HeroesSquad::Free() {
     for (const Ref<Hero>& hero : _heroes) hero->Owner().SetParent(nullptr);
+    for (const Ref<AdditionalHero>& companion : _additionalHeroes)
+        if (companion) companion->Owner().SetParent(nullptr);
 }
 
 void HeroesSquad::SetPickerZone(EnemiesPickerZone& zone) {

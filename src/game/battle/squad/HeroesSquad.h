@@ -11,6 +11,7 @@
 
 namespace greenhold::battle {
 
+class AdditionalHero;
 class EnemiesPickerZone;
 class InputHandler;
 class ShootingAudioHandler;
@@ -203,8 +204,13 @@ public:
     const WeaponConfig* DefaultWeapon() const { return _defaultWeapon; }
     // Of the road that the squad is held inside.
     void SetLevelBounds(float levelWidth);
-    // A rewarded companion joins.
-    void Add(const DamageableRef& companion) { _additionalHeroes.push_back(companion); }
+    // A rewarded companion joins, with the squad's modifiers, ahead of the formation.
+    void Add(AdditionalHero& companion);
+    // A companion taken off at squad building; it no longer counts.
+    void RemoveAdditional(const AdditionalHero& companion);
+    AdditionalHero* GetAdditionalHero(AdditionalHeroName name) const;
+    // Every living companion to its place: one in the middle, two on either side.
+    void PlaceAdditionalHeroes();
 
     // Of the joystick run.
     float MoveSpeed() const { return _moveSpeed; }
@@ -214,8 +220,9 @@ public:
     const std::vector<Ref<Hero>>& Heroes() const { return _heroes; }
     // In order of death.
     const std::vector<Ref<Hero>>& DeadHeroes() const { return _deadHeroes; }
-    // The rewarded companions, whom the enemies go for first.
-    const std::vector<DamageableRef>& AdditionalHeroes() const { return _additionalHeroes; }
+    // The living rewarded companions, whom the enemies go for first, in order of joining.
+    const std::vector<Ref<AdditionalHero>>& AdditionalHeroes() const { return _additionalHeroes; }
+    const std::vector<Ref<AdditionalHero>>& DeadAdditionalHeroes() const { return _deadAdditionalHeroes; }
     // Holds the heroes; its local x is the drag offset.
     Object* UnitsContainer() const { return _unitsContainer.Get(); }
     SquadStateMachine& StateMachine() const { return *_stateMachine; }
@@ -238,7 +245,8 @@ private:
     float _returnMoveSpeed = 11;
     std::vector<Ref<Hero>> _heroes;
     std::vector<Ref<Hero>> _deadHeroes;
-    std::vector<DamageableRef> _additionalHeroes;
+    std::vector<Ref<AdditionalHero>> _additionalHeroes;
+    std::vector<Ref<AdditionalHero>> _deadAdditionalHeroes;
     Ref<Object> _unitsContainer;
     std::unique_ptr<SquadStateMachine> _stateMachine;
     greenhold::battle::SquadPoints _squadPoints;

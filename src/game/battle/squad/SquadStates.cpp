@@ -3,6 +3,7 @@
 #include "engine/base/Time.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/JoystickRun.h"
@@ -15,6 +16,13 @@ void ForEachHero(const HeroesSquad& squad, const std::function<void(Hero&)>& act
     squad.ApplyToUnits(action);
 }
 
+// Over a copy: a blow may end a companion's life and so its place in the list.
+void ForEachCompanion(const HeroesSquad& squad, const std::function<void(AdditionalHero&)>& action) {
+    const std::vector<Ref<AdditionalHero>> companions(squad.AdditionalHeroes());
+    for (const Ref<AdditionalHero>& companion : companions)
+        if (companion && companion->IsAlive()) action(*companion);
+}
+
 } // namespace
 
 void IdleSquadState::Exit(TypeId) {
@@ -23,6 +31,11 @@ void IdleSquadState::Exit(TypeId) {
 
 void ShootingRunSquadState::Enter(std::optional<TypeId>) {
     ForEachHero(Squad, [this](Hero& hero) { ApplyEnterToUnit(hero); });
+    ForEachCompanion(Squad, [this](AdditionalHero& companion) {
+        if (!companion.Animator) return;
+        companion.Animator->SetRunForwardDirection(Squad.Movement().Direction() < 0 ? -1 : 1);
+        companion.Animator->StartRun();
+    });
 }
 
 void ShootingRunSquadState::ApplyEnterToUnit(Hero& hero) {
@@ -48,6 +61,19 @@ void ShootingRunSquadState::Tick() {
         gun.RefreshShootingTimer();
         if (hero.Animator) hero.Animator->TriggerShoot();
         audio.TryAddToQueue(hero);
+    });
+    // The companions go for whatever comes within their reach.
+    ForEachCompanion(Squad, [zone](AdditionalHero& companion) {
+        MeleeAttack& attack = *companion.Attack;
+        if (!attack.CanAttack()) return;
+        IDamageable* target =
+            zone ? zone->TryGetClosestTargetInRange(companion.Position(), attack.AttackDistance()) : nullptr;
+        if (!target) {
+            attack.AddDelay();
+            return;
+        }
+        if (companion.Animator) companion.Animator->TriggerAttack();
+        attack.Attack(*target);
     });
 }
 
@@ -96,6 +122,9 @@ void ShootingStandSquadState::Enter(std::optional<TypeId>) {
         hero.Shooting->RefreshShootingTimerToRandom();
         if (hero.Audio) hero.Audio->Clip = hero.Shooting->Sound().Clip;
     });
+    ForEachCompanion(Squad, [](AdditionalHero& companion) {
+        if (companion.Animator) companion.Animator->TriggerIdle();
+    });
 }
 
 void ShootingStandSquadState::Tick() {
@@ -113,6 +142,11 @@ void ShootingStandSquadState::Tick() {
 
 void VictoryRunSquadState::Enter(std::optional<TypeId>) {
     ForEachHero(Squad, [this](Hero& hero) { ApplyEnterToUnit(hero); });
+    ForEachCompanion(Squad, [this](AdditionalHero& companion) {
+        if (!companion.Animator) return;
+        companion.Animator->SetRunForwardDirection(Squad.Movement().Direction());
+        companion.Animator->StartRun();
+    });
 }
 
 void VictoryRunSquadState::ApplyEnterToUnit(Hero& hero) {

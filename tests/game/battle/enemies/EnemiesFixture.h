@@ -9,6 +9,7 @@
 #include "game/battle/enemies/EnemiesFactory.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
+#include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
@@ -38,13 +39,13 @@ protected:
         return hero;
     }
 
-    // A companion of the squad: anything to hit on the heroes' side.
-    IDamageable& AddCompanion(Vec3 at, float health) {
+    // A rewarded companion of the squad, without a body, standing where the test puts it.
+    AdditionalHero& AddCompanion(Vec3 at, float health) {
         auto& companion =
-            Spawn(fmt::format("{{layer: Player, at: [{}, {}, {}], Health: {{}}, SquadDummy: {{}}}}", at.x, at.y, at.z))
-                .Require<IDamageable>();
-        companion.Transform().Require<Health>().SetValue(health);
+            Spawn("{layer: Player, Health: {}, MeleeAttack: {}, AdditionalHero: {}}").Require<AdditionalHero>();
+        companion.Health->SetValue(health);
         Squad->Add(companion);
+        companion.Owner().SetPosition(at);
         return companion;
     }
 

@@ -202,10 +202,10 @@ TEST_F(EnemyTest, AnAreaBlowHitsCompanionsAndTheNearestRows) {
     EXPECT_TRUE(hurt(0) && hurt(1));
     EXPECT_FALSE(hurt(2));
 
-    IDamageable& companion = AddCompanion({0, 0, 2}, 100);
+    AdditionalHero& companion = AddCompanion({0, 0, 2}, 100);
     for (Hero* hero : rows[1]) hero->Health->Heal(100);
     enemy.Attack.DealAoeDamage();
-    EXPECT_EQ(companion.HealthValue(), 90);
+    EXPECT_EQ(companion.Health->Value(), 90);
     EXPECT_EQ(rows[0][0]->Health->Value(), 80);
     EXPECT_FALSE(hurt(1));
 }
