@@ -41,8 +41,15 @@ GolemConstructor::GolemConstructor(const GolemSettings& settings, AdsCounter& ad
                                    CameraController& camera, LocationSurvivors& survivors, WindowsManager& windows,
                                    InWorldIndicatorsFactory& indicators, InGameNotifications& notifications,
                                    UIToggler& uiToggler, ScenesSwitcher& scenes)
-    : _settings(settings), _adsCounter(adsCounter), _platform(platform), _camera(camera), _survivors(survivors),
-      _windows(windows), _indicators(indicators), _notifications(notifications), _uiToggler(uiToggler),
+    : _settings(settings),
+      _adsCounter(adsCounter),
+      _platform(platform),
+      _camera(camera),
+      _survivors(survivors),
+      _windows(windows),
+      _indicators(indicators),
+      _notifications(notifications),
+      _uiToggler(uiToggler),
       _scenes(scenes) {
     _adsCounter.Changed.Subscribe(this, &GolemConstructor::ShowNotification);
     _notifications.Notifications.SubscribeRemove(this, &GolemConstructor::OnRemovedNotification);
@@ -250,7 +257,8 @@ void GolemConstructor::OnRemovedNotification(const InGameNotifications::Entry& r
 }
 
 LoadingResultType GolemSavesBehaviour::Load() {
-    _constructor.Restore(_saveLoad.Load(IndexKey, -1, SaveGroup::Pets), _saveLoad.Load(ActiveKey, false, SaveGroup::Pets));
+    _constructor.Restore(_saveLoad.Load(IndexKey, -1, SaveGroup::Pets),
+                         _saveLoad.Load(ActiveKey, false, SaveGroup::Pets));
     _constructor.StateChanged.Subscribe(this, &GolemSavesBehaviour::Write);
     return LoadingResultType::OK;
 }

@@ -56,8 +56,9 @@ Task<> GolemPlatform::SetPart(int index, bool isImmediately) {
     if (index > 0) {
         // The first level's arms screw in sideways, everything else about its upright.
         const Vec3 screw = index == 2 || index == 3 ? Vec3{360, 0, 0} : Vec3{0, 360, 0};
-        sequence.Insert(_screwingDelay, Tween::Rotate(this, part, angles + screw, _screwingTime, Turn::Beyond360)
-                                            .Ease(Ease::InOutBack));
+        sequence.Insert(
+            _screwingDelay,
+            Tween::Rotate(this, part, angles + screw, _screwingTime, Turn::Beyond360).Ease(Ease::InOutBack));
     }
     co_await sequence;
 }

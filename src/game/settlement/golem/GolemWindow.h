@@ -81,8 +81,8 @@ private:
     Scope _flashing{this};
 
     DESCRIBE(GolemWindow, (Window), _assemblyState, _enablingState, _assemblyActiveBg, _assemblyInactiveBg,
-             _assemblyButton, _assembleClick, _offButton, _onButton, _blueprintContainer, _adsProgress, _adsCount, _adsIndicator,
-             _switchButton);
+             _assemblyButton, _assembleClick, _offButton, _onButton, _blueprintContainer, _adsProgress, _adsCount,
+             _adsIndicator, _switchButton);
 };
 
 } // namespace greenhold::settlement
