@@ -285,7 +285,7 @@ private:
     void Install(Container& container) override {
         container.BindInstance(*_golemSettings);
         container.BindInstance(*_platform);
-        container.Bind<GolemConstructor>();
+        container.Bind<GolemConstructor>().WithOrder(GolemConstructor::Order);
         container.BindInitializationAfter<GolemConstructor, LocationSurvivors>();
         container.Bind<GolemSavesBehaviour>();
         BindSavesExecutionOrder<GolemSavesBehaviour>(container, GolemSavesBehaviour::SaveOrder);

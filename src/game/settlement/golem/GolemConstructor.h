@@ -42,6 +42,9 @@ struct GolemSettings : Asset {
 class GolemConstructor : public Service, public IInitializable, public IDisposable {
 public:
     static constexpr int PARTS_PER_LEVEL = 5;
+    // Last of the settlement's services: each one that initialises among the others lets the next save behaviour
+    // load one service sooner, and some of them rely on where they load.
+    static constexpr int Order = 2147483000;
 
     GolemConstructor(const GolemSettings& settings, AdsCounter& adsCounter, GolemPlatform& platform,
                      CameraController& camera, LocationSurvivors& survivors, WindowsManager& windows,
