@@ -548,10 +548,6 @@ void WheelOfFortuneStep::HideOwnHand() {
     if (_ui && _ui->IsHandOn(_wheel.WheelOfFortuneBuilding())) _ui->HideHand();
 }
 
-} // namespace greenhold::settlement
-
-namespace greenhold::settlement {
-
 // The shop's first chest
 
 REGISTER(ShopTutorialData);
