@@ -157,17 +157,22 @@ Task<> ShopItem::TickCooldown() {
 }
 
 void ShopItem::ShowCrystalRequirementPanel() {
+    if (_crystalRequirementPanel)
+        PlayCrystalRequirementHint(this, *_crystalRequirementPanel, _crystalRequirementDefPos, Vec2(0, -50),
+                                   _panelMove);
+}
+
+void PlayCrystalRequirementHint(Scope* owner, CanvasGroup& panel, Vec2 from, Vec2 to, Tween& running) {
     constexpr float Seconds = 0.35f;
-    if (!_crystalRequirementPanel || _panelMove.IsPlaying()) return;
-    Rect& panel = _crystalRequirementPanel->GetRect();
-    panel.SetAnchoredPosition(_crystalRequirementDefPos);
-    _panelMove =
-        Tween::Sequence(this)
-            .Append(FadeIn(this, _crystalRequirementPanel, Seconds))
-            .AppendInterval(0.3f)
-            .Append(Tween::To(this, panel, &Rect::AnchoredPosition, &Rect::SetAnchoredPosition, Vec2(0, -50), Seconds))
-            .Append(FadeOut(this, _crystalRequirementPanel, Seconds))
-            .Unscaled();
+    if (running.IsPlaying()) return;
+    Rect& rect = panel.GetRect();
+    rect.SetAnchoredPosition(from);
+    running = Tween::Sequence(owner)
+                  .Append(FadeIn(owner, Ref<CanvasGroup>(&panel), Seconds))
+                  .AppendInterval(0.3f)
+                  .Append(Tween::To(owner, rect, &Rect::AnchoredPosition, &Rect::SetAnchoredPosition, to, Seconds))
+                  .Append(FadeOut(owner, Ref<CanvasGroup>(&panel), Seconds))
+                  .Unscaled();
 }
 
 } // namespace greenhold

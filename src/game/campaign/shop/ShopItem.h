@@ -34,6 +34,10 @@ struct ShopItemData : Asset {
     DESCRIBE(ShopItemData, (Asset), CanBeFree, SaveId, RewardSupplyType, RewardAmount, AdsRewardAmount, GemPrice);
 };
 
+// Plays the shop cards' hint that gems are missing, unless it is playing: the panel fades in at `from`, moves to `to`
+// and fades out, on unscaled time.
+void PlayCrystalRequirementHint(Scope* owner, CanvasGroup& panel, Vec2 from, Vec2 to, Tween& running);
+
 // A card of the shop that gives its item's supply: bought for gems, or claimed for free or for an ad, after which it
 // counts down to the next free claim. The supplies fly from it to the shop's counters.
 class ShopItem : public Component, public ISuppliesAddSource {
