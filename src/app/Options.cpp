@@ -60,6 +60,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestO
     program.add_flag("--quiet", options.Quiet, "Do not print the game's log");
     program.add_flag("--skip-intro", options.SkipIntro,
                      "Start a new game as if the comics and the intro were finished");
+    program.add_option("--shots", options.Shots, "The folder that the script's shots are written to (default: here)")
+        ->option_text("DIR");
     return Parse(program, argc, argv, options);
 }
 

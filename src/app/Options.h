@@ -29,6 +29,8 @@ struct PlaytestOptions : Options {
     // The log is kept, but not printed.
     bool Quiet = false;
     bool SkipIntro = false;
+    // Where `shot` writes: a script names its pictures relative to this folder, which is made as needed.
+    std::filesystem::path Shots;
 };
 
 // Each gives an exit code when the program has nothing more to do: 0 after printing the help, 2 after a complaint.

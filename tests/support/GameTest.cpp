@@ -17,6 +17,11 @@
 
 namespace greenhold {
 
+GameTest::GameTest() {
+    Settings.SkipIntro = true;
+    Settings.Shots = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "shots";
+}
+
 void GameTest::Play(std::string_view lines) {
     GetPlaytest().Play(script::ParseScript(lines, "line"));
 }

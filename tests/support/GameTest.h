@@ -18,8 +18,9 @@ namespace greenhold {
 // A line that fails, or an error that is logged and not allowed, ends the test; the game's log is then printed.
 class GameTest : public testing::Test {
 protected:
-    // Tests of the settlement begin past the comics; one about the comics turns this off.
-    GameTest() { Settings.SkipIntro = true; }
+    // Tests of the settlement begin past the comics; one about the comics turns this off. Shots go to `shots/` beside
+    // the build's programs.
+    GameTest();
 
     // Plays lines of docs/playtest.md.
     void Play(std::string_view lines);

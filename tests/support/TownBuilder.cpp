@@ -48,7 +48,7 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
     int delivering = 0;
     while (!estates.IsObtained(*record.Estate)) {
         if (GameSeconds() - start > 10 * Minute) {
-            Play("shot /tmp/town-stuck.png");
+            Play("shot town-stuck.png");
             throw Error("{} is stuck: {}", record.Estate->Name(), Delivered());
         }
         StaffMills();

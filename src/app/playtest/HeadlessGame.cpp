@@ -145,7 +145,9 @@ void HeadlessGame::Pinch(float factor) {
     place(&Input::Release, last);
 }
 
-void HeadlessGame::SaveShot(const std::filesystem::path& file) {
+void HeadlessGame::SaveShot(const std::filesystem::path& name) {
+    const std::filesystem::path file = _options.Shots / name;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     GetDisplay().Draw();
     GetDisplay().SavePng(file);
 }

@@ -50,7 +50,8 @@ public:
     void Drag(Vec2 from, Vec2 to, float seconds);
     void Pinch(float factor);
 
-    void SaveShot(const std::filesystem::path& file);
+    // Named within the options' shots folder.
+    void SaveShot(const std::filesystem::path& name);
     Vec2 ScreenSize() const;
     const std::filesystem::path& DataDirectory() const { return _options.DataDirectory; }
     Stats& Figures() { return _stats; }

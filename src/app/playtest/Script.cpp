@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,14 @@ private:
         return {ReadNumber(Fraction, 0.f, 1.f), ReadNumber(Fraction, 0.f, 1.f)};
     }
 
+    // Relative and inside the run's shots folder, so that two runs side by side never write over each other.
+    Shot ReadShot() {
+        const std::filesystem::path file = ReadWord("a picture's name, such as victory.png");
+        const bool inside = file.is_relative() && std::ranges::none_of(file, [](const auto& part) { return part == ".."; });
+        if (!inside) Fail(fmt::format("a shot is named within the run's shots folder (--shots), found \"{}\"", file.string()));
+        return Shot{file};
+    }
+
     Target ReadTarget() {
         const Word& word = Take("an object's path or a text in quotes");
         return {word.Text, word.Quoted};
@@ -147,7 +156,7 @@ private:
         if (name == "kill") return Restart{.InOrder = false};
         if (name == "monkey") return Monkey{ReadSeconds()};
         if (name == "allow") return Allow{ReadQuoted()};
-        if (name == "shot") return Shot{ReadWord("a file's name")};
+        if (name == "shot") return ReadShot();
         if (name == "dump") return Dump{};
         if (name == "measure") return Measure{};
         if (name == "skip-intro") return SkipIntro{};

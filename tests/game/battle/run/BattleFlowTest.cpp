@@ -106,7 +106,7 @@ TEST_F(BattleFlow, AVictoryPaysOnTopOfTheSavedCountsAndTheFreeMultiplierOnce) {
     Play("expect save Storages Caps == 1340");
 
     auto& panel = *Get<UIFactory>().FindItem<VictoryPanel>();
-    Play("wait 1.5\n shot /tmp/victory.png\n tap FreeButton\n wait 0.2\n shot /tmp/victory-paid.png");
+    Play("wait 1.5\n shot victory.png\n tap FreeButton\n wait 0.2\n shot victory-paid.png");
     const float multiplier = panel.RewardsMultiplier().Multiplier();
     EXPECT_FALSE(panel.RewardsMultiplier().IsActive());
     EXPECT_TRUE(panel.IsLocked());
@@ -127,7 +127,7 @@ TEST_F(BattleFlow, PastTheFirstLevelsAWatchedAdPaysTheMultiplierOnceAndTheWayHom
     Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
     Play(
-        "wait 4.5\n expect hidden FreeButton\n shot /tmp/victory-ad.png\n tap AdButton\n until visible AdBreak within "
+        "wait 4.5\n expect hidden FreeButton\n shot victory-ad.png\n tap AdButton\n until visible AdBreak within "
         "5");
     auto& panel = *Get<UIFactory>().FindItem<VictoryPanel>();
     EXPECT_TRUE(panel.IsLocked()) << "while the ad plays";
@@ -146,7 +146,7 @@ TEST_F(BattleFlow, ADefeatPaysTheRoundedUpShareAndLeadsBackToTheHeroes) {
     EXPECT_EQ(Caps(), SavedCaps + 85);
     EXPECT_EQ(Get<BattleLevelsProgression>().LoseCount(), 1);
     Play(
-        "expect save Storages Caps == 1085\n wait 2.5\n shot /tmp/defeat.png\n expect text GameOverPanel/Body/Tasks "
+        "expect save Storages Caps == 1085\n wait 2.5\n shot defeat.png\n expect text GameOverPanel/Body/Tasks "
         "\"Upgrade your heroes\"");
     Play("tap GoButton\n until scene Main within 10");
     EXPECT_EQ(Get<MainEntryPlaceSaver>().EntryPlace, MainEntryPlaceType::None);
@@ -170,11 +170,11 @@ TEST_F(BattleFlow, TheThirdLevelsChestOpensInTheBattle) {
     EnterBattle(2);
     Play("tap Cards/Scroller/Content/Zezeziv\n tap SquadBuildingPanel/StartButton\n wait 1.1");
     Manager().PreVictory();
-    Play("wait 4\n shot /tmp/victory-chest.png\n expect hidden FreeButton");
+    Play("wait 4\n shot victory-chest.png\n expect hidden FreeButton");
     Play("tap TakeButton");
     EXPECT_TRUE(IsIn<OpenChestState>());
     EXPECT_TRUE(Get<ChestRewardsTracker>().SaveData.has_value());
-    Play("wait 1\n shot /tmp/chest-opening.png\n tap NextReward");
+    Play("wait 1\n shot chest-opening.png\n tap NextReward");
 }
 
 TEST_F(BattleFlow, AViewIsKeptUntilItIsDestroyedAndThenMadeAfresh) {

@@ -242,7 +242,7 @@ protected:
         }
         for (float waited = 0; Global<World>().ActiveScene().Name() != _home; waited += 0.25f) {
             if (waited > 60) {
-                Play("shot /tmp/campaign-stuck.png");
+                Play("shot campaign-stuck.png");
                 throw Error("level {} does not lead home", LevelIndex() + 1);
             }
             TryClick("NewHero") || TryClick("ConfirmButton") || TryClick("NextReward") || TryClick("TakeButton") ||
@@ -280,7 +280,7 @@ protected:
         // The visitor's chat is skipped and each panel tapped away as it comes; a capsule takes taps until it breaks.
         for (float waited = 0; LevelIndex() + 1 == level; waited += 0.2f) {
             if (waited > 60) {
-                Play("shot /tmp/campaign-stuck.png");
+                Play("shot campaign-stuck.png");
                 throw Error("the road's step {} is not passed", level);
             }
             if (capsule)
