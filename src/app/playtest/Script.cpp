@@ -96,8 +96,10 @@ private:
     // Relative and inside the run's shots folder, so that two runs side by side never write over each other.
     Shot ReadShot() {
         const std::filesystem::path file = ReadWord("a picture's name, such as victory.png");
-        const bool inside = file.is_relative() && std::ranges::none_of(file, [](const auto& part) { return part == ".."; });
-        if (!inside) Fail(fmt::format("a shot is named within the run's shots folder (--shots), found \"{}\"", file.string()));
+        const bool inside =
+            file.is_relative() && std::ranges::none_of(file, [](const auto& part) { return part == ".."; });
+        if (!inside)
+            Fail(fmt::format("a shot is named within the run's shots folder (--shots), found \"{}\"", file.string()));
         return Shot{file};
     }
 
