@@ -6,19 +6,19 @@
 #include "engine/base/Describe.h"
 
 // Says what the files of a content folder are when they do not give a `type`: `REGISTER_FOLDER(Model, "models")`.
-#define REGISTER_FOLDER(Type, folder)                                                      \
-    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFolder, __LINE__) = \
+#define REGISTER_FOLDER(Type, folder)                                                         \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFolder, __COUNTER__) = \
         ::greenhold::Asset::RegisterFolder(typeid(Type), folder)
 
 // Makes each file with that extension an asset, read from `{file: <its full path>}`: `REGISTER_FILES(Sprite, ".svg")`.
-#define REGISTER_FILES(Type, extension)                                                   \
-    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFiles, __LINE__) = \
+#define REGISTER_FILES(Type, extension)                                                      \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registeredFiles, __COUNTER__) = \
         ::greenhold::Asset::RegisterFiles(typeid(Type), extension)
 
 // Names content that code loads by name, so that the content check requires it and counts it as reached. A path that
 // ends in '/' stands for every asset in that folder, of which there must be one: `NEEDS_CONTENT("scenes/")`.
-#define NEEDS_CONTENT(path)                                                             \
-    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(neededContent, __LINE__) = \
+#define NEEDS_CONTENT(path)                                                                \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(neededContent, __COUNTER__) = \
         ::greenhold::Asset::RegisterNeeded(path)
 
 namespace greenhold {

@@ -26,7 +26,7 @@
 
 // Lets content make a component, an asset or a polymorphic value by its name. It goes in the type's .cpp file.
 #define REGISTER(Type) \
-    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __LINE__) = ::greenhold::Register<Type>()
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __COUNTER__) = ::greenhold::Register<Type>()
 
 namespace greenhold {
 

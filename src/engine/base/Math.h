@@ -87,6 +87,17 @@ T SmoothDamp(const T& from, const T& to, T& velocity, float smoothTime, float se
     return to + (from - to + push) * decay;
 }
 
+// The z of the cross product of two vectors in the plane: positive where b turns anticlockwise from a.
+inline float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// The direction along the ground, of unit length; zero for one straight up or down.
+inline Vec3 FlatDirection(Vec3 direction) {
+    direction.y = 0;
+    return glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vec3(0);
+}
+
 inline float SqrLength(Vec3 v) {
     return glm::dot(v, v);
 }

@@ -45,6 +45,8 @@ public:
 
     // In the order in which the fingers landed.
     std::span<const Touch> Touches() const { return _touches; }
+    // The first finger has just landed, in this frame.
+    bool FirstTouchBegan() const { return !_touches.empty() && _touches.front().Phase == TouchPhase::Began; }
     // The touches for use inside a physics step. Not every frame has a step, so a phase stays here until one has run.
     std::span<const Touch> StepTouches() const { return _unseenBySteps.empty() ? _touches : _unseenBySteps.front(); }
     // Where the mouse or the last finger was seen.

@@ -7,10 +7,6 @@
 namespace greenhold {
 namespace {
 
-float Cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 std::vector<Vec2> Anticlockwise(std::span<const Vec2> outline) {
     std::vector<Vec2> points(outline.begin(), outline.end());
     float area = 0;

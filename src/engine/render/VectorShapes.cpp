@@ -9,10 +9,6 @@
 namespace greenhold {
 namespace {
 
-float Cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 // Angles count clockwise from the y axis; both ends are added.
 void AddArc(std::vector<Vec2>& outline, Vec2 centre, float radius, float from, float to, int steps) {
     for (int step = 0; step <= steps; ++step) {

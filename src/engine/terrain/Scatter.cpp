@@ -24,7 +24,10 @@ constexpr int LatticeWidth = 1 << 13;
 // How far a thing or its shadow may reach out of its cluster.
 constexpr float Overhang = 12;
 
-enum Purpose { OffsetX, OffsetZ, Kind, Turn, Size, Shade };
+// What each of a spot's draws decides.
+struct Purpose {
+    enum : int { OffsetX, OffsetZ, Kind, Turn, Size, Shade };
+};
 
 } // namespace
 
@@ -91,7 +94,7 @@ void Scatter::Strew(Cluster& cluster, glm::ivec2 key) const {
     for (int row = first.y; row < end.y; ++row) {
         for (int column = first.x; column < end.x; ++column) {
             const int number = row * LatticeWidth + column;
-            const Vec2 jitter(Chance(number, OffsetX), Chance(number, OffsetZ));
+            const Vec2 jitter(Chance(number, Purpose::OffsetX), Chance(number, Purpose::OffsetZ));
             const Vec2 place = (Vec2(column, row) + 0.1f + jitter * 0.8f) * _spacing;
             const float distance = glm::distance(place, centre);
             if (distance < _within.x || distance > _within.y || !Suits(land, place)) continue;
@@ -120,7 +123,7 @@ void Scatter::LineRim() {
         const Vec2 way = Normalized(rim[i] - rim[i - 1]);
         const float length = glm::distance(rim[i], rim[i - 1]);
         for (; along < length; along += _spacing, ++number) {
-            const float outwards = _margin + Chance(number, OffsetX) - 0.5f;
+            const float outwards = _margin + Chance(number, Purpose::OffsetX) - 0.5f;
             const Vec2 place = rim[i - 1] + way * along + Vec2(way.y, -way.x) * outwards;
             if (SmoothNoise(_seed, place / PatchSize) > _cover) continue;
             Cluster& cluster = _clusters[{FloorToInt(place.x / ClusterSize), FloorToInt(place.y / ClusterSize)}];
@@ -131,10 +134,10 @@ void Scatter::LineRim() {
 }
 
 void Scatter::Put(Cluster& cluster, int number, Vec3 position) const {
-    const Model* model = _models[FloorToInt(Chance(number, Kind) * static_cast<float>(_models.size()))];
-    const Vec3 scale = _stretch * Lerp(_size.x, _size.y, Chance(number, Size));
-    const float shade = Lerp(0.92f, 1.f, Chance(number, Shade));
-    const Instance placing{.World = Compose(position, AngleAxis(360 * Chance(number, Turn), Axis::Up), scale),
+    const Model* model = _models[FloorToInt(Chance(number, Purpose::Kind) * static_cast<float>(_models.size()))];
+    const Vec3 scale = _stretch * Lerp(_size.x, _size.y, Chance(number, Purpose::Size));
+    const float shade = Lerp(0.92f, 1.f, Chance(number, Purpose::Shade));
+    const Instance placing{.World = Compose(position, AngleAxis(360 * Chance(number, Purpose::Turn), Axis::Up), scale),
                            .Tint = Pack(_tint.Shaded(shade))};
     cluster.Box.Include(model->Box().Transformed(placing.World));
     cluster.Items.push_back({model, placing});

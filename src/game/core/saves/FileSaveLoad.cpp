@@ -7,12 +7,12 @@ namespace greenhold {
 namespace {
 
 // After the dispatcher, so that the cloud copy holds what the features have just written.
-constexpr int LifetimeOrder = 1000;
+constexpr int PushOrder = 1000;
 
 } // namespace
 
 FileSaveLoad::FileSaveLoad(ICloudSaveService* cloud) : _store(Global<SaveStore>()), _cloud(cloud) {
-    Global<AppLifetime>().AddCallback(this, LifetimeOrder, [this] { PushSaves(); });
+    Global<AppLifetime>().AddCallback(this, PushOrder, [this] { PushSaves(); });
 }
 
 void FileSaveLoad::AddSaveListener(Scope* owner, std::function<void()> callback, SaveGroup group) {

@@ -6,7 +6,7 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr std::string_view SaveKey = "supplies";
+constexpr std::string_view StatisticKey = "supplies";
 
 }
 
@@ -34,7 +34,7 @@ void SuppliesStatistic::OnAdded(Storage& storage, AddToStorageArgs args) {
 }
 
 LoadingResultType SuppliesStatisticSaves::Load() {
-    for (const auto& [type, count] : _saveLoad.Load(SaveKey, SuppliesAmountSDictionary(), SaveGroup::Stats))
+    for (const auto& [type, count] : _saveLoad.Load(StatisticKey, SuppliesAmountSDictionary(), SaveGroup::Stats))
         _suppliesStatistic.Gathered[type] = count;
     // The gathering tasks count from these totals, so a kill must not take back what was gathered.
     _suppliesStatistic.Changed.Subscribe(this, &SuppliesStatisticSaves::Write);
@@ -46,7 +46,7 @@ void SuppliesStatisticSaves::OnAppSave() {
 }
 
 void SuppliesStatisticSaves::Write() {
-    _saveLoad.Save(SaveKey, _suppliesStatistic.Gathered, SaveGroup::Stats);
+    _saveLoad.Save(StatisticKey, _suppliesStatistic.Gathered, SaveGroup::Stats);
 }
 
 } // namespace greenhold::settlement

@@ -18,11 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 3> IdleAnimations{"Ghoul_Standing_Idle 1", "Ghoul_Standing_Idle 2",
                                                          "Ghoul_Standing_Idle 3"};
 
-Vec3 Flat(Vec3 direction) {
-    direction.y = 0;
-    return glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vec3(0);
-}
-
 Quat Facing(Vec3 direction) {
     return glm::length(direction) > 0.00001f ? LookRotation(direction) : NoRotation;
 }
@@ -139,8 +134,9 @@ Object* MapLevelItemsPlacer::Create(Template* source, int index, Vec3 additional
     if (!source) return nullptr;
     Object& figure = Instantiate(*source, &*_container);
     const Vec3 direction =
-        index == 0 ? Flat(_road.Step(0).Position() - _road.Step(std::min(1, _road.StepsCount() - 1)).Position())
-                   : Flat(_road.Step(index - 1).Position() - _road.Step(index).Position());
+        index == 0
+            ? FlatDirection(_road.Step(0).Position() - _road.Step(std::min(1, _road.StepsCount() - 1)).Position())
+            : FlatDirection(_road.Step(index - 1).Position() - _road.Step(index).Position());
     figure.SetPosition(_road.Step(index).Position());
     figure.SetRotation(Facing(direction) * Euler(additionalRotation));
     if (Animator* animator = figure.GetInChildren<Animator>())
@@ -182,7 +178,7 @@ void MapLevelItemsPlacer::PlaceText(int index) {
 MapHero& LevelsMapRoadItemsFactory::CreateHero(Object& current, Vec3 target, Object& container) {
     MapHero& hero = Instantiate(_prefabs.Hero, &container);
     hero.Owner().SetPosition(current.Position());
-    hero.Owner().SetRotation(Facing(Flat(target - current.Position())));
+    hero.Owner().SetRotation(Facing(FlatDirection(target - current.Position())));
     hero.Owner().SetName("RoadHero");
     Hero = &hero;
     return hero;

@@ -19,13 +19,8 @@ struct PausedGame {
     PausedGame& operator=(const PausedGame&) = delete;
 };
 
-Vec3 Flat(Vec3 direction) {
-    direction.y = 0;
-    return glm::length(direction) > 0.00001f ? glm::normalize(direction) : Vec3(0);
-}
-
 void Face(Object& figure, Vec3 target) {
-    const Vec3 direction = Flat(target - figure.Position());
+    const Vec3 direction = FlatDirection(target - figure.Position());
     if (glm::length(direction) > 0) figure.SetRotation(LookRotation(direction));
 }
 
@@ -82,7 +77,7 @@ Task<> MapLevelsRoad::MoveToTarget(LevelsMapRoadTile target, Vec3 next, bool uns
         .Unscaled(unscaled);
     if (!hero) co_return;
     hero->StopRunAnimation();
-    const Vec3 direction = Flat(next - hero->Owner().Position());
+    const Vec3 direction = FlatDirection(next - hero->Owner().Position());
     if (glm::length(direction) > 0)
         Tween::Rotate(this, &hero->Owner(), LookRotation(direction), TurnSeconds).Unscaled(unscaled);
     road.EffectsFactory().CreatePlayerZoneEffect(target);
@@ -101,7 +96,7 @@ Task<> MapLevelsRoad::DefaultArrival() {
         const int n = road.StepsCount();
         items.CreateLevelsStarter(*steps.Current->Transform);
         const Vec3 along = n > 1 ? road.Step(n - 1).Position() - road.Step(n - 2).Position() : Axis::Forward;
-        PlaceHero(road, *steps.Current, steps.Current->Transform->Position() + Flat(along));
+        PlaceHero(road, *steps.Current, steps.Current->Transform->Position() + FlatDirection(along));
         road.UI().CreateSwords(*steps.Current->Transform, Vec3(0));
     } else {
         items.CreateLevelsStarter(*steps.Enemy->Transform);

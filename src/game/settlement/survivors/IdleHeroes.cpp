@@ -9,7 +9,7 @@ namespace {
 
 // Each figure's template gives its offset from here.
 constexpr Vec3 MeetingPoint{-21.5f, 0, -14.8f};
-constexpr int TriggerOrder = -1000;
+constexpr int IdleTriggerOrder = -1000;
 
 // Keeps its object turning towards the camera, upright.
 class IdleHero : public Component {
@@ -46,7 +46,7 @@ Task<> IdleHeroesFactory::AsyncInitialize() {
         if (!entry.Trigger || _triggers.IsHappened(*entry.Trigger))
             Spawn(entry);
         else
-            _triggers.AddListener(*entry.Trigger, this, &IdleHeroesFactory::OnTrigger, TriggerOrder);
+            _triggers.AddListener(*entry.Trigger, this, &IdleHeroesFactory::OnTrigger, IdleTriggerOrder);
     }
     co_return;
 }

@@ -41,11 +41,6 @@ constexpr float LookSeconds = 1;
 constexpr float HandDelay = 0.5f;
 constexpr Vec2 ButtonHandOffset{65, -20};
 
-bool IsFirstTouchBegan() {
-    const auto touches = Global<Input>().Touches();
-    return !touches.empty() && touches.front().Phase == TouchPhase::Began;
-}
-
 // {"v": 12}: a start value as the saves keep it.
 std::string StartValueText(int value) {
     Value map = Value::Map();
@@ -177,7 +172,7 @@ void TaskGuide::TrackInWorld(Object& target) {
 Task<> TaskGuide::HideAtNextTouch(Scope*) {
     // The touch that started the guidance is this frame's; the next one ends it.
     co_await NextFrame();
-    co_await Until(IsFirstTouchBegan);
+    co_await Until([] { return Global<Input>().FirstTouchBegan(); });
     if (std::exchange(_isPointing, false)) _hand.HideHand();
 }
 

@@ -41,11 +41,6 @@ std::string Times(int amount) {
     return "x" + NumberConverter::ToAbbreviationString(amount);
 }
 
-bool IsFirstTouchBegan() {
-    const auto touches = Global<Input>().Touches();
-    return !touches.empty() && touches.front().Phase == TouchPhase::Began;
-}
-
 // Completed tasks first, then fights, builds and gathering, each kind in the block's order.
 int SortKey(const InGameTask& task, bool isCompleted) {
     if (isCompleted) return 0;
@@ -128,7 +123,7 @@ void InGameTaskItem::CheckContent() const {
 }
 
 void InGameTaskChestElement::OnUpdate() {
-    if (_bubble && !_isInteractionBlocked && IsFirstTouchBegan()) {
+    if (_bubble && !_isInteractionBlocked && Global<Input>().FirstTouchBegan()) {
         Ref<Object> bubble = _bubble;
         _bubble = {};
         Tween::Scale(this, bubble, 0.f, 0.15f).Ease(Ease::InOutBounce).OnComplete([bubble] {

@@ -4,14 +4,13 @@
 
 namespace greenhold::battle {
 
-using enum BarrelRewardType;
-
 BattleBarrelsGenerator::BattleBarrelsGenerator(const BattleLevelGeneratorSettings& settings)
     : _hasHeroesUpgrades(settings.HasHeroesUpgrades),
       _heroRewards(settings.HeroRewards),
       _weaponRewards(settings.WeaponRewards),
       _upgradePresentation(settings.HeroesUpgradePresentation),
       _upgradeHeroBarrelsCount(settings.UpgradeHeroBarrelsCount) {
+    using enum BarrelRewardType;
     std::vector<BarrelRewardType> available;
     if (_hasHeroesUpgrades) available.push_back(HeroUpgrade);
     if (!_heroRewards.empty()) available.push_back(Hero);
@@ -34,6 +33,7 @@ BattleBarrelsGenerator::BattleBarrelsGenerator(const BattleLevelGeneratorSetting
 }
 
 BarrelItem BattleBarrelsGenerator::Create(Vec3 position) {
+    using enum BarrelRewardType;
     if (_rewards.empty()) throw Error("Every barrel of the draft has been handed out");
     const int picked = Random::Range(0, static_cast<int>(_rewards.size()));
     BarrelReward reward{.RewardType = _rewards[picked]};

@@ -4,12 +4,11 @@
 
 namespace greenhold::battle {
 
-using enum GateType;
-
 BattleGatesGenerator::BattleGatesGenerator(std::vector<GeneratorGateBoostTypeInfo> availableBoosts)
     : _availableBoosts(std::move(availableBoosts)) {}
 
 std::vector<GateItem> BattleGatesGenerator::Create(Vec3 position) {
+    using enum GateType;
     _patterns = {{Positive}, {Negative}, {Trap}, {Positive, Positive}, {Positive, Negative}, {Positive, Trap}};
     std::vector<GateType> pattern = Random::Pick(_patterns);
     std::vector<GateItem> gates(pattern.size());
@@ -33,7 +32,7 @@ std::vector<GateItem> BattleGatesGenerator::Create(Vec3 position) {
 }
 
 GateType BattleGatesGenerator::GetRandomType() const {
-    return Random::Range(0, 2) == 0 ? Positive : Negative;
+    return Random::Range(0, 2) == 0 ? GateType::Positive : GateType::Negative;
 }
 
 const GeneratorGateBoostTypeInfo& BattleGatesGenerator::GetRandomBoost() const {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view SaveKey = "RaidRewardAirdropChestSaveData";
 constexpr float DropDelay = 0.05f;
-constexpr float RestoreDelay = 1;
+constexpr float DropRestoreDelay = 1;
 constexpr float FocusSeconds = 1;
 const Vec3 ChestTurn(0, 300, 0);
 
@@ -92,7 +92,7 @@ Task<> TDRaidRewardAirdrop::CreateChests(std::optional<std::vector<RaidRewardAir
         IsChestLoaded = true;
         co_return;
     }
-    co_await Delay(RestoreDelay);
+    co_await Delay(DropRestoreDelay);
     for (const RaidRewardAirdropChestSaveData& chest : *saved)
         CreateChest(chest.Position, chest.Rotation, chest.RewardValue);
     IsChestLoaded = true;
