@@ -108,8 +108,7 @@ void TaskGuide::ShowInBuildMenu(const Estate& estate, bool withHand) {
 }
 
 Task<> TaskGuide::RunBuildMenu(const Estate* estate, bool withHand, Scope* scope) {
-    const WindowOperation opening =
-        _windows.Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(const_cast<Estate*>(estate)));
+    const WindowOperation opening = _windows.Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(estate));
     if (!withHand) co_return;
     co_await opening.WaitForFullOpened();
     co_await Delay(HandDelay);
