@@ -50,10 +50,6 @@ std::vector<TypeId> Container::InitializationDependencies(const std::type_info& 
     return dependencies;
 }
 
-void Container::InjectInto(Scope& instance) {
-    if (const TypeInfo* info = TypeInfo::Find(typeid(instance))) info->Inject(dynamic_cast<void*>(&instance), *this);
-}
-
 void Container::MakeNonLazy() {
     // By index, because a constructor may bind more.
     for (std::size_t i = 0; i < _bindings.size(); ++i)

@@ -112,9 +112,6 @@ public:
         return made;
     }
 
-    // For an asset or other instance whose registered type has an `Inject`.
-    void InjectInto(Scope& instance);
-
     // As `ResolveAll`, but without the parents' bindings.
     template <class T>
     All<T> ResolveOwn() {

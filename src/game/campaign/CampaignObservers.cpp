@@ -1,3 +1,4 @@
+#include "engine/di/Container.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/triggers/GameObserver.h"
@@ -8,13 +9,19 @@ namespace {
 // Fires once that many levels of the campaign are won.
 class BattleLevelsCompletedObserver : public GameObserver {
 public:
-    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
-    bool Tick() const override { return _progression->CurrentLevelIndex() >= Level; }
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override { return scene.Create<Check>(*this); }
 
     int Level = 0;
 
 private:
-    BattleLevelsProgression* _progression = nullptr;
+    struct Check : TriggerWatch {
+        Check(const BattleLevelsCompletedObserver& trigger, BattleLevelsProgression& progression)
+            : Trigger(trigger), Progression(progression) {}
+        bool Holds() const override { return Progression.CurrentLevelIndex() >= Trigger.Level; }
+
+        const BattleLevelsCompletedObserver& Trigger;
+        BattleLevelsProgression& Progression;
+    };
 
     DESCRIBE(BattleLevelsCompletedObserver, (GameObserver), Level);
 };
@@ -22,11 +29,15 @@ private:
 // Fires once the player has started a battle of the campaign, as its scene began.
 class BattleStartedObserver : public GameObserver {
 public:
-    void Inject(BattleLevelsProgression& progression) { _progression = &progression; }
-    bool Tick() const override { return _progression->IsFirstLevelStarted(); }
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override { return scene.Create<Check>(); }
 
 private:
-    BattleLevelsProgression* _progression = nullptr;
+    struct Check : TriggerWatch {
+        explicit Check(BattleLevelsProgression& progression) : Progression(progression) {}
+        bool Holds() const override { return Progression.IsFirstLevelStarted(); }
+
+        BattleLevelsProgression& Progression;
+    };
 
     DESCRIBE(BattleStartedObserver, (GameObserver));
 };
@@ -34,13 +45,18 @@ private:
 // Fires once the hero is unlocked, by whatever means.
 class PremiumCharacterUnlockedObserver : public GameObserver {
 public:
-    void Inject(HeroesStorage& heroes) { _heroes = &heroes; }
-    bool Tick() const override { return _heroes->IsUnlocked(_heroName); }
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override { return scene.Create<Check>(_heroName); }
 
 private:
-    HeroName _heroName = HeroName::Default;
+    struct Check : TriggerWatch {
+        Check(HeroName hero, HeroesStorage& heroes) : Hero(hero), Heroes(heroes) {}
+        bool Holds() const override { return Heroes.IsUnlocked(Hero); }
 
-    HeroesStorage* _heroes = nullptr;
+        HeroName Hero;
+        HeroesStorage& Heroes;
+    };
+
+    HeroName _heroName = HeroName::Default;
 
     DESCRIBE(PremiumCharacterUnlockedObserver, (GameObserver), _heroName);
 };

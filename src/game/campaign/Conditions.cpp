@@ -8,13 +8,39 @@ namespace greenhold {
 REGISTER(CurrentLevelCondition);
 REGISTER(ConditionsCollection);
 
-bool CurrentLevelCondition::IsTrue() const {
-    return _progression && _level == _progression->CurrentLevelIndex() + 1 &&
-           _location == _progression->CurrentLocationIndex() + 1;
+namespace {
+
+struct AtLevel : ConditionCheck {
+    AtLevel(int level, int location, const BattleLevelsProgression& progression)
+        : Level(level), Location(location), Progression(progression) {}
+    bool IsTrue() const override {
+        return Level == Progression.CurrentLevelIndex() + 1 && Location == Progression.CurrentLocationIndex() + 1;
+    }
+
+    int Level;
+    int Location;
+    const BattleLevelsProgression& Progression;
+};
+
+} // namespace
+
+std::unique_ptr<ConditionCheck> CurrentLevelCondition::Check(Container& scene) const {
+    return scene.Create<AtLevel>(_level, _location);
 }
 
-ConditionsInjector::ConditionsInjector(const ConditionsCollection& conditions, Container& container) {
-    for (Condition* condition : conditions) container.InjectInto(*condition);
+ConditionsState::ConditionsState(const ConditionsCollection& conditions, Container& container) : _container(container) {
+    for (const Condition* condition : conditions)
+        if (condition) CheckOf(*condition);
+}
+
+bool ConditionsState::IsTrue(const Condition& condition) {
+    return CheckOf(condition).IsTrue();
+}
+
+ConditionCheck& ConditionsState::CheckOf(const Condition& condition) {
+    std::unique_ptr<ConditionCheck>& check = _checks[&condition];
+    if (!check) check = condition.Check(_container);
+    return *check;
 }
 
 namespace {
@@ -22,7 +48,7 @@ namespace {
 class ConditionsInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_conditions);
-        container.Bind<ConditionsInjector>().NonLazy();
+        container.Bind<ConditionsState>().NonLazy();
     }
 
     ConditionsCollection* _conditions = nullptr;

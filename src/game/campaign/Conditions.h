@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
+
 #include "engine/di/Container.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
@@ -7,12 +10,19 @@ namespace greenhold {
 
 class BattleLevelsProgression;
 
-// A yes-or-no question about the campaign, asked afresh each time. A kind asks for what it reads in a public `Inject`,
-// which the scene's `ConditionsInstaller` calls; what it is given stays on the asset until the next scene gives it
-// again.
+// What a scene makes of a condition: its question over what the scene has. Made by the condition's kind from the
+// scene's services, and owned by the scene's `ConditionsState`.
+class ConditionCheck : public Scope {
+public:
+    virtual ~ConditionCheck() = default;
+    virtual bool IsTrue() const = 0;
+};
+
+// A yes-or-no question about the campaign, asked afresh each time through the scene's `ConditionsState`.
 class Condition : public Asset {
 public:
-    virtual bool IsTrue() const = 0;
+    // The scene's question, given what it reads by the scene's container: `scene.Create<KindCheck>(*this)`.
+    virtual std::unique_ptr<ConditionCheck> Check(Container& scene) const = 0;
 
 private:
     DESCRIBE(Condition, (Asset));
@@ -21,12 +31,9 @@ private:
 // True while the campaign stands at one level of one location, both counted from 1 as the player sees them.
 class CurrentLevelCondition : public Condition {
 public:
-    void Inject(const BattleLevelsProgression& progression) { _progression = &progression; }
-    // False until a scene has given it the progression.
-    bool IsTrue() const override;
+    std::unique_ptr<ConditionCheck> Check(Container& scene) const override;
 
 private:
-    const BattleLevelsProgression* _progression = nullptr;
     int _level = 1;
     int _location = 1;
 
@@ -37,11 +44,19 @@ struct ConditionsCollection : GenericItemsCollection<Condition*> {
     DESCRIBE(ConditionsCollection, (GenericItemsCollection<Condition*>));
 };
 
-// Gives the conditions of a scene what they read, once the scene's services exist; the conditions themselves are
-// bound to nothing. Owned by the scene's context.
-class ConditionsInjector : public Service {
+// Answers the conditions in this scene, with the condition as the key. Those of the scene's collection are made as the
+// scene starts, any other at its first question. Owned by the scene's context.
+class ConditionsState : public Service {
 public:
-    ConditionsInjector(const ConditionsCollection& conditions, Container& container);
+    ConditionsState(const ConditionsCollection& conditions, Container& container);
+
+    bool IsTrue(const Condition& condition);
+
+private:
+    ConditionCheck& CheckOf(const Condition& condition);
+
+    Container& _container;
+    std::unordered_map<const Condition*, std::unique_ptr<ConditionCheck>> _checks;
 };
 
 } // namespace greenhold

@@ -15,7 +15,7 @@ void BattleDialoguesConfig::Validate() const {
 
 const DialoguePhrasesSequence* DialogueProgression::TryFindCurrent() const {
     for (const BattleDialoguesConfig::Item& item : _config.Items) {
-        if (!item.Condition || !item.Dialogue || !item.Condition->IsTrue()) continue;
+        if (!item.Condition || !item.Dialogue || !_conditions.IsTrue(*item.Condition)) continue;
         if (_saves.HasKey(item.Dialogue->Name())) continue;
         return item.Dialogue;
     }

@@ -9,6 +9,7 @@
 namespace greenhold {
 
 class Condition;
+class ConditionsState;
 class ISaveLoad;
 
 // The story's chats before squad building, each with the campaign's condition for it, in the order in which they are
@@ -31,7 +32,8 @@ struct BattleDialoguesConfig : Asset {
 // one name count as one. Owned by the battle's context.
 class DialogueProgression : public Service {
 public:
-    DialogueProgression(const BattleDialoguesConfig& config, ISaveLoad& saves) : _config(config), _saves(saves) {}
+    DialogueProgression(const BattleDialoguesConfig& config, ISaveLoad& saves, ConditionsState& conditions)
+        : _config(config), _saves(saves), _conditions(conditions) {}
 
     // The first chat whose condition holds and that has not been told yet.
     const DialoguePhrasesSequence* TryFindCurrent() const;
@@ -41,6 +43,7 @@ public:
 private:
     const BattleDialoguesConfig& _config;
     ISaveLoad& _saves;
+    ConditionsState& _conditions;
 };
 
 // The chat panel that the battle copies for each of its chats.

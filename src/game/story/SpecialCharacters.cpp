@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/di/Container.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/story/Dialogues.h"
@@ -97,10 +98,27 @@ int SpecialCharactersDataStorage::GetNextPartIndex(int level) const {
     return next == character->UnlockPartsLevels.end() ? 1 : *next - 1;
 }
 
-bool SpecialHeroUnlockedObserver::Tick() const {
-    if (!Data || _progression->CurrentLevelIndex() < Data->LastLevel()) return false;
-    return std::ranges::all_of(AdditionalConditions,
-                               [this](const GameObserver* condition) { return _state->IsHappened(*condition); });
+namespace {
+
+struct QuestDone : TriggerWatch {
+    QuestDone(const SpecialHeroUnlockedObserver& trigger, BattleLevelsProgression& progression, IObserversState& state)
+        : Trigger(trigger), Progression(progression), State(state) {}
+
+    bool Holds() const override {
+        if (!Trigger.Data || Progression.CurrentLevelIndex() < Trigger.Data->LastLevel()) return false;
+        return std::ranges::all_of(Trigger.AdditionalConditions,
+                                   [this](const GameObserver* condition) { return State.IsHappened(*condition); });
+    }
+
+    const SpecialHeroUnlockedObserver& Trigger;
+    BattleLevelsProgression& Progression;
+    IObserversState& State;
+};
+
+} // namespace
+
+std::unique_ptr<TriggerWatch> SpecialHeroUnlockedObserver::Watch(Container& scene) const {
+    return scene.Create<QuestDone>(*this);
 }
 
 void SpecialHeroUnlockedObserver::CheckContent() const {

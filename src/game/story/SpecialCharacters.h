@@ -97,20 +97,13 @@ private:
 // Fires once the campaign has passed a visitor's last part, and its other conditions hold.
 class SpecialHeroUnlockedObserver : public GameObserver {
 public:
-    void Inject(BattleLevelsProgression& progression, IObserversState& state) {
-        _progression = &progression;
-        _state = &state;
-    }
-    bool Tick() const override;
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override;
     void CheckContent() const override;
 
     const SpecialCharacterData* Data = nullptr;
     std::vector<GameObserver*> AdditionalConditions;
 
 private:
-    BattleLevelsProgression* _progression = nullptr;
-    IObserversState* _state = nullptr;
-
     DESCRIBE(SpecialHeroUnlockedObserver, (GameObserver), Data, AdditionalConditions);
 };
 

@@ -60,14 +60,13 @@ items:
   - {type: CurrentLevelCondition, level: 3, location: 2}
 )");
     const auto& conditions = Content::Load<ConditionsCollection>("test/conditions");
-    EXPECT_FALSE(conditions[0]->IsTrue());
-    ConditionsInjector injector(conditions, Context::Of(Global<World>().ActiveScene().Root())->GetContainer());
+    ConditionsState state(conditions, Context::Of(Global<World>().ActiveScene().Root())->GetContainer());
 
     auto& progression = Get<BattleLevelsProgression>();
     for (const auto& [level, holds] : {std::pair{1, false}, {2, true}, {3, false}}) {
         progression.SetLevel(level);
-        EXPECT_EQ(conditions[0]->IsTrue(), holds) << level;
-        EXPECT_FALSE(conditions[1]->IsTrue()) << level;
+        EXPECT_EQ(state.IsTrue(*conditions[0]), holds) << level;
+        EXPECT_FALSE(state.IsTrue(*conditions[1])) << level;
     }
 }
 

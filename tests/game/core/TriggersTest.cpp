@@ -9,13 +9,27 @@ namespace {
 
 using testing::ElementsAre;
 
+// What the scenes made of each test trigger, by its name: the checks made and the ticks asked.
+struct Probe {
+    int Ticks = 0;
+    int Watches = 0;
+};
+std::map<std::string, Probe> Probes;
+
 class CountingObserver : public GameObserver {
 public:
-    void Inject(GameObserversUpdater&) { ++Injections; }
-    bool Tick() const override { return ++Ticks, false; }
+    std::unique_ptr<TriggerWatch> Watch(Container&) const override {
+        ++Probes[Name()].Watches;
+        return std::make_unique<Check>(Probes[Name()]);
+    }
 
-    mutable int Ticks = 0;
-    int Injections = 0;
+private:
+    struct Check : TriggerWatch {
+        explicit Check(Probe& probe) : Counts(probe) {}
+        bool Holds() const override { return ++Counts.Ticks, false; }
+
+        Probe& Counts;
+    };
 
     DESCRIBE(CountingObserver, (GameObserver));
 };
@@ -34,6 +48,7 @@ struct Listener : Scope {
 class TriggersTest : public SettlementTest {
 protected:
     TriggersTest() {
+        Probes.clear();
         Global<Content>().AddText("test/triggers", R"(
 type: CountingObserver
 assets:
@@ -48,6 +63,7 @@ assets:
     static CountingObserver& Trigger(const std::string& name) {
         return Content::Load<CountingObserver>("test/triggers/" + name);
     }
+    static Probe& Counted(const std::string& name) { return Probes[Trigger(name).Name()]; }
     GameObserversUpdater& Updater() { return Get<GameObserversUpdater>(); }
     void Shoot(const std::string& name) { Updater().Shoot(Trigger(name)); }
     bool Happened(const std::string& name) { return Updater().IsHappened(Trigger(name)); }
@@ -57,19 +73,19 @@ assets:
 TEST_F(TriggersTest, UnfiredTriggersOfTheSceneTickAtTheirRateAndOnceAtTheStart) {
     Enter();
     Play(1.1f);
-    EXPECT_EQ(Trigger("A").Ticks, 1 + 4);
-    EXPECT_EQ(Trigger("B").Ticks, 1 + 1);
-    EXPECT_EQ(Trigger("Once").Ticks, 1);
-    EXPECT_EQ(Trigger("Second").Ticks, 0);
+    EXPECT_EQ(Counted("A").Ticks, 1 + 4);
+    EXPECT_EQ(Counted("B").Ticks, 1 + 1);
+    EXPECT_EQ(Counted("Once").Ticks, 1);
+    EXPECT_EQ(Counted("Second").Ticks, 0);
     // The simulation takes no more than a third of a second from a stalled frame; the rates take all of it.
     Stall(1.5f);
-    EXPECT_EQ(Trigger("A").Ticks, 5 + 6);
-    EXPECT_EQ(Trigger("B").Ticks, 2 + 1);
+    EXPECT_EQ(Counted("A").Ticks, 5 + 6);
+    EXPECT_EQ(Counted("B").Ticks, 2 + 1);
 
     Shoot("A");
     Shoot("A");
     Play(1);
-    EXPECT_EQ(Trigger("A").Ticks, 11);
+    EXPECT_EQ(Counted("A").Ticks, 11);
     EXPECT_THAT(TakeErrors(), ElementsAre("Found repeated shoot for observer A"));
 }
 
@@ -119,11 +135,11 @@ TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     Leave();
     EXPECT_FALSE(GameObserversUpdater::IsInitialized());
 
-    const int ticks = Trigger("A").Ticks;
+    const int ticks = Counted("A").Ticks;
     Enter();
-    EXPECT_EQ(Trigger("A").Ticks, ticks);
-    EXPECT_EQ(Trigger("A").Injections, 1);
-    EXPECT_EQ(Trigger("B").Injections, 2);
+    EXPECT_EQ(Counted("A").Ticks, ticks);
+    EXPECT_EQ(Counted("A").Watches, 1);
+    EXPECT_EQ(Counted("B").Watches, 2);
     Listener late;
     FromValue<ObserverTriggerInfo>("test/triggers/A").AddListener(Updater(), &late, &Listener::Slow);
     EXPECT_EQ(late.Heard, "slow A");
@@ -140,7 +156,7 @@ TEST_F(TriggersTest, ANewLocationRearmsPerLevelTriggersAndSkipsTheOldOnesOneTime
     EXPECT_FALSE(Happened("A"));
     EXPECT_TRUE(Happened("B"));
     EXPECT_TRUE(Happened("First"));
-    EXPECT_GT(Trigger("Second").Ticks, 1);
+    EXPECT_GT(Counted("Second").Ticks, 1);
 }
 
 TEST_F(TriggersTest, TheContentCheckRefusesTwoTriggersWithOneId) {

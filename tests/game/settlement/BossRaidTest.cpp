@@ -220,15 +220,15 @@ TEST_F(BossRaidTest, TheLaunchTriggerWaitsForItsRaidsAndBuildingsAndBringsItsBos
     trigger.CompleteRaidsCount = 2;
     trigger.ToBuild = {&Content::Load<GameObserver>("balance/triggers/construction/GateBuilt")};
     TDRaidsProgression& progression = Get<TDRaidsProgression>();
-    trigger.Inject(progression, Get<GameObserversUpdater>());
+    const std::unique_ptr<TriggerWatch> watch = trigger.Watch(Get<Container>());
     const int saved = progression.CompletedRaidsCount;
     progression.CompletedRaidsCount = 3;
-    EXPECT_FALSE(trigger.Tick()) << "two raids won";
+    EXPECT_FALSE(watch->Holds()) << "two raids won";
     progression.CompletedRaidsCount = 4;
-    EXPECT_FALSE(trigger.Tick()) << "three won, and no gate";
+    EXPECT_FALSE(watch->Holds()) << "three won, and no gate";
     BuildGate();
     Play("wait 0.5");
-    EXPECT_TRUE(trigger.Tick());
+    EXPECT_TRUE(watch->Holds());
     progression.CompletedRaidsCount = saved;
 
     const auto& launch = Content::Load<BossRaidConfig>("balance/defence/boss-raids").LaunchData.at(0);

@@ -29,15 +29,23 @@ namespace {
 
 using enum InGameNotificationType;
 
-// Keeps what its clicks did, as a handler with a wait of its own would.
+// Counts its clicks in its scene half, which holds the camera that it was given.
 class ClickCounter : public NotificationClickHandlerSO {
 public:
-    void Inject(CameraController& camera) { Camera = &camera; }
-    void HandleClick(const InGameNotification&, Scope*) override { Clicks += Step; }
+    struct Counter : NotificationClick {
+        Counter(const ClickCounter& asset, CameraController& camera) : Step(asset.Step), Camera(camera) {}
+        void HandleClick(const InGameNotification&, Scope*) override { Clicks += Step; }
+
+        int Step;
+        int Clicks = 0;
+        CameraController& Camera;
+    };
+
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override {
+        return scene.Create<Counter>(*this);
+    }
 
     int Step = 1;
-    int Clicks = 0;
-    CameraController* Camera = nullptr;
 
     DESCRIBE(ClickCounter, (NotificationClickHandlerSO), Step);
 };
@@ -78,21 +86,18 @@ TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
     Play("expect hidden Notifications/notification");
 }
 
-TEST_F(HudTest, EveryClickHasAFreshHandlerWithTheAssetsFieldsAndTheScenesServices) {
+TEST_F(HudTest, AHandlersSceneHalfIsMadeOnceFromTheAssetsFieldsAndTheScenesServices) {
     Global<Content>().AddText("test/counter", "type: ClickCounter\nstep: 2");
     const auto& asset = Content::Load<ClickCounter>("test/counter");
     const auto entry = List().AddNotification(Water);
     auto& factory = Get<NotificationClickHandlerFactory>();
-    auto& first = dynamic_cast<ClickCounter&>(factory.Create(asset));
+    auto& first = dynamic_cast<ClickCounter::Counter&>(factory.For(asset));
     first.HandleClick(*entry, nullptr);
-    auto& second = dynamic_cast<ClickCounter&>(factory.Create(asset));
-    EXPECT_NE(&first, &second);
-    EXPECT_EQ(first.Clicks, 2);
-    EXPECT_EQ(second.Clicks, 0);
-    EXPECT_EQ(asset.Clicks, 0);
-    EXPECT_EQ(second.Step, 2);
-    EXPECT_EQ(second.Camera, &Get<CameraController>());
-    EXPECT_EQ(asset.Camera, nullptr);
+    auto& second = dynamic_cast<ClickCounter::Counter&>(factory.For(asset));
+    second.HandleClick(*entry, nullptr);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(second.Clicks, 4);
+    EXPECT_EQ(&second.Camera, &Get<CameraController>());
 }
 
 TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {

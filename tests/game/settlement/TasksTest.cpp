@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Json.h"
 #include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -108,6 +109,25 @@ TEST_F(TasksTest, EachKindCompletesOnItsOwnStatisticFromWhereItsBlockStarted) {
     // It waited for the second campfire, which the next level was when it was taken in.
     Get<LevelEstates>().Buy(*estate("CAMPFIRE_2"));
     EXPECT_TRUE(runner.IsCompleted(*list[4]));
+}
+
+// The counted kinds share one start value: what the survivors' upgrades wrote as a bare number reads as well.
+TEST_F(TasksTest, ACountedTasksStartValueIsReadInEitherSavedFormAndADamagedOneCountsFromTheStart) {
+    Get<SuppliesStatistic>().Gathered[SupplyType::Wood] = 50;
+    const auto& settings = Settings(R"(
+      - {type: GatheringSuppliesTask, id: wood, counting: WhenActivated, supply: Wood, goal: 100}
+)");
+    const InGameTask& task = *settings.Blocks[0].List[0];
+    const std::pair<std::string_view, int> cases[] = {{R"({"v": 30})", 20}, {"30", 20}, {"[oops", 50}};
+    for (const auto& [text, count] : cases) {
+        InGameTasksRunner& runner = Runner(settings);
+        runner.RestoreBlock(0, {});
+        runner.RestoreProgress(task, text);
+        runner.Initialize();
+        EXPECT_EQ(runner.Counter(task)->Count, count) << text;
+        const Value kept = ParseJson(runner.ProgressText(task).value_or(""), 8);
+        EXPECT_EQ(kept.Find("v") ? kept.Find("v")->AsInteger() : -1, 50 - count) << text;
+    }
 }
 
 TEST_F(TasksTest, AGoWithNothingToPointAtShowsWhereTheEnemiesComeFrom) {

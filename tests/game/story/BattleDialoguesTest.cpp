@@ -8,9 +8,18 @@
 namespace greenhold {
 namespace {
 
+// Says what the test sets it to.
 struct Fixed : Condition {
+    struct Read : ConditionCheck {
+        explicit Read(const Fixed& condition) : Condition(condition) {}
+        bool IsTrue() const override { return Condition.Value; }
+
+        const Fixed& Condition;
+    };
+
+    std::unique_ptr<ConditionCheck> Check(Container&) const override { return std::make_unique<Read>(*this); }
+
     bool Value = true;
-    bool IsTrue() const override { return Value; }
 };
 
 using BattleDialoguesTest = GameTest;
@@ -26,7 +35,9 @@ TEST_F(BattleDialoguesTest, TheFirstUntoldChatWhoseConditionHoldsIsDueAndIsToldO
     Fixed second;
     BattleDialoguesConfig config;
     config.Items = {{&first, &road}, {&second, &tower}};
-    DialogueProgression progression(config, saves);
+    const ConditionsCollection none;
+    ConditionsState conditions(none, Get<Container>());
+    DialogueProgression progression(config, saves, conditions);
 
     EXPECT_EQ(progression.TryFindCurrent(), &road);
     first.Value = false;

@@ -50,15 +50,17 @@ void BattleTutorialsConfig::Validate() const {
 
 SelectHeroTutorial::SelectHeroTutorial(UIFactory& ui, const TutorialsConfig& config,
                                        const BattleTutorialsConfig& battleConfig,
-                                       const BattleLevelsProgression& progression, SquadBuilder& builder)
+                                       const BattleLevelsProgression& progression, SquadBuilder& builder,
+                                       ConditionsState& conditions)
     : _uiFactory(ui),
       _config(config),
       _battleConfig(battleConfig),
       _levelsProgression(progression),
-      _builder(builder) {}
+      _builder(builder),
+      _conditions(conditions) {}
 
 const SelectHeroTutorialItemInfo* SelectHeroTutorial::TryGetTutorialInfo() const {
-    const auto holds = [](const BattleTutorialsConfig::Item& item) { return item.Condition->IsTrue(); };
+    const auto holds = [this](const BattleTutorialsConfig::Item& item) { return _conditions.IsTrue(*item.Condition); };
     const auto found = std::ranges::find_if(_battleConfig.SelectHeroItems, holds);
     return found == _battleConfig.SelectHeroItems.end() ? nullptr : &found->Info;
 }
@@ -263,14 +265,16 @@ bool SelectRewardedItemsTutorialsRunner::IsSquadBuilding() const {
 
 bool SelectRewardedItemsTutorialsRunner::HasActiveTutorial() const {
     if (!IsSquadBuilding()) return false;
-    return std::ranges::any_of(
-        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
+    return std::ranges::any_of(_config.Tutorials, [this](const GameplayRewardedItemTutorialData& each) {
+        return _conditions.IsTrue(*each.StartCondition);
+    });
 }
 
 void SelectRewardedItemsTutorialsRunner::TryStartTutorial() {
     if (_isTutorialActive || !IsSquadBuilding()) return;
-    const auto found = std::ranges::find_if(
-        _config.Tutorials, [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); });
+    const auto found = std::ranges::find_if(_config.Tutorials, [this](const GameplayRewardedItemTutorialData& each) {
+        return _conditions.IsTrue(*each.StartCondition);
+    });
     if (found == _config.Tutorials.end()) return;
     _isTutorialActive = true;
     _tutorial.Activate(found->Item->Id());

@@ -15,6 +15,7 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class Condition;
+class ConditionsState;
 struct TutorialsConfig;
 } // namespace greenhold
 
@@ -70,7 +71,7 @@ public:
     static constexpr float HandMoveSeconds = 0.5f;
 
     SelectHeroTutorial(UIFactory& ui, const TutorialsConfig& config, const BattleTutorialsConfig& battleConfig,
-                       const BattleLevelsProgression& progression, SquadBuilder& builder);
+                       const BattleLevelsProgression& progression, SquadBuilder& builder, ConditionsState& conditions);
 
     bool HasActiveTutorial() const;
     void TryStart();
@@ -98,6 +99,7 @@ private:
     const BattleTutorialsConfig& _battleConfig;
     const BattleLevelsProgression& _levelsProgression;
     SquadBuilder& _builder;
+    ConditionsState& _conditions;
     Ref<SquadBuildingPanel> _panel;
     Ref<Rect> _hand;
     std::optional<HandTarget> _handTarget;
@@ -146,8 +148,9 @@ private:
 class SelectRewardedItemsTutorialsRunner : public Service {
 public:
     SelectRewardedItemsTutorialsRunner(const GameplayRewardedItemsConfig& config,
-                                       const BattleLevelsProgression& progression, SelectRewardedItemTutorial& tutorial)
-        : _config(config), _levelsProgression(progression), _tutorial(tutorial) {}
+                                       const BattleLevelsProgression& progression, SelectRewardedItemTutorial& tutorial,
+                                       ConditionsState& conditions)
+        : _config(config), _levelsProgression(progression), _tutorial(tutorial), _conditions(conditions) {}
     void Inject(GameStatesManager& states) { _statesManager = &states; }
 
     bool HasActiveTutorial() const;
@@ -162,6 +165,7 @@ private:
     GameStatesManager* _statesManager = nullptr;
     const BattleLevelsProgression& _levelsProgression;
     SelectRewardedItemTutorial& _tutorial;
+    ConditionsState& _conditions;
     bool _isTutorialActive = false;
 };
 

@@ -64,17 +64,18 @@ const AdditionalHeroRewardedItemData* AdditionalHeroesDistributor::Find(Addition
     return nullptr;
 }
 
-void BattleRobotActivatedCondition::Inject(ISaveLoad& saves, GameplayRewardedDataHolder& data,
-                                           const BattleLevelsProgression& progression) {
-    _isRobotActive = saves.Load(GolemActiveKey, false, SaveGroup::Pets);
-    _data = &data;
-    _progression = &progression;
-}
+BattleRobotActivatedCondition::Robot::Robot(const BattleRobotActivatedCondition& condition, ISaveLoad& saves,
+                                            const GameplayRewardedDataHolder& data,
+                                            const BattleLevelsProgression& progression)
+    : _robotData(condition._robotData),
+      _isRobotActive(saves.Load(GolemActiveKey, false, SaveGroup::Pets)),
+      _data(data),
+      _progression(progression) {}
 
-bool BattleRobotActivatedCondition::IsTrue() const {
-    if (!_isRobotActive || !_data || !_progression || !_robotData) return false;
-    if (_data->HasItem(_robotData->Id())) return false;
-    return _progression->CompletedLocations() + 1 >= _robotData->AvailableFromLocation;
+bool BattleRobotActivatedCondition::Robot::IsTrue() const {
+    if (!_isRobotActive || !_robotData) return false;
+    if (_data.HasItem(_robotData->Id())) return false;
+    return _progression.CompletedLocations() + 1 >= _robotData->AvailableFromLocation;
 }
 
 } // namespace greenhold::battle

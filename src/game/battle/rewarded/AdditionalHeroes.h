@@ -50,20 +50,28 @@ private:
 };
 
 // True while the settlement's golem works, the battle robot has not been handed over yet, and the player has come as
-// far as the robot's location. Whether the golem works is read once, when a scene gives the condition its services.
+// far as the robot's location. Whether the golem works is read once, as the scene makes the condition's check.
 class BattleRobotActivatedCondition : public Condition {
 public:
     static constexpr std::string_view GolemActiveKey = "golem_active";
 
-    void Inject(ISaveLoad& saves, GameplayRewardedDataHolder& data, const BattleLevelsProgression& progression);
-    // False until a scene has given it what it reads.
-    bool IsTrue() const override;
+    class Robot : public ConditionCheck {
+    public:
+        Robot(const BattleRobotActivatedCondition& condition, ISaveLoad& saves, const GameplayRewardedDataHolder& data,
+              const BattleLevelsProgression& progression);
+        bool IsTrue() const override;
+
+    private:
+        const GameplayRewardedItemData* _robotData;
+        bool _isRobotActive;
+        const GameplayRewardedDataHolder& _data;
+        const BattleLevelsProgression& _progression;
+    };
+
+    std::unique_ptr<ConditionCheck> Check(Container& scene) const override { return scene.Create<Robot>(*this); }
 
 private:
     GameplayRewardedItemData* _robotData = nullptr;
-    bool _isRobotActive = false;
-    const GameplayRewardedDataHolder* _data = nullptr;
-    const BattleLevelsProgression* _progression = nullptr;
 
     DESCRIBE(BattleRobotActivatedCondition, (Condition), _robotData);
 };

@@ -153,8 +153,15 @@ GameplayRewardedDistributor::GameplayRewardedDistributor(const GameplayRewardedI
                                                          GameplayRewardedDataHolder& data, UIFactory& ui,
                                                          const BattleLevelsProgression& progression,
                                                          GameplaySpeedUpMultiplier& speedUp,
-                                                         AdditionalHeroesDistributor& heroes)
-    : _config(config), _data(data), _ui(ui), _progression(progression), _speedUp(speedUp), _heroes(heroes) {}
+                                                         AdditionalHeroesDistributor& heroes,
+                                                         ConditionsState& conditions)
+    : _config(config),
+      _data(data),
+      _ui(ui),
+      _progression(progression),
+      _speedUp(speedUp),
+      _heroes(heroes),
+      _conditions(conditions) {}
 
 void GameplayRewardedDistributor::Inject(GameStatesManager& states, BattleTutorialsManager* tutorials) {
     _states = &states;
@@ -244,7 +251,9 @@ bool GameplayRewardedDistributor::IsButtonActive(const GameplayRewardedItemData&
 }
 
 bool GameplayRewardedDistributor::IsTutorialActiveForItem(const GameplayRewardedItemData& item) const {
-    const auto holds = [](const GameplayRewardedItemTutorialData& each) { return each.StartCondition->IsTrue(); };
+    const auto holds = [this](const GameplayRewardedItemTutorialData& each) {
+        return _conditions.IsTrue(*each.StartCondition);
+    };
     const auto found = std::ranges::find_if(_config.Tutorials, holds);
     return found != _config.Tutorials.end() && found->Item->Id() == item.Id();
 }

@@ -14,6 +14,7 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class Condition;
+class ConditionsState;
 class ISaveLoad;
 } // namespace greenhold
 
@@ -175,7 +176,8 @@ class GameplayRewardedDistributor : public Service, public IInitializable, publi
 public:
     GameplayRewardedDistributor(const GameplayRewardedItemsConfig& config, GameplayRewardedDataHolder& data,
                                 UIFactory& ui, const BattleLevelsProgression& progression,
-                                GameplaySpeedUpMultiplier& speedUp, AdditionalHeroesDistributor& heroes);
+                                GameplaySpeedUpMultiplier& speedUp, AdditionalHeroesDistributor& heroes,
+                                ConditionsState& conditions);
     // The phases and the lessons ask for the helpers themselves.
     void Inject(GameStatesManager& states, BattleTutorialsManager* tutorials);
 
@@ -225,6 +227,7 @@ private:
     const BattleLevelsProgression& _progression;
     GameplaySpeedUpMultiplier& _speedUp;
     AdditionalHeroesDistributor& _heroes;
+    ConditionsState& _conditions;
     GameStatesManager* _states = nullptr;
     BattleTutorialsManager* _tutorials = nullptr;
     std::set<std::string> _activeRewarded;

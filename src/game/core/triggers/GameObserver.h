@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace greenhold {
 
+class Container;
 class GameObserver;
 class GameObserversUpdater;
 
@@ -58,18 +60,27 @@ private:
     std::function<Task<>(const GameObserver&)> _call;
 };
 
+// What a scene makes of an unfired trigger: its check over what the scene has. Made by the trigger's kind from the
+// scene's services, and owned by the settlement's updater. What it subscribes to it subscribes with itself.
+class TriggerWatch : public Scope {
+public:
+    virtual ~TriggerWatch() = default;
+
+    // Whether its condition holds now: true fires it. Asked while it is unfired, at its rate and once as the scene
+    // starts.
+    virtual bool Holds() const = 0;
+};
+
 // A trigger: an asset in "balance/triggers" that describes one condition, which fires once, for good or for the
 // location. Whether it has fired, and who listens, is the scene's: ask its `IObserversState`, or in a settlement its
 // `GameObserversUpdater`, with the trigger as the key.
-// A kind overrides `Tick`, its check, and asks for what it watches in a public `Inject`, which is called only while it
-// is unfired. What it subscribes to it subscribes with the updater, so that it ends with the scene.
 class GameObserver : public Asset {
 public:
     UpdateTime GetUpdateTime() const { return _updateTime; }
 
-    // Whether its condition holds now: true fires it. Asked while it is unfired, at its rate and once as the scene
-    // starts.
-    virtual bool Tick() const = 0;
+    // The scene's check of it, given what it reads by the scene's container: `scene.Create<KindWatch>(*this)`. Made
+    // as the scene starts, for an unfired trigger of the scene.
+    virtual std::unique_ptr<TriggerWatch> Watch(Container& scene) const = 0;
 
     ObserverContext Context = ObserverContext::Shared;
     // Armed again when a location is completed.
@@ -126,10 +137,16 @@ private:
     DESCRIBE(GameObserversList, (Asset), _folder);
 };
 
+// A check that always says the same.
+template <bool Answer>
+struct ConstantWatch : TriggerWatch {
+    bool Holds() const override { return Answer; }
+};
+
 // Fires at its first tick.
 class LocationStartedObserver : public GameObserver {
 public:
-    bool Tick() const override { return true; }
+    std::unique_ptr<TriggerWatch> Watch(Container&) const override { return std::make_unique<ConstantWatch<true>>(); }
 
     DESCRIBE(LocationStartedObserver, (GameObserver));
 };
@@ -137,7 +154,7 @@ public:
 // Watches nothing: the feature that it belongs to fires it, with the updater's `Shoot`.
 class ForcedObserver : public GameObserver {
 public:
-    bool Tick() const override { return false; }
+    std::unique_ptr<TriggerWatch> Watch(Container&) const override { return std::make_unique<ConstantWatch<false>>(); }
 
     DESCRIBE(ForcedObserver, (GameObserver));
 };

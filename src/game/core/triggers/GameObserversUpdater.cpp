@@ -44,7 +44,7 @@ void GameObserversUpdater::Initialize() {
         TriggerState& state = _states[observer];
         if (observer->Intro && Global<StartupOptions>().SkipIntro) HappenedTable.insert(observer->Id);
         state.Happened = HappenedTable.contains(observer->Id);
-        if (!state.Happened) _container.InjectInto(*observer);
+        if (!state.Happened) state.Watch = observer->Watch(_container);
         _active.push_back(observer);
     }
     Global<TriggersState>().IsInitialized = true;
@@ -84,7 +84,8 @@ void GameObserversUpdater::Shoot(const GameObserver& trigger) {
 }
 
 void GameObserversUpdater::Check(const GameObserver& trigger) {
-    if (!IsHappened(trigger) && trigger.Tick()) Shoot(trigger);
+    const TriggerState* state = StateOf(trigger);
+    if (state && !state->Happened && state->Watch && state->Watch->Holds()) Shoot(trigger);
 }
 
 void GameObserversUpdater::UpdateAllObservers() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -74,6 +75,8 @@ private:
     struct TriggerState {
         bool Happened = false;
         std::vector<OrderedListener> Listeners;
+        // Made as the scene starts, for one unfired then.
+        std::unique_ptr<TriggerWatch> Watch;
     };
 
     void Add(const GameObserver& trigger, TriggerListener listener, int order);

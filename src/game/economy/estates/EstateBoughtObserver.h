@@ -5,21 +5,15 @@
 
 namespace greenhold {
 
-class GameState;
-class LevelEstates;
-
 // Fires once an estate is obtained and no shop covers the settlement.
 class EstateBoughtObserver : public GameObserver {
 public:
-    void Inject(GameState& gameState, LevelEstates& levelEstates);
-    bool Tick() const override;
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override;
     const Estate& Target() const { return *_target; }
 
     void Validate() const;
 
 private:
-    Ref<GameState> _gameState;
-    Ref<LevelEstates> _levelEstates;
     Estate* _target = nullptr;
 
     DESCRIBE(EstateBoughtObserver, (GameObserver), _target);

@@ -221,7 +221,7 @@ std::optional<int> CraftWindow::IndexOf(const Estate& estate) const {
     return entry == shown.end() ? std::nullopt : std::optional(static_cast<int>(entry - shown.begin()));
 }
 
-Estate* CraftWindow::ForcedEstate() const {
+const Estate* CraftWindow::ForcedEstate() const {
     const auto* content = Content<CraftWindowContent>();
     return content ? content->MoveForcedTo : nullptr;
 }

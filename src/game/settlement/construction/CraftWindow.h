@@ -27,10 +27,10 @@ struct CraftWindowMemory : Service {
 };
 
 struct CraftWindowContent : WindowContent {
-    explicit CraftWindowContent(Estate* moveForcedTo = nullptr) : MoveForcedTo(moveForcedTo) {}
+    explicit CraftWindowContent(const Estate* moveForcedTo = nullptr) : MoveForcedTo(moveForcedTo) {}
 
     // The menu opens on this estate's entry.
-    Estate* MoveForcedTo;
+    const Estate* MoveForcedTo;
 };
 
 // The build menu: each group's next estate, or its ruin, or its last level; and below them the way out of the location.
@@ -74,7 +74,7 @@ private:
     bool IsRuin(const EstateRecord& record) const;
     int FirstAvailableIndex() const;
     std::optional<int> IndexOf(const Estate& estate) const;
-    Estate* ForcedEstate() const;
+    const Estate* ForcedEstate() const;
 
     Ref<RecyclingList> _scroller;
     Ref<ToggleSlider> _availableFilter;

@@ -23,6 +23,7 @@ private:
     void Install(Container& container) override {
         // Shared with the raids, whose installer comes later.
         container.Bind<Enemies>();
+        container.Bind<EnemyDens>(_insectsDen, _ghoulsDen);
         // Those made at once subscribe to taps, registrations and deaths, and must hear the first enemy.
         container.Bind<TapHitter>().NonLazy();
         container.Bind<HealthBars>(_hpBarPrefab);
@@ -52,8 +53,10 @@ private:
     TemplateOf<HpBar> _hpBarPrefab;
     TemplateOf<DamageView> _damageView;
     TemplateOf<RadiusShape> _radiusShape;
+    Ref<Object> _insectsDen;
+    Ref<Object> _ghoulsDen;
 
-    DESCRIBE(CombatsInstaller, (Installer), _hpBarPrefab, _damageView, _radiusShape);
+    DESCRIBE(CombatsInstaller, (Installer), _hpBarPrefab, _damageView, _radiusShape, _insectsDen, _ghoulsDen);
 };
 
 REGISTER(CombatsInstaller);

@@ -98,6 +98,24 @@ private:
     std::unordered_map<Ref<Destructible>, const EnemyData*> _temp;
 };
 
+// Where the wandering creatures come from, which a task that asks for kills shows while none is about. Named by the
+// combats' installer. Owned by the settlement's context.
+class EnemyDens : public Service {
+public:
+    EnemyDens(Ref<Object> insects, Ref<Object> ghouls) : _insects(std::move(insects)), _ghouls(std::move(ghouls)) {}
+
+    // Null for a kind without a den, or where the scene has none.
+    const Object* Of(EnemyType type) const {
+        const Ref<Object>& den = type == EnemyType::Insect ? _insects : type == EnemyType::Ghoul ? _ghouls : _none;
+        return den ? &*den : nullptr;
+    }
+
+private:
+    Ref<Object> _insects;
+    Ref<Object> _ghouls;
+    Ref<Object> _none;
+};
+
 // A walk over the slots that yields each live target as it reaches it, so deaths during the walk are skipped.
 class Enemies::Alive {
 public:

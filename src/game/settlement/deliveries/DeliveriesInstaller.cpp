@@ -76,10 +76,14 @@ private:
 };
 
 class DeliveryBoxNotificationHandler : public NotificationClickHandlerSO {
-    void HandleClick(const InGameNotification& notification, Scope*) override {
-        if (auto* box = notification.Reason ? notification.Reason->Get<DeliveryBox>() : nullptr)
-            box->PlayBounceAnimation();
-    }
+    struct Bounce : NotificationClick {
+        void HandleClick(const InGameNotification& notification, Scope*) override {
+            if (auto* box = notification.Reason ? notification.Reason->Get<DeliveryBox>() : nullptr)
+                box->PlayBounceAnimation();
+        }
+    };
+
+    std::unique_ptr<NotificationClick> MakeClick(Container&) const override { return std::make_unique<Bounce>(); }
 
     DESCRIBE(DeliveryBoxNotificationHandler, (NotificationClickHandlerSO));
 };

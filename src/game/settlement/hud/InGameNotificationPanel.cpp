@@ -174,7 +174,7 @@ void InGameNotificationPanel::OnItemClicked(InGameNotificationType type) {
     entries.push_back(entry);
 
     if (const NotificationClickHandlerSO* handler = entry->Data.ClickHandler)
-        _handlers->Create(*handler).HandleClick(*entry, this);
+        _handlers->For(*handler).HandleClick(*entry, this);
     if (entry->Reason) _cameraController->LookAt(entry->Reason->Position(), FocusSeconds);
     if (!entry->Data.ClickToRemove) return;
     if (entry->Data.MergeSimilar)

@@ -9,6 +9,7 @@
 #include "game/core/utility/React.h"
 
 namespace greenhold {
+class Container;
 class Feedbacks;
 class Storages;
 } // namespace greenhold
@@ -60,12 +61,19 @@ DESCRIBE_ENUM(InGameNotificationType, Undefined, Scared, Water, ConstructionComp
               RobotHarvester, PetUnlock, InvestCollect, WorkerDied, WaterChestOffer, RadioTower, ZombiesTdRaid,
               InsectsTdRaid, RaidersTdRaid, BossTdRaid, InfinityArenaBossFight);
 
-// What a click on a notification does besides showing its reason. A kind asks for the scene's services in a public
-// `Inject`, which is called before each click. It is an asset, so it keeps nothing of a click and starts no work of
-// its own: that goes into `scene`.
+// What a scene makes of a click handler: it acts on a click with the scene's services. Made by the handler's kind and
+// owned by the scene's `NotificationClickHandlerFactory`. The work of a click goes into `scene`.
+class NotificationClick : public Scope {
+public:
+    virtual ~NotificationClick() = default;
+    virtual void HandleClick(const InGameNotification& notification, Scope* scene) = 0;
+};
+
+// What a click on a notification does besides showing its reason.
 class NotificationClickHandlerSO : public Asset {
 public:
-    virtual void HandleClick(const InGameNotification& notification, Scope* scene) = 0;
+    // The scene's half, given what it reads by the scene's container: `scene.Create<KindClick>(*this)`.
+    virtual std::unique_ptr<NotificationClick> MakeClick(Container& scene) const = 0;
 
 private:
     DESCRIBE(NotificationClickHandlerSO, (Asset));

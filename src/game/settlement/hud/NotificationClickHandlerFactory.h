@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 #include "engine/assets/Asset.h"
 #include "engine/di/Lifecycle.h"
@@ -20,17 +20,17 @@ struct NotificationClickHandlerSettings : Asset {
     DESCRIBE(NotificationClickHandlerSettings, (Asset), NotificationClickHandlers);
 };
 
-// Gives every click a handler of its own: a fresh copy of the handler's asset with the scene's services injected, so
-// that the shared asset is never changed by a click. Owned by the settlement's context, and with it the copies.
+// Makes what the scene does with each click handler, at its first click, and keeps it. Owned by the settlement's
+// context, and with it the handlers' scene halves.
 class NotificationClickHandlerFactory : public Service {
 public:
     explicit NotificationClickHandlerFactory(Container& container) : _container(container) {}
 
-    NotificationClickHandlerSO& Create(const NotificationClickHandlerSO& asset);
+    NotificationClick& For(const NotificationClickHandlerSO& asset);
 
 private:
     Container& _container;
-    std::vector<std::unique_ptr<NotificationClickHandlerSO>> _made;
+    std::unordered_map<const NotificationClickHandlerSO*, std::unique_ptr<NotificationClick>> _made;
 };
 
 } // namespace greenhold::settlement

@@ -1,4 +1,3 @@
-#include "engine/assets/Content.h"
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "game/core/triggers/GameObserver.h"
@@ -17,16 +16,19 @@ namespace {
 // Shows where the notification's reason is.
 class CameraFocusNotificationHandler : public NotificationClickHandlerSO {
 public:
-    void Inject(CameraController& camera) { _camera = &camera; }
-
-    void HandleClick(const InGameNotification& notification, Scope*) override {
-        if (notification.Reason) _camera->LookAt(notification.Reason->Position(), FocusSeconds);
-    }
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override { return scene.Create<Focus>(); }
 
 private:
-    static constexpr float FocusSeconds = 1;
+    struct Focus : NotificationClick {
+        static constexpr float FocusSeconds = 1;
 
-    CameraController* _camera = nullptr;
+        explicit Focus(CameraController& camera) : Camera(camera) {}
+        void HandleClick(const InGameNotification& notification, Scope*) override {
+            if (notification.Reason) Camera.LookAt(notification.Reason->Position(), FocusSeconds);
+        }
+
+        CameraController& Camera;
+    };
 
     DESCRIBE(CameraFocusNotificationHandler, (NotificationClickHandlerSO));
 };
@@ -36,22 +38,8 @@ REGISTER(CameraFocusNotificationHandler);
 // Pays caps for a finished building, by what the first construction at its place cost.
 class CompleteBuildingNotificationHandler : public NotificationClickHandlerSO {
 public:
-    void Inject(ConstructionSite& constructionSite, Storages& storages, Buildings& buildings,
-                IObserversState& triggers) {
-        _triggers = &triggers;
-        _constructionSite = &constructionSite;
-        _storages = &storages;
-        _buildings = &buildings;
-    }
-
-    void HandleClick(const InGameNotification& notification, Scope* scene) override {
-        if (!notification.Reason || !_triggers->IsHappened(*_gameObserver)) return;
-        const int amount = RewardFor(*notification.Reason);
-        if (amount < 1) return;
-        After(scene, PaySeconds,
-              [&caps = (*_storages)[SupplyType::Caps], amount, from = notification.Reason->Position()] {
-                  caps.PutFromSource(Giver(from), amount);
-              });
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override {
+        return scene.Create<Payment>(std::cref(*_gameObserver));
     }
 
     void Validate() const {
@@ -59,9 +47,43 @@ public:
     }
 
 private:
-    static constexpr int CapsPerSupply = 100;
-    // By then the camera has nearly arrived.
-    static constexpr float PaySeconds = 0.9f;
+    struct Payment : NotificationClick {
+        static constexpr int CapsPerSupply = 100;
+        // By then the camera has nearly arrived.
+        static constexpr float PaySeconds = 0.9f;
+
+        Payment(const GameObserver& trigger, ConstructionSite& constructionSite, Storages& storages,
+                Buildings& buildings, IObserversState& triggers)
+            : Trigger(trigger), Site(constructionSite), Stores(storages), Places(buildings), Triggers(triggers) {}
+
+        void HandleClick(const InGameNotification& notification, Scope* scene) override {
+            if (!notification.Reason || !Triggers.IsHappened(Trigger)) return;
+            const int amount = RewardFor(*notification.Reason);
+            if (amount < 1) return;
+            After(scene, PaySeconds,
+                  [&caps = Stores[SupplyType::Caps], amount, from = notification.Reason->Position()] {
+                      caps.PutFromSource(Giver(from), amount);
+                  });
+        }
+
+        int RewardFor(const Object& reason) const {
+            for (const ConstructableEstateRecord* record : Site.FinishedRecords()) {
+                const BuildingPlace* place = Places.GetBuildingPlace(*record->Estate);
+                if (!place || &place->Owner() != &reason) continue;
+                std::int64_t cost = 0;
+                for (const auto& [type, count] : record->Supplies) cost += count;
+                return SaturateToInt(cost * CapsPerSupply);
+            }
+            return 0;
+        }
+
+        // Nothing is paid before it has fired.
+        const GameObserver& Trigger;
+        ConstructionSite& Site;
+        Storages& Stores;
+        Buildings& Places;
+        IObserversState& Triggers;
+    };
 
     struct Giver : ISuppliesAddSource {
         explicit Giver(Vec3 place) : Place(place) {}
@@ -71,23 +93,7 @@ private:
         Vec3 Place;
     };
 
-    int RewardFor(const Object& reason) const {
-        for (const ConstructableEstateRecord* record : _constructionSite->FinishedRecords()) {
-            const BuildingPlace* place = _buildings->GetBuildingPlace(*record->Estate);
-            if (!place || &place->Owner() != &reason) continue;
-            std::int64_t cost = 0;
-            for (const auto& [type, count] : record->Supplies) cost += count;
-            return SaturateToInt(cost * CapsPerSupply);
-        }
-        return 0;
-    }
-
-    // Nothing is paid before it has fired.
     const GameObserver* _gameObserver = nullptr;
-    ConstructionSite* _constructionSite = nullptr;
-    IObserversState* _triggers = nullptr;
-    Storages* _storages = nullptr;
-    Buildings* _buildings = nullptr;
 
     DESCRIBE(CompleteBuildingNotificationHandler, (NotificationClickHandlerSO), _gameObserver);
 };
@@ -96,20 +102,25 @@ REGISTER(CompleteBuildingNotificationHandler);
 
 class ScareClickHandlerNotification : public NotificationClickHandlerSO {
 public:
-    void Inject(ScareHand& hand) { _hand = &hand; }
-
-    void HandleClick(const InGameNotification& notification, Scope*) override {
-        if (notification.Reason) _hand->PointAt(*notification.Reason, _handPrefab, _handOffsetY);
-    }
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override { return scene.Create<Scare>(*this); }
 
     void Validate() const {
         if (!_handPrefab) throw Error("'handPrefab' is missing");
     }
 
 private:
+    struct Scare : NotificationClick {
+        Scare(const ScareClickHandlerNotification& handler, ScareHand& hand) : Handler(handler), Hand(hand) {}
+        void HandleClick(const InGameNotification& notification, Scope*) override {
+            if (notification.Reason) Hand.PointAt(*notification.Reason, Handler._handPrefab, Handler._handOffsetY);
+        }
+
+        const ScareClickHandlerNotification& Handler;
+        ScareHand& Hand;
+    };
+
     TemplateOf<ToWorldAttacher> _handPrefab;
     float _handOffsetY = 1.2f;
-    ScareHand* _hand = nullptr;
 
     DESCRIBE(ScareClickHandlerNotification, (NotificationClickHandlerSO), _handPrefab, _handOffsetY);
 };
@@ -140,10 +151,10 @@ REGISTER(NotificationClickHandlerInstaller);
 
 REGISTER(NotificationClickHandlerSettings);
 
-NotificationClickHandlerSO& NotificationClickHandlerFactory::Create(const NotificationClickHandlerSO& asset) {
-    NotificationClickHandlerSO& handler = *_made.emplace_back(Content::Copy(asset));
-    _container.InjectInto(handler);
-    return handler;
+NotificationClick& NotificationClickHandlerFactory::For(const NotificationClickHandlerSO& asset) {
+    std::unique_ptr<NotificationClick>& made = _made[&asset];
+    if (!made) made = asset.MakeClick(_container);
+    return *made;
 }
 
 } // namespace greenhold::settlement

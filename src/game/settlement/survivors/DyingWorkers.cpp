@@ -41,22 +41,23 @@ class DyingWorkersInstaller : public Installer {
 // A click on a dead worker's notification, which has shown the body, lays it to rest once the camera has left it.
 class BuryDeadWorkerHandler : public NotificationClickHandlerSO {
 public:
-    void Inject(DyingWorkers& dyingWorkers, ObjectDestroyer& destroyer) {
-        _dyingWorkers = &dyingWorkers;
-        _destroyer = &destroyer;
-    }
-
-    void HandleClick(const InGameNotification& notification, Scope*) override {
-        auto& bodies = _dyingWorkers->BodiesToDispose;
-        const auto body = std::ranges::find(bodies, notification.Reason);
-        if (body == bodies.end() || !*body) return;
-        _destroyer->Add(**body);
-        bodies.erase(body);
-    }
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override { return scene.Create<Burial>(); }
 
 private:
-    DyingWorkers* _dyingWorkers = nullptr;
-    ObjectDestroyer* _destroyer = nullptr;
+    struct Burial : NotificationClick {
+        Burial(DyingWorkers& dyingWorkers, ObjectDestroyer& destroyer) : Workers(dyingWorkers), Destroyer(destroyer) {}
+
+        void HandleClick(const InGameNotification& notification, Scope*) override {
+            auto& bodies = Workers.BodiesToDispose;
+            const auto body = std::ranges::find(bodies, notification.Reason);
+            if (body == bodies.end() || !*body) return;
+            Destroyer.Add(**body);
+            bodies.erase(body);
+        }
+
+        DyingWorkers& Workers;
+        ObjectDestroyer& Destroyer;
+    };
 
     DESCRIBE(BuryDeadWorkerHandler, (NotificationClickHandlerSO));
 };

@@ -91,7 +91,7 @@ bool InGameTasksRunner::IsCollected(const InGameTask& task) const {
 
 TaskProgress& InGameTasksRunner::ProgressOf(const InGameTask& task) {
     std::unique_ptr<TaskProgress>& progress = _progress[&task];
-    if (!progress) progress = std::make_unique<TaskProgress>();
+    if (!progress) progress = task.MakeProgress(_container);
     return *progress;
 }
 
@@ -102,12 +102,12 @@ const TaskProgress* InGameTasksRunner::FindProgress(const InGameTask& task) cons
 
 bool InGameTasksRunner::IsCompleted(const InGameTask& task) const {
     const TaskProgress* progress = FindProgress(task);
-    return progress && (progress->IsCompletedCheat || task.IsCompleted(*progress));
+    return progress && (progress->IsCompletedCheat || progress->IsCompleted());
 }
 
 std::optional<TaskCounter> InGameTasksRunner::Counter(const InGameTask& task) const {
     const TaskProgress* progress = FindProgress(task);
-    return progress ? task.Counter(*progress) : std::nullopt;
+    return progress ? progress->Counter() : std::nullopt;
 }
 
 const SuppliesAmountSDictionary& InGameTasksRunner::ActualReward(const InGameTask& task) const {
@@ -125,7 +125,7 @@ void InGameTasksRunner::SetCompletedCheat(const InGameTask& task) {
 }
 
 void InGameTasksRunner::Ping(const InGameTask& task) {
-    if (const TaskProgress* progress = FindProgress(task)) task.Ping(*progress);
+    if (const auto found = _progress.find(&task); found != _progress.end()) found->second->Ping();
 }
 
 void InGameTasksRunner::InitTasks() {
@@ -135,7 +135,6 @@ void InGameTasksRunner::InitTasks() {
     if (!block) return;
     for (InGameTask* task : block->List) {
         if (IsCollected(*task)) continue;
-        _container.InjectInto(*task);
         TaskProgress& progress = ProgressOf(*task);
         progress.CancelWork();
         progress.Changed.Subscribe(&progress, [this, task] { ProgressChanged.Raise(*task); });
@@ -144,7 +143,7 @@ void InGameTasksRunner::InitTasks() {
         const OverrideSettingsClass* entry = found == _overrides.end() ? nullptr : found->second;
         progress.ActualIcon = entry && entry->Icon ? entry->Icon : task->Icon;
         progress.ActualReward = entry ? entry->OverrideReward : task->Reward;
-        task->Init(progress);
+        progress.Init();
         _active.push_back(task);
     }
 }
@@ -163,9 +162,7 @@ void InGameTasksRunner::SetTasksBlock(int index) {
     if (const TasksBlock* block = CurrentBlock()) {
         InitTasks();
         for (const InGameTask* task : block->List) {
-            TaskProgress& progress = ProgressOf(*task);
-            task->FirstTimeActivate(progress);
-            progress.HasStartValue = true;
+            ProgressOf(*task).FirstTimeActivate();
         }
         // Only now that the start values are taken can it be told which tasks are still to be done.
         TrackUncompleted();
@@ -234,13 +231,12 @@ void InGameTasksRunner::RestoreBlock(int index, const std::vector<std::string>& 
 }
 
 void InGameTasksRunner::RestoreProgress(const InGameTask& task, std::string_view text) {
-    TaskProgress& progress = ProgressOf(task);
-    task.Deserialize(progress, text);
+    ProgressOf(task).Deserialize(text);
 }
 
 std::optional<std::string> InGameTasksRunner::ProgressText(const InGameTask& task) const {
     const TaskProgress* progress = FindProgress(task);
-    return progress ? task.Serialize(*progress) : std::nullopt;
+    return progress ? progress->Serialize() : std::nullopt;
 }
 
 LoadingResultType InGameTasksSaveBehaviour::Load() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,16 +41,26 @@ struct TaskCounter {
     int Goal = 0;
 };
 
-// What one run makes of a task: its start value, its watch and the developer's shortcut. Owned by the runner, so the
-// task itself stays a description. Watches subscribe with it, so they end when the task leaves the block.
-struct TaskProgress : Scope {
-    int StartValue = 0;
-    // Whether the start value was taken or read from the saves, so that `Init` does not choose again.
-    bool HasStartValue = false;
-    // Of a task that waits for an event: whether it came.
-    bool IsDone = false;
-    // The estate a build task waits for.
-    const Estate* Watched = nullptr;
+// What one run makes of a task: what it reads of the scene, its start value, its watch and the developer's shortcut.
+// Each kind makes its own from the scene's services, and the runner owns it, so the task itself stays a description.
+// Watches subscribe with it, so they end when the task leaves the block.
+class TaskProgress : public Scope {
+public:
+    virtual ~TaskProgress() = default;
+
+    // When its block is set, not when a saved block is resumed: the place to take a start value.
+    virtual void FirstTimeActivate() {}
+    // Each time the runner takes it in.
+    virtual void Init() {}
+    virtual bool IsCompleted() const = 0;
+    // Of a kind with a visible counter.
+    virtual std::optional<TaskCounter> Counter() const { return std::nullopt; }
+    // Leads the player to where the task is done; does nothing when there is nothing to show.
+    virtual void Ping() = 0;
+    // The progress to keep, written whenever it changes; nothing for a kind that keeps none.
+    virtual std::optional<std::string> Serialize() const { return std::nullopt; }
+    virtual void Deserialize(std::string_view) {}
+
     bool IsCompletedCheat = false;
     SuppliesAmountSDictionary ActualReward;
     // Raised by a watch whose finding is kept, so that it is written at once.
@@ -57,8 +68,7 @@ struct TaskProgress : Scope {
     Sprite* ActualIcon = nullptr;
 };
 
-// One goal of a block: a description whose run lives in the runner's `TaskProgress`. A kind asks for what it reads
-// through a public `Inject`, which the runner's container calls before the task is taken in.
+// One goal of a block: a description whose run is the `TaskProgress` that its kind makes for the runner.
 class InGameTask : public Asset {
 public:
     // The task's name in the saves: unique across the blocks of one settings asset.
@@ -68,18 +78,8 @@ public:
     TextKey Label;
     SuppliesAmountSDictionary Reward;
 
-    // When its block is set, not when a saved block is resumed: the place to take a start value.
-    virtual void FirstTimeActivate(TaskProgress&) const {}
-    // Each time the runner takes it in.
-    virtual void Init(TaskProgress&) const {}
-    virtual bool IsCompleted(const TaskProgress& progress) const = 0;
-    // Of a kind with a visible counter.
-    virtual std::optional<TaskCounter> Counter(const TaskProgress&) const { return std::nullopt; }
-    // Leads the player to where the task is done; does nothing when there is nothing to show.
-    virtual void Ping(const TaskProgress& progress) const = 0;
-    // The progress to keep, written whenever it changes; nothing for a kind that keeps none.
-    virtual std::optional<std::string> Serialize(const TaskProgress&) const { return std::nullopt; }
-    virtual void Deserialize(TaskProgress&, std::string_view) const {}
+    // The scene's half of the task, given what it reads by the scene's container: `scene.Create<KindProgress>(*this)`.
+    virtual std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const = 0;
 
     // The name in analytics: its file's, or for one made in place its `Id`.
     std::string AnalyticsName() const;

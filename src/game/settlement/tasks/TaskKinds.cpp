@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/async/Waits.h"
+#include "engine/di/Container.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -59,23 +60,6 @@ std::optional<int> ReadStartValue(std::string_view text) {
     return std::nullopt;
 }
 
-void TakeStartValue(TaskProgress& progress, CountingBehaviour counting, int value) {
-    if (counting == CountingBehaviour::WhenActivated) progress.StartValue = value;
-}
-
-std::optional<std::string> KeptStartValue(const TaskProgress& progress, CountingBehaviour counting) {
-    if (counting != CountingBehaviour::WhenActivated) return std::nullopt;
-    return StartValueText(progress.StartValue);
-}
-
-void RestoreStartValue(TaskProgress& progress, CountingBehaviour counting, std::string_view text) {
-    if (counting != CountingBehaviour::WhenActivated) return;
-    if (const auto value = ReadStartValue(text)) {
-        progress.StartValue = *value;
-        progress.HasStartValue = true;
-    }
-}
-
 } // namespace
 
 REGISTER(GatheringSuppliesTask);
@@ -119,8 +103,7 @@ void TaskGuide::ShowInBuildMenu(const Estate& estate, bool withHand) {
 }
 
 Task<> TaskGuide::RunBuildMenu(const Estate* estate, bool withHand, Scope* scope) {
-    const WindowOperation opening =
-        _windows.Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(const_cast<Estate*>(estate)));
+    const WindowOperation opening = _windows.Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(estate));
     if (!withHand) co_return;
     co_await opening.WaitForFullOpened();
     co_await Delay(HandDelay);
@@ -176,48 +159,62 @@ Task<> TaskGuide::HideAtNextTouch(Scope*) {
     if (std::exchange(_isPointing, false)) _hand.HideHand();
 }
 
-void GatheringSuppliesTask::Inject(SuppliesStatistic& statistic, SuppliesSources& sources, TaskGuide& guide) {
-    _statistic = &statistic;
-    _sources = &sources;
-    _guide = &guide;
+void CountedTaskProgress::FirstTimeActivate() {
+    if (_task.Counting == CountingBehaviour::WhenActivated) _startValue = Count();
 }
 
-void GatheringSuppliesTask::FirstTimeActivate(TaskProgress& progress) const {
-    TakeStartValue(progress, Counting, _statistic->GatheredOf(Supply));
+std::optional<std::string> CountedTaskProgress::Serialize() const {
+    if (_task.Counting != CountingBehaviour::WhenActivated) return std::nullopt;
+    return StartValueText(_startValue);
 }
 
-std::optional<TaskCounter> GatheringSuppliesTask::Counter(const TaskProgress& progress) const {
-    return TaskCounter{_statistic->GatheredOf(Supply) - progress.StartValue, Goal};
+void CountedTaskProgress::Deserialize(std::string_view text) {
+    if (_task.Counting != CountingBehaviour::WhenActivated) return;
+    if (const auto value = ReadStartValue(text)) _startValue = *value;
 }
 
-void GatheringSuppliesTask::Ping(const TaskProgress&) const {
-    const auto sources = _sources->FindClosestSource(_guide->Camera().GetWorldPointUnderCenter(), Supply);
-    if (sources.empty() || !sources.front()->Transform()) return;
-    _guide->LookAt(sources.front()->Transform()->Position());
-}
+namespace {
 
-std::optional<std::string> GatheringSuppliesTask::Serialize(const TaskProgress& progress) const {
-    return KeptStartValue(progress, Counting);
-}
+class GatheringSuppliesProgress : public CountedTaskProgress {
+public:
+    GatheringSuppliesProgress(const GatheringSuppliesTask& task, SuppliesStatistic& statistic, SuppliesSources& sources,
+                              TaskGuide& guide)
+        : CountedTaskProgress(task), _task(task), _statistic(statistic), _sources(sources), _guide(guide) {}
 
-void GatheringSuppliesTask::Deserialize(TaskProgress& progress, std::string_view text) const {
-    RestoreStartValue(progress, Counting, text);
-}
+    void Ping() override {
+        const auto sources = _sources.FindClosestSource(_guide.Camera().GetWorldPointUnderCenter(), _task.Supply);
+        if (sources.empty() || !sources.front()->Transform()) return;
+        _guide.LookAt(sources.front()->Transform()->Position());
+    }
 
-void GetWorkersTask::Inject(LocationSurvivors& survivors, TaskGuide& guide) {
-    _survivors = &survivors;
-    _guide = &guide;
-}
+private:
+    int Count() const override { return _statistic.GatheredOf(_task.Supply); }
 
-std::optional<TaskCounter> GetWorkersTask::Counter(const TaskProgress&) const {
-    int workers = 0;
-    for (const Survivor* survivor : _survivors->All)
-        if (survivor->Data.IsCommonWorker) ++workers;
-    return TaskCounter{workers, TargetCount};
-}
+    const GatheringSuppliesTask& _task;
+    SuppliesStatistic& _statistic;
+    SuppliesSources& _sources;
+    TaskGuide& _guide;
+};
 
-void GetWorkersTask::Ping(const TaskProgress&) const {
-    LevelEstates& estates = _guide->Estates();
+class GetWorkersProgress : public CountedTaskProgress {
+public:
+    GetWorkersProgress(const GetWorkersTask& task, LocationSurvivors& survivors, TaskGuide& guide)
+        : CountedTaskProgress(task), _survivors(survivors), _guide(guide) {}
+
+    void Ping() override;
+
+private:
+    int Count() const override {
+        return static_cast<int>(std::ranges::count_if(
+            _survivors.All, [](const Survivor* survivor) { return survivor->Data.IsCommonWorker; }));
+    }
+
+    LocationSurvivors& _survivors;
+    TaskGuide& _guide;
+};
+
+void GetWorkersProgress::Ping() {
+    LevelEstates& estates = _guide.Estates();
     if (Global<World>().ActiveScene().Name() == SceneNames::Main) {
         using enum EstateGroup;
         EstateGroup chosen = HOUSE_4;
@@ -228,46 +225,53 @@ void GetWorkersTask::Ping(const TaskProgress&) const {
                 break;
             }
         }
-        if (estates.IsGroupExist(chosen)) _guide->ShowInBuildMenu(*estates.GetLeadRecord(chosen).Estate, true);
+        if (estates.IsGroupExist(chosen)) _guide.ShowInBuildMenu(*estates.GetLeadRecord(chosen).Estate, true);
         return;
     }
     if (!estates.IsGroupExist(EstateGroup::RADIO_TOWER)) return;
     if (const EstateRecord* built = estates.GetCurrentBuiltRecord(EstateGroup::RADIO_TOWER)) {
-        if (BuildingPlace* place = _guide->Places().GetBuildingPlace(*built->Estate)) {
-            _guide->LookAt(place->Owner().Position());
-            _guide->PointAt(place->Owner());
+        if (BuildingPlace* place = _guide.Places().GetBuildingPlace(*built->Estate)) {
+            _guide.LookAt(place->Owner().Position());
+            _guide.PointAt(place->Owner());
         }
         return;
     }
-    _guide->ShowInBuildMenu(*estates.GetLeadRecord(EstateGroup::RADIO_TOWER).Estate, true);
+    _guide.ShowInBuildMenu(*estates.GetLeadRecord(EstateGroup::RADIO_TOWER).Estate, true);
 }
 
-void KillEnemyTask::Inject(CombatStatistic& statistic, Enemies& enemies, TaskGuide& guide) {
-    _statistic = &statistic;
-    _enemies = &enemies;
-    _guide = &guide;
-}
+class KillEnemyProgress : public CountedTaskProgress {
+public:
+    KillEnemyProgress(const KillEnemyTask& task, CombatStatistic& statistic, Enemies& enemies, EnemyDens& dens,
+                      TaskGuide& guide)
+        : CountedTaskProgress(task),
+          _task(task),
+          _statistic(statistic),
+          _enemies(enemies),
+          _dens(dens),
+          _guide(guide) {}
 
-int KillEnemyTask::Kills() const {
-    return ByTap ? _statistic->KilledByTapOf(Enemy) : _statistic->KilledBySurvivorsOf(Enemy);
-}
+    void Ping() override;
 
-void KillEnemyTask::FirstTimeActivate(TaskProgress& progress) const {
-    TakeStartValue(progress, Counting, Kills());
-}
+private:
+    int Count() const override {
+        return _task.ByTap ? _statistic.KilledByTapOf(_task.Enemy) : _statistic.KilledBySurvivorsOf(_task.Enemy);
+    }
 
-std::optional<TaskCounter> KillEnemyTask::Counter(const TaskProgress& progress) const {
-    return TaskCounter{Kills() - progress.StartValue, Goal};
-}
+    const KillEnemyTask& _task;
+    CombatStatistic& _statistic;
+    Enemies& _enemies;
+    EnemyDens& _dens;
+    TaskGuide& _guide;
+};
 
-void KillEnemyTask::Ping(const TaskProgress&) const {
+void KillEnemyProgress::Ping() {
     const Vec2 screen = Global<Screen>().Size;
-    const Vec3 centre = _guide->Camera().ConvertScreenToWorldPosition(
+    const Vec3 centre = _guide.Camera().ConvertScreenToWorldPosition(
         {static_cast<float>(static_cast<int>(screen.x) / 2), static_cast<float>(static_cast<int>(screen.y) / 2)});
     Destructible* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (Destructible* enemy : _enemies->GetEnemies()) {
-        if (_enemies->GetTempData(*enemy).EnemyType != Enemy || !enemy->Transform) continue;
+    for (Destructible* enemy : _enemies.GetEnemies()) {
+        if (_enemies.GetTempData(*enemy).EnemyType != _task.Enemy || !enemy->Transform) continue;
         const float distance = Distance(enemy->Transform->Position(), centre);
         if (distance < nearestDistance) {
             nearest = enemy;
@@ -276,163 +280,204 @@ void KillEnemyTask::Ping(const TaskProgress&) const {
     }
     if (!nearest) {
         // None about: the camera goes to where they come from.
-        const char* den = Enemy == EnemyType::Insect  ? "env_SpiderRoach_Nest_SPAWN_Point"
-                          : Enemy == EnemyType::Ghoul ? "env_Ghoul_Cave_SPAWN_Point"
-                                                      : nullptr;
-        if (const Object* found = den ? Global<World>().FindObject(den) : nullptr) _guide->LookAt(found->Position());
+        if (const Object* den = _dens.Of(_task.Enemy)) _guide.LookAt(den->Position());
         return;
     }
-    _guide->LookAt(nearest->Transform->Position());
-    _guide->TrackInWorld(*nearest->Transform);
+    _guide.LookAt(nearest->Transform->Position());
+    _guide.TrackInWorld(*nearest->Transform);
     // The first hit is what the hand asked for.
-    nearest->Hitted.Subscribe(_guide, [guide = _guide, once = std::make_shared<bool>(false)] {
+    nearest->Hitted.Subscribe(&_guide, [guide = &_guide, once = std::make_shared<bool>(false)] {
         if (std::exchange(*once, true)) return;
         guide->HideHand();
     });
 }
 
-std::optional<std::string> KillEnemyTask::Serialize(const TaskProgress& progress) const {
-    return KeptStartValue(progress, Counting);
-}
+class SurvivorUpgradeProgress : public CountedTaskProgress {
+public:
+    SurvivorUpgradeProgress(const SurvivorUpgradeTask& task, SurvivorsUpgrades& upgrades, TaskGuide& guide)
+        : CountedTaskProgress(task), _upgrades(upgrades), _guide(guide) {}
 
-void KillEnemyTask::Deserialize(TaskProgress& progress, std::string_view text) const {
-    RestoreStartValue(progress, Counting, text);
-}
+    void Ping() override { _guide.ShowSurvivorUpgrade(); }
 
-void SurvivorUpgradeTask::Inject(SurvivorsUpgrades& upgrades, TaskGuide& guide) {
-    _upgrades = &upgrades;
-    _guide = &guide;
-}
+private:
+    int Count() const override { return _upgrades.GetSumOfAllUpgradeLevels(); }
 
-void SurvivorUpgradeTask::FirstTimeActivate(TaskProgress& progress) const {
-    TakeStartValue(progress, Counting, _upgrades->GetSumOfAllUpgradeLevels());
-}
+    SurvivorsUpgrades& _upgrades;
+    TaskGuide& _guide;
+};
 
-std::optional<TaskCounter> SurvivorUpgradeTask::Counter(const TaskProgress& progress) const {
-    return TaskCounter{_upgrades->GetSumOfAllUpgradeLevels() - progress.StartValue, Goal};
-}
+class UpgradeAnyEstateProgress : public TaskProgress {
+public:
+    UpgradeAnyEstateProgress(const UpgradeAnyEstate& task, TaskGuide& guide) : _task(task), _guide(guide) {}
 
-void SurvivorUpgradeTask::Ping(const TaskProgress&) const {
-    _guide->ShowSurvivorUpgrade();
-}
-
-std::optional<std::string> SurvivorUpgradeTask::Serialize(const TaskProgress& progress) const {
-    if (Counting != CountingBehaviour::WhenActivated) return std::nullopt;
-    return std::to_string(progress.StartValue);
-}
-
-void SurvivorUpgradeTask::Deserialize(TaskProgress& progress, std::string_view text) const {
-    RestoreStartValue(progress, Counting, text);
-}
-
-void UpgradeAnyEstate::Init(TaskProgress& progress) const {
-    if (progress.IsDone) return;
-    _guide->Estates().GroupUpgraded.Subscribe(&progress, [this, &progress](EstateGroup group, int) {
-        if (progress.IsDone || std::ranges::find(Groups, group) == Groups.end()) return;
-        progress.IsDone = true;
-        progress.Changed.Raise();
-    });
-}
-
-void UpgradeAnyEstate::Ping(const TaskProgress&) const {
-    if (Groups.empty() || !_guide->IsSiteIdle() || !_guide->Estates().IsGroupExist(Groups.front())) return;
-    _guide->ShowInBuildMenu(*_guide->Estates().GetLeadRecord(Groups.front()).Estate, false);
-}
-
-std::optional<std::string> UpgradeAnyEstate::Serialize(const TaskProgress& progress) const {
-    if (!progress.IsDone) return std::nullopt;
-    Value map = Value::Map();
-    map.Set("done", true);
-    return ToJson(map);
-}
-
-void UpgradeAnyEstate::Deserialize(TaskProgress& progress, std::string_view text) const {
-    try {
-        const Value value = ParseJson(text, 8);
-        const Value* done = value.Find("done");
-        progress.IsDone = done && done->AsBool();
-    } catch (const DataError& error) {
-        Log::Warning("A task's saved progress '{}' is unreadable: {}", text, error.what());
+    void Init() override {
+        if (_isDone) return;
+        _guide.Estates().GroupUpgraded.Subscribe(this, [this](EstateGroup group, int) {
+            if (_isDone || std::ranges::find(_task.Groups, group) == _task.Groups.end()) return;
+            _isDone = true;
+            Changed.Raise();
+        });
     }
-}
+    bool IsCompleted() const override { return _isDone; }
 
-void UpgradeEstateTask::Init(TaskProgress& progress) const {
-    if (progress.Watched) return;
-    LevelEstates& estates = _guide->Estates();
-    progress.Watched = IsUpgradeNextLevel && estates.IsGroupExist(Target->Group())
-                           ? estates.GetLeadRecord(Target->Group()).Estate
-                           : Target;
-    if (IsUpgradeNextLevel) progress.Changed.Raise();
-}
-
-bool UpgradeEstateTask::IsCompleted(const TaskProgress& progress) const {
-    return progress.Watched && _guide->Estates().IsObtained(*progress.Watched);
-}
-
-void UpgradeEstateTask::Ping(const TaskProgress& progress) const {
-    if (progress.Watched) _guide->ShowInBuildMenu(*progress.Watched, true);
-}
-
-std::optional<std::string> UpgradeEstateTask::Serialize(const TaskProgress& progress) const {
-    if (!IsUpgradeNextLevel || !progress.Watched) return std::nullopt;
-    Value map = Value::Map();
-    map.Set("estate", progress.Watched->Name());
-    return ToJson(map);
-}
-
-void UpgradeEstateTask::Deserialize(TaskProgress& progress, std::string_view text) const {
-    if (!IsUpgradeNextLevel) return;
-    try {
-        const Value value = ParseJson(text, 8);
-        const Value* name = value.Find("estate");
-        const EstateRecord* record = name ? _guide->Estates().GetRecord(name->AsText()) : nullptr;
-        if (record) progress.Watched = record->Estate;
-    } catch (const DataError& error) {
-        Log::Warning("A task's saved progress '{}' is unreadable: {}", text, error.what());
+    void Ping() override {
+        const std::vector<EstateGroup>& groups = _task.Groups;
+        if (groups.empty() || !_guide.IsSiteIdle() || !_guide.Estates().IsGroupExist(groups.front())) return;
+        _guide.ShowInBuildMenu(*_guide.Estates().GetLeadRecord(groups.front()).Estate, false);
     }
-}
 
-void DefendRaidTask::Inject(CombatStatistic& statistic, TowerDefenceRunner& raids, TaskGuide& guide) {
-    _statistic = &statistic;
-    _raids = &raids;
-    _guide = &guide;
-}
+    std::optional<std::string> Serialize() const override {
+        if (!_isDone) return std::nullopt;
+        Value map = Value::Map();
+        map.Set("done", true);
+        return ToJson(map);
+    }
 
-std::optional<TaskCounter> DefendRaidTask::Counter(const TaskProgress&) const {
-    return TaskCounter{_statistic->SuccessDefendRaidCount, Goal};
-}
+    void Deserialize(std::string_view text) override {
+        try {
+            const Value value = ParseJson(text, 8);
+            const Value* done = value.Find("done");
+            _isDone = done && done->AsBool();
+        } catch (const DataError& error) {
+            Log::Warning("A task's saved progress '{}' is unreadable: {}", text, error.what());
+        }
+    }
 
-void DefendRaidTask::Ping(const TaskProgress&) const {
-    for (const Ref<TDWay>& way : _raids->Ways())
-        if (way && way->Index == 0) return _guide->LookAt(way->CameraPosition());
-}
+private:
+    const UpgradeAnyEstate& _task;
+    TaskGuide& _guide;
+    bool _isDone = false;
+};
 
-void ClearStageTask::Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide,
-                            MapLevelsRoad* road) {
-    _progression = &progression;
-    _windows = &windows;
-    _guide = &guide;
-    _road = road;
-}
+class UpgradeEstateProgress : public TaskProgress {
+public:
+    UpgradeEstateProgress(const UpgradeEstateTask& task, LevelEstates& estates, TaskGuide& guide)
+        : _task(task), _estates(estates), _guide(guide) {}
 
-std::optional<TaskCounter> ClearStageTask::Counter(const TaskProgress&) const {
-    return TaskCounter{_progression->CurrentLevelIndex(), Goal};
-}
+    void Init() override {
+        if (_watched) return;
+        const EstateGroup group = _task.Target->Group();
+        _watched = _task.IsUpgradeNextLevel && _estates.IsGroupExist(group) ? _estates.GetLeadRecord(group).Estate
+                                                                            : _task.Target;
+        if (_task.IsUpgradeNextLevel) Changed.Raise();
+    }
+    bool IsCompleted() const override { return _watched && _estates.IsObtained(*_watched); }
 
-void ClearStageTask::Ping(const TaskProgress&) const {
+    void Ping() override {
+        if (_watched) _guide.ShowInBuildMenu(*_watched, true);
+    }
+
+    std::optional<std::string> Serialize() const override {
+        if (!_task.IsUpgradeNextLevel || !_watched) return std::nullopt;
+        Value map = Value::Map();
+        map.Set("estate", _watched->Name());
+        return ToJson(map);
+    }
+
+    void Deserialize(std::string_view text) override {
+        if (!_task.IsUpgradeNextLevel) return;
+        try {
+            const Value value = ParseJson(text, 8);
+            const Value* name = value.Find("estate");
+            const EstateRecord* record = name ? _estates.GetRecord(name->AsText()) : nullptr;
+            if (record) _watched = record->Estate;
+        } catch (const DataError& error) {
+            Log::Warning("A task's saved progress '{}' is unreadable: {}", text, error.what());
+        }
+    }
+
+private:
+    const UpgradeEstateTask& _task;
+    LevelEstates& _estates;
+    TaskGuide& _guide;
+    // The estate that it waits for.
+    const Estate* _watched = nullptr;
+};
+
+class DefendRaidProgress : public CountedTaskProgress {
+public:
+    DefendRaidProgress(const DefendRaidTask& task, CombatStatistic& statistic, TowerDefenceRunner& raids,
+                       TaskGuide& guide)
+        : CountedTaskProgress(task), _statistic(statistic), _raids(raids), _guide(guide) {}
+
+    void Ping() override {
+        for (const Ref<TDWay>& way : _raids.Ways())
+            if (way && way->Index == 0) return _guide.LookAt(way->CameraPosition());
+    }
+
+private:
+    int Count() const override { return _statistic.SuccessDefendRaidCount; }
+
+    CombatStatistic& _statistic;
+    TowerDefenceRunner& _raids;
+    TaskGuide& _guide;
+};
+
+class ClearStageProgress : public CountedTaskProgress {
+public:
+    ClearStageProgress(const ClearStageTask& task, BattleLevelsProgression& progression, WindowsManager& windows,
+                       TaskGuide& guide, MapLevelsRoad* road)
+        : CountedTaskProgress(task), _progression(progression), _windows(windows), _guide(guide), _road(road) {}
+
+    void Ping() override;
+
+private:
+    int Count() const override { return _progression.CurrentLevelIndex(); }
+
+    BattleLevelsProgression& _progression;
+    WindowsManager& _windows;
+    TaskGuide& _guide;
+    MapLevelsRoad* _road;
+};
+
+void ClearStageProgress::Ping() {
     // The next battle starts on the road: at the shelter the first time, else at the level to play.
     if (_road && _road->StepsCount() > 0) {
         if (GameObjectClickHandler* shelter = _road->Shelter()) {
             _road->MoveToShelter();
-            _guide->PointAt(shelter->Owner());
+            _guide.PointAt(shelter->Owner());
         } else {
             _road->MoveCameraToCurrentLevel();
-            _guide->PointAt(_road->GetCurrentCell());
+            _guide.PointAt(_road->GetCurrentCell());
         }
         return;
     }
-    auto& panel = dynamic_cast<MainPanel&>(_windows->GetWindow(WindowKey::MainPanel));
-    _guide->PointAtButton(panel.BattleMapButton());
+    auto& panel = dynamic_cast<MainPanel&>(_windows.GetWindow(WindowKey::MainPanel));
+    _guide.PointAtButton(panel.BattleMapButton());
+}
+
+} // namespace
+
+std::unique_ptr<TaskProgress> GatheringSuppliesTask::MakeProgress(Container& scene) const {
+    return scene.Create<GatheringSuppliesProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> GetWorkersTask::MakeProgress(Container& scene) const {
+    return scene.Create<GetWorkersProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> KillEnemyTask::MakeProgress(Container& scene) const {
+    return scene.Create<KillEnemyProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> SurvivorUpgradeTask::MakeProgress(Container& scene) const {
+    return scene.Create<SurvivorUpgradeProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> UpgradeAnyEstate::MakeProgress(Container& scene) const {
+    return scene.Create<UpgradeAnyEstateProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> UpgradeEstateTask::MakeProgress(Container& scene) const {
+    return scene.Create<UpgradeEstateProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> DefendRaidTask::MakeProgress(Container& scene) const {
+    return scene.Create<DefendRaidProgress>(*this);
+}
+
+std::unique_ptr<TaskProgress> ClearStageTask::MakeProgress(Container& scene) const {
+    return scene.Create<ClearStageProgress>(*this);
 }
 
 } // namespace greenhold::settlement

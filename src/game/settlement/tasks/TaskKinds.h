@@ -69,106 +69,79 @@ private:
     bool _isPointing = false;
 };
 
-class GatheringSuppliesTask : public InGameTask {
+// A task done once a statistic has grown by `Goal`: from when its block was set with `WhenActivated`, else from the
+// start. A kind says what it counts in its progress's `Count`.
+class CountedTask : public InGameTask {
 public:
-    void Inject(SuppliesStatistic& statistic, SuppliesSources& sources, TaskGuide& guide);
-
-    void FirstTimeActivate(TaskProgress& progress) const override;
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-    std::optional<std::string> Serialize(const TaskProgress& progress) const override;
-    void Deserialize(TaskProgress& progress, std::string_view text) const override;
-
-    SupplyType Supply = SupplyType::Wood;
     int Goal = 1;
 
-private:
-    SuppliesStatistic* _statistic = nullptr;
-    SuppliesSources* _sources = nullptr;
-    TaskGuide* _guide = nullptr;
-
-    DESCRIBE(GatheringSuppliesTask, (InGameTask), Supply, Goal);
+    DESCRIBE(CountedTask, (InGameTask), Goal);
 };
 
-class GetWorkersTask : public InGameTask {
+// The run of a counted task, which keeps its start value.
+class CountedTaskProgress : public TaskProgress {
 public:
-    void Inject(LocationSurvivors& survivors, TaskGuide& guide);
+    explicit CountedTaskProgress(const CountedTask& task) : _task(task) {}
 
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= TargetCount; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
+    void FirstTimeActivate() override;
+    bool IsCompleted() const override { return Counter()->Count >= _task.Goal; }
+    std::optional<TaskCounter> Counter() const override { return TaskCounter{Count() - _startValue, _task.Goal}; }
+    std::optional<std::string> Serialize() const override;
+    void Deserialize(std::string_view text) override;
 
-    int TargetCount = 1;
+protected:
+    // The statistic's total now.
+    virtual int Count() const = 0;
 
 private:
-    LocationSurvivors* _survivors = nullptr;
-    TaskGuide* _guide = nullptr;
-
-    DESCRIBE(GetWorkersTask, (InGameTask), TargetCount);
+    const CountedTask& _task;
+    int _startValue = 0;
 };
 
-class KillEnemyTask : public InGameTask {
-public:
-    void Inject(CombatStatistic& statistic, Enemies& enemies, TaskGuide& guide);
+// Each kind's progress, which reads the scene, is beside it in TaskKinds.cpp.
 
-    void FirstTimeActivate(TaskProgress& progress) const override;
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-    std::optional<std::string> Serialize(const TaskProgress& progress) const override;
-    void Deserialize(TaskProgress& progress, std::string_view text) const override;
+class GatheringSuppliesTask : public CountedTask {
+public:
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
+
+    SupplyType Supply = SupplyType::Wood;
+
+    DESCRIBE(GatheringSuppliesTask, (CountedTask), Supply);
+};
+
+// Counts the common workers of the location.
+class GetWorkersTask : public CountedTask {
+public:
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
+
+    DESCRIBE(GetWorkersTask, (CountedTask));
+};
+
+class KillEnemyTask : public CountedTask {
+public:
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
     EnemyType Enemy = EnemyType::Insect;
     // Only kills by the player's taps count.
     bool ByTap = false;
-    int Goal = 1;
 
-private:
-    int Kills() const;
-
-    CombatStatistic* _statistic = nullptr;
-    Enemies* _enemies = nullptr;
-    TaskGuide* _guide = nullptr;
-
-    DESCRIBE(KillEnemyTask, (InGameTask), Enemy, ByTap, Goal);
+    DESCRIBE(KillEnemyTask, (CountedTask), Enemy, ByTap);
 };
 
-class SurvivorUpgradeTask : public InGameTask {
+// Counts the levels of all survivor upgrades.
+class SurvivorUpgradeTask : public CountedTask {
 public:
-    void Inject(SurvivorsUpgrades& upgrades, TaskGuide& guide);
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
-    void FirstTimeActivate(TaskProgress& progress) const override;
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-    std::optional<std::string> Serialize(const TaskProgress& progress) const override;
-    void Deserialize(TaskProgress& progress, std::string_view text) const override;
-
-    int Goal = 1;
-
-private:
-    SurvivorsUpgrades* _upgrades = nullptr;
-    TaskGuide* _guide = nullptr;
-
-    DESCRIBE(SurvivorUpgradeTask, (InGameTask), Goal);
+    DESCRIBE(SurvivorUpgradeTask, (CountedTask));
 };
 
 // Done at the next upgrade of any of its groups after it was taken in. That it was done is kept.
 class UpgradeAnyEstate : public InGameTask {
 public:
-    void Inject(TaskGuide& guide) { _guide = &guide; }
-
-    void Init(TaskProgress& progress) const override;
-    bool IsCompleted(const TaskProgress& progress) const override { return progress.IsDone; }
-    void Ping(const TaskProgress& progress) const override;
-    std::optional<std::string> Serialize(const TaskProgress& progress) const override;
-    void Deserialize(TaskProgress& progress, std::string_view text) const override;
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
     std::vector<EstateGroup> Groups;
-
-private:
-    TaskGuide* _guide = nullptr;
 
     DESCRIBE(UpgradeAnyEstate, (InGameTask), Groups);
 };
@@ -177,60 +150,28 @@ private:
 // task was first taken in, which is kept.
 class UpgradeEstateTask : public InGameTask {
 public:
-    void Inject(TaskGuide& guide) { _guide = &guide; }
-
-    void Init(TaskProgress& progress) const override;
-    bool IsCompleted(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-    std::optional<std::string> Serialize(const TaskProgress& progress) const override;
-    void Deserialize(TaskProgress& progress, std::string_view text) const override;
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
     Estate* Target = nullptr;
     bool IsUpgradeNextLevel = false;
-
-private:
-    TaskGuide* _guide = nullptr;
 
     DESCRIBE(UpgradeEstateTask, (InGameTask), Target, IsUpgradeNextLevel);
 };
 
 // Counts the raids won at the gate; its "Go" shows the way they come by.
-class DefendRaidTask : public InGameTask {
+class DefendRaidTask : public CountedTask {
 public:
-    void Inject(CombatStatistic& statistic, TowerDefenceRunner& raids, TaskGuide& guide);
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-
-    int Goal = 1;
-
-private:
-    CombatStatistic* _statistic = nullptr;
-    TowerDefenceRunner* _raids = nullptr;
-    TaskGuide* _guide = nullptr;
-
-    DESCRIBE(DefendRaidTask, (InGameTask), Goal);
+    DESCRIBE(DefendRaidTask, (CountedTask));
 };
 
 // Counts the battles won in the campaign.
-class ClearStageTask : public InGameTask {
+class ClearStageTask : public CountedTask {
 public:
-    void Inject(BattleLevelsProgression& progression, WindowsManager& windows, TaskGuide& guide, MapLevelsRoad* road);
+    std::unique_ptr<TaskProgress> MakeProgress(Container& scene) const override;
 
-    bool IsCompleted(const TaskProgress& progress) const override { return Counter(progress)->Count >= Goal; }
-    std::optional<TaskCounter> Counter(const TaskProgress& progress) const override;
-    void Ping(const TaskProgress& progress) const override;
-
-    int Goal = 1;
-
-private:
-    BattleLevelsProgression* _progression = nullptr;
-    WindowsManager* _windows = nullptr;
-    TaskGuide* _guide = nullptr;
-    MapLevelsRoad* _road = nullptr;
-
-    DESCRIBE(ClearStageTask, (InGameTask), Goal);
+    DESCRIBE(ClearStageTask, (CountedTask));
 };
 
 } // namespace greenhold::settlement

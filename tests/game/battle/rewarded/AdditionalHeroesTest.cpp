@@ -86,16 +86,18 @@ TEST_F(AdditionalHeroesTest, TheRobotsLessonWaitsForTheGolemTheSecondLocationAnd
         Get<ScenesSwitcher>().SetCompletedLevels(each.Completed);
         GameplayRewardedDataHolder data(Get<ISaveLoad>());
         if (each.Held) data.Set(std::string(Robot), 3);
-        condition.Inject(Get<ISaveLoad>(), data, Get<BattleLevelsProgression>());
-        EXPECT_EQ(condition.IsTrue(), each.Expected)
+        const BattleRobotActivatedCondition::Robot check(condition, Get<ISaveLoad>(), data,
+                                                         Get<BattleLevelsProgression>());
+        EXPECT_EQ(check.IsTrue(), each.Expected)
             << "golem " << each.Golem << ", " << each.Completed << " completed, held " << each.Held;
         DefaultSaveFile().DeleteKey(GameplayRewardedDataHolder::SaveKey);
     }
     SetGolemActive(true);
     GameplayRewardedDataHolder empty(Get<ISaveLoad>());
-    condition.Inject(Get<ISaveLoad>(), empty, Get<BattleLevelsProgression>());
+    const BattleRobotActivatedCondition::Robot check(condition, Get<ISaveLoad>(), empty,
+                                                     Get<BattleLevelsProgression>());
     SetGolemActive(false);
-    EXPECT_TRUE(condition.IsTrue()) << "the golem is read once, as the scene gives the condition its services";
+    EXPECT_TRUE(check.IsTrue()) << "the golem is read once, as the scene makes the condition's check";
 }
 
 TEST_F(AdditionalHeroesTest, TheLessonHandsTheRobotOverAndItJoinsAheadOfTheSquad) {

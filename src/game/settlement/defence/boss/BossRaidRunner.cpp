@@ -210,11 +210,28 @@ void BossRaidStartObserver::Validate() const {
     if (std::ranges::find(ToBuild, nullptr) != ToBuild.end()) throw Error("toBuild names a trigger that is missing");
 }
 
-bool BossRaidStartObserver::Tick() const {
-    // The count starts at 1, so the raids won are one fewer.
-    if (_progression->CompletedRaidsCount - 1 < CompleteRaidsCount) return false;
-    return std::ranges::all_of(ToBuild,
-                               [this](const GameObserver* trigger) { return _triggers->IsHappened(*trigger); });
+namespace {
+
+struct BossRaidDue : TriggerWatch {
+    BossRaidDue(const BossRaidStartObserver& trigger, TDRaidsProgression& progression, IObserversState& triggers)
+        : Trigger(trigger), Progression(progression), Triggers(triggers) {}
+
+    bool Holds() const override {
+        // The count starts at 1, so the raids won are one fewer.
+        if (Progression.CompletedRaidsCount - 1 < Trigger.CompleteRaidsCount) return false;
+        return std::ranges::all_of(Trigger.ToBuild,
+                                   [this](const GameObserver* each) { return Triggers.IsHappened(*each); });
+    }
+
+    const BossRaidStartObserver& Trigger;
+    TDRaidsProgression& Progression;
+    IObserversState& Triggers;
+};
+
+} // namespace
+
+std::unique_ptr<TriggerWatch> BossRaidStartObserver::Watch(Container& scene) const {
+    return scene.Create<BossRaidDue>(*this);
 }
 
 // The installer

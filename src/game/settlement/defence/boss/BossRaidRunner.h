@@ -138,20 +138,13 @@ private:
 // Fires once that many raids have been won in this location and all of its other triggers have fired.
 class BossRaidStartObserver : public GameObserver {
 public:
-    void Inject(TDRaidsProgression& progression, IObserversState& triggers) {
-        _progression = &progression;
-        _triggers = &triggers;
-    }
-    bool Tick() const override;
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override;
     void Validate() const;
 
     int CompleteRaidsCount = 0;
     std::vector<GameObserver*> ToBuild;
 
 private:
-    TDRaidsProgression* _progression = nullptr;
-    IObserversState* _triggers = nullptr;
-
     DESCRIBE(BossRaidStartObserver, (GameObserver), CompleteRaidsCount, ToBuild);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Error.h"
 #include "engine/base/Time.h"
+#include "engine/di/Container.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
@@ -159,16 +160,20 @@ namespace {
 
 class RaidRewardAirdropNotificationHandler : public NotificationClickHandlerSO {
 public:
-    void Inject(CameraController& camera) { _camera = &camera; }
-
-    void HandleClick(const InGameNotification& notification, Scope*) override {
-        if (!notification.Reason) return;
-        _camera->LookAt(notification.Reason->Position(), FocusSeconds);
-        if (auto* chest = notification.Reason->Get<TdRaidRewardAirdropChest>()) chest->PlayAnimation();
-    }
+    std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override { return scene.Create<Show>(); }
 
 private:
-    CameraController* _camera = nullptr;
+    struct Show : NotificationClick {
+        explicit Show(CameraController& camera) : Camera(camera) {}
+
+        void HandleClick(const InGameNotification& notification, Scope*) override {
+            if (!notification.Reason) return;
+            Camera.LookAt(notification.Reason->Position(), FocusSeconds);
+            if (auto* chest = notification.Reason->Get<TdRaidRewardAirdropChest>()) chest->PlayAnimation();
+        }
+
+        CameraController& Camera;
+    };
 
     DESCRIBE(RaidRewardAirdropNotificationHandler, (NotificationClickHandlerSO));
 };
