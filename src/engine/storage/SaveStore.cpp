@@ -92,6 +92,10 @@ void SaveFile::Reject(std::string_view key, const Error& error) {
     _damaged = true;
 }
 
+void SaveFile::Refuse(std::string_view key, std::string_view reason) {
+    Reject(key, Error("{}", reason));
+}
+
 SaveStore::SaveStore() : _disk(Global<FileSystem>()) {
     Frame::On(Phase::Flush).Subscribe(this, &SaveStore::FlushAtFrameEnd);
 }

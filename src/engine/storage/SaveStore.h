@@ -70,6 +70,11 @@ public:
     // The value as it is stored; null when the key is absent.
     const Value* Find(std::string_view key) const;
 
+    // For a value that reads but that its feature cannot take, as a count below zero or a level past its table: it is
+    // logged and from then on absent, as one of the wrong type is, and the file is set aside before anything
+    // replaces it.
+    void Refuse(std::string_view key, std::string_view reason);
+
 private:
     friend class SaveStore;
 

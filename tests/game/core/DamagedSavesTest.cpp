@@ -74,6 +74,8 @@ const std::vector<Damage> Damages{
     {"wrong types", [](const std::string& json) { return ToJson(WithWrongTypes(ParseJson(json))); }, "is ignored"},
     {"absurd numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), 1e300)); }, ""},
     {"negative numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1e12)); }, ""},
+    // A count or an index just below zero, which reads as a number of its type.
+    {"minus one", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1)); }, ""},
     // What a hostile hand or a broken tool may leave: the start must neither hang nor run out of memory.
     {"too large", [](const std::string&) { return fmt::format("{{\"a\": \"{}\"}}", std::string(9 << 20, 'a')); },
      std::string(Restored)},
