@@ -96,6 +96,11 @@ void SaveFile::Refuse(std::string_view key, std::string_view reason) {
     Reject(key, Error("{}", reason));
 }
 
+void SaveFile::LeaveOut(std::string_view key, std::string_view what) {
+    Log::Error("[Saves] {}: in the value of '{}', {} is left out", _name, key, what);
+    _damaged = true;
+}
+
 SaveStore::SaveStore() : _disk(Global<FileSystem>()) {
     Frame::On(Phase::Flush).Subscribe(this, &SaveStore::FlushAtFrameEnd);
 }

@@ -74,6 +74,9 @@ public:
     // logged and from then on absent, as one of the wrong type is, and the file is set aside before anything
     // replaces it.
     void Refuse(std::string_view key, std::string_view reason);
+    // For a part of a value that its feature leaves out, as an item held twice: it is logged, and the file is set aside
+    // as above.
+    void LeaveOut(std::string_view key, std::string_view what);
 
 private:
     friend class SaveStore;

@@ -44,7 +44,7 @@ TEST_F(BattleReturn, ANegativeLastRewardedLevelIsLeftOutAndItsFileSetAside) {
     Get<BattleLevelsProgression>().SetLevel(4);
     Get<ISaveLoad>().Save("lastRewardedLevel", -3, SaveGroup::Default);
     Play(
-        "wait 0.1\n kill\n allow \"'lastRewardedLevel' is ignored: -3 is not between\"\n until scene Main within 60\n"
+        "wait 0.1\n kill\n allow \"'lastRewardedLevel' is ignored: -3 is below 0\"\n until scene Main within 60\n"
         " wait 1.5");
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
     Play("expect save Default lastRewardedLevel == 4");

@@ -20,7 +20,8 @@ std::optional<int> ISaveLoad::TryLoadWithin(std::string_view key, int least, int
     SaveFile& file = File(group);
     const std::optional<int> loaded = file.TryLoad<int>(key);
     if (!loaded || (*loaded >= least && *loaded <= most)) return loaded;
-    file.Refuse(key, fmt::format("{} is not between {} and {}", *loaded, least, most));
+    file.Refuse(key, *loaded < least ? fmt::format("{} is below {}", *loaded, least)
+                                     : fmt::format("{} is above {}", *loaded, most));
     return std::nullopt;
 }
 
