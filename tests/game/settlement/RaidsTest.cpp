@@ -224,6 +224,20 @@ TEST_F(RaidsTest, ARaidSavedMidwayComesBackWithItsRaidersAndTheirHealthOnlyOnce)
     EXPECT_TRUE(Raiders().empty());
 }
 
+// Saved while under way and then won: a kill before the application saves again brings back neither the raid nor a
+// second chest.
+TEST_F(RaidsTest, ARaidWonAfterASaveIsNotFoughtAndPaidAgainAfterAKill) {
+    BuildGate();
+    Play("cheat raid-0\n until log \"raiders 2\" within 10\n wait 2\n background");
+    KillRaiders();
+    Play("wait 0.5");
+    ASSERT_EQ(Airdrop().Chests().size(), 1u);
+    Play("kill\n until scene Main\n wait 2");
+    EXPECT_TRUE(Raiders().empty());
+    EXPECT_EQ(Airdrop().Chests().size(), 1u);
+    EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, 2);
+}
+
 TEST_F(RaidsTest, ADamagedSavedRaidIsLeftOutAndTheRestOfTheGameGoesOn) {
     SavedRaid unknownWave{.Wave = 7, .Way = 0, .Power = 80, .Raiders = {{.Type = 0, .Health = 5}}};
     SavedRaid unknownType{

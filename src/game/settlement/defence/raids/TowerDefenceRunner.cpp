@@ -262,6 +262,8 @@ TDRaidNotifications::TDRaidNotifications(TowerDefenceRunner& runner, InGameNotif
 
 LoadingResultType TDRaidsSaves::Load() {
     _runner.Restore(_saveLoad.Load(ActiveRaidsKey, std::vector<SavedRaid>(), SaveGroup::Enemies));
+    // An ended raid is counted and rewarded at once, and must not come back to be fought and paid again.
+    _runner.Finished.Subscribe(this, [this](TDRaid&) { OnAppSave(); });
     return LoadingResultType::OK;
 }
 
