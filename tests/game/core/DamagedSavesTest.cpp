@@ -243,6 +243,7 @@ TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
         {SaveGroup::Default, "lastRewardedLevel", -1},
         {SaveGroup::Default, "CompletedRaidsCount", -2},
         {SaveGroup::Default, "albert_activates", -1},
+        {SaveGroup::Default, "wof_spin_count", -1},
         {SaveGroup::Storages, "Caps", -500},
         {SaveGroup::Workers, "workerscount", -3},
         {SaveGroup::Tasks, "currentBlock", -1},
@@ -253,6 +254,8 @@ TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
     Enter("Main");
     auto& saves = Get<ISaveLoad>();
     for (const Case& each : cases) saves.Save(each.Key, each.Value, each.Group);
+    saves.Save("extraSupplies_MiniGamesReward",
+               OrderedMap<SupplyType, int>{{SupplyType::Wood, -7}, {SupplyType::Rocks, 4}}, SaveGroup::Spots);
     // The same upgrade twice, and one past its table.
     saves.Save("heroupgrades", std::vector<SavedUpgradeLevel>{{0, 3}, {0, 7}, {1, 400}, {2, 2}}, SaveGroup::Default);
     Play("wait 0.1\n kill\n until scene Main within 60\n wait 2");
@@ -275,12 +278,15 @@ TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
     EXPECT_EQ(levelOf(0), 3) << "the first of the two is taken";
     EXPECT_EQ(levelOf(1), 0);
     EXPECT_EQ(levelOf(2), 2);
-    EXPECT_TRUE(std::ranges::any_of(Game().LogLines(), [](std::string_view line) {
-        return line.find("'heroupgrades', a second level of upgrade 0 is left out") != line.npos;
-    }));
+    for (const std::string_view said : {"'heroupgrades', a second level of upgrade 0 is left out",
+                                        "'extraSupplies_MiniGamesReward', a box of -7 Wood is left out"})
+        EXPECT_TRUE(std::ranges::any_of(Game().LogLines(), [said](std::string_view line) {
+            return line.find(said) != line.npos;
+        })) << said;
     // Set aside as they were, before anything was written in their place.
     Play("restart\n until scene Main within 60");
-    for (const SaveGroup group : {SaveGroup::Default, SaveGroup::Storages, SaveGroup::Workers, SaveGroup::Tasks})
+    for (const SaveGroup group :
+         {SaveGroup::Default, SaveGroup::Storages, SaveGroup::Workers, SaveGroup::Tasks, SaveGroup::Spots})
         EXPECT_TRUE(fs::exists(Data() / "saves" / (FileNameOf(group) + ".damaged"))) << FileNameOf(group);
 }
 
