@@ -92,6 +92,15 @@ void SaveFile::Reject(std::string_view key, const Error& error) {
     _damaged = true;
 }
 
+void SaveFile::Refuse(std::string_view key, std::string_view reason) {
+    Reject(key, Error("{}", reason));
+}
+
+void SaveFile::LeaveOut(std::string_view key, std::string_view what) {
+    Log::Error("[Saves] {}: in the value of '{}', {} is left out", _name, key, what);
+    _damaged = true;
+}
+
 SaveStore::SaveStore() : _disk(Global<FileSystem>()) {
     Frame::On(Phase::Flush).Subscribe(this, &SaveStore::FlushAtFrameEnd);
 }

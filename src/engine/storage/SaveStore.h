@@ -70,6 +70,14 @@ public:
     // The value as it is stored; null when the key is absent.
     const Value* Find(std::string_view key) const;
 
+    // For a value that reads but that its feature cannot take, as a count below zero or a level past its table: it is
+    // logged and from then on absent, as one of the wrong type is, and the file is set aside before anything
+    // replaces it.
+    void Refuse(std::string_view key, std::string_view reason);
+    // For a part of a value that its feature leaves out, as an item held twice: it is logged, and the file is set aside
+    // as above.
+    void LeaveOut(std::string_view key, std::string_view what);
+
 private:
     friend class SaveStore;
 

@@ -6,8 +6,12 @@
 #include <span>
 #include <sstream>
 
+#include "engine/assets/Content.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/economy/supplies/Storages.h"
+#include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "platform/DataDirectory.h"
 #include "support/GameTest.h"
 
@@ -74,6 +78,8 @@ const std::vector<Damage> Damages{
     {"wrong types", [](const std::string& json) { return ToJson(WithWrongTypes(ParseJson(json))); }, "is ignored"},
     {"absurd numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), 1e300)); }, ""},
     {"negative numbers", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1e12)); }, ""},
+    // A count or an index just below zero, which reads as a number of its type.
+    {"minus one", [](const std::string& json) { return ToJson(WithNumbers(ParseJson(json), -1)); }, ""},
     // What a hostile hand or a broken tool may leave: the start must neither hang nor run out of memory.
     {"too large", [](const std::string&) { return fmt::format("{{\"a\": \"{}\"}}", std::string(9 << 20, 'a')); },
      std::string(Restored)},
@@ -216,6 +222,72 @@ TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatIt
             if (HasFailure()) return;
         }
     }
+}
+
+struct SavedUpgradeLevel {
+    int Type = 0;
+    int Level = 0;
+
+    DESCRIBE(SavedUpgradeLevel, (), Type, Level);
+};
+
+// A number that counts or indexes content, out of its range as a damaged file or a hand may leave it, is left out with
+// what it stands for: the game starts, says so, sets the file aside and plays on.
+TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
+    struct Case {
+        SaveGroup Group;
+        std::string Key;
+        int Value;
+    };
+    const std::vector<Case> cases{
+        {SaveGroup::Default, "lastRewardedLevel", -1},
+        {SaveGroup::Default, "CompletedRaidsCount", -2},
+        {SaveGroup::Default, "albert_activates", -1},
+        {SaveGroup::Default, "wof_spin_count", -1},
+        {SaveGroup::Storages, "Caps", -500},
+        {SaveGroup::Workers, "workerscount", -3},
+        {SaveGroup::Tasks, "currentBlock", -1},
+        {SaveGroup::Tasks, "piggyBank_progression_state", -1},
+        {SaveGroup::Tasks, "piggybank_completed_task_count", -4},
+    };
+    Game().Allow("[Saves]");
+    Enter("Main");
+    auto& saves = Get<ISaveLoad>();
+    for (const Case& each : cases) saves.Save(each.Key, each.Value, each.Group);
+    saves.Save("extraSupplies_MiniGamesReward",
+               OrderedMap<SupplyType, int>{{SupplyType::Wood, -7}, {SupplyType::Rocks, 4}}, SaveGroup::Spots);
+    // The same upgrade twice, and one past its table.
+    saves.Save("heroupgrades", std::vector<SavedUpgradeLevel>{{0, 3}, {0, 7}, {1, 400}, {2, 2}}, SaveGroup::Default);
+    Play("wait 0.1\n kill\n until scene Main within 60\n wait 2");
+
+    for (const Case& each : cases) {
+        const std::string file = FileNameOf(each.Group);
+        const auto said = std::ranges::any_of(Game().LogLines(), [&](std::string_view line) {
+            return line.find(fmt::format("{}: the value of '{}' is ignored: {} is", file, each.Key, each.Value)) !=
+                   line.npos;
+        });
+        EXPECT_TRUE(said) << each.Key;
+    }
+    EXPECT_EQ(Get<Storages>()[SupplyType::Caps].Count(), 0);
+    const auto& table = Content::Load<settlement::HeroUpgradesTable>("balance/upgrades");
+    const auto levelOf = [&](int type) {
+        const auto upgrade = std::ranges::find(
+            table.Upgrades, type, [](const settlement::HeroUpgrade& each) { return static_cast<int>(each.Type); });
+        return Get<settlement::SurvivorsUpgrades>().GetLevel(*upgrade);
+    };
+    EXPECT_EQ(levelOf(0), 3) << "the first of the two is taken";
+    EXPECT_EQ(levelOf(1), 0);
+    EXPECT_EQ(levelOf(2), 2);
+    for (const std::string_view said : {"'heroupgrades', a second level of upgrade 0 is left out",
+                                        "'extraSupplies_MiniGamesReward', a box of -7 Wood is left out"})
+        EXPECT_TRUE(std::ranges::any_of(Game().LogLines(), [said](std::string_view line) {
+            return line.find(said) != line.npos;
+        })) << said;
+    // Set aside as they were, before anything was written in their place.
+    Play("restart\n until scene Main within 60");
+    for (const SaveGroup group :
+         {SaveGroup::Default, SaveGroup::Storages, SaveGroup::Workers, SaveGroup::Tasks, SaveGroup::Spots})
+        EXPECT_TRUE(fs::exists(Data() / "saves" / (FileNameOf(group) + ".damaged"))) << FileNameOf(group);
 }
 
 } // namespace

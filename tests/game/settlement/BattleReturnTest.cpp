@@ -1,5 +1,8 @@
+#include <filesystem>
+
 #include "engine/assets/Content.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/ConstructionSite.h"
@@ -28,10 +31,24 @@ TEST_F(BattleReturn, TheLevelsWonSinceTheLastReturnGiveTheirPartsAndSuppliesOnce
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Rocks), 0);
 
-    Play("restart\n until scene Main within 60");
+    // Killed before any save of the application's: what was given is saved with what says that it was.
+    Play("kill\n until scene Main within 60");
     // The box waits for its carriers, and is not filled again.
     EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
     Play("expect save Default lastRewardedLevel == 4");
+}
+
+// A number below zero would ask for the reward of a level before the first.
+TEST_F(BattleReturn, ANegativeLastRewardedLevelIsLeftOutAndItsFileSetAside) {
+    Enter("Main");
+    Get<BattleLevelsProgression>().SetLevel(4);
+    Get<ISaveLoad>().Save("lastRewardedLevel", -3, SaveGroup::Default);
+    Play(
+        "wait 0.1\n kill\n allow \"'lastRewardedLevel' is ignored: -3 is below 0\"\n until scene Main within 60\n"
+        " wait 1.5");
+    EXPECT_EQ(Extra(Get<ExtraSupplies>(), Wood), 12 + 16);
+    Play("expect save Default lastRewardedLevel == 4");
+    EXPECT_TRUE(std::filesystem::exists(Game().DataDirectory() / "saves" / "Default.es3.damaged"));
 }
 
 TEST_F(BattleReturn, TheSiteGetsWhatItsWorkersWouldHaveBroughtDuringTheBattle) {

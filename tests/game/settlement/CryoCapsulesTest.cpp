@@ -80,6 +80,7 @@ TEST_F(CryoCapsules, AnOpenedCapsuleLetsAWorkerOutBesideItAndCountsInTheLimitFor
     const Vec3 at = capsule.Owner().Position();
     const int limit = Get<WorkersSpawner>().GetWorkersLimit();
     const int souls = Get<LocationSurvivors>().All.Count();
+    const int wanted = Get<WorkersSpawner>().WorkersCount;
 
     capsule.GetDestructible()->Hit(1000, DamageType::PlayerTap, {});
     Play("wait 1.2");
@@ -99,9 +100,11 @@ TEST_F(CryoCapsules, AnOpenedCapsuleLetsAWorkerOutBesideItAndCountsInTheLimitFor
     Play("wait 4.2");
     EXPECT_FALSE(body);
 
-    // After a restart the opened capsule vanishes as it is laid again, and its worker keeps his place in the limit.
-    Play("restart\n until scene Main within 60\n cheat road-capsules\n wait 0.2");
+    // Killed before the application saved, the opened capsule vanishes as it is laid again, and its worker keeps both
+    // his place in the limit and in the crew.
+    Play("kill\n until scene Main within 60\n cheat road-capsules\n wait 0.2");
     EXPECT_EQ(Get<WorkersSpawner>().ReleasedCapsulesCount, 1);
+    EXPECT_EQ(Get<WorkersSpawner>().WorkersCount, wanted + 1);
     const Ref<Object> again = &Placed().at(1)->Owner();
     EXPECT_FALSE(Placed().at(1)->IsHitable());
     Play("wait 1");

@@ -238,6 +238,18 @@ TEST_F(FirstDeadWorkerTest, TheLastCommonWorkerFallsBeforeTheLockedCameraAndDies
     EXPECT_TRUE(isMemorialShown());
 }
 
+// Without the death that the staging ends in, nobody could ever die in that game.
+TEST_F(FirstDeadWorkerTest, AStagingCutShortByAKillEndsInTheDeathAsTheGameStartsAgain) {
+    GrowTo(3);
+    StartStaging();
+    Play("wait 2");
+    ASSERT_FALSE(IsUiShown());
+    Play("kill\n until scene Main\n wait 1");
+    EXPECT_TRUE(IsHappened("FirstWorkerDied"));
+    EXPECT_TRUE(IsUiShown());
+    EXPECT_TRUE(Ref(Global<World>().FindObject("Memorial/Cairn", Inactive::Include))->IsActive());
+}
+
 TEST_F(FirstDeadWorkerTest, WithoutACommonWorkerNothingIsStagedButTheDeathIsStillHeardOf) {
     for (const auto& each : Survivors().InGame.Snapshot())
         if (each->Soul().Data.IsCommonWorker) Survivors().RemoveInGame(*each);

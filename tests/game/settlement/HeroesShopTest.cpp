@@ -1,9 +1,12 @@
+#include "engine/async/Waits.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
 #include "game/campaign/heroes/HeroesShop.h"
 #include "game/core/startup/GameState.h"
+#include "game/economy/supplies/StorageView.h"
+#include "game/economy/supplies/SupplyView.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
@@ -60,6 +63,33 @@ TEST_F(HeroesShopTest, ALevelAndTheCapsPaidForItSurviveAKillTogether) {
     Play("kill\n until scene Main\n wait 1");
     EXPECT_EQ(Heroes().AllHeroes().At(HeroName::Zezeziv)->Level, 2);
     EXPECT_EQ(Stored(SupplyType::Caps).Count(), caps);
+}
+
+// A counter whose units stay in mid-air, as they do while they fly in.
+class MidAirView : public StorageView {
+public:
+    Task<> Put(Ref<SupplyView>, Scope*) override {
+        co_await Until([] { return false; });
+    }
+    SupplyView* TryGetLast() override { return nullptr; }
+
+    DESCRIBE(MidAirView, (StorageView));
+};
+
+// Closing it writes what the counters will hold once what flies in has landed, as every other writer does.
+TEST_F(HeroesShopTest, ClosingItKeepsTheCapsAndCrystalsStillFlyingIn) {
+    Give(SupplyType::Caps, 500);
+    Give(SupplyType::DevoCrystal, 5);
+    Play("background");
+    OpenShop();
+    for (const SupplyType type : {SupplyType::Caps, SupplyType::DevoCrystal}) {
+        Stored(type).SetView(Object::Create(fmt::format("{}Counter", type)).Add<MidAirView>());
+        Stored(type).Put(Ref<SupplyView>(&Object::Create("Unit").Add<SupplyView>()));
+        ASSERT_EQ(Stored(type).CountIncoming(), 1);
+    }
+    Play("tap ResourcesBar/CloseButton\n wait 0.5\n kill\n until scene Main\n wait 1");
+    EXPECT_EQ(Stored(SupplyType::Caps).Count(), 501);
+    EXPECT_EQ(Stored(SupplyType::DevoCrystal).Count(), 6);
 }
 
 TEST_F(HeroesShopTest, TheNewBadgeHidesTheOrdinaryOneUntilTheShopWasOpened) {

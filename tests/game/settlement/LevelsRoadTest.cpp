@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/base/Time.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
@@ -138,6 +139,34 @@ struct OneCapsule : Service, IRoadSpecials {
     }
     std::vector<int> Levels;
 };
+
+// A visitor that the test makes up, met on the third level.
+struct HeroOnTheThird : OneCapsule {
+    bool IsHeroLevel(int level) const override { return level == 3; }
+    bool IsCapsuleLevel(int) const override { return false; }
+    Task<> MeetHero(int) override {
+        ScaleWhileMet = Time::Scale();
+        co_return;
+    }
+    float ScaleWhileMet = -1;
+};
+
+// A pick stops the game's clock, and gives it back as fast as it found it.
+TEST_F(LevelsRoadTest, AHeroPickStopsTheClockAndGivesItBackAsItWas) {
+    ComeBackAt(2);
+    HeroOnTheThird specials;
+    MapLevelsRoad& road = Road();
+    road.Inject(Get<BattleLevelsProgression>(), Get<CameraController>(), Get<LevelsRewardsDistributor>(),
+                Get<ICutscenesLauncher>(), Get<LoadingScreenDeactivator>(), Get<InWorldIndicatorsFactory>(),
+                Get<GameObserversUpdater>(), Get<ScenesSwitcher>(), Get<WindowsManager>(), Get<ISaveLoad>(), &specials);
+    Time::SetScale(0.5f);
+    road.GetStartAction(3)();
+    EXPECT_EQ(specials.ScaleWhileMet, 0);
+    Play("wait 4");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 3);
+    EXPECT_EQ(Time::Scale(), 0.5f);
+    Time::SetScale(1);
+}
 
 // A capsule's level has no battle: the road lays its capsule, and once the capsule is opened and gone the hero walks
 // on to the level after it.

@@ -3,8 +3,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "game/core/time/GameTimeService.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/camera/TapTap.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/defence/CombatStatistic.h"
@@ -143,21 +145,38 @@ TEST_F(RaidsTest, AWonRaidHealsTheGateCountsAndLeavesAChestThatComesBackAndPaysO
     EXPECT_EQ(Airdrop().Chests()[0]->RewardValue, 8000);
     EXPECT_FALSE(Get<TowerDefenceRunner>().IsAnyRaidActive());
 
-    Restart();
+    // Saved as it dropped, as the won raid was: a kill before the application saves keeps both.
+    Play("kill\n until scene Main");
     EXPECT_TRUE(Airdrop().Chests().empty());
     Play("wait 1.1");
     ASSERT_EQ(Airdrop().Chests().size(), 1u);
     EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, 2);
 
-    const int caps = Get<Storages>()[SupplyType::Caps].Count();
-    TdRaidRewardAirdropChest& chest = *Airdrop().Chests()[0];
-    chest.Open([&](int value) { Get<Storages>()[SupplyType::Caps].PutImmediately(SupplyType::Caps, value); });
-    chest.Open([&](int value) { Get<Storages>()[SupplyType::Caps].PutImmediately(SupplyType::Caps, value); });
+    const int caps = Stored(SupplyType::Caps).Count();
+    Object& chest = Airdrop().Chests()[0]->Owner();
+    Get<TapTap>().Tap.Raise(chest, chest.Position());
+    Get<TapTap>().Tap.Raise(chest, chest.Position());
     Play("wait 0.6");
-    EXPECT_EQ(Get<Storages>()[SupplyType::Caps].Count(), caps + 8000);
-    // Saved after paying and before it has gone: it is not back to pay again.
-    Play("background\n kill\n until scene Main\n wait 1.5");
+    EXPECT_EQ(Stored(SupplyType::Caps).Count(), caps + 8000);
+    // The caps and the paid chest are saved together, before it has gone: a kill neither loses them nor brings it
+    // back to pay again.
+    Play("kill\n until scene Main\n wait 1.5");
     EXPECT_TRUE(Airdrop().Chests().empty());
+    EXPECT_EQ(Stored(SupplyType::Caps).Count(), caps + 8000);
+}
+
+// The timeline brings the first day's zombies in its sixth slot, five minutes of game time in, once the gate stands.
+TEST_F(RaidsTest, ASlotsRaidUnderWayAtEachStartIsStillTheOneRaid) {
+    BuildGate();
+    Get<GameTimeService>().GameTimeElapsedSeconds = 5 * 60 - 3;
+    // The slot is laid out as the game starts.
+    Play("wait 1.1\n restart\n until scene Main\n until log \"spawn raid with 80 c: 2\" within 20\n wait 2");
+    ASSERT_EQ(Get<TowerDefenceRunner>().Active.size(), 1u);
+    for (int start = 1; start <= 4; ++start) {
+        Play("restart\n until scene Main\n wait 3");
+        EXPECT_EQ(Get<TowerDefenceRunner>().Active.size(), 1u) << "start " << start;
+        EXPECT_EQ(Raiders().size(), 2u) << "start " << start;
+    }
 }
 
 // A hit raider's look flashes pale for a moment and comes back as it was.
@@ -203,6 +222,20 @@ TEST_F(RaidsTest, ARaidSavedMidwayComesBackWithItsRaidersAndTheirHealthOnlyOnce)
     EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, 2);
     Play("restart\n until scene Main\n wait 2");
     EXPECT_TRUE(Raiders().empty());
+}
+
+// Saved while under way and then won: a kill before the application saves again brings back neither the raid nor a
+// second chest.
+TEST_F(RaidsTest, ARaidWonAfterASaveIsNotFoughtAndPaidAgainAfterAKill) {
+    BuildGate();
+    Play("cheat raid-0\n until log \"raiders 2\" within 10\n wait 2\n background");
+    KillRaiders();
+    Play("wait 0.5");
+    ASSERT_EQ(Airdrop().Chests().size(), 1u);
+    Play("kill\n until scene Main\n wait 2");
+    EXPECT_TRUE(Raiders().empty());
+    EXPECT_EQ(Airdrop().Chests().size(), 1u);
+    EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, 2);
 }
 
 TEST_F(RaidsTest, ADamagedSavedRaidIsLeftOutAndTheRestOfTheGameGoesOn) {

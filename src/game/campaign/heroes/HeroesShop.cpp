@@ -78,7 +78,7 @@ void HeroesShop::OnShown() {
 
 void HeroesShop::OnHidden() {
     for (const SupplyType type : {SupplyType::Caps, SupplyType::DevoCrystal})
-        _saveLoad.Save(EnumName(type), _storages[type].Count(), SaveGroup::Storages);
+        _saveLoad.Save(EnumName(type), _storages[type].CountWithIncoming(), SaveGroup::Storages);
     Closed.Raise(WindowKey::HeroesShop);
 }
 

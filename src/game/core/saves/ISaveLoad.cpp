@@ -1,5 +1,7 @@
 #include "game/core/saves/ISaveLoad.h"
 
+#include <fmt/format.h>
+
 namespace greenhold {
 
 std::string FileNameOf(SaveGroup group) {
@@ -12,6 +14,15 @@ SaveFile& FileOf(SaveGroup group) {
 
 int SavedPlaytime() {
     return FileOf(SaveGroup::Default).Load(ElapsedSecondsKey, 0);
+}
+
+std::optional<int> ISaveLoad::TryLoadWithin(std::string_view key, int least, int most, SaveGroup group) {
+    SaveFile& file = File(group);
+    const std::optional<int> loaded = file.TryLoad<int>(key);
+    if (!loaded || (*loaded >= least && *loaded <= most)) return loaded;
+    file.Refuse(key, *loaded < least ? fmt::format("{} is below {}", *loaded, least)
+                                     : fmt::format("{} is above {}", *loaded, most));
+    return std::nullopt;
 }
 
 } // namespace greenhold

@@ -67,6 +67,14 @@ public:
     std::optional<T> TryLoad(std::string_view key, SaveGroup group) {
         return File(group).TryLoad<T>(key);
     }
+    // A number that counts or indexes content: one outside [least, most] is logged and read as absent, and its file is
+    // set aside as a damaged one is.
+    std::optional<int> TryLoadWithin(std::string_view key, int least, int most, SaveGroup group);
+    int LoadWithin(std::string_view key, int fallback, int least, int most, SaveGroup group) {
+        return TryLoadWithin(key, least, most, group).value_or(fallback);
+    }
+    // What a feature leaves out of a value that it read, as an item held twice; its file is set aside as above.
+    void LeaveOut(std::string_view key, std::string_view what, SaveGroup group) { File(group).LeaveOut(key, what); }
     bool HasKey(std::string_view key, SaveGroup group) { return File(group).HasKey(key); }
     void DeleteKey(std::string_view key, SaveGroup group) { File(group).DeleteKey(key); }
     void ResetGroup(SaveGroup group) { File(group).Delete(); }

@@ -51,7 +51,8 @@ void Storages::AddCheats(const std::string& name, SupplyType type, int amount) {
 
 LoadingResultType StoragesSaves::Load() {
     for (Storage* storage : _storages)
-        storage->PutImmediately(storage->Type(), _saveLoad.Load(EnumName(storage->Type()), 0, SaveGroup::Storages));
+        storage->PutImmediately(storage->Type(),
+                                _saveLoad.LoadWithin(EnumName(storage->Type()), 0, 0, IntMax, SaveGroup::Storages));
     _storages.SetLoaded();
     return LoadingResultType::OK;
 }

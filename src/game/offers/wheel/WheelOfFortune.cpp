@@ -206,12 +206,16 @@ LoadingResultType WheelOfFortuneSaveBehaviour::Load() {
     _wheel.OnSpinStart.Subscribe(this, [this](int) { OnAppSave(); });
     // The stock's listeners write it in this same frame.
     _wheel.RewardPopupClosed.Subscribe(this, [this](const auto&) { OnAppSave(); });
-    if (const auto count = _saves.TryLoad<int>(SpinCountKey, SaveGroup::Default))
-        _wheel.SpinCount = std::max(*count, 0);
+    _wheel.SpinCount = _saves.LoadWithin(SpinCountKey, _wheel.SpinCount, 0, IntMax, SaveGroup::Default);
     if (const auto first = _saves.TryLoad<bool>(FirstActivationKey, SaveGroup::Default))
         _wheel.FirstActivation = *first;
     if (auto pending = _saves.TryLoad<OrderedMap<SupplyType, int>>(PendingSuppliesKey, SaveGroup::Default)) {
-        pending->RemoveIf([](const auto& entry) { return entry.second <= 0; });
+        pending->RemoveIf([this](const auto& entry) {
+            if (entry.second < 0)
+                _saves.LeaveOut(PendingSuppliesKey, fmt::format("{} {}", entry.second, entry.first),
+                                SaveGroup::Default);
+            return entry.second <= 0;
+        });
         if (!pending->empty()) {
             _wheel.PendingSupplies = std::move(*pending);
             PutAwayPending();

@@ -83,7 +83,7 @@ const Object& DrAlbert::PickUnseenSpawn() const {
 }
 
 LoadingResultType DrAlbertSaveBehaviour::Load() {
-    _doctor.ActivationsCount = _saves.Load(ActivationsKey, 0, SaveGroup::Default);
+    _doctor.ActivationsCount = _saves.LoadWithin(ActivationsKey, 0, 0, IntMax, SaveGroup::Default);
     return LoadingResultType::OK;
 }
 

@@ -1,6 +1,7 @@
 #include "game/settlement/campaign/BattleReturn.h"
 
 #include "engine/base/Global.h"
+#include "engine/base/Math.h"
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -26,7 +27,9 @@ void RewardForCompletedLevels::Initialize() {
     const int target = _progression.CurrentLevelIndex();
     UnlockEstates(LastRewardedLevel, target);
     GiveSupplies(LastRewardedLevel, target);
+    if (LastRewardedLevel == target) return;
     LastRewardedLevel = target;
+    Granted.Raise();
 }
 
 void RewardForCompletedLevels::UnlockEstates(int from, int to) {
@@ -44,7 +47,9 @@ void RewardForCompletedLevels::GiveSupplies(int from, int to) {
 }
 
 LoadingResultType RewardForCompletedLevelsSaves::Load() {
-    _rewards.LastRewardedLevel = _saves.Load(LastRewardedLevelKey, 0, SaveGroup::Default);
+    _rewards.LastRewardedLevel = _saves.LoadWithin(LastRewardedLevelKey, 0, 0, IntMax, SaveGroup::Default);
+    // The parts and the supplies are saved as they are given, and a kill must not give them again.
+    _rewards.Granted.Subscribe(this, &RewardForCompletedLevelsSaves::OnAppSave);
     return LoadingResultType::OK;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Event.h"
 #include "engine/di/Lifecycle.h"
 #include "game/core/saves/ISaveLoad.h"
 
@@ -30,6 +31,8 @@ public:
 
     // Levels below it have been granted.
     int LastRewardedLevel = 0;
+    // In the frame that the levels since the last return were granted.
+    Event<> Granted;
 
 private:
     BattleLevelsProgression& _progression;

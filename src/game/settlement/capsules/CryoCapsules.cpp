@@ -173,6 +173,8 @@ Task<> CryoCapsuleSystem::ReleaseWorkerOf(const GameObserver* trigger) {
     RefreshWorkersLimit();
     Survivor* soul = &_spawner.AddNewWorker();
     _spawner.WorkersCount += 1;
+    // The capsule's trigger is saved as it fires, and a kill must not part the worker from it.
+    _spawner.Refilled.Raise();
     co_await Until([this, soul] { return _survivors.SurvivorObjects.Contains(soul); });
     Ref<InGameSurvivor> survivor = *_survivors.SurvivorObjects.Find(soul);
     if (!survivor) co_return;

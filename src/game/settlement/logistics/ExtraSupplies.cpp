@@ -108,8 +108,15 @@ void ExtraSupplies::Show(ExtraSuppliesType type) {
 
 LoadingResultType ExtraSuppliesSaves::Load() {
     for (const auto& [name, type] : EnumEntries<ExtraSuppliesType>) {
-        if (const auto saved = _saveLoad.TryLoad<SuppliesAmountSDictionary>(SaveKey(type), SaveGroup::Spots))
-            _extraSupplies.Add(type, *saved);
+        auto saved = _saveLoad.TryLoad<SuppliesAmountSDictionary>(SaveKey(type), SaveGroup::Spots);
+        if (!saved) continue;
+        saved->RemoveIf([&](const auto& entry) {
+            if (entry.second >= 0) return false;
+            _saveLoad.LeaveOut(SaveKey(type), fmt::format("a box of {} {}", entry.second, entry.first),
+                               SaveGroup::Spots);
+            return true;
+        });
+        _extraSupplies.Add(type, *saved);
     }
     _extraSupplies.Added.Subscribe(this, &ExtraSuppliesSaves::OnAppSave);
     return LoadingResultType::OK;

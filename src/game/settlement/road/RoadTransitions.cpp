@@ -11,12 +11,15 @@ namespace {
 
 constexpr float TurnSeconds = 0.5f;
 
-// A pick stops the game's clock; however it ends, even with the scene, the clock runs again.
+// A pick stops the game's clock; however it ends, even with the scene, the clock runs again as fast as before.
 struct PausedGame {
-    PausedGame() { Time::SetScale(0); }
-    ~PausedGame() { Time::SetScale(1); }
+    PausedGame() : _scale(Time::Scale()) { Time::SetScale(0); }
+    ~PausedGame() { Time::SetScale(_scale); }
     PausedGame(const PausedGame&) = delete;
     PausedGame& operator=(const PausedGame&) = delete;
+
+private:
+    float _scale;
 };
 
 void Face(Object& figure, Vec3 target) {

@@ -40,8 +40,17 @@ void FirstDeadWorkerConfig::Validate() const {
 }
 
 void FirstDeadWorkerSystem::Initialize() {
-    if (_triggers.IsHappened(*_config.StartSystemTrigger)) return;
-    _triggers.AddListener(*_config.StartSystemTrigger, this, &FirstDeadWorkerSystem::OnStart, ListenerOrder);
+    if (!_triggers.IsHappened(*_config.StartSystemTrigger)) {
+        _triggers.AddListener(*_config.StartSystemTrigger, this, &FirstDeadWorkerSystem::OnStart, ListenerOrder);
+    } else if (!_triggers.IsHappened(*_config.WorkerDeadTrigger)) {
+        // The game was closed during the staging, which is not staged again: without the death nobody could ever die.
+        FinishInterruptedStaging();
+    }
+}
+
+Task<> FirstDeadWorkerSystem::FinishInterruptedStaging() {
+    co_await Delay(StartDelay);
+    _triggers.Shoot(*_config.WorkerDeadTrigger);
 }
 
 void FirstDeadWorkerSystem::OnStart() {

@@ -50,6 +50,7 @@ public:
 private:
     void OnStart();
     Task<> Stage();
+    Task<> FinishInterruptedStaging();
     InGameSurvivor* PickVictim() const;
 
     const FirstDeadWorkerConfig& _config;

@@ -104,12 +104,13 @@ void WorkersSpawner::OnPermanentDie(InGameSurvivor& worker) {
 }
 
 LoadingResultType WorkersSpawnerSaves::Load() {
-    _spawner.WorkersCount = Clamp(_saveLoad.Load("workerscount", 0, SaveGroup::Workers), 0, MostWorkers);
+    _spawner.WorkersCount = _saveLoad.LoadWithin("workerscount", 0, 0, MostWorkers, SaveGroup::Workers);
     _spawner.SkinSkipMask = _saveLoad.Load("workersmask", _spawner.SkinSkipMask, SaveGroup::Workers);
     _spawner.LastRecallTime =
         std::max(_saveLoad.Load("lastrecallworkers", WorkersSpawner::NeverRecalled, SaveGroup::Workers),
                  WorkersSpawner::NeverRecalled);
-    // A house is saved as it is bought, so a kill must not lose the workers that came with it.
+    // A house is saved as it is bought and a capsule as it opens, so a kill must not lose the workers that came with
+    // them.
     _spawner.Refilled.Subscribe(this, &WorkersSpawnerSaves::OnAppSave);
     return LoadingResultType::OK;
 }

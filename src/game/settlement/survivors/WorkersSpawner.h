@@ -51,7 +51,7 @@ public:
     int LastRecallTime = NeverRecalled;
     int ReleasedCapsulesCount = 0;
     ModValue RecallingDividerTime{1};
-    // After a house has raised the wanted number.
+    // After a house or a capsule has raised the wanted number.
     Event<> Refilled;
 
 private:

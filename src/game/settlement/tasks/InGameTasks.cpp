@@ -240,7 +240,7 @@ std::optional<std::string> InGameTasksRunner::ProgressText(const InGameTask& tas
 }
 
 LoadingResultType InGameTasksSaveBehaviour::Load() {
-    const int block = _saveLoad.Load(CurrentBlockKey, 0, SaveGroup::Tasks);
+    const int block = _saveLoad.LoadWithin(CurrentBlockKey, 0, 0, IntMax, SaveGroup::Tasks);
     const auto collected = _saveLoad.Load(CollectedKey, std::vector<std::string>{}, SaveGroup::Tasks);
     _runner.RestoreBlock(block, collected);
     _runner.TaskCollected.Subscribe(this, &InGameTasksSaveBehaviour::SaveCollected);

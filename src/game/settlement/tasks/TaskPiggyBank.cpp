@@ -84,9 +84,9 @@ LoadingResultType TaskPiggyBankSaveBehaviour::Load() {
     _bank.SupplyChanged.Subscribe(this, &TaskPiggyBankSaveBehaviour::SaveSupplies);
     _bank.CompletedTasksChanged.Subscribe(this, &TaskPiggyBankSaveBehaviour::SaveCount);
     _bank.IsRewardReady = _saveLoad.Load(RewardStateKey, false, SaveGroup::Tasks);
-    _bank.CurrentStepIndex = std::max(0, _saveLoad.Load(ProgressionKey, 0, SaveGroup::Tasks));
+    _bank.CurrentStepIndex = _saveLoad.LoadWithin(ProgressionKey, 0, 0, IntMax, SaveGroup::Tasks);
     _bank.CollectedSupplies = _saveLoad.Load(SuppliesKey, SuppliesAmountSDictionary{}, SaveGroup::Tasks);
-    _bank.CompletedTasksCount = std::max(0, _saveLoad.Load(CountKey, 0, SaveGroup::Tasks));
+    _bank.CompletedTasksCount = _saveLoad.LoadWithin(CountKey, 0, 0, IntMax, SaveGroup::Tasks);
     return LoadingResultType::OK;
 }
 

@@ -1,5 +1,7 @@
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 
+#include <map>
+
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 
@@ -100,13 +102,20 @@ void SurvivorsUpgrades::InitStats(InGameSurvivor& survivor) {
 
 LoadingResultType HeroUpgradesSaves::Load() {
     const auto levels = _saves.Load(LevelsKey, std::vector<SavedLevel>(), SaveGroup::Default);
-    for (const SavedLevel& saved : levels)
-        if (std::ranges::count(levels, saved.Type, &SavedLevel::Type) > 1)
-            throw Error("The save holds upgrade {} twice", saved.Type);
-    for (const HeroUpgrade& upgrade : _table.Upgrades) {
-        const auto saved = std::ranges::find(levels, static_cast<int>(upgrade.Type), &SavedLevel::Type);
-        if (saved != levels.end()) _upgrades.SetLevel(upgrade, Clamp(saved->Level, 0, HeroUpgradesTable::LastLevel));
+    std::map<int, int> taken;
+    for (const SavedLevel& saved : levels) {
+        if (taken.contains(saved.Type)) {
+            _saves.LeaveOut(LevelsKey, fmt::format("a second level of upgrade {}", saved.Type), SaveGroup::Default);
+        } else if (saved.Level < 0 || saved.Level > HeroUpgradesTable::LastLevel) {
+            _saves.LeaveOut(LevelsKey, fmt::format("level {} of upgrade {}", saved.Level, saved.Type),
+                            SaveGroup::Default);
+        } else {
+            taken.emplace(saved.Type, saved.Level);
+        }
     }
+    for (const HeroUpgrade& upgrade : _table.Upgrades)
+        if (const auto saved = taken.find(static_cast<int>(upgrade.Type)); saved != taken.end())
+            _upgrades.SetLevel(upgrade, saved->second);
     return LoadingResultType::OK;
 }
 

@@ -49,6 +49,7 @@ Task<> TdRaidRewardAirdropChest::Opening(std::function<void(int)> reward) {
     co_await Delay(std::min(_openChestEventDelay, length));
     IsPaid = true;
     reward(RewardValue);
+    Paid.Raise(*this);
     co_await Delay(std::max(2 * length - _openChestEventDelay, 0.f));
     OpenFinished.Raise(*this);
 }
@@ -77,12 +78,14 @@ void TDRaidRewardAirdrop::TryCreateChest(TDRaid& raid, bool victory, Vec3 positi
 Task<> TDRaidRewardAirdrop::DropAfterRaid(Vec3 position, int reward) {
     co_await Delay(DropDelay);
     CreateChest(position, Euler(ChestTurn), reward);
+    Changed.Raise();
 }
 
 TdRaidRewardAirdropChest& TDRaidRewardAirdrop::CreateChest(Vec3 position, Quat rotation, int rewardValue) {
     TdRaidRewardAirdropChest& chest = Instantiate(_config.RewardAirdropChest, position, rotation);
     chest.SetReward(rewardValue);
     chest.OpenFinished.Subscribe(this, &TDRaidRewardAirdrop::OnOpenFinished);
+    chest.Paid.Subscribe(this, [this](TdRaidRewardAirdropChest&) { Changed.Raise(); });
     _chests.emplace_back(&chest);
     Dropped.Raise(chest);
     return chest;
@@ -97,6 +100,8 @@ Task<> TDRaidRewardAirdrop::CreateChests(std::optional<std::vector<RaidRewardAir
     for (const RaidRewardAirdropChestSaveData& chest : *saved)
         CreateChest(chest.Position, chest.Rotation, chest.RewardValue);
     IsChestLoaded = true;
+    // One that dropped while the saved ones were not back was not saved then.
+    Changed.Raise();
 }
 
 std::vector<RaidRewardAirdropChestSaveData> TDRaidRewardAirdrop::GetSaveData() const {
@@ -116,8 +121,8 @@ void TDRaidRewardAirdrop::OnOpenFinished(TdRaidRewardAirdropChest& chest) {
     std::erase(_chests, &chest);
 }
 
-TdRaidRewardAirdropChestOpener::TdRaidRewardAirdropChestOpener(TapTap& tapTap, Storages& storages)
-    : _storages(storages) {
+TdRaidRewardAirdropChestOpener::TdRaidRewardAirdropChestOpener(TapTap& tapTap, Storages& storages, ISaveLoad& saveLoad)
+    : _storages(storages), _saveLoad(saveLoad) {
     tapTap.Tap.Subscribe(this, [this](Object& tapped, Vec3) { OnTap(tapped); });
 }
 
@@ -127,11 +132,17 @@ void TdRaidRewardAirdropChestOpener::OnTap(Object& tapped) {
     if (!chest || chest->IsOpened) return;
     _startPosition = chest->Owner().Position();
     _lastOpenedFrame = Time::FrameCount();
-    chest->Open([this](int value) { _storages[SupplyType::Caps].PutFromSource(*this, value); });
+    chest->Open([this](int value) {
+        Storage& caps = _storages[SupplyType::Caps];
+        caps.PutFromSource(*this, value);
+        _saveLoad.Save(EnumName(SupplyType::Caps), caps.CountWithIncoming(), SaveGroup::Storages);
+    });
 }
 
 LoadingResultType TDRaidRewardAirdropChestsSaveBehaviour::Load() {
     _airdrop.CreateChests(_saveLoad.TryLoad<std::vector<RaidRewardAirdropChestSaveData>>(SaveKey, SaveGroup::Default));
+    // A chest is the reward of a raid that is saved as won, and its caps are saved as it pays them.
+    _airdrop.Changed.Subscribe(this, &TDRaidRewardAirdropChestsSaveBehaviour::OnAppSave);
     return LoadingResultType::OK;
 }
 

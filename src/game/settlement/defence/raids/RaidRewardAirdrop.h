@@ -45,6 +45,8 @@ public:
     bool IsOpened = false;
     // Paid, and so never to be saved again.
     bool IsPaid = false;
+    // In the frame of the payment.
+    Event<TdRaidRewardAirdropChest&> Paid;
     Event<TdRaidRewardAirdropChest&> OpenFinished;
 
 private:
@@ -70,7 +72,8 @@ struct RaidRewardAirdropChestSaveData {
     DESCRIBE(RaidRewardAirdropChestSaveData, (), RewardValue, Position, Rotation);
 };
 
-// Drops a chest for every won raid and keeps those not yet opened. Owned by the settlement's context.
+// Drops a chest for every won raid and keeps those not yet paid, which are saved as each drops and as each pays. Owned
+// by the settlement's context.
 class TDRaidRewardAirdrop : public Service, public IInitializable {
 public:
     // Caps a chest pays for each point of its raid's power.
@@ -90,6 +93,8 @@ public:
     bool IsChestLoaded = false;
     Event<TdRaidRewardAirdropChest&> Dropped;
     Event<TdRaidRewardAirdropChest&> Picked;
+    // A chest has dropped or paid: what is to be saved of them has changed.
+    Event<> Changed;
 
 private:
     void TryCreateChest(TDRaid& raid, bool victory, Vec3 position);
@@ -101,10 +106,11 @@ private:
     std::vector<Ref<TdRaidRewardAirdropChest>> _chests;
 };
 
-// Opens the chest that is tapped, and flies its caps to their counter. Owned by the settlement's context.
+// Opens the chest that is tapped, and flies its caps to their counter; they are saved as they set off, with the chest
+// that paid them. Owned by the settlement's context.
 class TdRaidRewardAirdropChestOpener : public Service, public ISuppliesAddSource {
 public:
-    TdRaidRewardAirdropChestOpener(TapTap& tapTap, Storages& storages);
+    TdRaidRewardAirdropChestOpener(TapTap& tapTap, Storages& storages, ISaveLoad& saveLoad);
 
     bool IsSuppliesSourceUI() const override { return false; }
     Vec3 StartPosition() const override { return _startPosition; }
@@ -113,6 +119,7 @@ private:
     void OnTap(Object& tapped);
 
     Storages& _storages;
+    ISaveLoad& _saveLoad;
     Vec3 _startPosition{0};
     std::int64_t _lastOpenedFrame = -1;
 };

@@ -39,8 +39,10 @@ struct SavedRaid {
     int Power = 0;
     // Those still alive; none once its raiders have all been made free enemies, which the enemies' own saves keep.
     std::vector<SavedRaider> Raiders;
+    // The game second that it was scheduled for, which tells the timeline's slot that it fills; -1 when unknown.
+    int ScheduledTime = -1;
 
-    DESCRIBE(SavedRaid, (), Wave, Way, Power, Raiders);
+    DESCRIBE(SavedRaid, (), Wave, Way, Power, Raiders, ScheduledTime);
 };
 
 // What a raid is given by the runner that makes it.

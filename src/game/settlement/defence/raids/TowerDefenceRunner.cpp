@@ -25,7 +25,7 @@ constexpr int RestoreDelay = 1;
 } // namespace
 
 void TDRaidsProgression::LoadCompleted() {
-    CompletedRaidsCount = _saveLoad.TryLoad<int>(CompletedKey, SaveGroup::Default).value_or(1);
+    CompletedRaidsCount = _saveLoad.LoadWithin(CompletedKey, 1, 0, IntMax, SaveGroup::Default);
 }
 
 void TDRaidsProgression::SaveCompleted() {
@@ -94,12 +94,12 @@ int TowerDefenceRunner::GetRaidPower() const {
     return power;
 }
 
-std::shared_ptr<TDRaid> TowerDefenceRunner::MakeRaid(int waveIndex, const TDWay& way, int power,
+std::shared_ptr<TDRaid> TowerDefenceRunner::MakeRaid(int waveIndex, const TDWay& way, int power, int scheduledTime,
                                                      std::optional<SavedRaid> restored) {
     auto raid = std::make_shared<TDRaid>(this, _services, way, GetWaveWithIndex(waveIndex), power, std::move(restored));
     const auto wayIndex =
         std::ranges::find(_ways, &way, [](const Ref<TDWay>& each) { return each.Get(); }) - _ways.begin();
-    _made.push_back({raid, waveIndex, static_cast<int>(wayIndex)});
+    _made.push_back({raid, waveIndex, static_cast<int>(wayIndex), scheduledTime});
     _timeline.SubscribeStarted(raid, this, &TowerDefenceRunner::OnRaidStarted);
     _timeline.SubscribeEnded(raid, this, &TowerDefenceRunner::OnRaidFinished);
     return raid;
@@ -109,7 +109,7 @@ std::shared_ptr<TDRaid> TowerDefenceRunner::StartRaidTypeIndex(int index, int at
     const TDWay* way = GetWayForWave(GetWaveWithIndex(index));
     if (!way) throw Error("The scene has no raid way");
     const int power = GetRaidPower();
-    std::shared_ptr<TDRaid> raid = MakeRaid(index, *way, power, std::nullopt);
+    std::shared_ptr<TDRaid> raid = MakeRaid(index, *way, power, atTime, std::nullopt);
     if (isCheat) _timeline.AddOccasionSpecificTime(raid, atTime);
     return raid;
 }
@@ -123,9 +123,22 @@ void TowerDefenceRunner::Restore(const std::vector<SavedRaid>& raids) {
             continue;
         }
         const TDWay& way = *_ways[static_cast<std::size_t>(saved.Way)];
-        _timeline.AddOccasionSpecificTime(MakeRaid(saved.Wave, way, saved.Power, saved),
+        ForgetLaidAgain(saved.ScheduledTime);
+        _timeline.AddOccasionSpecificTime(MakeRaid(saved.Wave, way, saved.Power, saved.ScheduledTime, saved),
                                           _clock.GameTimeElapsedSeconds + RestoreDelay);
     }
+}
+
+// The timeline lays the slots at hand as the game starts, before the saves are back, and so lays again the slot of a
+// raid that was under way.
+void TowerDefenceRunner::ForgetLaidAgain(int scheduledTime) {
+    if (scheduledTime < 0) return;
+    // One that has nothing to save has neither started nor been restored.
+    const auto laid = std::ranges::find_if(
+        _made, [&](const Made& each) { return each.ScheduledTime == scheduledTime && !each.Raid->Save(); });
+    if (laid == _made.end()) return;
+    _timeline.RemoveOccasion(*laid->Raid);
+    _made.erase(laid);
 }
 
 std::vector<SavedRaid> TowerDefenceRunner::Save() const {
@@ -135,6 +148,7 @@ std::vector<SavedRaid> TowerDefenceRunner::Save() const {
         if (!saved || saved->Raiders.empty()) continue;
         saved->Wave = made.Wave;
         saved->Way = made.Way;
+        saved->ScheduledTime = made.ScheduledTime;
         raids.push_back(std::move(*saved));
     }
     return raids;
@@ -248,6 +262,8 @@ TDRaidNotifications::TDRaidNotifications(TowerDefenceRunner& runner, InGameNotif
 
 LoadingResultType TDRaidsSaves::Load() {
     _runner.Restore(_saveLoad.Load(ActiveRaidsKey, std::vector<SavedRaid>(), SaveGroup::Enemies));
+    // An ended raid is counted and rewarded at once, and must not come back to be fought and paid again.
+    _runner.Finished.Subscribe(this, [this](TDRaid&) { OnAppSave(); });
     return LoadingResultType::OK;
 }
 

@@ -53,7 +53,8 @@ public:
     void Initialize() override;
     // A raid of that wave; the timeline schedules it unless it is for a trigger or a cheat.
     std::shared_ptr<TDRaid> StartRaidTypeIndex(int index, int atTime, bool isCheat);
-    // The raids that were under way when the game was saved, back at once where they were.
+    // The raids that were under way when the game was saved, back at once where they were. Each takes the place of
+    // the raid that the timeline has laid again for its slot.
     void Restore(const std::vector<SavedRaid>& raids);
     std::vector<SavedRaid> Save() const;
 
@@ -69,7 +70,9 @@ public:
     Event<TDRaid&> Finished;
 
 private:
-    std::shared_ptr<TDRaid> MakeRaid(int waveIndex, const TDWay& way, int power, std::optional<SavedRaid> restored);
+    std::shared_ptr<TDRaid> MakeRaid(int waveIndex, const TDWay& way, int power, int scheduledTime,
+                                     std::optional<SavedRaid> restored);
+    void ForgetLaidAgain(int scheduledTime);
     void StartRaidNow(const StartRaidData& start);
     void OnRaidStarted(IOccasion& occasion);
     void OnRaidFinished(IOccasion& occasion);
@@ -82,11 +85,12 @@ private:
     TDRaidsProgression& _progression;
     GameObserversUpdater& _triggers;
     TDRaidServices _services;
-    // Every raid made and not yet cleaned up, with its wave and way for the saves.
+    // Every raid made and not yet cleaned up, with what the saves keep of it.
     struct Made {
         std::shared_ptr<TDRaid> Raid;
         int Wave = 0;
         int Way = 0;
+        int ScheduledTime = -1;
     };
     std::vector<Made> _made;
 };
