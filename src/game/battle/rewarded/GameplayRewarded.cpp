@@ -294,18 +294,12 @@ void GameplayRewardedDistributor::SetClickHandler(const std::set<std::string>& a
             false);
     } else if (available.contains(item.Id())) {
         button.SetClickHandler([this, it] { ToggleActive(*it); }, false);
-    } else if (!Ads::temp_forcedFreeMode()) {
+    } else {
         button.SetClickHandler([this] { StartAdsCallback(); }, true);
         button.SetAdsResultHandler([this, it, ref](bool success) {
             FinishAdsCallback();
             if (success) OnAdSucceeded(*it, ref);
         });
-    } else {
-        button.SetClickHandler(
-            [this, it, ref] {
-                if (ref) ApplyFree(*it, *ref);
-            },
-            false);
     }
 }
 
