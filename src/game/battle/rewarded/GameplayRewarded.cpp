@@ -15,7 +15,6 @@
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
-#include "game/core/ads/Ads.h"
 #include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold::battle {

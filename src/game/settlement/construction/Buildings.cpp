@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/scene/World.h"
 #include "game/economy/estates/LevelEstates.h"
 
 namespace greenhold::settlement {

@@ -1,7 +1,6 @@
 #include "game/settlement/construction/ConstructionOverlay.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/scene/World.h"
 #include "game/core/utility/Objects.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/camera/CameraUtils.h"

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/Objects.h"

@@ -3,7 +3,6 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
-#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/formulas/Calculator.h"
 #include "game/core/time/GameTimeService.h"

@@ -5,7 +5,6 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
-#include "engine/scene/World.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesSettings.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/scene/World.h"
+#include "engine/scene/Object.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold::settlement {

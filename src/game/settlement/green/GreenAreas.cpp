@@ -4,7 +4,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "engine/scene/World.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/Buildings.h"

@@ -1,6 +1,5 @@
 #include "game/settlement/logistics/ExtraSupplies.h"
 
-#include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/utility/NumberConverter.h"
 #include "game/economy/supplies/SuppliesSettings.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/assets/Content.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Object.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
