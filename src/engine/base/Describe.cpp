@@ -133,6 +133,7 @@ const TypeInfo& detail::PolymorphicType(const Value& value, TypeId base) {
     const TypeInfo* info = name ? &TypeInfo::Named(name->AsText(), *name) : TypeInfo::Find(base);
     if (!info) value.Fail("expected a map whose 'type' says which kind of {} it is", base.Name());
     if (!IsOrDerives(*info->Type, base)) name->Fail("a {} is no {}", name->AsText(), base.Name());
+    if (!info->Create) (name ? *name : value).Fail("a {} is made by code, not by content", TypeId(*info->Type).Name());
     return *info;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <any>
 #include <array>
 #include <chrono>
 #include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -27,6 +29,11 @@
 // Lets content make a component, an asset or a polymorphic value by its name. It goes in the type's .cpp file.
 #define REGISTER(Type) \
     [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __COUNTER__) = ::greenhold::Register<Type>()
+
+// Registers a type that its family makes by the name, with arguments of its own, rather than content: `maker` is the
+// family's way to make it, which it finds in the type's `TypeInfo::Maker`.
+#define REGISTER_MADE(Type, maker) \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __LINE__) = ::greenhold::Register<Type>(maker)
 
 namespace greenhold {
 
@@ -122,8 +129,11 @@ struct TypeInfo {
     const std::type_info* Type = nullptr;
     std::vector<Field> Fields;
     void (*Validate)(const void* instance) = nullptr;
+    // Null for a type that only its family makes (`REGISTER_MADE`).
     void* (*Create)() = nullptr;
     void (*Inject)(void* instance, Resolver&) = nullptr;
+    // The family's way to make it; empty but for `REGISTER_MADE`.
+    std::any Maker;
 };
 
 template <class T>
@@ -193,10 +203,11 @@ const TypeInfo& TypeInfoOf() {
 }
 
 template <class T>
-bool Register() {
+bool Register(std::any maker = {}) {
     static_assert(Described<T>, "A registered type needs its own DESCRIBE");
     TypeInfo info = TypeInfoOf<T>();
-    info.Create = []() -> void* { return new T(); };
+    if constexpr (std::is_default_constructible_v<T>) info.Create = []() -> void* { return new T(); };
+    info.Maker = std::move(maker);
     info.Inject = [](void* instance, Resolver& resolver) { detail::InjectChain(*static_cast<T*>(instance), resolver); };
     return TypeInfo::Register(info);
 }

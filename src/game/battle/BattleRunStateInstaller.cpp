@@ -1,4 +1,5 @@
 #include "engine/di/Context.h"
+#include "game/battle/combat/Projectiles.h"
 #include "game/battle/squad/HeroesSquad.h"
 
 namespace greenhold::battle {
@@ -6,7 +7,10 @@ namespace {
 
 // What one battle hands on to the next, for as long as the game runs. On the project context.
 class BattleRunStateInstaller : public Installer {
-    void Install(Container& container) override { container.Bind<SquadRunDirectionState>(); }
+    void Install(Container& container) override {
+        container.Bind<SquadRunDirectionState>();
+        container.Bind<EnergyLaunches>();
+    }
 
     DESCRIBE(BattleRunStateInstaller, (Installer));
 };

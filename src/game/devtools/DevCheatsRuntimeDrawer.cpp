@@ -9,6 +9,9 @@ namespace greenhold {
 // The bar along the foot of the screen in developer mode: one button while closed, the cheat panel while open.
 // Each scene that has cheats holds one, beside a `CheatObject`.
 class DevCheatsRuntimeDrawer : public Component {
+public:
+    void Inject(SafeAreaBorders& borders) { _borders = &borders; }
+
 private:
     static constexpr float ReferencePanelHeight = 120;
 
@@ -21,7 +24,7 @@ private:
     }
 
     // The border is in pixels, and the window may be resized.
-    void OnUpdate() override { SafeArea::AdditionalBottomBorder() = ReferencePanelHeight * Canvas::ScaleFactor(); }
+    void OnUpdate() override { _borders->Bottom = ReferencePanelHeight * Canvas::ScaleFactor(); }
 
     void EnableCheats() {
         _enableButton->Owner().SetActive(false);
@@ -65,6 +68,7 @@ private:
 
     Lengths _closedBar;
     float _closedRadius = 0;
+    SafeAreaBorders* _borders = nullptr;
     Ref<DevCheatsPanel> _panel;
     Ref<Object> _gap;
 

@@ -1,6 +1,9 @@
 #include "engine/di/Context.h"
+#include "game/settlement/acceleration/DrAlbert.h"
+#include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/campaign/BattleReturn.h"
 #include "game/settlement/construction/CraftWindow.h"
+#include "game/settlement/deliveries/SuppliesDeliveryDispatcher.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -11,6 +14,9 @@ class SettlementRunStateInstaller : public Installer {
     void Install(Container& container) override {
         container.Bind<GameplayExitTime>();
         container.Bind<CraftWindowMemory>();
+        container.Bind<DrAlbertSession>();
+        container.Bind<AccelerationSession>();
+        container.Bind<DeliveriesSession>();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));

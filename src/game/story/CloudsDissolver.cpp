@@ -101,7 +101,7 @@ void CloudsDissolver::CheckContent() const {
 }
 
 void CloudsInstaller::Install(Container& container) {
-    if (auto* clouds = Owner().GetScene().Root().GetInChildren<CloudsDissolver>(Inactive::Include))
+    if (auto* clouds = Owner().Get<CloudsDissolver>())
         container.BindInstance(*clouds);
     else
         container.Bind<DummyCloudsDissolver>();

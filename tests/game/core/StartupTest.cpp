@@ -60,12 +60,13 @@ children:
 
 TEST_F(StartupTest, TheDayCountsCalendarDaysFromTheFirstStart) {
     FileSaveLoad saves(nullptr);
-    ApproximateDayHolder::Initialize(saves);
-    EXPECT_EQ(ApproximateDayHolder::Get(), 0);
+    ApproximateDayHolder days;
+    days.Initialize(saves);
+    EXPECT_EQ(days.Get(), 0);
     const DateTime today = DefaultSaveFile().Load<DateTime>("StartGameDate");
     DefaultSaveFile().Save("StartGameDate", today - std::chrono::minutes(1));
-    ApproximateDayHolder::Initialize(saves);
-    EXPECT_EQ(ApproximateDayHolder::Get(), 1);
+    days.Initialize(saves);
+    EXPECT_EQ(days.Get(), 1);
 }
 
 TEST_F(StartupTest, TheTransitionScreenStaysUntilItsRouteOrItsTargetRemovesIt) {

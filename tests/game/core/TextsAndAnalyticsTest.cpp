@@ -218,11 +218,13 @@ TEST_F(Analytics, AttributionReportsThePlayDayAndErrorsReachTheCrashReporter) {
 }
 
 TEST_F(Analytics, AConsentFailureStillLetsTheGameGoOn) {
-    auto& step = Spawn("MediatorConsent: {}").Require<MediatorConsent>();
+    Object& loading = Spawn("{Context: {}, CoreRunStateInstaller: {}, MediatorConsent: {}}");
+    auto& step = loading.Require<MediatorConsent>();
     step.RunProcess();
     EXPECT_FALSE(step.IsReady());
     Outside<IConsentManager>().InfoUpdateFailed.Raise("InternalError");
-    EXPECT_TRUE(step.IsReady() && MediatorConsent::IsFinished());
+    EXPECT_TRUE(step.IsReady() &&
+                loading.Require<Context>().GetContainer().Resolve<PrivacyState>().IsConsentFinished());
     EXPECT_THAT(Logged, Contains(HasSubstr("proceeding without consent")));
 }
 

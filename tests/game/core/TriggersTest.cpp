@@ -130,10 +130,10 @@ TEST_F(TriggersTest, ARecordJoinsAtItsOwnOrderOnlyWhenItOverridesIt) {
 
 TEST_F(TriggersTest, AFiredTriggerIsSavedAtOnceAndStaysFiredInTheNextScene) {
     Enter();
+    EXPECT_TRUE(Updater().IsInitialized());
     Shoot("A");
     EXPECT_THAT(Saved(), ElementsAre(1));
     Leave();
-    EXPECT_FALSE(GameObserversUpdater::IsInitialized());
 
     const int ticks = Counted("A").Ticks;
     Enter();

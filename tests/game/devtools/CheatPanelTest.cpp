@@ -28,7 +28,7 @@ protected:
 TEST_F(CheatPanelTest, APlayerSeesNoneOfIt) {
     Enter("Main");
     Play("wait 1\n expect hidden Bar/EnableButton\n expect hidden FrameRateMonitor/Plate");
-    EXPECT_EQ(SafeArea::AdditionalBottomBorder(), 0);
+    EXPECT_EQ(Get<SafeAreaBorders>().Bottom, 0);
 }
 
 TEST_F(CheatPanelTest, ADeveloperAddsCapsAndStopsTheClock) {

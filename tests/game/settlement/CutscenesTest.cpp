@@ -22,7 +22,10 @@ TEST_F(CutscenesTest, TheFirstMorningWaitsForATapOpensTheRoadAndIsToldOnce) {
     Play("until visible SkipButton within 7\n tap SkipButton\n until scene Main within 10\n wait 1");
     auto& launcher = Get<CutscenesLauncher>();
     EXPECT_TRUE(launcher.IsPlaying());
-    EXPECT_FALSE(BuildingContentProvider().CanOpen());
+    // A building's tap, as the scene injects it.
+    BuildingContentProvider building;
+    building.Inject(&launcher);
+    EXPECT_FALSE(building.CanOpen());
     Play("wait 8\n expect visible \"Tap, and I'll show you something.\"\n expect hidden CraftButton");
     EXPECT_TRUE(launcher.IsPlaying());
     EXPECT_TRUE(Global<World>().ActiveScene().Root().Find("Repeat Camera"));
@@ -32,7 +35,7 @@ TEST_F(CutscenesTest, TheFirstMorningWaitsForATapOpensTheRoadAndIsToldOnce) {
     EXPECT_FLOAT_EQ(OpenedRoadMouth(clouds), 100);
     Play("until visible CraftButton within 10\n wait 0.1\n expect log \"ftue: name=settlement-intro\"");
     EXPECT_FALSE(launcher.IsPlaying());
-    EXPECT_TRUE(BuildingContentProvider().CanOpen());
+    EXPECT_TRUE(building.CanOpen());
     EXPECT_EQ(clouds.CurrentIndex, 1);
 
     Play("restart\n until scene Main\n wait 1\n expect visible CraftButton");

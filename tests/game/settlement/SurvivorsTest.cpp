@@ -278,7 +278,7 @@ TEST_F(SurvivorsTest, ZezezivLeavesTheWorldAtHisTriggerButIsKept) {
     settings.ZezezivTurnOff.Trigger = &Content::Load<GameObserver>("balance/triggers/core/GameStarted");
     auto& triggers = Get<GameObserversUpdater>();
     ASSERT_TRUE(triggers.IsHappened(*settings.ZezezivTurnOff.Trigger));
-    ScenarioHacks hacks(settings, Survivors(), Get<LevelEstates>(), triggers);
+    ScenarioHacks hacks(settings, Survivors(), triggers);
     hacks.Initialize();
     EXPECT_FALSE(zezeziv.Owner().IsActive());
     ASSERT_NE(zezeziv.Owner().Parent(), nullptr);

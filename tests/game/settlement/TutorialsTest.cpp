@@ -50,8 +50,10 @@ public:
     static inline std::vector<std::string> Journal;
     static inline std::map<std::string, int> Updates;
     static inline std::set<std::string> Done;
+
+    DESCRIBE(ProbeStep, ());
 };
-REGISTER_TUTORIAL_STEP(ProbeStep);
+REGISTER_MADE(ProbeStep, TutorialStepTypes::Of<ProbeStep>());
 
 class TutorialsTest : public TownTest {
 protected:

@@ -131,18 +131,11 @@ void EnergyProjectile::Setup(ProjectileLaunchData data, Object* shooter) {
     Projectile::Setup(std::move(data), shooter);
 }
 
-namespace {
-// Shared by all energy shots of a run, so that one after another starts to the other side.
-struct EnergyLaunches {
-    int Count = 0;
-};
-} // namespace
-
 void EnergyProjectile::Launch(Vec3) {
     Projectile::Launch(Vec3(0));
     _launchTime = Time::Now();
     _isInitialPhase = true;
-    _direction = Global<EnergyLaunches>().Count++ % 2 == 1 ? -1 : 1;
+    _direction = _launches->Count++ % 2 == 1 ? -1 : 1;
     _sideOffset = _initialOffset * static_cast<float>(_direction);
 }
 

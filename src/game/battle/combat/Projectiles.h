@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "engine/di/Lifecycle.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -85,15 +86,23 @@ private:
     DESCRIBE(Projectile, (PoolItem), _effect);
 };
 
+// How many energy shots this run has launched, so that one after another starts to the other side. Owned by the
+// project context.
+struct EnergyLaunches : Service {
+    int Count = 0;
+};
+
 // A shot that weaves from side to side about its line of flight; one after another they start to opposite sides.
 class EnergyProjectile : public Projectile {
 public:
+    void Inject(EnergyLaunches& launches) { _launches = &launches; }
     void Setup(ProjectileLaunchData data, Object* shooter = nullptr) override;
     void Launch(Vec3 force = Vec3(0)) override;
 
 private:
     void OnFixedUpdate() override;
 
+    EnergyLaunches* _launches = nullptr;
     const EnergyWeaponConfig* _energyWeaponConfig = nullptr;
     int _direction = 1;
     float _sideOffset = 0;

@@ -15,7 +15,6 @@
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
-#include "game/core/ads/Ads.h"
 #include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold::battle {
@@ -303,18 +302,12 @@ void GameplayRewardedDistributor::SetClickHandler(const std::set<std::string>& a
             false);
     } else if (available.contains(item.Id())) {
         button.SetClickHandler([this, it] { ToggleActive(*it); }, false);
-    } else if (!Ads::temp_forcedFreeMode()) {
+    } else {
         button.SetClickHandler([this] { StartAdsCallback(); }, true);
         button.SetAdsResultHandler([this, it, ref](bool success) {
             FinishAdsCallback();
             if (success) OnAdSucceeded(*it, ref);
         });
-    } else {
-        button.SetClickHandler(
-            [this, it, ref] {
-                if (ref) ApplyFree(*it, *ref);
-            },
-            false);
     }
 }
 

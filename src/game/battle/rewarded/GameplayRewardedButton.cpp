@@ -80,7 +80,7 @@ void GameplayRewardedButton::UpdateState(const GameplayRewardedButtonModel& mode
             _states->SetupNotActive();
     } else if (!model.IsFree && model.IsTimerEnabled) {
         _states->SetupCountdown();
-    } else if (!model.IsFree && !Ads::temp_forcedFreeMode()) {
+    } else if (!model.IsFree) {
         if (_adsAccessor && _adsAccessor->Tokens() > 0)
             _states->SetupTokenAvailable();
         else if (_ads && _ads->IsRewardReady())
@@ -142,7 +142,6 @@ void GameplayRewardedButton::TryConsumeToken() {
 }
 
 void GameplayRewardedButton::TryShowAds() {
-    if (Ads::temp_forcedFreeMode()) return AdsResult.Raise(true);
     if (_ads && _ads->IsRewardReady())
         _ads->TryShowRewardAd(this, _accessConfig, [this](bool result) { HandleAdCallback(result); });
     else

@@ -117,7 +117,7 @@ Task<> ExplosionBarrelsRow::Spread(Ref<Barrel> start) {
         --left, --topLeft, ++right, ++topRight;
     } while (topLeft >= 0 || topRight < first);
 
-    auto* point = Owner().GetScene().Root().GetInChildren<DestructionPart>();
+    auto* point = _bridge ? _bridge->GetInChildren<DestructionPart>() : nullptr;
     if (!point) co_return;
     for (Collider* collider :
          Physics::OverlapSphere(point->Owner().Position(), FinalBlastRadius, Layers::EnemyMask(), Triggers::Include))
@@ -192,7 +192,7 @@ void TestExplosion::BeginBlast() {
     if (!_gravityBefore) _gravityBefore = Physics::Gravity().y;
     Physics::SetGravity(Vec3(Physics::Gravity().x, BlastGravity, Physics::Gravity().z));
     AfterReal(this, HeavyGravitySeconds, [this] { RestoreGravity(); });
-    if (auto* shake = Owner().GetScene().Root().GetInChildren<CameraShake>()) shake->Activate();
+    if (_shake) _shake->Activate();
 }
 
 void TestExplosion::RestoreGravity() {

@@ -17,6 +17,7 @@ class Feedbacks;
 namespace greenhold::battle {
 
 class Barrel;
+class CameraShake;
 class HeroesSquad;
 
 // Two rows of blast drums that roll up to the bridge; a chain started at one spreads outwards through both rows and
@@ -81,6 +82,8 @@ public:
         DESCRIBE(BarrelPartPair, (), Barrel, Slot, Parts);
     };
 
+    void Inject(CameraShake* shake) { _shake = shake; }
+
     // Gives each pair the nearest of the barrels, and blows the bridge in groups.
     void ExplodeParts(std::vector<Ref<battle::Barrel>> barrels);
     void ExplodePartsByOne();
@@ -127,6 +130,7 @@ private:
     // By pair index.
     const std::vector<std::vector<int>> _explosionIndices{{1}, {0, 2, 4}, {3, 5}};
     std::optional<float> _gravityBefore;
+    CameraShake* _shake = nullptr;
 
     DESCRIBE(TestExplosion, (Component), _delay, _pairs, _partsExplosionSettings, _explosionSettings, _parts, _barrels);
 };

@@ -13,10 +13,6 @@
 namespace greenhold {
 namespace {
 
-struct FreeMode {
-    bool Forced = false;
-};
-
 void SetMuted(bool muted) {
     Global<Audio>().GlobalVolume = muted ? 0 : 1;
 }
@@ -24,8 +20,8 @@ void SetMuted(bool muted) {
 } // namespace
 
 Ads::Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers,
-         LastShowTimes& times)
-    : _mediator(Outside<IAdMediator>()), _tokenGroups(tokenGroups) {
+         LastShowTimes& times, PrivacyState& privacy)
+    : _mediator(Outside<IAdMediator>()), _tokenGroups(tokenGroups), _privacy(privacy) {
     for (const AdsAccessConfig* config : AdsSettings::AdsAccessConfigs())
         _adsAccessors.push_back(
             std::make_unique<AdsAccessor>(this, config, settings.DelayOf(*config), tokenGroups, triggers));
@@ -42,10 +38,6 @@ Ads::~Ads() = default;
 void Ads::Dispose() {
     // The close that would have ended the silence will find nobody listening.
     if (IsAdOnScreen()) SetMuted(false);
-}
-
-bool& Ads::temp_forcedFreeMode() {
-    return Global<FreeMode>().Forced;
 }
 
 bool Ads::IsInit() const {
@@ -112,7 +104,7 @@ void Ads::AddTokensToPlacement(std::string_view placement, int amount) {
 
 Task<> Ads::StartMediator(std::string appId) {
     _mediator.Initialized.Subscribe(this, &Ads::OnInitializationFinished);
-    co_await Until(&MediatorConsent::IsFinished);
+    co_await Until([this] { return _privacy.IsConsentFinished(); });
     Log::Info("[Ads] Initialising the mediator");
     _mediator.Initialize(appId, {});
     SetMuted(false);

@@ -12,6 +12,7 @@ namespace greenhold {
 
 class MediatorInterstitial;
 struct LastShowTimes;
+class PrivacyState;
 class MediatorRewarded;
 
 namespace InterstitialAdsPlacement {
@@ -24,13 +25,10 @@ inline constexpr const char* BattleFinish = "battle_finished";
 // A callback is dropped when its `owner` has gone by the time the ad closes.
 class Ads : public Service, public IDisposable {
 public:
-    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers,
-        LastShowTimes& times);
+    Ads(const AdsSettings& settings, AdsTokenGroupService& tokenGroups, IObserversState* triggers, LastShowTimes& times,
+        PrivacyState& privacy);
     ~Ads() override;
     void Dispose() override;
-
-    // While it is on, features grant their rewards without an ad.
-    static bool& temp_forcedFreeMode();
 
     bool IsInit() const;
     bool IsRewardReady() const;
@@ -64,6 +62,7 @@ private:
 
     IAdMediator& _mediator;
     AdsTokenGroupService& _tokenGroups;
+    PrivacyState& _privacy;
     std::vector<std::unique_ptr<AdsAccessor>> _adsAccessors;
     std::unique_ptr<MediatorInterstitial> _interstitial;
     std::unique_ptr<MediatorRewarded> _rewarded;

@@ -31,6 +31,7 @@ void MediatorAd::Begin(const std::string& placement, std::function<bool(Progress
     _progress = {};
     _closed = std::move(closed);
     ReportAvailability(placement, success);
+    _placement = placement;
     CustomEvents::SendVideoAdsStarted(_analyticsAdName, placement, start);
     _mediator.Show(_type, _type == AdType::Interstitial ? placement : "");
 }
@@ -61,8 +62,9 @@ void MediatorAd::Close() {
     // The callback may start the next ad, or leave the scene.
     const Progress progress = _progress;
     const std::string name = _analyticsAdName;
+    const std::string placement = _placement;
     const bool wasWatched = std::exchange(_closed, nullptr)(progress);
-    CustomEvents::SendVideoAdsWatched(name, !wasWatched ? canceled : progress.Clicked ? clicked : watched);
+    CustomEvents::SendVideoAdsWatched(name, placement, !wasWatched ? canceled : progress.Clicked ? clicked : watched);
 }
 
 MediatorRewarded::MediatorRewarded(Scope* owner, IAdMediator& mediator, LastShowTimes& times, bool testMode)

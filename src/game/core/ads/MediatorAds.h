@@ -49,6 +49,8 @@ private:
     IAdMediator& _mediator;
     AdType _type;
     std::string _analyticsAdName;
+    // Of the ad on screen, or of the last one.
+    std::string _placement;
     Progress _progress;
     std::function<bool(Progress)> _closed;
 };

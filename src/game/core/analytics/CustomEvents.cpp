@@ -11,10 +11,6 @@ namespace {
 
 using Services = IMediatorEventLog::Services;
 
-struct LastStartedAd {
-    std::string Placement;
-};
-
 template <class Payload>
 void SendToGameAnalytics(const std::string& name, const Payload& payload) {
     if (auto* analytics = Globals::Find<IGameAnalytics>()) analytics->CustomEvent(name, payload);
@@ -78,12 +74,11 @@ void SendVideoAdsAvailable(const std::string& adType, const std::string& placeme
 }
 
 void SendVideoAdsStarted(const std::string& adType, const std::string& placement, AdActionResultType result) {
-    Global<LastStartedAd>().Placement = placement;
     SendAdStep("video_ads_started", adType, placement, result);
 }
 
-void SendVideoAdsWatched(const std::string& adType, AdActionResultType result) {
-    SendAdStep("video_ads_watch", adType, Global<LastStartedAd>().Placement, result);
+void SendVideoAdsWatched(const std::string& adType, const std::string& placement, AdActionResultType result) {
+    SendAdStep("video_ads_watch", adType, placement, result);
 }
 
 void SendAdRevenueReceived(const AdRevenue& revenue) {

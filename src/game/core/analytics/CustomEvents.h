@@ -53,8 +53,7 @@ void CollectTask(const std::string& key);
 
 void SendVideoAdsAvailable(const std::string& adType, const std::string& placement, AdActionResultType result);
 void SendVideoAdsStarted(const std::string& adType, const std::string& placement, AdActionResultType result);
-// Names the placement of the ad that was started last.
-void SendVideoAdsWatched(const std::string& adType, AdActionResultType result);
+void SendVideoAdsWatched(const std::string& adType, const std::string& placement, AdActionResultType result);
 void SendAdRevenueReceived(const AdRevenue& revenue);
 void SendRewardedAdWatched(const std::string& provider, const std::string& placement, double revenue);
 

@@ -1,5 +1,7 @@
 #include "game/core/startup/FaultScreen.h"
 
+#include <algorithm>
+
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Template.h"
@@ -30,10 +32,12 @@ children:
 
 void ShowFaultScreen(const std::string& fault) {
     Log::Error("{}", fault);
-    World& world = Global<World>();
-    if (world.FindObject("FaultScreen", Inactive::Include)) return;
+    // The first fault is the one to read: the screen, once up, stays among the persistent scene's own objects.
+    Object& persistent = Global<World>().PersistentScene().Root();
+    const auto isScreen = [](const Object* each) { return each->Name() == "FaultScreen"; };
+    if (std::ranges::any_of(persistent.Children(), isScreen)) return;
     Global<Content>().AddText(Path, Screen);
-    Object& screen = Instantiate(Content::Load<Template>(Path), &world.PersistentScene().Root());
+    Object& screen = Instantiate(Content::Load<Template>(Path), &persistent);
     screen.Find("Fault")->Require<Text>().SetText(fault);
 }
 

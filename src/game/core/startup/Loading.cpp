@@ -85,17 +85,22 @@ void StartGame() {
 }
 
 Loading::Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace,
-                 ISaveLoad& saves)
-    : _scenes(scenes), _sceneFinder(sceneFinder), _entryPlace(entryPlace), _saves(saves) {}
+                 ISaveLoad& saves, ApproximateDayHolder& days, PrivacyState& privacy)
+    : _scenes(scenes),
+      _sceneFinder(sceneFinder),
+      _entryPlace(entryPlace),
+      _saves(saves),
+      _days(days),
+      _privacy(privacy) {}
 
 void Loading::Initialize() {
-    ApproximateDayHolder::Initialize(_saves);
+    _days.Initialize(_saves);
     if (!_scenes.TransitionInfo()) LoadFirstScene();
 }
 
 Task<> Loading::LoadFirstScene() {
     co_await NextFrame();
-    co_await Until(&MediatorConsent::IsFinished);
+    co_await Until([this] { return _privacy.IsConsentFinished(); });
     if (_entryPlace) _entryPlace->Clear();
     _scenes.Switch(FirstScene());
 }
@@ -110,13 +115,12 @@ std::string Loading::FirstScene() const {
 void ApproximateDayHolder::Initialize(ISaveLoad& saves) {
     const DateTime start = saves.Load<DateTime>(StartGameDateKey, DateOf(Time::UtcNow()));
     saves.Save(StartGameDateKey, start);
-    Global<ApproximateDayHolder>()._startGameDate = DateOf(start);
+    _startGameDate = DateOf(start);
 }
 
-int ApproximateDayHolder::Get() {
-    const auto& start = Global<ApproximateDayHolder>()._startGameDate;
-    if (!start) return 0;
-    return static_cast<int>((DateOf(Time::UtcNow()) - *start).count());
+int ApproximateDayHolder::Get() const {
+    if (!_startGameDate) return 0;
+    return static_cast<int>((DateOf(Time::UtcNow()) - *_startGameDate).count());
 }
 
 } // namespace greenhold

@@ -23,6 +23,7 @@ struct StartupOptions {
     bool SkipIntro = false;
 };
 
+class PrivacyState;
 class ScenesSwitcher;
 
 // Knows how far the story has come, and so where the game begins. Without one it begins in the settlement.
@@ -39,10 +40,22 @@ public:
     virtual void Clear() = 0;
 };
 
+// Remembers the UTC date on which the game was first started. Owned by the project context.
+class ApproximateDayHolder : public Service {
+public:
+    void Initialize(ISaveLoad& saves);
+    // Whole days since then; 0 on the first, and before the start-up has read it.
+    int Get() const;
+
+private:
+    std::optional<std::chrono::sys_days> _startGameDate;
+};
+
 // Sends the game to its first scene once the start-up steps are over. Owned by the loading context.
 class Loading : public Service, public IInitializable {
 public:
-    Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace, ISaveLoad& saves);
+    Loading(ScenesSwitcher& scenes, ILoadingSceneFinder* sceneFinder, IMainEntryPlace* entryPlace, ISaveLoad& saves,
+            ApproximateDayHolder& days, PrivacyState& privacy);
 
     void Initialize() override;
 
@@ -54,17 +67,8 @@ private:
     ILoadingSceneFinder* _sceneFinder;
     IMainEntryPlace* _entryPlace;
     ISaveLoad& _saves;
-};
-
-// Remembers the UTC date on which the game was first started.
-class ApproximateDayHolder {
-public:
-    static void Initialize(ISaveLoad& saves);
-    // Whole days since then; 0 on the first, and before the start-up has read it.
-    static int Get();
-
-private:
-    std::optional<std::chrono::sys_days> _startGameDate;
+    ApproximateDayHolder& _days;
+    PrivacyState& _privacy;
 };
 
 } // namespace greenhold

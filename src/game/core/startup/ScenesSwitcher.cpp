@@ -2,9 +2,12 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/di/Context.h"
+#include "game/core/ads/Consent.h"
 #include "game/core/ads/MediatorAds.h"
 #include "game/core/saves/FileSaveLoad.h"
 #include "game/core/startup/FaultScreen.h"
+#include "game/core/startup/Loading.h"
+#include "game/core/utility/SafeArea.h"
 
 namespace greenhold {
 
@@ -141,6 +144,9 @@ class CoreRunStateInstaller : public Installer {
         container.Bind<FileSaveLoad>(static_cast<ICloudSaveService*>(nullptr));
         container.Bind<ScenesSwitcher>();
         container.Bind<LastShowTimes>();
+        container.Bind<PrivacyState>();
+        container.Bind<ApproximateDayHolder>();
+        container.Bind<SafeAreaBorders>();
     }
 
     DESCRIBE(CoreRunStateInstaller, (Installer));

@@ -9,20 +9,8 @@
 #include "game/core/startup/ScenesSwitcher.h"
 
 namespace greenhold {
-namespace {
-
-struct TriggersState {
-    bool IsInitialized = false;
-};
-
-} // namespace
-
 GameObserversUpdater::GameObserversUpdater(const GameObserversList& list, Container& container)
     : _list(list), _container(container) {}
-
-bool GameObserversUpdater::IsInitialized() {
-    return Global<TriggersState>().IsInitialized;
-}
 
 ObserverContext GameObserversUpdater::GetCurrentContext() {
     const bool isSecond = Global<World>().ActiveScene().Name() == SceneNames::Level2;
@@ -47,7 +35,7 @@ void GameObserversUpdater::Initialize() {
         if (!state.Happened) state.Watch = observer->Watch(_container);
         _active.push_back(observer);
     }
-    Global<TriggersState>().IsInitialized = true;
+    _isInitialized = true;
 }
 
 void GameObserversUpdater::Tick() {
@@ -62,7 +50,7 @@ void GameObserversUpdater::LateTick() {
 
 void GameObserversUpdater::Dispose() {
     Happened.Clear();
-    Global<TriggersState>().IsInitialized = false;
+    _isInitialized = false;
     _shootBuffer.clear();
     _states.clear();
     _active.clear();

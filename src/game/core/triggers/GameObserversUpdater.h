@@ -24,8 +24,8 @@ class GameObserversUpdater : public Service,
 public:
     GameObserversUpdater(const GameObserversList& list, Container& container);
 
-    // Whether the running scene's triggers have been loaded.
-    static bool IsInitialized();
+    // Whether the scene's triggers have been loaded, and not yet let go.
+    bool IsInitialized() const { return _isInitialized; }
     static ObserverContext GetCurrentContext();
     static bool CanActivateInCurrentContext(const GameObserver& observer);
     // A one-time trigger of an earlier location, which reads as fired.
@@ -90,6 +90,7 @@ private:
     Container& _container;
     std::vector<GameObserver*> _active;
     std::unordered_map<const GameObserver*, TriggerState> _states;
+    bool _isInitialized = false;
     std::vector<const GameObserver*> _shootBuffer;
     float _quarterTimer = 0;
     float _secondTimer = 0;

@@ -1,25 +1,12 @@
 #include "game/core/utility/SafeArea.h"
 
-#include "engine/base/Global.h"
 #include "engine/ui/Canvas.h"
 
 namespace greenhold {
-namespace {
-
-struct ScreenBorders {
-    float Bottom = 0;
-};
-
-} // namespace
-
 REGISTER(SafeArea);
 
-float& SafeArea::AdditionalBottomBorder() {
-    return Global<ScreenBorders>().Bottom;
-}
-
 void SafeArea::OnLateUpdate() {
-    const float border = AdditionalBottomBorder() / Canvas::ScaleFactor();
+    const float border = (_borders ? _borders->Bottom : 0) / Canvas::ScaleFactor();
     if (std::abs(border - _lastBorder) <= 0.1f) return;
     _lastBorder = border;
     Insets inset = _authoredInset;

@@ -35,16 +35,12 @@ void CameraController::Initialize() {
 }
 
 void CameraController::CheckContent() const {
-    if (!_moveBounds) throw Error("The camera needs its moveBounds");
+    if (!_moveBounds || !_rig) throw Error("The camera needs its moveBounds and its rig");
     Owner().Require<VirtualCamera>();
 }
 
 Camera& CameraController::CameraComponent() const {
-    // Looked for in its own scene, because the scene before it may not have left yet.
-    if (!_cameraComponent) {
-        if (const auto* rig = Owner().GetScene().Root().GetInChildren<CameraRig>(Inactive::Include))
-            _cameraComponent = rig->OutputCamera();
-    }
+    if (!_cameraComponent && _rig) _cameraComponent = _rig->OutputCamera();
     return *_cameraComponent;
 }
 

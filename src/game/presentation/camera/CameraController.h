@@ -12,6 +12,7 @@
 namespace greenhold {
 
 class Camera;
+class CameraRig;
 class PanGestureInput;
 class PolygonShape;
 
@@ -101,6 +102,8 @@ private:
 
     PanGestureInput* _panGestureInput = nullptr;
     PinchRecognizer _scale;
+    // Of its own scene, as the scene before it may not have left yet.
+    Ref<CameraRig> _rig;
     mutable Ref<Camera> _cameraComponent;
     bool _isInited = false;
     float _currentScale = 0;
@@ -117,8 +120,8 @@ private:
     Tween _forceMoveTween;
     Task<> _shake;
 
-    DESCRIBE(CameraController, (Component), _moveBounds, _minZoomDistance, _maxZoomDistance, _camCurve, _stopCurve, _dd,
-             _rotationCurve, _smoothTime, _transitionTime);
+    DESCRIBE(CameraController, (Component), _moveBounds, _rig, _minZoomDistance, _maxZoomDistance, _camCurve,
+             _stopCurve, _dd, _rotationCurve, _smoothTime, _transitionTime);
 };
 
 } // namespace greenhold

@@ -49,7 +49,7 @@ void FeedbacksList::CheckContent() const {
         if (!List.Contains(type)) throw Error("there is no feedback for {}", type);
 }
 
-Feedbacks::Feedbacks(const FeedbacksList& settings, VibrationsController& vibrations)
+Feedbacks::Feedbacks(const FeedbacksList& settings, VibrationsController& vibrations, AudioListener* listener)
     : _settings(settings),
       _vibrations(vibrations),
       _container(Object::Create("Feedbacks Audio Pool")),
@@ -62,8 +62,7 @@ Feedbacks::Feedbacks(const FeedbacksList& settings, VibrationsController& vibrat
                   .OnTake = [](const Sound& sound) { sound->Owner().SetActive(true); },
                   .OnReturn = [this](const Sound& sound) { Park(sound); },
                   .OnDestroy = [](const Sound& sound) { Destroy(sound->Owner()); }}) {
-    if (const auto* listener = _container->GetScene().Root().GetInChildren<AudioListener>())
-        _container->SetParent(&listener->Owner(), Keep::LocalPose);
+    if (listener) _container->SetParent(&listener->Owner(), Keep::LocalPose);
 }
 
 Feedbacks::~Feedbacks() {

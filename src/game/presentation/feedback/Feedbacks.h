@@ -13,6 +13,7 @@
 
 namespace greenhold {
 
+class AudioListener;
 class SoundPoolItem;
 
 // What the player hears and feels of one kind of event. One of its clips is picked at random.
@@ -49,7 +50,8 @@ public:
         bool Haptic = true;
     };
 
-    Feedbacks(const FeedbacksList& settings, VibrationsController& vibrations);
+    // Its sounds are heard from the scene's listener, if it has one.
+    Feedbacks(const FeedbacksList& settings, VibrationsController& vibrations, AudioListener* listener);
     ~Feedbacks() override;
 
     // Both throw for a type that is not in the list.

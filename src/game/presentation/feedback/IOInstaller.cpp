@@ -19,9 +19,6 @@ public:
     void Install(Container& container) override {
         container.Bind<TapTap>();
         container.Bind<PanGestureInput>();
-        if (auto* camera = Owner().GetScene().Root().GetInChildren<CameraController>()) container.BindInstance(*camera);
-        if (auto* listener = Owner().GetScene().Root().GetInChildren<AudioListener>())
-            container.BindInstance(*listener);
         container.Bind<AndroidVibrations>().WithOrder(VibrationsOrder);
         container.Bind<Feedbacks>(std::cref(*_feedbacksList));
         container.Bind<ObjectPool>();
@@ -53,5 +50,24 @@ private:
 };
 
 REGISTER(IOInstaller);
+
+// Binds the settlement's camera controller or the audio listener that stands on its own object, for the scene's
+// services and components.
+class ViewInstaller : public Installer {
+public:
+    void Install(Container& container) override {
+        if (auto* camera = Owner().Get<CameraController>()) container.BindInstance(*camera);
+        if (auto* listener = Owner().Get<AudioListener>()) container.BindInstance(*listener);
+    }
+
+    void CheckContent() const override {
+        if (!Owner().Get<CameraController>() && !Owner().Get<AudioListener>())
+            throw Error("its object has neither a camera controller nor an audio listener");
+    }
+
+private:
+    DESCRIBE(ViewInstaller, (Installer));
+};
+REGISTER(ViewInstaller);
 
 } // namespace greenhold

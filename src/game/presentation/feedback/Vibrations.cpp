@@ -6,11 +6,6 @@
 namespace greenhold {
 namespace {
 
-struct HapticsState {
-    bool IsEnabled = false;
-    bool IsStandInReady = false;
-};
-
 void Impact(int style) {
     Log::Info("Impact({0}) haptic (Editor stub).", style);
 }
@@ -22,12 +17,11 @@ void Notify(int kind) {
 } // namespace
 
 bool VibrationsController::IsEnabled() {
-    return Global<HapticsState>().IsEnabled;
+    return Global<HapticMotor>().Enabled;
 }
 
 void VibrationsController::SetEnabled(bool enabled) {
     Global<HapticMotor>().Enabled = enabled;
-    Global<HapticsState>().IsEnabled = enabled;
 }
 
 void AndroidVibrations::Play(HapticPresetType preset) {
@@ -36,13 +30,13 @@ void AndroidVibrations::Play(HapticPresetType preset) {
 }
 
 void AndroidVibrations::SwitchHaptic() {
-    SetEnabled(!Global<HapticMotor>().Enabled);
+    SetEnabled(!IsEnabled());
 }
 
 namespace MobileHaptics {
 
 void Init(bool prewarm) {
-    if (!std::exchange(Global<HapticsState>().IsStandInReady, true) && prewarm) Prewarm();
+    if (prewarm) Prewarm();
 }
 
 void Prewarm() {

@@ -27,10 +27,11 @@ struct HapticMotor {
     Event<HapticPresetType> Played;
 };
 
-// Plays vibrations and keeps the player's switch for them, which lasts the whole run. Owned by a scene's context.
+// Plays vibrations and sets the player's switch for them, which is the motor's and so lasts the whole run. Owned by a
+// scene's context.
 class VibrationsController : public Service, public IInitializable {
 public:
-    // False until the saved switch has been loaded.
+    // The motor's switch, on until the saved one has been loaded.
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
 

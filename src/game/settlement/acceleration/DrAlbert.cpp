@@ -12,11 +12,6 @@ namespace {
 
 constexpr auto ActivationsKey = "albert_activates";
 
-// What outlasts the scene: only his first visit of a run comes without a wait.
-struct DrAlbertSession {
-    bool HasVisited = false;
-};
-
 } // namespace
 
 REGISTER(DrAlbertSpawnPoints);
@@ -40,7 +35,7 @@ DrAlbertBehaviour* DrAlbert::Current() const {
 bool DrAlbert::IsTimeToArrive() const {
     if (_current || !_triggers.IsHappened(*_settings.AlbertUnlock.Trigger)) return false;
     if (_accelerator.IsMoreThan50PercentAccelerated()) return false;
-    return !Global<DrAlbertSession>().HasVisited || Time::Now() > _lastMoveAwayTime + _settings.AlbertCountdown;
+    return !_session.HasVisited || Time::Now() > _lastMoveAwayTime + _settings.AlbertCountdown;
 }
 
 bool DrAlbert::IsTimeToLeave() const {
@@ -49,7 +44,7 @@ bool DrAlbert::IsTimeToLeave() const {
 }
 
 void DrAlbert::Arrive() {
-    Global<DrAlbertSession>().HasVisited = true;
+    _session.HasVisited = true;
     const Object& spawn = PickUnseenSpawn();
     _current = Instantiate(_settings.AlbertPrefab, spawn.Position(), spawn.Rotation(), &_points.Owner());
     // Also from now, so that he turns back from a walk that takes too long.

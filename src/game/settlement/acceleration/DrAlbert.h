@@ -28,13 +28,24 @@ struct DrAlbertSpawnPoints : Component {
     DESCRIBE(DrAlbertSpawnPoints, (Component), Spawns, Pos);
 };
 
+// Only the doctor's first visit of a run comes without a wait. Owned by the project context.
+struct DrAlbertSession : Service {
+    bool HasVisited = false;
+};
+
 // Decides when the doctor who sells the workers' drink comes and goes. He stays away while most of them hurry.
 // Owned by the settlement context.
 class DrAlbert : public Service, public ITickable {
 public:
     DrAlbert(const DrAlbertSpawnPoints& points, const AccelerationsSettings& settings,
-             SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer, IObserversState& triggers)
-        : _points(points), _settings(settings), _accelerator(accelerator), _destroyer(destroyer), _triggers(triggers) {}
+             SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer, IObserversState& triggers,
+             DrAlbertSession& session)
+        : _points(points),
+          _settings(settings),
+          _accelerator(accelerator),
+          _destroyer(destroyer),
+          _triggers(triggers),
+          _session(session) {}
 
     void Tick() override;
     // Null while he is away.
@@ -60,6 +71,7 @@ private:
     SurvivorsAccelerator& _accelerator;
     ObjectDestroyer& _destroyer;
     IObserversState& _triggers;
+    DrAlbertSession& _session;
 
     Ref<DrAlbertBehaviour> _current;
     float _arrivedToCampTime = 0;

@@ -21,16 +21,6 @@ constexpr std::array HurriedWork{WorkType::None,          WorkType::GatheringWoo
                                  WorkType::GatheringIron, WorkType::GatheringWater, WorkType::Delivering,
                                  WorkType::FullHarvester, WorkType::Construction};
 
-// What outlasts the scene.
-struct AccelerationSession {
-    int EndGameTimeForAll = 0;
-    int PopupAccelerations = 0;
-};
-
-AccelerationSession& Session() {
-    return Global<AccelerationSession>();
-}
-
 int NextLine(int& counter) {
     constexpr int Lines = 6;
     return std::exchange(counter, counter % Lines + 1);
@@ -40,12 +30,13 @@ int NextLine(int& counter) {
 
 SurvivorsAccelerator::SurvivorsAccelerator(TapTap& tapTap, GameTimeService& time, ChatBubblesFactory& bubbles,
                                            Feedbacks& feedbacks, LocationSurvivors& survivors,
-                                           const AccelerationsSettings& settings)
+                                           const AccelerationsSettings& settings, AccelerationSession& session)
     : _time(time),
       _bubbles(bubbles),
       _feedbacks(feedbacks),
       _survivors(survivors),
       _settings(settings),
+      _session(session),
       _modificator(this, ModificatorOrder, [](float speed) { return speed * 2; }),
       _workModificator(this, ModificatorOrder, [](float seconds) { return seconds * 0.5f; }) {
     tapTap.Tap.Subscribe(this, &SurvivorsAccelerator::OnTap);
@@ -53,12 +44,12 @@ SurvivorsAccelerator::SurvivorsAccelerator(TapTap& tapTap, GameTimeService& time
 
 void SurvivorsAccelerator::Initialize() {
     constexpr int LeastWorthRestoring = 10;
-    const int remaining = Session().EndGameTimeForAll - _time.ElapsedSeconds;
+    const int remaining = _session.EndGameTimeForAll - _time.ElapsedSeconds;
     if (remaining >= LeastWorthRestoring) AccelerateGroup(remaining);
 }
 
 void SurvivorsAccelerator::Tick() {
-    if (Session().EndGameTimeForAll >= _time.ElapsedSeconds) return;
+    if (_session.EndGameTimeForAll >= _time.ElapsedSeconds) return;
     for (const Ref<InGameSurvivor>& survivor : std::exchange(_accelerations, {})) {
         if (!survivor) continue;
         survivor->SetAccelerated(false, true);
@@ -77,18 +68,18 @@ void SurvivorsAccelerator::Accelerate(InGameSurvivor& survivor, bool showChatBub
         _accelerations.emplace_back(survivor);
         SetModificators(survivor, true);
     }
-    Session().EndGameTimeForAll = std::max(Session().EndGameTimeForAll, _time.ElapsedSeconds + duration);
+    _session.EndGameTimeForAll = std::max(_session.EndGameTimeForAll, _time.ElapsedSeconds + duration);
     survivor.SetAccelerated(true, true);
     if (showChatBubble) ShowAfterAccelerationLine(survivor);
 }
 
 void SurvivorsAccelerator::AccelerateAll() {
     AccelerateGroup(SessionPopupDuration());
-    Session().PopupAccelerations = std::min(Session().PopupAccelerations + 1, _settings.MaxStack);
+    _session.PopupAccelerations = std::min(_session.PopupAccelerations + 1, _settings.MaxStack);
 }
 
 int SurvivorsAccelerator::SessionPopupDuration() const {
-    return _settings.AccelerationTime + Session().PopupAccelerations * _settings.AdditionalTimePerStack;
+    return _settings.AccelerationTime + _session.PopupAccelerations * _settings.AdditionalTimePerStack;
 }
 
 bool SurvivorsAccelerator::IsMoreThan50PercentAccelerated() const {

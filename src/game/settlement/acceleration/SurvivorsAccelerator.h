@@ -20,12 +20,20 @@ class InGameSurvivor;
 class LocationSurvivors;
 struct AccelerationsSettings;
 
+// When all the workers' hurry ends, in game seconds, and how many drinks of the doctor this run has stacked. Owned by
+// the project context: it outlasts the scene, but is not saved.
+struct AccelerationSession : Service {
+    int EndGameTimeForAll = 0;
+    int PopupAccelerations = 0;
+};
+
 // Makes workers walk and work twice as fast: one for a moment when it is tapped, or all for minutes after the doctor's
-// drink. All who hurry stop together. That time outlasts the scene, but is not saved. Owned by the settlement context.
+// drink. All who hurry stop together, also in the next scene. Owned by the settlement context.
 class SurvivorsAccelerator : public Service, public IInitializable, public ITickable {
 public:
     SurvivorsAccelerator(TapTap& tapTap, GameTimeService& time, ChatBubblesFactory& bubbles, Feedbacks& feedbacks,
-                         LocationSurvivors& survivors, const AccelerationsSettings& settings);
+                         LocationSurvivors& survivors, const AccelerationsSettings& settings,
+                         AccelerationSession& session);
 
     void Initialize() override;
     void Tick() override;
@@ -60,6 +68,7 @@ private:
     Feedbacks& _feedbacks;
     LocationSurvivors& _survivors;
     const AccelerationsSettings& _settings;
+    AccelerationSession& _session;
 
     ValueModificator _modificator;
     ValueModificator _workModificator;

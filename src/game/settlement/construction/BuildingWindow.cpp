@@ -8,16 +8,9 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
+#include "game/story/ICutscenesLauncher.h"
 
 namespace greenhold::settlement {
-namespace {
-
-struct BuildingWindowsLock {
-    bool Locked = false;
-};
-
-} // namespace
-
 void BuildingWindow::Inject(BuildingMover& buildingMover, WindowsManager& windowsManager, LevelEstates& levelEstates,
                             ConstructionSite& constructionSite) {
     _buildingMover = &buildingMover;
@@ -72,10 +65,6 @@ void BuildingWindow::MoveBuilding() {
     TryClose();
 }
 
-void BuildingContentProvider::SetLocked(bool locked) {
-    Global<BuildingWindowsLock>().Locked = locked;
-}
-
 std::shared_ptr<WindowContent> BuildingContentProvider::GetContent() {
     auto content = std::make_shared<BuildingWindowContent>();
     content->Building = Owner().GetInParents<BuildingPlace>();
@@ -83,7 +72,7 @@ std::shared_ptr<WindowContent> BuildingContentProvider::GetContent() {
 }
 
 bool BuildingContentProvider::CanOpen() const {
-    return !Global<BuildingWindowsLock>().Locked;
+    return !_cutscenes || !_cutscenes->IsPlaying();
 }
 
 REGISTER(BuildingContentProvider);

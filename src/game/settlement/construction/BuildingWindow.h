@@ -5,6 +5,7 @@
 
 namespace greenhold {
 class Button;
+class ICutscenesLauncher;
 class LevelEstates;
 } // namespace greenhold
 
@@ -55,16 +56,17 @@ private:
     DESCRIBE(BuildingWindow, (Window), _upgradeButton, _moveButton);
 };
 
-// Opens its object's window for the building place at or above that object.
+// Opens its object's window for the building place at or above that object, but not while a cutscene plays.
 class BuildingContentProvider : public SpecificWindowContentProvider {
 public:
-    // For all buildings at once, as during a cutscene.
-    static void SetLocked(bool locked);
+    void Inject(ICutscenesLauncher* cutscenes) { _cutscenes = cutscenes; }
 
     std::shared_ptr<WindowContent> GetContent() override;
     bool CanOpen() const override;
 
 private:
+    ICutscenesLauncher* _cutscenes = nullptr;
+
     DESCRIBE(BuildingContentProvider, (SpecificWindowContentProvider));
 };
 

@@ -1,6 +1,7 @@
 #include "game/settlement/construction/Buildings.h"
 
-#include "engine/scene/World.h"
+#include <utility>
+
 #include "game/economy/estates/LevelEstates.h"
 
 namespace greenhold::settlement {
@@ -23,8 +24,13 @@ void BuildingPlace::CheckContent() const {
             throw Error("it shares its id or its group with '{}'", other->Owner().Name());
 }
 
+void BuildingPlace::Inject(Buildings& buildings) {
+    buildings.Add(*this);
+}
+
 void Buildings::Initialize() {
-    for (BuildingPlace* place : FindComponents<BuildingPlace>()) _places.emplace_back(place);
+    for (const Ref<BuildingPlace>& place : std::exchange(_injected, {}))
+        if (place && place->Owner().IsActiveInHierarchy()) _places.push_back(place);
     _levelEstates.GroupUpgraded.Subscribe(this, &Buildings::OnGroupUpgraded);
     _levelEstates.EstateAdded.Subscribe(this, &Buildings::Follow);
     for (Estate* estate : _levelEstates.GetAll()) Follow(*estate);

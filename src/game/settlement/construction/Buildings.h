@@ -11,6 +11,8 @@ class LevelEstates;
 
 namespace greenhold::settlement {
 
+class Buildings;
+
 struct BuildingLevelData {
     Template* Prefab = nullptr;
     // Stands at the place while that level is built.
@@ -23,6 +25,8 @@ struct BuildingLevelData {
 // Where the building of one estate group stands. Its view is a child of it.
 class BuildingPlace : public Component {
 public:
+    void Inject(Buildings& buildings);
+
     // Levels below the first and past the last get the nearest entry.
     const BuildingLevelData& GetLevelData(int level) const;
     // `NONE` without a target.
@@ -65,6 +69,8 @@ public:
 
     explicit Buildings(LevelEstates& levelEstates) : _levelEstates(levelEstates) {}
 
+    // Each place of the scene, as it is injected; those that are active as the scene starts count.
+    void Add(BuildingPlace& place) { _injected.emplace_back(&place); }
     void Initialize() override;
 
     // Empty until it has initialised. The lookups below give null when there is nothing.
@@ -89,6 +95,7 @@ private:
     void OnGroupUpgraded(EstateGroup group, int level);
 
     LevelEstates& _levelEstates;
+    std::vector<Ref<BuildingPlace>> _injected;
     std::vector<Ref<BuildingPlace>> _places;
     OrderedMap<const BuildingPlace*, Ref<Object>> _instances;
 };

@@ -1,7 +1,6 @@
 #include "game/settlement/construction/ConstructionOverlay.h"
 
 #include "engine/physics/Physics.h"
-#include "engine/scene/World.h"
 #include "game/core/utility/Objects.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/camera/CameraUtils.h"
@@ -36,10 +35,16 @@ void WatchTowerZone::CheckContent() const {
     Owner().Require<PolygonShape>();
 }
 
+void TowersConstructionOverlay::Inject(ConstructionOverlay& overlay) {
+    overlay.SetArea(*this);
+}
+
+void ConstructionOverlay::SetArea(TowersConstructionOverlay& area) {
+    if (!_areaOverlay) _areaOverlay = area.Owner();
+}
+
 void ConstructionOverlay::Initialize() {
-    const auto* area = FindComponent<TowersConstructionOverlay>(Inactive::Include);
-    if (!area) throw Error("The scene has no TowersConstructionOverlay");
-    _areaOverlay = area->Owner();
+    if (!_areaOverlay) throw Error("The scene has no TowersConstructionOverlay");
     Hide(*_areaOverlay);
     _wholesPool = MakeTemplatePool(_settings.WholePrefab, *_areaOverlay);
 }

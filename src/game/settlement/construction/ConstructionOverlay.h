@@ -10,10 +10,15 @@ class Collider;
 
 namespace greenhold::settlement {
 
+class ConstructionOverlay;
 struct ConstructionSettings;
 
 // Marks the object under which polygons outline the ground that buildings may be moved to.
 class TowersConstructionOverlay : public Component {
+public:
+    void Inject(ConstructionOverlay& overlay);
+
+private:
     DESCRIBE(TowersConstructionOverlay, (Component));
 };
 
@@ -34,6 +39,8 @@ class ConstructionOverlay : public Service, public IInitializable {
 public:
     explicit ConstructionOverlay(const ConstructionSettings& settings) : _settings(settings) {}
 
+    // The scene's area, as it is injected; the first one counts.
+    void SetArea(TowersConstructionOverlay& area);
     void Initialize() override;
 
     // Gives the polygons of the allowed area.

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/Objects.h"
@@ -110,12 +109,18 @@ void ConstructionSite::BuildImmediately_CHEATSONLY(ConstructableEstateRecord& ta
     Confirm();
 }
 
+void ConstructionSite::AddWorkbench(Workbench& workbench) {
+    _workbenches.emplace_back(&workbench);
+}
+
 ConstructionSiteView& ConstructionSite::InitSiteView() {
     const Estate& estate = *_target->Estate;
     BuildingPlace* place = _buildings.GetBuildingPlace(estate.Group());
     _isWorkbench = !place;
     if (_isWorkbench) {
-        const Workbench* workbench = FindComponent<Workbench>();
+        const auto active = std::ranges::find_if(
+            _workbenches, [](const Ref<Workbench>& each) { return each && each->Owner().IsActiveInHierarchy(); });
+        const Workbench* workbench = active != _workbenches.end() ? active->Get() : nullptr;
         if (!workbench) throw Error("{} has no building place, and the scene has no workbench", estate.Name());
         return *workbench->ConstructionSiteView;
     }

@@ -17,6 +17,7 @@ class BuildingPlace;
 class Buildings;
 class ConstructionPricesManager;
 class DestructibleBuildings;
+class Workbench;
 struct ConstructionSettings;
 
 // `Confirmation` lasts only for the call that completes the work.
@@ -36,6 +37,8 @@ public:
 
     // The ruins' keeper needs the site; a scene without it has no ruins.
     void Inject(DestructibleBuildings* destructibleBuildings) { _destructibleBuildings = destructibleBuildings; }
+    // Each workbench of the scene, as it is injected; the first that is active builds what has no place.
+    void AddWorkbench(Workbench& workbench);
 
     // What the player may start: while idle, the next level of a group with its conditions met, or the built level of
     // a ruin again.
@@ -116,6 +119,7 @@ private:
     std::vector<ConstructableEstateRecord*> _finished;
     std::vector<Confirmation> _confirmationCallbacks;
 
+    std::vector<Ref<Workbench>> _workbenches;
     Ref<ConstructionSiteView> _currentSiteView;
     // These three are the site's own, and go with the finish.
     Ref<Object> _siteView;

@@ -6,6 +6,7 @@
 #include "game/core/utility/Objects.h"
 #include "game/economy/supplies/SuppliesTransitor.h"
 #include "game/economy/supplies/SupplyView.h"
+#include "game/settlement/construction/ConstructionSite.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -101,6 +102,10 @@ REGISTER(ConstructionSiteStorageView);
 REGISTER(ConstructionAreaAnimatorSettings);
 REGISTER(ConstructionAreaAnimator);
 REGISTER(ConstructionSiteView);
+void Workbench::Inject(ConstructionSite& site) {
+    site.AddWorkbench(*this);
+}
+
 REGISTER(Workbench);
 
 } // namespace greenhold::settlement

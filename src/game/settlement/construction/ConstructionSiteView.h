@@ -10,6 +10,8 @@ class ParticleSystem;
 
 namespace greenhold::settlement {
 
+class ConstructionSite;
+
 // Swallows the items that are delivered to a site.
 class ConstructionSiteStorageView : public StorageView {
 public:
@@ -87,6 +89,8 @@ private:
 // Where the estates without a place of their own are made. One to a settlement.
 class Workbench : public Component {
 public:
+    void Inject(ConstructionSite& site);
+
     Ref<settlement::ConstructionSiteView> ConstructionSiteView;
 
 private:

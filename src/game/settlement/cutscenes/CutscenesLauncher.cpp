@@ -5,7 +5,6 @@
 #include "game/core/analytics/CustomEvents.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/UIToggler.h"
-#include "game/settlement/construction/BuildingWindow.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tutorials/TutorialUI.h"
@@ -16,7 +15,6 @@ REGISTER(CutscenesInstaller);
 
 namespace {
 constexpr int LauncherOrder = 40000001;
-constexpr int MediatorOrder = 40000002;
 constexpr int DiagnosticOrder = 2147483647;
 constexpr float CameraDistanceSeconds = 1.6f;
 constexpr float CleanupSeconds = 2;
@@ -32,7 +30,6 @@ void CutscenesInstaller::Install(Container& container) {
     container.Bind<CutscenesLauncher>(std::ref(*this)).WithOrder(LauncherOrder);
     container.BindInitializationAfter<CutscenesLauncher, LocationSurvivors>();
     container.Bind<CamPosAtStart>().WithOrder(DiagnosticOrder);
-    container.Bind<CutsceneMediator>().WithOrder(MediatorOrder);
 }
 
 CutscenesLauncher::CutscenesLauncher(CutscenesInstaller& installer, GameObserversUpdater& triggers,
@@ -155,10 +152,6 @@ void CutscenesLauncher::ToggleSurvivors(bool isEnabled) {
         object.SetActive(isEnabled);
         if (Vec3 position = object.Position(); position.y < 0) object.SetPosition({position.x, 0, position.z});
     }
-}
-
-void CutsceneMediator::Tick() {
-    if (_cutscenesLauncher) BuildingContentProvider::SetLocked(_cutscenesLauncher->IsPlaying());
 }
 
 void CamPosAtStart::Initialize() {

@@ -83,16 +83,6 @@ private:
     bool _wasHandActive = false;
 };
 
-// Keeps building windows shut while a cutscene plays. Owned by the settlement context.
-class CutsceneMediator : public Service, public ITickable {
-public:
-    explicit CutsceneMediator(ICutscenesLauncher* launcher) : _cutscenesLauncher(launcher) {}
-    void Tick() override;
-
-private:
-    ICutscenesLauncher* _cutscenesLauncher;
-};
-
 // Tells the log, as the settlement's start ends, whether a cutscene has the screen. Owned by the settlement context.
 class CamPosAtStart : public Service, public IInitializable {
 public:

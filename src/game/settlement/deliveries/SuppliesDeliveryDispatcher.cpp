@@ -3,7 +3,6 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
-#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/formulas/Calculator.h"
 #include "game/core/time/GameTimeService.h"
@@ -18,11 +17,6 @@ constexpr float DropScatter = 4;
 constexpr float BoxSpacing = 1;
 constexpr float FallSeconds = 1.5f;
 constexpr float FloatSpeed = 1;
-
-// It outlives the scene, so that coming back from a battle brings no second one.
-struct SingleWaterDelivery {
-    bool HasPlayed = false;
-};
 
 // For the timeline a delivery begins and ends in one step.
 class DeliveryOccasion : public IOccasion, public IVisibleOccasion {
@@ -60,14 +54,16 @@ SuppliesDeliveryDispatcher::SuppliesDeliveryDispatcher(const DelivererPoints& po
                                                        const SuppliesDeliverySettings& settings,
                                                        ExtraSupplies& extraSupplies, ITimelineBehaviour& timeline,
                                                        ObjectDestroyer& destroyer, Storages& storages,
-                                                       Calculator& calculator, GameTimeService& clock)
+                                                       Calculator& calculator, GameTimeService& clock,
+                                                       DeliveriesSession& session)
     : _points(points),
       _settings(settings),
       _extraSupplies(extraSupplies),
       _destroyer(destroyer),
       _storages(storages),
       _calculator(calculator),
-      _clock(clock) {
+      _clock(clock),
+      _session(session) {
     const auto add = [&](TimelineEventType event, DeliveryType type) {
         timeline.AddOccasionFactory(event, [this, type](int, const TimelineRecord&) {
             return std::make_shared<DeliveryOccasion>(*this, type, *_settings.Occasions.At(type));
@@ -132,7 +128,7 @@ void SuppliesDeliveryDispatcher::Tick() {
     });
     if (expired != Boxes.end()) RemoveBox(*expired);
     if (_triggers->IsHappened(*_settings.SingleWaterBoxCondition) &&
-        !std::exchange(Global<SingleWaterDelivery>().HasPlayed, true))
+        !std::exchange(_session.HasSingleWaterPlayed, true))
         StartDelivery(DeliveryType::Water, 1);
 }
 
@@ -148,7 +144,7 @@ void SuppliesDeliveryDispatcher::SendCarrier(DeliveryType type) {
 }
 
 Task<> SuppliesDeliveryDispatcher::SendBus() {
-    const Ref path = FindComponent<ZiveRaziBusPath>();
+    const Ref path = _points.BusPath;
     Spline& road = *path->Spline;
     const SplineSample start = road.Evaluate(1);
     const Ref<Deliverer> bus = CreateCarrier(DeliveryType::ZiveRazi, start.Position, LookRotation(-start.Forward));

@@ -16,6 +16,12 @@ namespace greenhold::settlement {
 
 class ExtraSupplies;
 
+// Whether the one box of water that a trigger brings has come this run, so that coming back from a battle brings no
+// second one. Owned by the project context.
+struct DeliveriesSession : Service {
+    bool HasSingleWaterPlayed = false;
+};
+
 // Plays the timeline's deliveries, and keeps the boxes and carriers that are about. Nothing of them is saved.
 // Owned by the settlement context.
 class SuppliesDeliveryDispatcher : public Service, public ITickable {
@@ -24,7 +30,8 @@ public:
 
     SuppliesDeliveryDispatcher(const DelivererPoints& points, const SuppliesDeliverySettings& settings,
                                ExtraSupplies& extraSupplies, ITimelineBehaviour& timeline, ObjectDestroyer& destroyer,
-                               Storages& storages, Calculator& calculator, GameTimeService& clock);
+                               Storages& storages, Calculator& calculator, GameTimeService& clock,
+                               DeliveriesSession& session);
     void Inject(IObserversState& triggers) { _triggers = &triggers; }
 
     // From here on its carrier and boxes live on their own.
@@ -66,6 +73,7 @@ private:
     Calculator& _calculator;
     GameTimeService& _clock;
     IObserversState* _triggers = nullptr;
+    DeliveriesSession& _session;
 };
 
 } // namespace greenhold::settlement

@@ -17,6 +17,7 @@ void SuppliesDeliverySettings::Validate() const {
 void DelivererPoints::CheckContent() const {
     if (GroundPoint.empty() || DropPoints.empty() || WaterPoints.empty() || WaterSpawnPoints.empty())
         throw Error("every list of delivery points needs a point");
+    if (!BusPath) throw Error("it needs the bus's path");
     for (const auto& spawn : GroundPoint) {
         const auto isExit = [&](const auto& other) {
             return Distance(spawn->Position(), other->Position()) > ShortestCrossing;

@@ -47,6 +47,15 @@ struct SuppliesDeliverySettings : Asset {
              DustVfxDrop, ExtraSupplyTypesFilter, StandartSupplyTypesFilter, SpecialSupplyTypesFilter);
 };
 
+// The bus's road, which it drives from the last point to the first.
+struct ZiveRaziBusPath : Component {
+    Ref<greenhold::Spline> Spline;
+    // Where along it the bus stops, 0..1.
+    float Stop = 0.5f;
+
+    DESCRIBE(ZiveRaziBusPath, (Component), Spline, Stop);
+};
+
 // Where deliveries come from, land and leave, in one scene.
 struct DelivererPoints : Component {
     // A carrier's exit lies farther than this from its spawn.
@@ -59,17 +68,10 @@ struct DelivererPoints : Component {
     std::vector<Ref<Object>> WaterPoints;
     std::vector<Ref<Object>> WaterSpawnPoints;
     Ref<Object> OfferChestEndPoint;
+    Ref<ZiveRaziBusPath> BusPath;
 
-    DESCRIBE(DelivererPoints, (Component), GroundPoint, DropPoints, WaterPoints, WaterSpawnPoints, OfferChestEndPoint);
-};
-
-// The bus's road, which it drives from the last point to the first.
-struct ZiveRaziBusPath : Component {
-    Ref<greenhold::Spline> Spline;
-    // Where along it the bus stops, 0..1.
-    float Stop = 0.5f;
-
-    DESCRIBE(ZiveRaziBusPath, (Component), Spline, Stop);
+    DESCRIBE(DelivererPoints, (Component), GroundPoint, DropPoints, WaterPoints, WaterSpawnPoints, OfferChestEndPoint,
+             BusPath);
 };
 
 } // namespace greenhold::settlement

@@ -6,10 +6,15 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/settlement/drops/CollectablesDropper.h"
 
 namespace greenhold::settlement {
 
 REGISTER(CollectableItem);
+
+void CollectableItem::Inject(CollectablesDropper& dropper) {
+    dropper.Add(*this);
+}
 
 void CollectableItem::Set(int count) {
     GemsAmount = count;

@@ -13,9 +13,12 @@ class Rigidbody;
 
 namespace greenhold::settlement {
 
+class CollectablesDropper;
+
 // A reward that lies spinning on the ground until it is tapped. Owned by the dropper's pool, or placed in the scene.
 class CollectableItem : public Component {
 public:
+    void Inject(CollectablesDropper& dropper);
     // Arms it for a new drop, and flings it away from where it stands.
     void Set(int count);
     void Collect();

@@ -1,9 +1,10 @@
 #include "game/settlement/drops/CollectablesDropper.h"
 
+#include <utility>
+
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
-#include "engine/scene/World.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/economy/supplies/SuppliesSettings.h"
@@ -36,8 +37,14 @@ CollectablesDropper::CollectablesDropper(Object& holder, TapTap& tapTap, const S
     if (_offerSystem) _offerSystem->SomeOfferPurchased.Subscribe(this, [this] { CheckAutoLootOfferState(); });
 }
 
+void CollectablesDropper::Add(CollectableItem& item) {
+    if (!_isInitialized) _placed.emplace_back(&item);
+}
+
 void CollectablesDropper::Initialize() {
-    for (CollectableItem* item : FindComponents<CollectableItem>()) {
+    _isInitialized = true;
+    for (const Item& item : std::exchange(_placed, {})) {
+        if (!item || !item->Owner().IsActiveInHierarchy()) continue;
         item->GemsAmount = 1;
         item->Collected.Subscribe(this, &CollectablesDropper::OnCollected);
     }

@@ -29,6 +29,9 @@ public:
     CollectablesDropper(Object& holder, TapTap& tapTap, const SuppliesSettings& settings, Storages& storages,
                         IOfferSystem* offerSystem);
 
+    // Each item of the scene, as it is injected; those that lie active in it as it starts count, and the items that
+    // it drops are its own.
+    void Add(CollectableItem& item);
     void Initialize() override;
     void Tick() override;
 
@@ -60,6 +63,8 @@ private:
     CallbackPool<Item>& PoolOf(SupplyType type);
 
     Object& _holder;
+    std::vector<Item> _placed;
+    bool _isInitialized = false;
     const SuppliesSettings& _settings;
     Storages& _storages;
     IOfferSystem* _offerSystem;

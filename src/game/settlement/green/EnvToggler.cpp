@@ -1,6 +1,8 @@
 #include "game/settlement/green/EnvToggler.h"
 
-#include "engine/scene/World.h"
+#include <utility>
+
+#include "engine/scene/Object.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 
 namespace greenhold::settlement {
@@ -48,8 +50,14 @@ void EnvToggler::CheckContent() const {
         if (!group.Observer) throw Error("{}: a group without a trigger", Owner().Name());
 }
 
+void EnvToggler::Inject(GameObserversUpdater& triggers, EnvTogglerRunner& runner) {
+    _triggers = &triggers;
+    runner.Add(*this);
+}
+
 void EnvTogglerRunner::Initialize() {
-    for (EnvToggler* toggler : FindComponents<EnvToggler>()) toggler->Run();
+    for (const Ref<EnvToggler>& toggler : std::exchange(_togglers, {}))
+        if (toggler && toggler->Owner().IsActiveInHierarchy()) toggler->Run();
 }
 
 } // namespace greenhold::settlement

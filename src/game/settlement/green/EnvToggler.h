@@ -12,6 +12,8 @@ class GameObserversUpdater;
 
 namespace greenhold::settlement {
 
+class EnvTogglerRunner;
+
 // What a group of scene objects does once its trigger has fired.
 enum class EnvTogglerActionType { EnableAfterTrigger = 0, DisableAfterTrigger = 1 };
 DESCRIBE_ENUM(EnvTogglerActionType, EnableAfterTrigger, DisableAfterTrigger);
@@ -28,7 +30,7 @@ public:
         DESCRIBE(GroupData, (), ActionType, Observer, Objects);
     };
 
-    void Inject(GameObserversUpdater& triggers) { _triggers = &triggers; }
+    void Inject(GameObserversUpdater& triggers, EnvTogglerRunner& runner);
 
     // Twice does no harm: its listener is kept once.
     void Run();
@@ -53,7 +55,12 @@ private:
 // Runs every active toggler of the scene as it starts. Owned by the settlement context.
 class EnvTogglerRunner : public Service, public IInitializable {
 public:
+    // Each toggler of the scene, as it is injected; those that are active as the scene starts run.
+    void Add(EnvToggler& toggler) { _togglers.emplace_back(&toggler); }
     void Initialize() override;
+
+private:
+    std::vector<Ref<EnvToggler>> _togglers;
 };
 
 } // namespace greenhold::settlement

@@ -1,8 +1,9 @@
 #include "game/settlement/green/GreenAreas.h"
 
+#include <utility>
+
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "engine/scene/World.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/Buildings.h"
@@ -77,6 +78,10 @@ void MakeGreenAfterTrigger::MakeGreen(bool immediately) {
     Owner().Require<ClipPlayer>().Play(_timeline).SetNormalizedTime(immediately ? 1 : 0);
 }
 
+void MakeGreenAfterTrigger::Inject(GreenAreas& areas) {
+    areas.Add(*this);
+}
+
 void GreenAreas::Initialize() {
     if (const int level = _levelEstates.GetGroupLevel(EstateGroup::GEC); level > 0)
         GetMainArea().MakeGreen(level, true);
@@ -84,7 +89,8 @@ void GreenAreas::Initialize() {
         if (group == EstateGroup::GEC) Regrow(view);
     });
 
-    for (const Ref piece : FindComponents<MakeGreenAfterTrigger>(Inactive::Include)) {
+    for (const Ref<MakeGreenAfterTrigger>& piece : std::exchange(_pieces, {})) {
+        if (!piece) continue;
         if (_triggers.IsHappened(*piece->Trigger)) {
             piece->MakeGreen(true);
         } else {

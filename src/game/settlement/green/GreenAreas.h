@@ -15,6 +15,7 @@ class LevelEstates;
 namespace greenhold::settlement {
 
 class Buildings;
+class GreenAreas;
 
 struct VODELevelData {
     float Radius = 0;
@@ -68,6 +69,7 @@ private:
 // A piece of land that turns green for good when its trigger fires.
 class MakeGreenAfterTrigger : public Component {
 public:
+    void Inject(GreenAreas& areas);
     void MakeGreen(bool immediately);
     void MakeDirty() { Owner().SetActive(false); }
 
@@ -87,11 +89,15 @@ public:
     GreenAreas(Buildings& buildings, LevelEstates& levelEstates, GameObserversUpdater& triggers)
         : _buildings(buildings), _levelEstates(levelEstates), _triggers(triggers) {}
 
+    // Each piece of the scene, as it is injected, hidden or not.
+    void Add(MakeGreenAfterTrigger& piece) { _pieces.emplace_back(&piece); }
     void Initialize() override;
     VODEArea& GetMainArea() const;
 
 private:
     Task<> Regrow(Ref<Object> view);
+
+    std::vector<Ref<MakeGreenAfterTrigger>> _pieces;
 
     Buildings& _buildings;
     LevelEstates& _levelEstates;

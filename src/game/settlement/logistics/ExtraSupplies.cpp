@@ -1,6 +1,5 @@
 #include "game/settlement/logistics/ExtraSupplies.h"
 
-#include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/utility/NumberConverter.h"
 #include "game/economy/supplies/SuppliesSettings.h"
@@ -50,11 +49,13 @@ void ExtraSuppliesTable::Fill(CountableControl& row, const ISuppliesSource& sour
             static_cast<float>(count) / static_cast<float>(source.Capacity()));
 }
 
+void ExtraSuppliesSpotView::Inject(ExtraSupplies& supplies) {
+    supplies.AddSpotView(*this);
+}
+
 void ExtraSupplies::Initialize() {
-    for (auto* spot : FindComponents<ExtraSuppliesSpotView>(Inactive::Include)) {
-        _spotsView[spot->Type] = spot->Owner();
-        spot->Owner().SetActive(false);
-    }
+    for (const auto& [type, spot] : _spotsView)
+        if (spot) spot->SetActive(false);
     Add(ExtraSuppliesType::MiniGamesReward, {{SupplyType::Wood, 0}, {SupplyType::Rocks, 0}, {SupplyType::Iron, 0}});
     AddCheat(this, "extra-supplies-clear-box", &ExtraSupplies::ClearAllBoxes);
 }

@@ -16,6 +16,7 @@ class ToWorldAttacher;
 
 namespace greenhold::settlement {
 
+class ExtraSupplies;
 class SuppliesSources;
 
 enum class ExtraSuppliesType { MiniGamesReward = 0 };
@@ -43,6 +44,8 @@ private:
 // Where the boxes of one kind stand; seen while any of them holds something.
 class ExtraSuppliesSpotView : public Component {
 public:
+    void Inject(ExtraSupplies& supplies);
+
     ExtraSuppliesType Type = ExtraSuppliesType::MiniGamesReward;
 
     DESCRIBE(ExtraSuppliesSpotView, (Component), Type);
@@ -80,6 +83,8 @@ public:
     ExtraSupplies(SuppliesSources& suppliesSources, ExtraSuppliesTable& table)
         : _suppliesSources(suppliesSources), _table(table) {}
 
+    // Each spot of the scene, as it is injected, hidden or not.
+    void AddSpotView(ExtraSuppliesSpotView& spot) { _spotsView[spot.Type] = spot.Owner(); }
     void Initialize() override;
     void Add(ExtraSuppliesType type, const SuppliesAmountSDictionary& supplies);
     // In the order in which they were made.

@@ -1,7 +1,9 @@
 #include "game/settlement/logistics/SuppliesSources.h"
 
+#include <utility>
+
 #include "engine/assets/Content.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Object.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/economy/estates/Estate.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -10,6 +12,15 @@
 namespace greenhold::settlement {
 
 NEEDS_CONTENT("balance/estates/");
+
+namespace {
+
+template <class T>
+bool IsActive(const Ref<T>& injected) {
+    return injected && injected->Owner().IsActiveInHierarchy();
+}
+
+} // namespace
 
 REGISTER(SuppliesSpotsUpgradesTable);
 
@@ -27,14 +38,24 @@ void SuppliesSpotsUpgradesTable::CheckContent() const {
     }
 }
 
+void SuppliesSources::AddSpot(SupplySpot& spot) {
+    _injectedSpots.emplace_back(&spot);
+}
+
+void SuppliesSources::AddPile(PileSupplySpot& pile) {
+    _injectedPiles.emplace_back(&pile);
+}
+
 void SuppliesSources::Initialize() {
-    for (SupplySpot* spot : FindComponents<SupplySpot>()) {
-        if (!SuppliesUtils::IsProcessedSupply(spot->Type())) AddFromScene(*spot, spot->Order, spot->RespawnTime);
+    for (const Ref<SupplySpot>& spot : std::exchange(_injectedSpots, {})) {
+        if (IsActive(spot) && !SuppliesUtils::IsProcessedSupply(spot->Type()))
+            AddFromScene(*spot, spot->Order, spot->RespawnTime);
     }
     // These are made rather than found, so having no source of them is no mistake.
     _spots[SupplyType::WoodPlanks];
     _spots[SupplyType::Bricks];
-    for (PileSupplySpot* pile : FindComponents<PileSupplySpot>()) AddFromScene(*pile, SourceOrder::Pile, 0);
+    for (const Ref<PileSupplySpot>& pile : std::exchange(_injectedPiles, {}))
+        if (IsActive(pile)) AddFromScene(*pile, SourceOrder::Pile, 0);
 
     _time.EverySecondTick.Subscribe(this, &SuppliesSources::Recharge);
     _estates.GroupUpgraded.Subscribe(this, [this](EstateGroup group, int level) {

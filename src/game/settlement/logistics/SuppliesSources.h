@@ -63,6 +63,9 @@ public:
     SuppliesSources(GameTimeService& time, LevelEstates& estates, const SuppliesSpotsUpgradesTable& upgradesTable)
         : _time(time), _estates(estates), _upgradesTable(upgradesTable) {}
 
+    // Each spot and pile of the scene, as it is injected; those that are active as the scene starts count.
+    void AddSpot(SupplySpot& spot);
+    void AddPile(PileSupplySpot& pile);
     void Initialize() override;
     void Add(ISuppliesSource& source, int order);
     // The sources that hold anything, by order and then nearest first. Throws for a supply that never had a source.
@@ -80,6 +83,8 @@ private:
     void Recharge();
     void Resize(const SuppliesSpotsUpgradesTable::UpgradeInfo& upgrade, int level);
 
+    std::vector<Ref<SupplySpot>> _injectedSpots;
+    std::vector<Ref<PileSupplySpot>> _injectedPiles;
     OrderedMap<SupplyType, std::vector<Spot>> _spots;
     GameTimeService& _time;
     LevelEstates& _estates;

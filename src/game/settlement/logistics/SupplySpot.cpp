@@ -1,11 +1,20 @@
 #include "game/settlement/logistics/SupplySpot.h"
 
 #include "engine/scene/Object.h"
+#include "game/settlement/logistics/SuppliesSources.h"
 
 namespace greenhold::settlement {
 
 REGISTER(SupplySpot);
 REGISTER(PileSupplySpot);
+
+void SupplySpot::Inject(SuppliesSources& sources) {
+    sources.AddSpot(*this);
+}
+
+void PileSupplySpot::Inject(SuppliesSources& sources) {
+    sources.AddPile(*this);
+}
 
 Vec3 SupplySpot::Position() const {
     return Owner().Position();

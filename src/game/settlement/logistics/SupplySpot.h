@@ -7,10 +7,13 @@
 
 namespace greenhold::settlement {
 
+class SuppliesSources;
+
 // A tree, a rock, a heap of iron or a water place: a few charges that may grow back.
 // Its object's name is its save key.
 class SupplySpot : public Component, public ISuppliesSource {
 public:
+    void Inject(SuppliesSources& sources);
     SupplyType Type() const override { return _supplyType; }
     int Count() const override { return _count; }
     int Capacity() const override { return _capacity; }
@@ -42,6 +45,7 @@ private:
 // A heap that shows one object for each unit, and never refills. Its object's name is its save key.
 class PileSupplySpot : public Component, public ISuppliesSource {
 public:
+    void Inject(SuppliesSources& sources);
     SupplyType Type() const override { return _supplyType; }
     int Count() const override;
     int Capacity() const override { return static_cast<int>(_items.size()); }

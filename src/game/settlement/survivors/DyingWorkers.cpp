@@ -86,7 +86,7 @@ DyingWorkers::DyingWorkers(const DyingWorkersSettings& settings, LocationSurvivo
 }
 
 Task<> DyingWorkers::WaitForTrigger() {
-    co_await Until([] { return GameObserversUpdater::IsInitialized(); });
+    co_await Until([this] { return _triggers.IsInitialized(); });
     if (!_settings.CanDieTrigger || _triggers.IsHappened(*_settings.CanDieTrigger)) {
         _dieTriggerEnabled = _settings.CanDieTrigger != nullptr;
         co_return;

@@ -1,10 +1,6 @@
 #include "game/settlement/survivors/ScenarioHacks.h"
 
-#include "engine/scene/World.h"
-#include "game/core/ads/Ads.h"
-#include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
-#include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 
@@ -14,20 +10,6 @@ REGISTER(ScenarioHacksSettings);
 
 void ScenarioHacks::Initialize() {
     _settings.ZezezivTurnOff.AddListener(_triggers, this, &ScenarioHacks::TurnOffZezeziv);
-    TurnOffAdsFreeMode();
-}
-
-void ScenarioHacks::TurnOffAdsFreeMode() {
-    if (Global<World>().ActiveScene().Name() == SceneNames::Main && _estates.GetGroupLevel(EstateGroup::GEC) < 2)
-        _estates.GroupUpgraded.Subscribe(this, &ScenarioHacks::OnGroupUpgraded);
-    else
-        Ads::temp_forcedFreeMode() = false;
-}
-
-void ScenarioHacks::OnGroupUpgraded(EstateGroup group, int level) {
-    if (group != EstateGroup::GEC || level <= 1) return;
-    Ads::temp_forcedFreeMode() = false;
-    _estates.GroupUpgraded.Unsubscribe(this);
 }
 
 void ScenarioHacks::TurnOffZezeziv() {

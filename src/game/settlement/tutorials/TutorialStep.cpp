@@ -1,7 +1,5 @@
 #include "game/settlement/tutorials/TutorialStep.h"
 
-#include <map>
-
 #include "engine/di/Container.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/heroes/HeroesShop.h"
@@ -10,21 +8,13 @@
 #include "game/settlement/hud/MainPanel.h"
 
 namespace greenhold::settlement {
-namespace {
-
-std::map<std::string, TutorialStepTypes::Factory>& Factories() {
-    static std::map<std::string, TutorialStepTypes::Factory> factories;
-    return factories;
-}
-
-} // namespace
 
 REGISTER(TutorialStepData);
 
 void TutorialStepData::Validate() const {
     if (Id <= 0) throw Error("id must be above 0");
     if (!UnlockTrigger) throw Error("unlockTrigger is needed");
-    if (!TutorialStepTypes::Has(ClassType)) throw Error("there is no tutorial step '{}'", ClassType);
+    TutorialStepTypes::Named(ClassType);
 }
 
 bool TutorialStep::SpecialWindowShown() const {
@@ -37,25 +27,23 @@ bool TutorialStep::FullScreenShopShown() const {
            (shop && shop->State() != WindowState::Closed);
 }
 
-bool TutorialStepTypes::Register(std::string name, Factory factory) {
-    return Factories().emplace(std::move(name), std::move(factory)).second;
-}
-
-bool TutorialStepTypes::Has(const std::string& name) {
-    return Factories().contains(name);
-}
-
-std::vector<std::string> TutorialStepTypes::Names() {
-    std::vector<std::string> names;
-    for (const auto& [name, factory] : Factories()) names.push_back(name);
-    return names;
+const TutorialStepTypes::Factory& TutorialStepTypes::Named(const std::string& name) {
+    const TypeInfo* info = nullptr;
+    try {
+        info = &TypeInfo::Named(name, Value(name));
+    } catch (const Error&) {
+    }
+    const auto* factory = info ? std::any_cast<Factory>(&info->Maker) : nullptr;
+    if (!factory) throw Error("There is no tutorial step '{}'", name);
+    // The content check counts it as reached, as it does a type that content makes.
+    detail::NoteMade(*info->Type);
+    return *factory;
 }
 
 std::unique_ptr<TutorialStep> TutorialStepTypes::Create(Container& container, const TutorialStepData& data) {
-    const auto factory = Factories().find(data.ClassType);
-    if (factory == Factories().end()) throw Error("There is no tutorial step '{}'", data.ClassType);
+    const Factory& factory = Named(data.ClassType);
     auto& windows = container.Resolve<WindowsManager>();
-    std::unique_ptr<TutorialStep> step = factory->second(container, data);
+    std::unique_ptr<TutorialStep> step = factory(container, data);
     step->_windows = &windows;
     step->_mainPanel = &dynamic_cast<MainPanel&>(windows.GetWindow(WindowKey::MainPanel));
     step->_heroesShop = container.TryResolve<HeroesShop>();

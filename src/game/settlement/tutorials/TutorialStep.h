@@ -25,7 +25,7 @@ class MainPanel;
 struct TutorialStepData : Asset {
     // Its key in the saved set of completed steps, shared with the side tutorials.
     int Id = 0;
-    // The registered name of the step (`REGISTER_TUTORIAL_STEP`).
+    // The registered name of the step's class (`REGISTER_MADE(Step, TutorialStepTypes::Of<Step>())`).
     std::string ClassType;
     GameObserver* UnlockTrigger = nullptr;
     bool IsOverrideOrder = false;
@@ -70,22 +70,24 @@ private:
     TreasureShop* _treasureShop = nullptr;
 };
 
-// The step classes by their registered names, for the data's `ClassType`.
+// The step classes, which are registered types that the container makes with their data: a class is registered in its
+// .cpp file with `REGISTER_MADE(WaterStep, TutorialStepTypes::Of<WaterStep>())`, and named by the data's `ClassType`.
 class TutorialStepTypes {
 public:
     using Factory = std::function<std::unique_ptr<TutorialStep>(Container&, const TutorialStepData&)>;
 
-    static bool Register(std::string name, Factory factory);
-    static bool Has(const std::string& name);
-    static std::vector<std::string> Names();
-    // Throws for a name that is not registered, or a step that the container cannot make.
+    template <class Step>
+    static Factory Of() {
+        // The container is complete only where a step class registers.
+        return [](auto& container, const TutorialStepData& data) -> std::unique_ptr<TutorialStep> {
+            return container.template Create<Step>(std::cref(data));
+        };
+    }
+
+    // Throws for a name that is no registered step.
+    static const Factory& Named(const std::string& name);
+    // Throws also for a step that the container cannot make.
     static std::unique_ptr<TutorialStep> Create(Container& container, const TutorialStepData& data);
 };
 
 } // namespace greenhold::settlement
-
-#define REGISTER_TUTORIAL_STEP(Class)                                                                                \
-    [[maybe_unused]] static const bool Registered##Class = ::greenhold::settlement::TutorialStepTypes::Register(     \
-        #Class, [](::greenhold::Container& container, const ::greenhold::settlement::TutorialStepData& data) {       \
-            return std::unique_ptr<::greenhold::settlement::TutorialStep>(container.Create<Class>(std::cref(data))); \
-        })

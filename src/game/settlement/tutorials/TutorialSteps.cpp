@@ -77,17 +77,17 @@ REGISTER(CapsuleStepData);
 REGISTER(KillCockroachesStepData);
 REGISTER(CockroachesTutorialSpawn);
 
-REGISTER_TUTORIAL_STEP(BaseCraftStep);
-REGISTER_TUTORIAL_STEP(CraftMenuStep);
-REGISTER_TUTORIAL_STEP(WaterStep);
-REGISTER_TUTORIAL_STEP(WaterUpgradeStep);
-REGISTER_TUTORIAL_STEP(TasksTutorialStep);
-REGISTER_TUTORIAL_STEP(CapsuleTutorialStep);
-REGISTER_TUTORIAL_STEP(KillCockroachesStep);
-REGISTER_TUTORIAL_STEP(WoodStorageStep);
-REGISTER_TUTORIAL_STEP(RadioTowerStep);
-REGISTER_TUTORIAL_STEP(SurvivorAccelerationStep);
-REGISTER_TUTORIAL_STEP(WheelOfFortuneStep);
+REGISTER_MADE(BaseCraftStep, TutorialStepTypes::Of<BaseCraftStep>());
+REGISTER_MADE(CraftMenuStep, TutorialStepTypes::Of<CraftMenuStep>());
+REGISTER_MADE(WaterStep, TutorialStepTypes::Of<WaterStep>());
+REGISTER_MADE(WaterUpgradeStep, TutorialStepTypes::Of<WaterUpgradeStep>());
+REGISTER_MADE(TasksTutorialStep, TutorialStepTypes::Of<TasksTutorialStep>());
+REGISTER_MADE(CapsuleTutorialStep, TutorialStepTypes::Of<CapsuleTutorialStep>());
+REGISTER_MADE(KillCockroachesStep, TutorialStepTypes::Of<KillCockroachesStep>());
+REGISTER_MADE(WoodStorageStep, TutorialStepTypes::Of<WoodStorageStep>());
+REGISTER_MADE(RadioTowerStep, TutorialStepTypes::Of<RadioTowerStep>());
+REGISTER_MADE(SurvivorAccelerationStep, TutorialStepTypes::Of<SurvivorAccelerationStep>());
+REGISTER_MADE(WheelOfFortuneStep, TutorialStepTypes::Of<WheelOfFortuneStep>());
 
 void BaseCraftStepData::Validate() const {
     TutorialStepData::Validate();
@@ -551,7 +551,7 @@ void WheelOfFortuneStep::HideOwnHand() {
 // The shop's first chest
 
 REGISTER(ShopTutorialData);
-REGISTER_TUTORIAL_STEP(ShopTutorialStep);
+REGISTER_MADE(ShopTutorialStep, TutorialStepTypes::Of<ShopTutorialStep>());
 
 void ShopTutorialData::Validate() const {
     TutorialStepData::Validate();

@@ -162,6 +162,8 @@ private:
 
     WorkerToBuildingAssignator& _assignator;
     Ref<AddWorkerComponent> _addWorker;
+
+    DESCRIBE(WoodStorageStep, ());
 };
 
 // Points at the radio tower and at its call until a call is made.
@@ -175,6 +177,8 @@ private:
     Rect* Target() override;
     bool IsNarrow() const override { return true; }
     RadioTowerWindow* Tower() const;
+
+    DESCRIBE(RadioTowerStep, ());
 };
 
 // Points at the build button until the player has begun the estate.
@@ -196,6 +200,8 @@ private:
     const BaseCraftStepData* _data = nullptr;
     Ref<Window> _craftWindow;
     Ref<Rect> _pointer;
+
+    DESCRIBE(BaseCraftStep, ());
 };
 
 // The build menu's side of its lesson: a place for the lesson's scene, and a cover over all but the first entry, which
@@ -246,6 +252,8 @@ private:
     Ref<TimelinePlayer> _cutscene;
     Ref<Rect> _pointer;
     bool _wasMenuOpened = false;
+
+    DESCRIBE(CraftMenuStep, ());
 };
 
 // Fills the new purifier's tank and points at it until the first water is taken.
@@ -265,6 +273,8 @@ private:
     Storages& _storages;
     Buildings& _buildings;
     Ref<WaterConverterView> _converter;
+
+    DESCRIBE(WaterStep, ());
 };
 
 // Points the way to the upgrades and to the move speed's button until any upgrade is bought. The way in is shown only
@@ -285,6 +295,8 @@ private:
     const WaterUpgradeStepData* _data = nullptr;
     Ref<Window> _upgradesWindow;
     float _showTime = 0;
+
+    DESCRIBE(WaterUpgradeStep, ());
 };
 
 // Points the way to the tasks and to each reward ready there until two have been collected.
@@ -302,6 +314,8 @@ private:
     InGameTasksRunner& _tasks;
     const TasksTutorialStepData* _data = nullptr;
     Ref<Window> _tasksWindow;
+
+    DESCRIBE(TasksTutorialStep, ());
 };
 
 // Points at the first capsule of the road until the survivor inside has joined the workers; while the capsule is out
@@ -327,6 +341,8 @@ private:
     int _startCount = 0;
     Ref<Rect> _pointer;
     float _showTime = 0;
+
+    DESCRIBE(CapsuleTutorialStep, ());
 };
 
 // A few cockroaches come out, and the hand moves to each living one until none is left.
@@ -353,6 +369,8 @@ private:
     const KillCockroachesStepData* _data = nullptr;
     std::vector<Ref<Enemy>> _enemies;
     Ref<Object> _scene;
+
+    DESCRIBE(KillCockroachesStep, ());
 };
 
 // Points at the first worker until a tap hurries him, then waits for his three answers.
@@ -381,6 +399,8 @@ private:
     CameraController& _camera;
     Ref<Object> _survivor;
     Steps _state = Steps::ClickToSurvivor;
+
+    DESCRIBE(SurvivorAccelerationStep, ());
 };
 
 // Points at the wheel of fortune's building until its window opens. Over a window or a popup the hand goes.
@@ -402,6 +422,8 @@ private:
     WheelOfFortuneSystem& _wheel;
     Ref<Window> _window;
     float _showTime = 0;
+
+    DESCRIBE(WheelOfFortuneStep, ());
 };
 
 // Walks the player through the shop's first chest: from the main panel's shop button to the free Rare chest, its
@@ -462,6 +484,8 @@ private:
     Ref<Rect> _adsButtonHand;
     Ref<Rect> _confirmButtonHand;
     WalkLock _lock{*this, _windowsManager, [this] { return _state == Steps::ShopButtonStep; }};
+
+    DESCRIBE(ShopTutorialStep, ());
 };
 
 } // namespace greenhold::settlement

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Content.h"
+#include "engine/di/Context.h"
 #include "game/battle/combat/Damage.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/squad/UnitStats.h"
@@ -54,6 +55,10 @@ public:
 // A small battle: damageables on the enemies' and the heroes' layers, a pool and the combat's collision matrix.
 struct CombatTest : EngineTest {
     CombatTest() {
+        // The battle's state of the whole run, which the shots ask of the project context.
+        Context& project = Spawn("{Context: {autoRun: false}, BattleRunStateInstaller: {}}").Require<Context>();
+        project.ServeProject();
+        project.Run();
         Spawn("like: templates/battle/combat/installer\nCombatInstaller: ~");
         Pool.Initialize();
     }

@@ -46,7 +46,10 @@ TEST_F(ExplosionsTest, RowsRollToTheBridgeAndTheirChainSpreadsOutwardsThroughBot
     EXPECT_FLOAT_EQ(rows.AllBarrels()[7]->Movement().MoveSpeed(), rows.Speed());
     EXPECT_FLOAT_EQ(rows.AllBarrels()[7]->GetHealth().Value(), 500);
 
-    Object& point = Spawn("DestructionPart: {}");
+    // The bridge's point, where the last blast kills whoever blocks the way.
+    Object& bridge = Spawn("children: {Point: {DestructionPart: {}}}");
+    rows.SetBridge(&bridge);
+    Object& point = *bridge.Find("Point");
     Step();
 
     rows.Explode();

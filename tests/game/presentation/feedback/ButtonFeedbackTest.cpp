@@ -11,7 +11,7 @@ using ButtonFeedbackTest = EngineTest;
 
 TEST_F(ButtonFeedbackTest, AClickedButtonShrinksSpringsBackAndIsHeard) {
     AndroidVibrations vibrations;
-    Feedbacks feedbacks(Content::Load<FeedbacksList>("balance/feedback/FeedbacksList"), vibrations);
+    Feedbacks feedbacks(Content::Load<FeedbacksList>("balance/feedback/FeedbacksList"), vibrations, nullptr);
     ButtonFeedback feedback(Content::Load<ButtonEvents>("balance/feedback/ButtonEvents"), feedbacks);
     feedback.Initialize();
     Object& object = Spawn("{like: templates/ui/button-base, ButtonClickHandler: {isHardClick: true}}");

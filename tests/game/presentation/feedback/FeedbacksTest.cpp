@@ -38,7 +38,7 @@ protected:
 
     std::vector<HapticPresetType> Felt;
     AndroidVibrations Vibrations;
-    Feedbacks Feedback{Content::Load<FeedbacksList>("balance/feedback/FeedbacksList"), Vibrations};
+    Feedbacks Feedback{Content::Load<FeedbacksList>("balance/feedback/FeedbacksList"), Vibrations, nullptr};
     FileSaveLoad SaveLoad{nullptr};
     FeedbackSaves Saves{Feedback, SaveLoad};
 };
