@@ -34,15 +34,15 @@ void GameTest::Enter(const std::string& scene) {
 void GameTest::BuildCampfireAndWoodStore() {
     Play(R"(wait 1
             tap MainPanel/CraftButton
-            until visible CraftWindow/BuildButton
-            tap CraftWindow/BuildButton
+            until visible CraftWindow/CAMPFIRE_1/BuildButton
+            tap CraftWindow/CAMPFIRE_1/BuildButton
             until save Estates CAMPFIRE_1 == true within 60
             until visible Notifications/notification within 5
             tap Notifications/notification
             wait 2
             tap MainPanel/CraftButton
             wait 1.5
-            tap CraftWindow/BuildButton
+            tap CraftWindow/WOOD_STORAGE_1/BuildButton
             until save Estates WOOD_STORAGE_1 == true within 90)");
     DismissNewFeatures();
 }

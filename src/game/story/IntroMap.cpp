@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/analytics/CustomEvents.h"
+#include "game/core/analytics/EventCreators.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/widgets/MapWidgets.h"
 #include "game/presentation/widgets/ScreenToWorldUIBinder.h"
@@ -284,14 +285,6 @@ void IntroMap::TryShowHand() {
 
 // States
 
-namespace {
-
-std::string LevelName(int index) {
-    return fmt::format("level_{}", index);
-}
-
-} // namespace
-
 void BootstrapState::Enter() {
     Sequence().Next();
 }
@@ -301,7 +294,7 @@ DialogueState::DialogueState(DialogueRunner& runner, BattleLevelsProgression& pr
 
 void DialogueState::Enter() {
     const int level = _progression.CurrentLevelIndex();
-    CustomEvents::SendEvent({"intro_battle_dialogue_start", {{"name", LevelName(level)}}});
+    CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleDialogueEventData(level));
     _runner.Load(level);
     _runner.Run([this] { Sequence().Next(); });
 }
@@ -320,7 +313,8 @@ void MapInteractionState::Exit() {
 TransitionState::TransitionState(BattleLevelsProgression& progression) : _progression(progression) {}
 
 void TransitionState::Enter() {
-    CustomEvents::SendEvent({"intro_battle_dialogue_finish", {{"name", LevelName(_progression.CurrentLevelIndex())}}});
+    CustomEvents::SendEvent(
+        BattleAnalyticEventsCreator::CreateFinishBattleDialogueEventData(_progression.CurrentLevelIndex()));
     _progression.FinishDialogue();
 }
 

@@ -43,19 +43,18 @@ TEST_F(GolemShopCardTest, TheGolemIsBoughtWholeAndAKillKeepsIt) {
     Get<AdsCounter>().Restore(4, 0);
     Constructor().AssembleNext();
     OpenShop();
-    RobotShopItem& card = Card();
     EXPECT_EQ(TextOf("Golem/Ads/Bar/Label"), "4/12");
     EXPECT_FLOAT_EQ(Named<Graphic>("Golem/Ads/Bar/Fill").Fill(), 4.f / 12);
     EXPECT_EQ(TextOf("Golem/Title"), "Scrap golem");
-    EXPECT_EQ(TextOf("Golem/BuyButton/Price/Label"), std::to_string(card.Price()));
+    EXPECT_EQ(TextOf("Golem/BuyButton/Price/Label"), std::to_string(Get<GolemShop>().Price()));
 
     Storage& gems = Stored(SupplyType::Gems);
     gems.Remove(gems.Count());
-    gems.PutImmediately(SupplyType::Gems, card.Price() - 1);
+    gems.PutImmediately(SupplyType::Gems, Get<GolemShop>().Price() - 1);
     for (int press = 0; press < 3; ++press) Named<Button>("Golem/BuyButton").Click();
     Play("wait 0.2");
     EXPECT_GT(Named<CanvasGroup>("Golem/NeedGems").Alpha, 0.f);
-    EXPECT_EQ(gems.Count(), card.Price() - 1);
+    EXPECT_EQ(gems.Count(), Get<GolemShop>().Price() - 1);
     EXPECT_EQ(Constructor().AssembledIndex(), 0);
 
     gems.PutImmediately(SupplyType::Gems, 11);
@@ -86,6 +85,7 @@ TEST_F(GolemShopCardTest, ACompleteGolemIsNotForSale) {
     Storage& gems = Stored(SupplyType::Gems);
     gems.PutImmediately(SupplyType::Gems, 5000);
     const int before = gems.Count();
+    EXPECT_EQ(Get<GolemShop>().TryBuy(), Refusal::NothingToBuy);
     Card().Purchase();
     Play("wait 0.5");
     EXPECT_EQ(gems.Count(), before);

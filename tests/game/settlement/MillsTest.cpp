@@ -102,5 +102,23 @@ TEST_F(MillsTest, GemsAddUpToABenchLevelAndClosingTheWindowEndsTheBlinking) {
     EXPECT_EQ(Mill().BenchLevels()[0], 1);
 }
 
+// Each mill keeps its benches under the key of its settings, as saves of earlier versions hold them.
+TEST_F(MillsTest, EachMillRestoresItsBenchesFromItsOwnKey) {
+    Buy(EstateGroup::BRICKMILL);
+    ISaveLoad& saves = Get<ISaveLoad>();
+    saves.Save("sawmill_benches", ManufactoryBuilding::PerBench{2}, SaveGroup::Estates);
+    saves.Save("brickmill_benches", ManufactoryBuilding::PerBench{1, 3}, SaveGroup::Estates);
+    saves.Save("brickmill_invested", ManufactoryBuilding::PerBench{0, 0, 7}, SaveGroup::Estates);
+    Play("restart\n until scene Main");
+    const auto brickMill = [this] {
+        return Get<Buildings>().GetBuildingPlace(EstateGroup::BRICKMILL)->Owner().GetInChildren<ManufactoryBuilding>();
+    };
+    EXPECT_EQ(Mill().BenchLevels()[0], 2);
+    EXPECT_EQ(brickMill()->BenchLevels()[0], 1);
+    EXPECT_EQ(brickMill()->BenchLevels()[1], 3);
+    EXPECT_EQ(brickMill()->InvestedToNextBench()[2], 7);
+    EXPECT_EQ(brickMill()->Settings().Hero, HeroName::Rain);
+}
+
 } // namespace
 } // namespace greenhold::settlement

@@ -1,9 +1,10 @@
 #include "engine/ui/Text.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
-#include "game/settlement/survivors/DyingWorkers.h"
+#include "game/settlement/survivors/RadioTower.h"
 #include "game/settlement/survivors/RadioTowerWindow.h"
 #include "support/TownTest.h"
 
@@ -22,6 +23,7 @@ protected:
 
     RadioTowerWindow& Window() { return Named<RadioTowerWindow>("RadioTowerWindow"); }
     WorkersSpawner& Spawner() { return Get<WorkersSpawner>(); }
+    RadioTower& Tower() { return Get<RadioTower>(); }
     void Open() {
         auto content = std::make_shared<BuildingWindowContent>();
         content->Building = *Get<Buildings>().GetBuildingPlace(EstateGroup::RADIO_TOWER);
@@ -50,8 +52,8 @@ TEST_F(RadioTowerTest, ACallBringsWorkersUpToTheLimitAndStartsTheCountdown) {
         "expect hidden RadioTowerWindow/Frame/Body/Waiting\n tap RadioTowerWindow/Frame/Body/Call/CallButton\n"
         "until hidden RadioTowerWindow\n wait 1");
     EXPECT_GT(survivors.GetWorkersCount(), left);
-    EXPECT_LE(survivors.GetWorkersCount(), std::min(limit, left + Window().GetMaxWorkersAdd()));
-    EXPECT_GT(Window().GetRemainRecalling(), Window().GetCountdown() - 5);
+    EXPECT_LE(survivors.GetWorkersCount(), std::min(limit, left + Tower().GetMaxWorkersAdd()));
+    EXPECT_GT(Tower().GetRemainRecalling(), Tower().GetCountdown() - 5);
 
     Open();
     Play("expect hidden RadioTowerWindow/Frame/Body/Call\n expect visible RadioTowerWindow/Frame/Body/Waiting");
@@ -62,22 +64,27 @@ TEST_F(RadioTowerTest, ACallBringsWorkersUpToTheLimitAndStartsTheCountdown) {
 // A tenth of 600 is 60 in single precision, where double precision would take 61.
 TEST_F(RadioTowerTest, GemsTakeATenthOffTheCountdownAndItsEndIsNotifiedOnce) {
     RadioTowerWindow& window = Window();
-    ASSERT_EQ(window.GetCountdown(), 600);
+    ASSERT_EQ(Tower().GetCountdown(), 600);
     Spawner().LastRecallTime = Get<GameTimeService>().ElapsedSeconds;
-    const int price = window.GetReduceTimePrice();
+    const int price = Tower().GetReduceTimePrice();
     Stored(SupplyType::Gems).PutImmediately(SupplyType::Gems, price * 2);
     Open();
     const int before = Spawner().LastRecallTime;
     Play("tap RadioTowerWindow/Frame/Body/Waiting/SkipButton\n wait 0.2");
     EXPECT_EQ(Spawner().LastRecallTime, before - 60);
     EXPECT_EQ(Stored(SupplyType::Gems).Count(), price);
+    // Written at once, gems and wait alike.
+    ISaveLoad& saves = Get<ISaveLoad>();
+    EXPECT_EQ(saves.Load("lastrecallworkers", 0, SaveGroup::Workers), before - 60);
+    EXPECT_EQ(saves.Load(EnumName(SupplyType::Gems), 0, SaveGroup::Storages), price);
 
     Spawner().RecallingDividerTime.SetBaseValue(1.25f);
-    EXPECT_EQ(window.GetCountdown(), 480);
-    window.OnSkipRecallClick();
+    EXPECT_EQ(Tower().GetCountdown(), 480);
+    EXPECT_TRUE(Tower().TrySkipRecall());
     EXPECT_EQ(Spawner().LastRecallTime, before - 60 - 48);
     // Without the gems a skip does nothing.
-    window.OnSkipRecallClick();
+    EXPECT_FALSE(Tower().CanSkipRecall());
+    EXPECT_FALSE(Tower().TrySkipRecall());
     EXPECT_EQ(Spawner().LastRecallTime, before - 60 - 48);
     Spawner().RecallingDividerTime.SetBaseValue(1);
 

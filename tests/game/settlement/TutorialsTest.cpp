@@ -64,7 +64,7 @@ protected:
     void Restart() { Play("restart\n until scene Main\n wait 0.5"); }
     void BuildWoodStoreAndStartWorkbench() {
         BuildCampfireAndWoodStore();
-        Play("wait 1\n tap MainPanel/CraftButton\n wait 1.5\n tap CraftWindow/BuildButton\n wait 0.5");
+        Play("wait 1\n tap MainPanel/CraftButton\n wait 1.5\n tap CraftWindow/WORK_BENCH_1/BuildButton\n wait 0.5");
     }
 };
 
@@ -234,7 +234,7 @@ TEST_F(TutorialsTest, ANewSettlementPointsAtBuildUntilTheCampfireIsBegunAndARest
     };
     Play(R"(expect visible "Tap Build: a campfire keeps us alive!"
             tap MainPanel/CraftButton
-            until visible CraftWindow/BuildButton
+            until visible CraftWindow/CAMPFIRE_1/BuildButton
             expect hidden "Tap Build: a campfire keeps us alive!"
             until visible "Everything we can build is in here." within 2
             expect visible CraftWindow/Cover
@@ -255,9 +255,9 @@ TEST_F(TutorialsTest, ANewSettlementPointsAtBuildUntilTheCampfireIsBegunAndARest
     EXPECT_EQ(CurrentName(), "BuildCampfire") << "cut short by the restart, it runs again";
     Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 2
             tap MainPanel/CraftButton
-            until visible CraftWindow/BuildButton
+            until visible CraftWindow/CAMPFIRE_1/BuildButton
             until visible "Everything we can build is in here." within 2
-            tap CraftWindow/BuildButton
+            tap CraftWindow/CAMPFIRE_1/BuildButton
             until log "Send: ftue; name=BuildCampfire" within 2)");
     EXPECT_THAT(Saved(), ElementsAre(1));
     Play("wait 0.1");

@@ -76,7 +76,8 @@ TEST_F(WheelOfFortuneTest, FreeGemAndAdSpinsCountTowardsTheNextFreeSpin) {
     // Without the gems a paid spin does nothing at all.
     int started = 0;
     wheel->OnSpinStart.Subscribe(wheel.get(), [&](int) { ++started; });
-    SpinNow(*wheel, SpinType::Gems);
+    EXPECT_FALSE(wheel->CanSpin(SpinType::Gems));
+    EXPECT_EQ(wheel->Spin(SpinType::Gems), Refusal::TooFewGems);
     EXPECT_EQ(started, 0);
     EXPECT_EQ(wheel->SpinCount, 2);
 
@@ -96,9 +97,9 @@ TEST_F(WheelOfFortuneTest, FreeGemAndAdSpinsCountTowardsTheNextFreeSpin) {
 }
 
 TEST_F(WheelOfFortuneTest, ASpinInProgressTakesNoOther) {
-    Wheel().Spin(SpinType::Gems);
+    EXPECT_EQ(Wheel().Spin(SpinType::Gems), Refusal::None);
     EXPECT_FALSE(Wheel().IsStabilized());
-    Wheel().Spin(SpinType::Advertisement);
+    EXPECT_EQ(Wheel().Spin(SpinType::Advertisement), Refusal::NotYet);
     EXPECT_EQ(Wheel().SpinCount, 1);
 }
 

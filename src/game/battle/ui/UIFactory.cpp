@@ -74,20 +74,8 @@ StartMissionView& UIFactory::CreateStartMissionView() {
     return Instantiate(_uiCollection.StartMissionView, &Parent());
 }
 
-Object& UIFactory::CreateEnemyHealth(Vec3 position, Object& container) {
-    return Instantiate(*_uiCollection.EnemyHealthView, position, NoRotation, &container);
-}
-
-Object& UIFactory::CreateBossHealth(Vec3 position, Object& container) {
-    return Instantiate(*_uiCollection.BossHealthView, position, NoRotation, &container);
-}
-
 Object& UIFactory::CreateArenaBossHealth(Object& container) {
     return Instantiate(*_uiCollection.ArenaBossHealthView, &container);
-}
-
-Object& UIFactory::CreateHeroHealth(Object& container) {
-    return Instantiate(*_uiCollection.HeroHealthView, &container);
 }
 
 HeroUpgradeView* UIFactory::CreateHeroUpgradeView(Object* container) {

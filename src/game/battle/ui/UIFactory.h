@@ -22,11 +22,8 @@ struct UICollection : Asset {
     std::vector<TemplateOf<BaseUI>> Items;
     TemplateOf<battle::GameOverPanel> GameOverPanel;
     TemplateOf<battle::GameOverPanel> SimpleGameOverPanel;
-    // Drawn by the health tracker and the damage system.
-    const Template* BossHealthView = nullptr;
+    // The health bars of the squad, the enemies and the road's boss are the combat's (`HealthViewTemplates`).
     const Template* ArenaBossHealthView = nullptr;
-    const Template* HeroHealthView = nullptr;
-    const Template* EnemyHealthView = nullptr;
     TemplateOf<battle::HeroUpgradeView> HeroUpgradeView;
     TemplateOf<battle::StartMissionView> StartMissionView;
     TemplateOf<battle::StartMissionView> CompleteMissionView;
@@ -35,9 +32,9 @@ struct UICollection : Asset {
     const Template* HeroDamageView = nullptr;
     const Template* HeroShieldDamageView = nullptr;
 
-    DESCRIBE(UICollection, (Asset), RootCanvas, Items, GameOverPanel, SimpleGameOverPanel, BossHealthView,
-             ArenaBossHealthView, HeroHealthView, EnemyHealthView, HeroUpgradeView, StartMissionView,
-             CompleteMissionView, CriticalDamageView, DamageView, HeroDamageView, HeroShieldDamageView);
+    DESCRIBE(UICollection, (Asset), RootCanvas, Items, GameOverPanel, SimpleGameOverPanel, ArenaBossHealthView,
+             HeroUpgradeView, StartMissionView, CompleteMissionView, CriticalDamageView, DamageView, HeroDamageView,
+             HeroShieldDamageView);
 };
 
 // Makes and keeps the battle's interface under one root canvas. A view that is fetched by its type lives until it is
@@ -69,10 +66,7 @@ public:
     GameOverPanel& CreateSimpleGameOverPanel();
     StartMissionView& CreateMissionCompleteView();
     StartMissionView& CreateStartMissionView();
-    Object& CreateEnemyHealth(Vec3 position, Object& container);
-    Object& CreateBossHealth(Vec3 position, Object& container);
     Object& CreateArenaBossHealth(Object& container);
-    Object& CreateHeroHealth(Object& container);
     // Null when the collection has none.
     HeroUpgradeView* CreateHeroUpgradeView(Object* container);
     const UICollection& Collection() const { return _uiCollection; }

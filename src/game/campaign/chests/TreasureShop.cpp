@@ -6,6 +6,7 @@
 #include "game/campaign/chests/ChestEvents.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
+#include "game/campaign/shop/ShopItem.h"
 #include "game/core/analytics/CustomEvents.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
@@ -29,6 +30,7 @@ private:
     void Install(Container& container) override {
         container.BindInstance(*_panels);
         container.Bind<TreasureShop>(_sequence);
+        container.Bind<ShopSales>();
     }
 
     TemplateOf<OpenChestSequence> _sequence;

@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string FreeTimeKey(const std::string& saveId) {
-    return fmt::format(fmt::runtime(ShopItem::FREE_SAVE_SHOP_ITEM_FORMAT), saveId);
+    return fmt::format(fmt::runtime(ShopSales::FREE_SAVE_SHOP_ITEM_FORMAT), saveId);
 }
 
 } // namespace
@@ -28,12 +28,44 @@ void ShopItemData::Validate() const {
     if (CanBeFree && AdsRewardAmount <= 0) throw Error("an item that can be free needs an adsRewardAmount above 0");
 }
 
-void ShopItem::Inject(Storages& storages, SuppliesAttractorFactory& attractors, WindowsManager& windows,
-                      ISaveLoad& saves) {
-    _storages = &storages;
+DateTime ShopSales::FreeClaimTime(const ShopItemData& item) const {
+    const DateTime fallback = Time::LocalNow() - 48h;
+    return item.SaveId.empty() ? fallback : _saves.Load(FreeTimeKey(item.SaveId), fallback);
+}
+
+bool ShopSales::IsFreeNow(const ShopItemData& item) const {
+    return item.CanBeFree && FreeClaimTime(item) < Time::LocalNow();
+}
+
+int ShopSales::ActualAmount(const ShopItemData& item) const {
+    return !item.CanBeFree || IsFreeNow(item) ? item.RewardAmount : item.AdsRewardAmount;
+}
+
+Refusal ShopSales::WhyNot(const ShopItemData& item, bool isAds) const {
+    if (isAds) return Refusal::None;
+    // Between two free claims only the ad gives the item.
+    if (item.CanBeFree) return IsFreeNow(item) ? Refusal::None : Refusal::NotYet;
+    return _storages[SupplyType::Gems].Count() < item.GemPrice ? Refusal::TooFewGems : Refusal::None;
+}
+
+Refusal ShopSales::TryClaim(const ShopItemData& item, bool isAds) {
+    if (const Refusal refusal = WhyNot(item, isAds); refusal != Refusal::None) return refusal;
+    const int amount = ActualAmount(item);
+    Storage& gems = _storages[SupplyType::Gems];
+    if (!isAds && !item.CanBeFree) gems.Remove(item.GemPrice);
+    Storage& storage = _storages[item.RewardSupplyType];
+    storage.PutImmediately(item.RewardSupplyType, amount);
+    // Written at once with the free time, so that a game that ends now neither loses the supply nor the gems.
+    for (const Storage* changed : {&gems, &storage})
+        _saves.Save(EnumName(changed->Type()), changed->CountWithIncoming(), SaveGroup::Storages);
+    if (!item.SaveId.empty()) _saves.Save(FreeTimeKey(item.SaveId), Time::LocalNow() + Cooldown);
+    return Refusal::None;
+}
+
+void ShopItem::Inject(ShopSales& sales, SuppliesAttractorFactory& attractors, WindowsManager& windows) {
+    _sales = &sales;
     _attractors = &attractors;
     _windows = &windows;
-    _saves = &saves;
     _burst = std::make_unique<BurstWithDirectionAttractorFactory>(attractors);
 }
 
@@ -56,7 +88,6 @@ void ShopItem::OnCreate() {
 }
 
 void ShopItem::OnEnable() {
-    LoadFreeTime();
     Refresh();
 }
 
@@ -74,42 +105,12 @@ void ShopItem::OnDisable() {
     _cooldown.CancelWork();
 }
 
-bool ShopItem::IsFreeNow() const {
-    return _data->CanBeFree && _freeClaimTime < Time::LocalNow();
-}
-
-int ShopItem::ActualAmount() const {
-    return !_data->CanBeFree || IsFreeNow() ? _data->RewardAmount : _data->AdsRewardAmount;
-}
-
-void ShopItem::LoadFreeTime() {
-    const DateTime fallback = Time::LocalNow() - 48h;
-    _freeClaimTime = _data->SaveId.empty() ? fallback : _saves->Load(FreeTimeKey(_data->SaveId), fallback);
-}
-
-void ShopItem::StoreFreeTime() {
-    if (_data->SaveId.empty()) return;
-    _freeClaimTime = Time::LocalNow() + Cooldown;
-    _saves->Save(FreeTimeKey(_data->SaveId), _freeClaimTime);
-}
-
 void ShopItem::ReleaseReward(bool isAds) {
     const int amount = ActualAmount();
-    const bool isPurchase = !isAds && !_data->CanBeFree && _data->GemPrice != 0;
-    // Between two free claims only the ad gives the item.
-    if (!isAds && _data->CanBeFree && !IsFreeNow()) return;
-    Storage& gems = (*_storages)[SupplyType::Gems];
-    if (isPurchase) {
-        if (gems.Count() < _data->GemPrice) return ShowCrystalRequirementPanel();
-        gems.Remove(_data->GemPrice);
-    }
-    Storage& storage = (*_storages)[_data->RewardSupplyType];
-    storage.PutImmediately(_data->RewardSupplyType, amount);
-    // Written at once with the free time, so that a game that ends now neither loses the supply nor the gems.
-    for (const Storage* changed : {&gems, &storage})
-        _saves->Save(EnumName(changed->Type()), changed->CountWithIncoming(), SaveGroup::Storages);
+    const Refusal refusal = _sales->TryClaim(*_data, isAds);
+    if (refusal == Refusal::TooFewGems) ShowCrystalRequirementPanel();
+    if (refusal != Refusal::None) return;
     Fly(amount);
-    StoreFreeTime();
     Refresh();
 }
 
@@ -133,6 +134,7 @@ void ShopItem::Refresh() {
     if (_freeClaimTimerContainer) _freeClaimTimerContainer->SetActive(canBeFree && !isFree);
     _rewardAmount->SetText(fmt::format("+ {}", ActualAmount()));
     _priceText->SetText(std::to_string(_data->GemPrice));
+    _freeClaimTime = _sales->FreeClaimTime(*_data);
     _cooldown.CancelWork();
     if (!canBeFree || isFree) return;
     WriteTimeLeft();

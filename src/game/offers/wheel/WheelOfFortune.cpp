@@ -107,13 +107,18 @@ bool WheelOfFortuneSystem::CanSpinWithDiamonds() const {
     return _storages[SupplyType::Gems].Count() >= _data.SpinGemPrice;
 }
 
-void WheelOfFortuneSystem::Spin(SpinType type) {
-    if (!_isStabilized) return;
+Refusal WheelOfFortuneSystem::WhyNotSpin(SpinType type) const {
+    if (!_isStabilized) return Refusal::NotYet;
+    if (type == SpinType::Gems && !CanFreeSpin() && !CanSpinWithDiamonds()) return Refusal::TooFewGems;
+    return Refusal::None;
+}
+
+Refusal WheelOfFortuneSystem::Spin(SpinType type) {
+    if (const Refusal refusal = WhyNotSpin(type); refusal != Refusal::None) return refusal;
     if (type == SpinType::Advertisement) {
         ++SpinCount;
     } else {
         if (!CanFreeSpin()) {
-            if (!CanSpinWithDiamonds()) return;
             _storages[SupplyType::Gems].Remove(_data.SpinGemPrice);
             // The price is written with what it bought.
             _granter.SaveCount(SupplyType::Gems);
@@ -132,6 +137,7 @@ void WheelOfFortuneSystem::Spin(SpinType type) {
     CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, reward));
     OnSpinStart.Raise(_winningSector);
     SetStabilized(false);
+    return Refusal::None;
 }
 
 int WheelOfFortuneSystem::GetWinningSector() const {

@@ -15,6 +15,7 @@
 #include "game/core/analytics/CustomEvents.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserver.h"
+#include "game/economy/supplies/Refusal.h"
 #include "game/economy/supplies/SupplyType.h"
 #include "game/presentation/windows/Window.h"
 
@@ -145,8 +146,11 @@ public:
     bool CanSpinWithDiamonds() const;
     int GetDiamondCost() const { return _data.SpinGemPrice; }
 
-    // A gem spin that is neither free nor paid for does nothing.
-    void Spin(SpinType type);
+    // The wheel stands still, and a gem spin is free or its gems suffice.
+    bool CanSpin(SpinType type) const { return WhyNotSpin(type) == Refusal::None; }
+    // Spins, or says why not, with nothing changed: `NotYet` while a spin runs, `TooFewGems` for a gem spin that is
+    // neither free nor paid for.
+    Refusal Spin(SpinType type);
     int GetWinningSector() const;
     // One for each sector, in order, scaled for the player's level now.
     std::vector<WheelReward> GetWheelReward() const;
@@ -165,6 +169,7 @@ public:
     Event<bool> StabilizationChanged;
 
 private:
+    Refusal WhyNotSpin(SpinType type) const;
     // Rolls a chest or card sector's contents and records them, so that a kill before they show loses none.
     void RollChest(const WheelReward& reward);
     void OpenChest();

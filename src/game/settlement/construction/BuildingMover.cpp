@@ -193,15 +193,21 @@ bool BuildingMover::IsInAllowedArea() const {
     });
 }
 
-bool BuildingMover::IsSpaceFree() const {
+std::optional<std::string> BuildingMover::PositionFault() const {
+    if (!IsInAllowedArea()) return "it lies outside the ground that its building may stand on";
+    if (const Collider* other = Obstacle()) return "it overlaps " + other->Owner().Path();
+    return std::nullopt;
+}
+
+const Collider* BuildingMover::Obstacle() const {
     const LayerMask layers = LayerMask::Of({"Default", "InteractableWorldObject", "Collectables"});
     for (const Ref<Collider>& collider : _movingColliders) {
         const Bounds box = collider->WorldBounds();
         for (const Collider* other :
              Physics::OverlapBox(box.Centre(), box.Size() / 2.f, collider->Owner().Rotation(), layers))
-            if (!other->Owner().IsWithin(_target->Owner())) return false;
+            if (!other->Owner().IsWithin(_target->Owner())) return other;
     }
-    return true;
+    return nullptr;
 }
 
 void BuildingMover::StopMoving() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -46,6 +48,8 @@ public:
     Object* View() const { return _view.Get(); }
     void UpdatePosition(Vec3 position);
     bool IsPositionValid() const;
+    // Why the moving building may not stand where it is, or nothing.
+    std::optional<std::string> PositionFault() const;
 
     Event<bool> PositionChanged;
     // With the place's position.
@@ -59,7 +63,9 @@ private:
     bool IsViewAt(Vec2 screenPoint) const;
     void PanAtScreenEdge(Vec2 screenPoint);
     bool IsInAllowedArea() const;
-    bool IsSpaceFree() const;
+    bool IsSpaceFree() const { return !Obstacle(); }
+    // What stands in the way of the moving building, or null.
+    const Collider* Obstacle() const;
     void StopMoving();
 
     const ConstructionSettings& _settings;

@@ -140,6 +140,8 @@ void CraftWindow::OnCellCreated(Object& cell) {
 
 void CraftWindow::FillCell(Object& cell, int index) const {
     ConstructableEstateRecord& record = *ShownRecords().at(index);
+    // Named after what it builds, so that a script taps the row it means whatever rows come before it.
+    cell.SetName(fmt::format("{}_{}", EnumName(record.Estate->Group()), record.Estate->GetLevel()));
     const bool isComplete = _levelEstates->IsObtained(*record.Estate) && !IsRuin(record);
     cell.Require<CraftWindowItem>().SetData(*_levelEstates, record, _pricesManager->GetPriceModificator(record),
                                             isComplete);

@@ -6,6 +6,7 @@
 #include "game/core/ads/AdsCounter.h"
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/core/startup/ScenesSwitcher.h"
+#include "game/economy/supplies/Storages.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/UIToggler.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -33,6 +34,7 @@ REGISTER(GolemSettings);
 void GolemSettings::Validate() const {
     if (AdsForParts.empty()) throw Error("adsForParts needs a goal for each part");
     if (!RobotData) throw Error("it needs the robotData that the golem becomes");
+    if (GemPrice <= 0) throw Error("gemPrice must be above 0");
     for (std::size_t i = 1; i < AdsForParts.size(); ++i)
         if (AdsForParts[i] < AdsForParts[i - 1]) throw Error("adsForParts must not fall, as each goal counts all ads");
 }
@@ -256,6 +258,23 @@ void GolemConstructor::OnRemovedNotification(const InGameNotifications::Entry& r
     if (_currentNotification && &removed->Data == &_currentNotification->Data) _currentNotification = nullptr;
 }
 
+Refusal GolemShop::WhyNot() const {
+    if (_constructor.IsAllPartsInstalled()) return Refusal::NothingToBuy;
+    return _storages[SupplyType::Gems].Count() < Price() ? Refusal::TooFewGems : Refusal::None;
+}
+
+Refusal GolemShop::TryBuy() {
+    if (const Refusal refusal = WhyNot(); refusal != Refusal::None) return refusal;
+    Storage& gems = _storages[SupplyType::Gems];
+    gems.Remove(Price());
+    // The price and the parts go to disk together, so that a game that ends now loses neither.
+    _saves.Save(EnumName(SupplyType::Gems), gems.CountWithIncoming(), SaveGroup::Storages);
+    _constructor.SetAssembledIndexFinal();
+    _saves.PushSaves();
+    _constructor.BuildAllPartsWithAnimations();
+    return Refusal::None;
+}
+
 LoadingResultType GolemSavesBehaviour::Load() {
     _constructor.Restore(_saveLoad.Load(IndexKey, -1, SaveGroup::Pets),
                          _saveLoad.Load(ActiveKey, false, SaveGroup::Pets));
@@ -288,6 +307,7 @@ private:
         container.Bind<GolemConstructor>().WithOrder(GolemConstructor::Order);
         container.BindInitializationAfter<GolemConstructor, LocationSurvivors>();
         container.Bind<GolemSavesBehaviour>();
+        container.Bind<GolemShop>();
         BindSavesExecutionOrder<GolemSavesBehaviour>(container, GolemSavesBehaviour::SaveOrder);
     }
 

@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/di/Lifecycle.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/economy/supplies/Refusal.h"
 #include "game/settlement/hud/InGameNotifications.h"
 
 namespace greenhold {
@@ -14,6 +15,7 @@ class CameraController;
 class InWorldIndicator;
 class InWorldIndicatorsFactory;
 class ScenesSwitcher;
+class Storages;
 class UIToggler;
 class WindowsManager;
 } // namespace greenhold
@@ -31,9 +33,11 @@ struct GolemSettings : Asset {
     std::vector<int> AdsForParts;
     // The kind that the golem becomes when it is switched on.
     const SurvivorData* RobotData = nullptr;
+    // In the shop, of all the parts of a location that are still missing.
+    int GemPrice = 600;
 
     void Validate() const;
-    DESCRIBE(GolemSettings, (Asset), AdsForParts, RobotData);
+    DESCRIBE(GolemSettings, (Asset), AdsForParts, RobotData, GemPrice);
 };
 
 // The golem's assembly: which parts are on, whether it has been switched on, and every sequence that puts a part in
@@ -118,6 +122,28 @@ private:
     bool _isActive = false;
     bool _isInitialized = false;
     bool _isRestored = false;
+};
+
+// The golem in the shop: every part of this location that is still missing, at once, for gems. Owned by the
+// settlement context.
+class GolemShop : public Service {
+public:
+    GolemShop(const GolemSettings& settings, GolemConstructor& constructor, Storages& storages, ISaveLoad& saves)
+        : _settings(settings), _constructor(constructor), _storages(storages), _saves(saves) {}
+
+    int Price() const { return _settings.GemPrice; }
+    bool CanBuy() const { return WhyNot() == Refusal::None; }
+    // Takes the gems and counts every part on, and writes both at once; then the parts fly onto the platform.
+    // Otherwise says why not, with nothing changed.
+    Refusal TryBuy();
+
+private:
+    Refusal WhyNot() const;
+
+    const GolemSettings& _settings;
+    GolemConstructor& _constructor;
+    Storages& _storages;
+    ISaveLoad& _saves;
 };
 
 // Keeps the golem's parts and switch, in group Pets, which no completed location resets. Owned by the settlement

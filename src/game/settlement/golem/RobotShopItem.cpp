@@ -4,22 +4,19 @@
 #include "engine/ui/Rect.h"
 #include "game/campaign/shop/ShopItem.h"
 #include "game/core/ads/AdsCounter.h"
-#include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/ScenesSwitcher.h"
-#include "game/economy/supplies/Storages.h"
 #include "game/settlement/golem/GolemConstructor.h"
 
 namespace greenhold::settlement {
 
 REGISTER(RobotShopItem);
 
-void RobotShopItem::Inject(Storages& storages, GolemConstructor& constructor, const GolemSettings& settings,
-                           AdsCounter& adsCounter, ISaveLoad& saves, ScenesSwitcher& scenes) {
-    _storages = &storages;
+void RobotShopItem::Inject(GolemShop& shop, GolemConstructor& constructor, const GolemSettings& settings,
+                           AdsCounter& adsCounter, ScenesSwitcher& scenes) {
+    _shop = &shop;
     _constructor = &constructor;
     _settings = &settings;
     _adsCounter = &adsCounter;
-    _saves = &saves;
     _scenes = &scenes;
 }
 
@@ -28,7 +25,6 @@ void RobotShopItem::CheckContent() const {
         throw Error("It needs a buyButton, an adsSlider, an adsText, a priceText, a robotIcon and a robotName");
     if (!_robotLoc1 || !_robotLoc2 || _robotNameKey1.Key.empty() || _robotNameKey2.Key.empty())
         throw Error("It needs the robot's icon and name key of the first location and of the later ones");
-    if (_price <= 0) throw Error("price must be above 0");
 }
 
 void RobotShopItem::OnEnable() {
@@ -50,7 +46,7 @@ void RobotShopItem::Refresh() {
     const bool isFirstLocation = _scenes->CompletedLevels() == 0;
     _robotIcon->SetSprite(isFirstLocation ? _robotLoc1 : _robotLoc2);
     _robotName->SetText(Localize((isFirstLocation ? _robotNameKey1 : _robotNameKey2).Key));
-    _priceText->SetText(std::to_string(_price));
+    _priceText->SetText(std::to_string(_shop->Price()));
     // The ads of earlier locations count for nothing here, in the text as on the bar.
     const int goal = _settings->AdsForParts.back();
     const int watched = std::max(_adsCounter->Count() - _adsCounter->ZeroOffset(), 0);
@@ -59,20 +55,9 @@ void RobotShopItem::Refresh() {
 }
 
 void RobotShopItem::Purchase() {
-    Storage& gems = (*_storages)[SupplyType::Gems];
-    if (gems.Count() < _price) {
-        if (_crystalRequirementPanel)
-            PlayCrystalRequirementHint(this, *_crystalRequirementPanel, _crystalRequirementDefPos,
-                                       Vec2(0, _crystalRequirementDefPos.y + 50), _panelMove);
-        return;
-    }
-    if (_constructor->IsAllPartsInstalled()) return;
-    gems.Remove(_price);
-    // The price and the parts go to disk together, so that a game that ends now loses neither.
-    _saves->Save(EnumName(SupplyType::Gems), gems.CountWithIncoming(), SaveGroup::Storages);
-    _constructor->SetAssembledIndexFinal();
-    _saves->PushSaves();
-    _constructor->BuildAllPartsWithAnimations();
+    if (_shop->TryBuy() == Refusal::TooFewGems && _crystalRequirementPanel)
+        PlayCrystalRequirementHint(this, *_crystalRequirementPanel, _crystalRequirementDefPos,
+                                   Vec2(0, _crystalRequirementDefPos.y + 50), _panelMove);
 }
 
 } // namespace greenhold::settlement

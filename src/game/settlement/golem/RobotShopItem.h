@@ -9,28 +9,25 @@ namespace greenhold {
 class AdsCounter;
 class Graphic;
 class Image;
-class ISaveLoad;
 class ScenesSwitcher;
 class Sprite;
-class Storages;
 } // namespace greenhold
 
 namespace greenhold::settlement {
 
 class GolemConstructor;
+class GolemShop;
 struct GolemSettings;
 
-// The shop's card of the golem: every part of this location that is still missing, at once, for gems, with how far
-// the ads watched here have brought it. It is gone once every part is on.
+// The shop's card of the golem (`GolemShop` sells it): every part of this location that is still missing, at once,
+// for gems, with how far the ads watched here have brought it. It is gone once every part is on.
 class RobotShopItem : public Component {
 public:
-    void Inject(Storages& storages, GolemConstructor& constructor, const GolemSettings& settings,
-                AdsCounter& adsCounter, ISaveLoad& saves, ScenesSwitcher& scenes);
+    void Inject(GolemShop& shop, GolemConstructor& constructor, const GolemSettings& settings, AdsCounter& adsCounter,
+                ScenesSwitcher& scenes);
     void CheckContent() const override;
 
-    int Price() const { return _price; }
-    // Takes the gems and puts every part on, the parts flying onto the platform; with too few gems only the hint
-    // shows, and with every part on nothing happens.
+    // Buys the parts; with too few gems only the hint shows.
     void Purchase();
 
 private:
@@ -43,7 +40,6 @@ private:
     Ref<Graphic> _adsSlider;
     Ref<Text> _adsText;
     Ref<Text> _priceText;
-    int _price = 600;
     Ref<Image> _robotIcon;
     Sprite* _robotLoc1 = nullptr;
     Sprite* _robotLoc2 = nullptr;
@@ -53,15 +49,14 @@ private:
     Ref<CanvasGroup> _crystalRequirementPanel;
     Vec2 _crystalRequirementDefPos{0};
 
-    Storages* _storages = nullptr;
+    GolemShop* _shop = nullptr;
     GolemConstructor* _constructor = nullptr;
     const GolemSettings* _settings = nullptr;
     AdsCounter* _adsCounter = nullptr;
-    ISaveLoad* _saves = nullptr;
     ScenesSwitcher* _scenes = nullptr;
     Tween _panelMove;
 
-    DESCRIBE(RobotShopItem, (Component), _buyButton, _adsSlider, _adsText, _priceText, _price, _robotIcon, _robotLoc1,
+    DESCRIBE(RobotShopItem, (Component), _buyButton, _adsSlider, _adsText, _priceText, _robotIcon, _robotLoc1,
              _robotLoc2, _robotName, _robotNameKey1, _robotNameKey2, _crystalRequirementPanel,
              _crystalRequirementDefPos);
 };

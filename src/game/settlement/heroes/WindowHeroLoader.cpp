@@ -16,8 +16,7 @@ std::optional<HeroName> HeroOfBuilding(const Object& place) {
         if (storage->Type() == SupplyType::Rocks) return HeroName::Cowghoul;
         if (storage->Type() == SupplyType::Iron) return HeroName::Aizek;
     } else if (const auto* mill = place.GetInChildren<ManufactoryBuilding>()) {
-        if (mill->GetWorkType() == WorkType::Sawmill) return HeroName::Friday;
-        if (mill->GetWorkType() == WorkType::Brickmill) return HeroName::Rain;
+        if (mill->Settings().Hero != HeroName::Default) return mill->Settings().Hero;
     }
     return std::nullopt;
 }

@@ -20,6 +20,9 @@ void ManufactorySettings::Validate() const {
     if (Levels.size() < MostBenches) throw Error("it needs an entry for each of the {} building levels", MostBenches);
     for (const SawmillLevelData& level : Levels)
         if (level.BaseTime <= 0 || level.UpgradePrice <= 0) throw Error("baseTime and upgradePrice must be above 0");
+    if (SaveKey.empty()) throw Error("it needs the saveKey of its benches");
+    if (BenchPictures.size() != Levels.size()) throw Error("it needs one of benchPictures for each of its levels");
+    if (LockedKey.Key.empty()) throw Error("it needs the lockedKey of a locked bench");
 }
 
 void ManufactoryBuilding::Inject(Storages& storages, GameTimeService& gameTime,
@@ -37,7 +40,7 @@ void ManufactoryBuilding::Validate() const {
 }
 
 int ManufactoryBuilding::GetBasePlankPrice() const {
-    return _level == 0 ? 0 : ProductionLevel().WoodPerPlank;
+    return _level == 0 ? 0 : ProductionLevel().RawPerProduct;
 }
 
 void ManufactoryBuilding::RestoreBenches(const PerBench& levels, const PerBench& invested) {
@@ -242,19 +245,16 @@ void SawmillInteractable::AddInteractor(IInteractor&, std::shared_ptr<Interactio
 }
 
 LoadingResultType SawmillSaveBehaviour::Load() {
-    LoadManufactory(EstateGroup::SAWMILL);
-    LoadManufactory(EstateGroup::BRICKMILL);
+    for (const Ref<BuildingPlace>& place : _buildings.BuildingPlaces())
+        if (ManufactoryBuilding* mill = place ? place->Owner().GetInChildren<ManufactoryBuilding>() : nullptr)
+            LoadManufactory(*mill);
     return LoadingResultType::OK;
 }
 
-void SawmillSaveBehaviour::LoadManufactory(EstateGroup group) {
-    const BuildingPlace* place = _buildings.GetBuildingPlace(group);
-    const Ref mill = place ? place->Owner().GetInChildren<ManufactoryBuilding>() : nullptr;
-    if (!mill) return;
-
-    const std::string name = ToLower(EnumName(group));
-    const std::string benches = name + "_benches";
-    const std::string invested = name + "_invested";
+void SawmillSaveBehaviour::LoadManufactory(ManufactoryBuilding& building) {
+    const Ref mill(&building);
+    const std::string benches = mill->Settings().SaveKey + "_benches";
+    const std::string invested = mill->Settings().SaveKey + "_invested";
     mill->RestoreBenches(LoadPerBench(benches), LoadPerBench(invested));
     mill->BenchUpgraded.Subscribe(this, [=, this] {
         _saveLoad.Save(benches, mill->BenchLevels(), SaveGroup::Estates);

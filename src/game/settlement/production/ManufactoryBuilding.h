@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/campaign/heroes/HeroName.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/Interactables.h"
@@ -21,13 +23,13 @@ namespace greenhold::settlement {
 
 struct SawmillLevelData {
     // Raw units and seconds for one unit of the product.
-    int WoodPerPlank = 0;
+    int RawPerProduct = 0;
     float BaseTime = 0;
     // The gems that raise a bench from this level, and the building's level at which a bench may reach it.
     int UpgradePrice = 0;
     int BuildingLevelRequirement = 0;
 
-    DESCRIBE(SawmillLevelData, (), WoodPerPlank, BaseTime, UpgradePrice, BuildingLevelRequirement);
+    DESCRIBE(SawmillLevelData, (), RawPerProduct, BaseTime, UpgradePrice, BuildingLevelRequirement);
 };
 
 struct ManufactorySettings : Asset {
@@ -37,10 +39,19 @@ struct ManufactorySettings : Asset {
     SupplyType Consume = SupplyType::Undefined;
     SupplyType Produce = SupplyType::Undefined;
     Sprite* BuildingIcon = nullptr;
+    // Its benches are saved as `{saveKey}_benches` and `{saveKey}_invested` in the group Estates.
+    std::string SaveKey;
+    // Who shows on its window, grey and locked until found; `Default` for nobody.
+    HeroName Hero = HeroName::Default;
+    // Its window's picture of a bench, by the bench's level, and the text that names the building level which a
+    // locked bench waits for.
+    std::vector<Sprite*> BenchPictures;
+    TextKey LockedKey;
     // Production reads it by the building's level less one; upgrades and the window read it by a bench's level.
     std::vector<SawmillLevelData> Levels;
 
-    DESCRIBE(ManufactorySettings, (Asset), WorkType, Consume, Produce, BuildingIcon, Levels);
+    DESCRIBE(ManufactorySettings, (Asset), WorkType, Consume, Produce, BuildingIcon, SaveKey, Hero, BenchPictures,
+             LockedKey, Levels);
 };
 
 // A mill: each of its workers turns raw supply into the product at a bench of his own, and each of its levels opens
@@ -166,7 +177,7 @@ public:
     void OnAppSave() override {}
 
 private:
-    void LoadManufactory(EstateGroup group);
+    void LoadManufactory(ManufactoryBuilding& mill);
     ManufactoryBuilding::PerBench LoadPerBench(const std::string& key);
 
     Buildings& _buildings;

@@ -92,11 +92,11 @@ void ManufactoryWindow::UpdateStats() {
     const int level = _sawmill->BenchLevels()[_benchIndex];
     ShowSeconds(*_conveyorSpeedTime, _sawmill->Settings().Levels[level].BaseTime);
     _conveyorLevel->SetText(Localize("level_short", level + 1));
-    const auto& pictures = _benchRenderers.At(_sawmill->GetWorkType());
+    const auto& pictures = _sawmill->Settings().BenchPictures;
     if (level < std::ssize(pictures))
         _conveyorImage->SetSprite(pictures[level]);
     else
-        Log::Warning("benchLevel={} outrange benchRenderers (length={})", level, pictures.size());
+        Log::Warning("benchLevel={} outrange benchPictures (length={})", level, pictures.size());
 
     const bool canUpgrade = _sawmill->CanUpgradeBench(_benchIndex);
     _upgradeBenchButton->Owner().SetActive(canUpgrade);
@@ -106,9 +106,8 @@ void ManufactoryWindow::UpdateStats() {
         UpdatePrice();
         ShowInvestment(_sawmill->InvestedToNextBench()[_benchIndex], _sawmill->GetFullUpgradePrice(_benchIndex));
     } else {
-        const bool isBrickMill = _sawmill->GetWorkType() == WorkType::Brickmill;
-        _levelLockedLabel->SetText(Localize(isBrickMill ? "Brick_mill_blocked_name" : "Sawmil_blocked_name",
-                                            _sawmill->GetNextBuildingLevelToUpgradeBench(_benchIndex)));
+        _levelLockedLabel->SetText(
+            Localize(_sawmill->Settings().LockedKey.Key, _sawmill->GetNextBuildingLevelToUpgradeBench(_benchIndex)));
     }
 }
 

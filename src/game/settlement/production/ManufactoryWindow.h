@@ -83,7 +83,6 @@ private:
     Ref<Graphic> _investmentBar;
     Ref<Text> _investmentLabel;
     // The benches' pictures by their level, for each kind of mill.
-    OrderedMap<WorkType, std::vector<Sprite*>> _benchRenderers;
 
     Ref<ManufactoryBuilding> _sawmill;
     int _benchIndex = 0;
@@ -97,7 +96,7 @@ private:
     DESCRIBE(ManufactoryWindow, (BuildingWindow), _addWorkerComponent, _buildingName, _consumeName, _consumeTypeIcon,
              _produceName, _produceTypeIcon, _rawCount, _time, _resultCount, _conveyorSpeedTime, _conveyorImage,
              _conveyorLevel, _upgradeBenchButton, _upgradeBenchPrice, _levelLockedButton, _levelLockedLabel,
-             _investmentBarContainer, _investmentBar, _investmentLabel, _benchRenderers);
+             _investmentBarContainer, _investmentBar, _investmentLabel);
 };
 
 } // namespace greenhold::settlement

@@ -1,4 +1,5 @@
 #include "game/settlement/survivors/DyingWorkers.h"
+#include "game/settlement/survivors/RadioTower.h"
 
 #include <cmath>
 
@@ -22,6 +23,7 @@ constexpr float RadiationAfterHitSeconds = 3;
 class DyingWorkersInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_radioTowerSettings);
+        container.Bind<RadioTower>();
         if (!_featureEnabled) {
             container.Bind<DummyDyingWorkers>();
             return;

@@ -5,10 +5,8 @@
 
 namespace greenhold {
 class Container;
-class GameTimeService;
 class Graphic;
 class Image;
-class Storages;
 class Text;
 class GreenButton;
 } // namespace greenhold
@@ -16,23 +14,18 @@ class GreenButton;
 namespace greenhold::settlement {
 
 class LocationSurvivors;
+class RadioTower;
 class WorkersSpawner;
-struct RadioTowerSettings;
 
-// Calls new workers in up to the limit that the houses set, then counts down until the next call; gems shorten the
-// wait by a tenth of it at a time. A countdown that ends with the window closed points the HUD at the tower.
+// Shows the radio tower's call of new workers up to the limit that the houses set, and then its countdown until the
+// next call, which gems shorten (`RadioTower` holds the rules). A countdown that ends with the window closed points
+// the HUD at the tower.
 class RadioTowerWindow : public BuildingWindow {
 public:
-    void Inject(Container& container, LocationSurvivors& survivors, WorkersSpawner& spawner, GameTimeService& clock,
-                Storages& storages, const RadioTowerSettings& settings, InGameNotifications& notifications,
-                Buildings& buildings, LevelEstates& levelEstates);
+    void Inject(Container& container, LocationSurvivors& survivors, WorkersSpawner& spawner, RadioTower& tower,
+                InGameNotifications& notifications, Buildings& buildings, LevelEstates& levelEstates);
 
-    // In real seconds, 0 when a call can be made.
-    int GetRemainRecalling() const;
-    bool IsRecalling() const { return GetRemainRecalling() > 0; }
-    int GetCountdown() const;
-    int GetMaxWorkersAdd() const;
-    int GetReduceTimePrice() const;
+    bool IsRecalling() const;
 
     void OnGetWorkersClick();
     void OnSkipRecallClick();
@@ -45,7 +38,6 @@ private:
     void ScheduleNotification();
     void ShowNotification();
     void OnNotificationRemoved(const InGameNotifications::Entry& removed);
-    int Level() const;
 
     Ref<Object> _callContent;
     Ref<GreenButton> _greenButton;
@@ -60,9 +52,7 @@ private:
 
     LocationSurvivors* _survivors = nullptr;
     WorkersSpawner* _spawner = nullptr;
-    GameTimeService* _clock = nullptr;
-    Storages* _storages = nullptr;
-    const RadioTowerSettings* _settings = nullptr;
+    RadioTower* _tower = nullptr;
     InGameNotifications* _notifications = nullptr;
     Buildings* _buildings = nullptr;
     LevelEstates* _levelEstates = nullptr;

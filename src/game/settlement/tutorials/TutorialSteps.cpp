@@ -270,7 +270,7 @@ Rect* RadioTowerStep::Target() {
 
 bool RadioTowerStep::IsCompleted() {
     const RadioTowerWindow* tower = Tower();
-    return tower && tower->GetRemainRecalling() > 0;
+    return tower && tower->IsRecalling();
 }
 
 // The water

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/base/Describe.h"
+
+namespace greenhold {
+
+// Why a player's action was refused, so that its window can say so; `None` when it was done.
+enum class Refusal {
+    None,
+    TooFewGems,
+    // What it would buy is had already.
+    NothingToBuy,
+    // It waits for a free claim, a cooldown or its own last run to end.
+    NotYet,
+};
+DESCRIBE_ENUM(Refusal, None, TooFewGems, NothingToBuy, NotYet);
+
+} // namespace greenhold
