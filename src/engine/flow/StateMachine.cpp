@@ -1,8 +1,8 @@
-#include "game/battle/combat/StateMachine.h"
+#include "engine/flow/StateMachine.h"
 
 #include "engine/base/Error.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 
 bool StateMachineState::TryChangeState() {
     for (auto& condition : ChangeStateConditions)
@@ -65,4 +65,4 @@ void StateMachine::Enter(TypeId type, std::optional<TypeId> argument) {
     next.Enter(argument);
 }
 
-} // namespace greenhold::battle
+} // namespace greenhold

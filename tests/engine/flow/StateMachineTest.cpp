@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/Error.h"
-#include "game/battle/combat/StateMachine.h"
+#include "engine/flow/StateMachine.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -102,4 +102,4 @@ TEST(StateMachineTest, TheFirstConditionThatFiresWins) {
 }
 
 } // namespace
-} // namespace greenhold::battle
+} // namespace greenhold
