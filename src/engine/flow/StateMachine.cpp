@@ -29,6 +29,8 @@ void StateMachine::FixedTick() {
 }
 
 void StateMachine::SwitchTo(TypeId type) {
+    // Refused before the current state is left, so that a wrong request leaves the machine as it was.
+    GetState(type);
     if (_current) _current->Exit(type);
     Enter(type, type);
 }

@@ -58,8 +58,8 @@ public:
     void SwitchTo() {
         RequestSwitch(TypeId::Of<T>());
     }
-    // Exits the current state, then enters that of `type`. An unregistered type throws after the exit, and the old
-    // state stays current.
+    // Exits the current state, then enters that of `type`. An unregistered type throws before anything is left or
+    // entered.
     void SwitchTo(TypeId type);
     // Exits the current state towards `exitType` and leaves the machine without one until the next switch.
     void Clear(TypeId exitType);
