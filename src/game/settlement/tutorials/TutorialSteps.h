@@ -145,7 +145,7 @@ protected:
     Buildings& _buildings;
     Ref<Window> _window;
     Ref<Object> _place;
-    float _showTime = 0;
+    bool _shown = false;
 };
 
 // Points at a building and at its plus until it has a worker.
@@ -284,7 +284,7 @@ private:
     Storages& _storages;
     const WaterUpgradeStepData* _data = nullptr;
     Ref<Window> _upgradesWindow;
-    float _showTime = 0;
+    bool _shown = false;
 };
 
 // Points the way to the tasks and to each reward ready there until two have been collected.
@@ -326,7 +326,7 @@ private:
     // The workers before the lesson began.
     int _startCount = 0;
     Ref<Rect> _pointer;
-    float _showTime = 0;
+    bool _shown = false;
 };
 
 // A few cockroaches come out, and the hand moves to each living one until none is left.
@@ -401,7 +401,7 @@ private:
     Ref<TutorialUI> _ui;
     WheelOfFortuneSystem& _wheel;
     Ref<Window> _window;
-    float _showTime = 0;
+    bool _shown = false;
 };
 
 // Walks the player through the shop's first chest: from the main panel's shop button to the free Rare chest, its
@@ -455,7 +455,7 @@ private:
     ShopChestPresentationPopup* _popup = nullptr;
     const ShopTutorialData* _data = nullptr;
     Steps _state = Steps::ShopButtonStep;
-    float _showTime = 0;
+    bool _shown = false;
     Ref<Object> _handTarget;
     Ref<Object> _lockTarget;
     bool _isExtraCardFree = false;
