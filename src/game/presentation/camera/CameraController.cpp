@@ -140,15 +140,16 @@ Task<> CameraController::TransitionToRealPos() {
     const Vec3 initial = Owner().Position();
     const Vec3 destination = initial - swept * reach;
     const float duration = reach * _transitionTime;
-    const PolygonUtility bounds(_moveBounds);
-    for (float elapsed = 0; elapsed < duration;) {
-        elapsed += Time::UnscaledDelta();
-        const Vec3 target = Lerp(initial, destination, _stopCurve.Evaluate(Clamp01(elapsed / duration)));
-        Place(bounds.ClosestPointInPolygon(target));
-        if (!bounds.IsPointInPolygon(target)) co_return;
-        co_await NextFrame();
-    }
-    Place(bounds.ClosestPointInPolygon(destination));
+    // It stops at the edge of the bounds, where it was placed last.
+    Tween glide;
+    glide = Tween::Between(this, initial, destination, duration,
+                           [this, bounds = PolygonUtility(_moveBounds), &glide](Vec3 target) {
+                               Place(bounds.ClosestPointInPolygon(target));
+                               if (!bounds.IsPointInPolygon(target)) glide.Kill();
+                           })
+                .Ease(_stopCurve)
+                .Unscaled();
+    co_await glide;
 }
 
 void CameraController::LookAt(Vec3 worldPosition, float time) {
