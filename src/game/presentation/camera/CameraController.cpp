@@ -53,8 +53,7 @@ bool CameraController::CanMoveCamera() const {
 }
 
 bool CameraController::IsPanLocked() const {
-    return _panStartedFromUI ||
-           (_panLockedByScaleTime && Time::Now() >= *_panLockedByScaleTime + PinchSecondsToLockPan);
+    return _panStartedFromUI || _isPanLockedByPinch;
 }
 
 void CameraController::OnUpdate() {
@@ -107,12 +106,16 @@ void CameraController::MoveCameraByWorldDelta(Vec3 delta) {
 }
 
 void CameraController::OnScale() {
-    if (_scale.State() == GestureState::Ended) _panLockedByScaleTime.reset();
+    if (_scale.State() == GestureState::Ended) {
+        _pinch.CancelWork();
+        _isPanLockedByPinch = false;
+    }
     const bool isTravelling = !_inertia.IsDone() || _forceMoveTween.IsActive() || !CanMoveCamera();
     if (isTravelling || _scale.State() == GestureState::Began) _zoomCentre = GetWorldPointUnderCenter();
     if (!CanMoveCamera()) return;
     if (_scale.State() == GestureState::Began) {
-        _panLockedByScaleTime = Time::Now();
+        _pinch.CancelWork();
+        After(&_pinch, PinchSecondsToLockPan, [this] { _isPanLockedByPinch = true; });
         _currentScale = ScaleOfHeight();
         _smoothVelocity = {};
     } else if (_scale.State() == GestureState::Executing) {
