@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
+#include "engine/tween/Tween.h"
 #include "game/presentation/widgets/HpBar.h"
 #include "game/story/CloudsDissolver.h"
 
@@ -38,14 +38,8 @@ void HpBarCutsceneAnimation::OnEnable() {
     if (_hpBar) Animate().Within(WhileActive());
 }
 
-// Each frame closes the share of the gap that the elapsed time says, so the bar lands exactly on its target.
 Task<> HpBarCutsceneAnimation::Animate() {
-    for (float elapsed = 0; elapsed < Seconds; co_await NextFrame()) {
-        elapsed += Time::Delta();
-        if (!_hpBar) co_return;
-        const float current = _hpBar->Progress();
-        _hpBar->SetProgress(current + (Progress - current) * std::clamp(elapsed / Seconds, 0.f, 1.f));
-    }
+    co_await Tween::To(this, _hpBar, &HpBar::Progress, &HpBar::SetProgress, Progress, Seconds).Ease(Ease::OutCubic);
 }
 
 void DissolveCloudAction::OnEnable() {

@@ -16,7 +16,7 @@ REGISTER(class Repeat);
 namespace story {
 
 void SmoothPuppets(TimelinePlayer& player) {
-    for (Puppet* puppet : player.Owner().GetAllInChildren<Puppet>()) puppet->Smooth = true;
+    for (Puppet* puppet : player.Owner().GetAllInChildren<Puppet>()) puppet->SmoothJump();
 }
 
 Ref<VirtualCamera> CopyCamera(VirtualCamera& camera) {

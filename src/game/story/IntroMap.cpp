@@ -1,6 +1,7 @@
 #include "game/story/IntroMap.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/async/Waits.h"
 #include "engine/render/VirtualCamera.h"
@@ -285,68 +286,64 @@ void IntroMap::TryShowHand() {
 
 // States
 
-void BootstrapState::Enter() {
+void BootstrapState::Enter(std::optional<TypeId>) {
     Sequence().Next();
 }
 
-DialogueState::DialogueState(DialogueRunner& runner, BattleLevelsProgression& progression)
-    : _runner(runner), _progression(progression) {}
+DialogueState::DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner,
+                             BattleLevelsProgression& progression)
+    : IntroMapState(sequence), _runner(runner), _progression(progression) {}
 
-void DialogueState::Enter() {
+void DialogueState::Enter(std::optional<TypeId>) {
     const int level = _progression.CurrentLevelIndex();
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleDialogueEventData(level));
     _runner.Load(level);
     _runner.Run([this] { Sequence().Next(); });
 }
 
-MapInteractionState::MapInteractionState(IntroMap& map, IntroMapPanel& panel) : _map(map), _panel(panel) {}
+MapInteractionState::MapInteractionState(IntroMapStatesSequence& sequence, IntroMap& map, IntroMapPanel& panel)
+    : IntroMapState(sequence), _map(map), _panel(panel) {}
 
-void MapInteractionState::Enter() {
+void MapInteractionState::Enter(std::optional<TypeId>) {
     _map.CurrentPoint().SetClickCallback([this] { _map.MoveToCurrentPoint([this] { Sequence().Next(); }); });
     _panel.ShowHandAtSwords();
 }
 
-void MapInteractionState::Exit() {
+void MapInteractionState::Exit(TypeId) {
     _panel.HideHand();
 }
 
-TransitionState::TransitionState(BattleLevelsProgression& progression) : _progression(progression) {}
+TransitionState::TransitionState(IntroMapStatesSequence& sequence, BattleLevelsProgression& progression)
+    : IntroMapState(sequence), _progression(progression) {}
 
-void TransitionState::Enter() {
+void TransitionState::Enter(std::optional<TypeId>) {
     CustomEvents::SendEvent(
         BattleAnalyticEventsCreator::CreateFinishBattleDialogueEventData(_progression.CurrentLevelIndex()));
     _progression.FinishDialogue();
 }
 
-IntroMapStatesSequence::IntroMapStatesSequence(BootstrapState& bootstrap, DialogueState& dialogue,
-                                               MapInteractionState& interaction, TransitionState& transition) {
-    for (IntroMapState* state : std::initializer_list<IntroMapState*>{&bootstrap, &dialogue, &interaction, &transition})
-        _states[typeid(*state)] = state;
+IntroMapStatesSequence::IntroMapStatesSequence(DialogueRunner& runner, BattleLevelsProgression& progression,
+                                               IntroMap& map, IntroMapPanel& panel) {
+    _states[TypeId::Of<BootstrapState>()] = std::make_unique<BootstrapState>(*this);
+    _states[TypeId::Of<DialogueState>()] = std::make_unique<DialogueState>(*this, runner, progression);
+    _states[TypeId::Of<MapInteractionState>()] = std::make_unique<MapInteractionState>(*this, map, panel);
+    _states[TypeId::Of<TransitionState>()] = std::make_unique<TransitionState>(*this, progression);
 }
 
 void IntroMapStatesSequence::Initialize() {
-    _queue.clear();
-    for (const std::type_index type :
-         {std::type_index(typeid(BootstrapState)), std::type_index(typeid(DialogueState)),
-          std::type_index(typeid(MapInteractionState)), std::type_index(typeid(TransitionState))})
-        _queue.push_back(&_states.at(type)->SetSequence(*this));
-    _queue.front()->Enter();
-}
-
-void IntroMapStatesSequence::Tick() {
-    if (IntroMapState* state = Current()) state->Tick();
-}
-
-void IntroMapStatesSequence::FixedTick() {
-    if (IntroMapState* state = Current()) state->FixedTick();
+    _machine.ReplaceStates(std::move(_states), TypeId::Of<BootstrapState>());
 }
 
 void IntroMapStatesSequence::Next() {
-    if (_queue.empty()) return;
-    IntroMapState* left = _queue.front();
-    _queue.pop_front();
-    left->Exit();
-    if (IntroMapState* entered = Current()) entered->Enter();
+    const std::optional<TypeId> current = _machine.CurrentType();
+    if (!current) return;
+    const std::array steps{TypeId::Of<BootstrapState>(), TypeId::Of<DialogueState>(), TypeId::Of<MapInteractionState>(),
+                           TypeId::Of<TransitionState>()};
+    const auto* step = std::ranges::find(steps, *current);
+    if (step + 1 < steps.end())
+        _machine.SwitchTo(*(step + 1));
+    else
+        _machine.Clear(*current);
 }
 
 void IntroMapInstaller::Install(Container& container) {
@@ -356,10 +353,6 @@ void IntroMapInstaller::Install(Container& container) {
     container.BindInstance(*_runner);
     container.BindInstance(*_map);
     container.Bind<ScreenToWorldUIBinder>();
-    container.Bind<BootstrapState>();
-    container.Bind<DialogueState>();
-    container.Bind<MapInteractionState>();
-    container.Bind<TransitionState>();
     container.Bind<IntroMapStatesSequence>();
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/di/Context.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/flow/StateMachine.h"
 #include "engine/ui/PointerSystem.h"
 #include "game/story/Dialogues.h"
 
@@ -212,36 +210,29 @@ private:
 
 class IntroMapStatesSequence;
 
-class SimpleState {
+// One step of the intro map's flow, made by its sequence.
+class IntroMapState : public StateMachineState {
 public:
-    virtual ~SimpleState() = default;
-    virtual void Enter() {}
-    virtual void Exit() {}
-    virtual void Tick() {}
-    virtual void FixedTick() {}
-};
+    explicit IntroMapState(IntroMapStatesSequence& sequence) : _sequence(sequence) {}
 
-class IntroMapState : public Service, public SimpleState {
-public:
-    IntroMapStatesSequence& Sequence() const { return *_sequence; }
-    IntroMapState& SetSequence(IntroMapStatesSequence& sequence) {
-        _sequence = &sequence;
-        return *this;
-    }
+    void Enter(std::optional<TypeId>) override {}
+    void Exit(TypeId) override {}
+    IntroMapStatesSequence& Sequence() const { return _sequence; }
 
 private:
-    IntroMapStatesSequence* _sequence = nullptr;
+    IntroMapStatesSequence& _sequence;
 };
 
 class BootstrapState : public IntroMapState {
 public:
-    void Enter() override;
+    using IntroMapState::IntroMapState;
+    void Enter(std::optional<TypeId>) override;
 };
 
 class DialogueState : public IntroMapState {
 public:
-    DialogueState(DialogueRunner& runner, BattleLevelsProgression& progression);
-    void Enter() override;
+    DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner, BattleLevelsProgression& progression);
+    void Enter(std::optional<TypeId>) override;
 
 private:
     DialogueRunner& _runner;
@@ -250,9 +241,9 @@ private:
 
 class MapInteractionState : public IntroMapState {
 public:
-    MapInteractionState(IntroMap& map, IntroMapPanel& panel);
-    void Enter() override;
-    void Exit() override;
+    MapInteractionState(IntroMapStatesSequence& sequence, IntroMap& map, IntroMapPanel& panel);
+    void Enter(std::optional<TypeId>) override;
+    void Exit(TypeId) override;
 
 private:
     IntroMap& _map;
@@ -261,29 +252,30 @@ private:
 
 class TransitionState : public IntroMapState {
 public:
-    explicit TransitionState(BattleLevelsProgression& progression);
-    void Enter() override;
+    TransitionState(IntroMapStatesSequence& sequence, BattleLevelsProgression& progression);
+    void Enter(std::optional<TypeId>) override;
 
 private:
     BattleLevelsProgression& _progression;
 };
 
-// The intro map's flow: bootstrap, the chat, the tap on the point, the switch. The head of the queue is current.
+// The intro map's flow: bootstrap, the chat, the tap on the point, the switch, one after the other on a machine of
+// its own. Owned by the intro map's context.
 class IntroMapStatesSequence : public Service, public IInitializable, public ITickable, public IFixedTickable {
 public:
-    IntroMapStatesSequence(BootstrapState& bootstrap, DialogueState& dialogue, MapInteractionState& interaction,
-                           TransitionState& transition);
+    IntroMapStatesSequence(DialogueRunner& runner, BattleLevelsProgression& progression, IntroMap& map,
+                           IntroMapPanel& panel);
 
     void Initialize() override;
-    void Tick() override;
-    void FixedTick() override;
+    void Tick() override { _machine.Tick(); }
+    void FixedTick() override { _machine.FixedTick(); }
+    // From the current step to the one after it; after the last, to none.
     void Next();
-    void Deactivate() { _queue.clear(); }
-    IntroMapState* Current() const { return _queue.empty() ? nullptr : _queue.front(); }
+    IntroMapState* Current() const { return static_cast<IntroMapState*>(_machine.CurrentState()); }
 
 private:
-    std::map<std::type_index, IntroMapState*> _states;
-    std::deque<IntroMapState*> _queue;
+    StateMachine _machine{StateMachine::States{}};
+    StateMachine::States _states;
 };
 
 class IntroMapInstaller : public Installer {

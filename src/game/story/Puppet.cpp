@@ -4,9 +4,9 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Rig.h"
-#include "engine/base/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 
 namespace greenhold {
 
@@ -44,40 +44,36 @@ Object& Puppet::FindRigTransform(Object& child) {
     return hips ? *hips : child;
 }
 
+void Puppet::SmoothJump() {
+    _smoothing.CancelWork();
+    _isSmoothing = true;
+    _smoothShare = 0;
+    Tween::Between(&_smoothing, 0.f, 1.f, SmoothDuration, [this](float share) { _smoothShare = share; })
+        .Ease(Ease::Linear)
+        .OnComplete([this] { _isSmoothing = false; });
+}
+
 void Puppet::OnLateUpdate() {
     if (Owner().ChildCount() < 2) {
-        if (Smooth) CreateSmoothInstance();
+        if (_isSmoothing) CreateSmoothInstance();
         return;
-    }
-    float share = 1;
-    if (Smooth) {
-        share = SmoothElapsedTime / SmoothDuration;
-        if (share >= 1) {
-            Smooth = false;
-            SmoothElapsedTime = 0;
-        }
-    } else {
-        SmoothElapsedTime = 0;
     }
     Follow(Owner().Child(0), Owner().Child(1));
     if (CopyBlendshapes) CopyBlendShapes();
-    if (Smooth)
-        SmoothElapsedTime += Time::Delta();
-    else if (_clone)
-        DisposeClone();
+    if (!_isSmoothing && _clone) DisposeClone();
 }
 
 // The rig's bones lead; the target's bones of the same names follow, the top of each included.
 void Puppet::Follow(Object& rig, Object& target) {
-    const float share = std::clamp(Smooth ? SmoothElapsedTime / SmoothDuration : 1.f, 0.f, 1.f);
-    Blend(FindRigTransform(target), FindRigTransform(rig), share, !Smooth);
+    const float share = _isSmoothing ? _smoothShare : 1.f;
+    Blend(FindRigTransform(target), FindRigTransform(rig), share, !_isSmoothing);
     Rig* from = RigOf(rig);
     Rig* to = RigOf(target);
     if (!from || !to || from == to) return;
     for (const Model::RestBone& bone : from->Bones()) {
         Object* leader = from->Bone(bone.Name);
         Object* follower = to->Bone(bone.Name);
-        if (leader && follower) Blend(*follower, *leader, share, !Smooth);
+        if (leader && follower) Blend(*follower, *leader, share, !_isSmoothing);
     }
 }
 
@@ -89,10 +85,9 @@ void Puppet::CopyBlendShapes() {
     Renderer* target = HeadOf(face);
     if (!source || !target || !source->Model || !target->Model) return;
     const int count = std::min(source->Model->MorphCount(), target->Model->MorphCount());
-    const float share = std::clamp(SmoothElapsedTime / SmoothDuration, 0.f, 1.f);
     for (int index = 0; index < count; ++index) {
         float weight = source->GetMorphWeight(index);
-        if (Smooth) weight += (target->GetMorphWeight(index) - weight) * share;
+        if (_isSmoothing) weight += (target->GetMorphWeight(index) - weight) * _smoothShare;
         target->SetMorphWeight(index, weight);
     }
 }

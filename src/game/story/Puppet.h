@@ -23,11 +23,12 @@ public:
     const Asset* SpecificSurvivorData = nullptr;
     bool UseGasMask = false;
 
-    // A jump of the pose is being smoothed.
-    bool Smooth = false;
     float SmoothDuration = 0.15f;
-    float SmoothElapsedTime = 0;
     bool CopyBlendshapes = false;
+
+    // Eases the skin over to the rig's pose after a jump of the timeline, from the next frame on.
+    void SmoothJump();
+    bool IsSmoothing() const { return _isSmoothing; }
 
 private:
     void OnLateUpdate() override;
@@ -36,6 +37,10 @@ private:
     void CreateSmoothInstance();
     void DisposeClone();
 
+    Scope _smoothing{this};
+    bool _isSmoothing = false;
+    // How far the skin has come over to the rig's pose.
+    float _smoothShare = 1;
     Ref<Object> _clone;
     std::optional<Layer> _defaultLayer;
 

@@ -1,6 +1,6 @@
+#include "engine/flow/BehaviourTree.h"
 #include "engine/physics/Collider.h"
 #include "game/settlement/actors/AnimatorBrain.h"
-#include "game/settlement/actors/BehaviourTree.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/actors/SkinParts.h"
@@ -14,7 +14,7 @@ using testing::IsEmpty;
 using Diary = std::vector<std::string>;
 
 // Notes "+name" when it is entered and "-name" when it is left.
-struct NotedState : State {
+struct NotedState : BehaviourState {
     enum class Routine { None, Endless, Short, Throwing };
 
     NotedState(Diary& diary, std::string name, Routine routine) : Notes(diary), Name(std::move(name)), Kind(routine) {}

@@ -49,21 +49,8 @@ protected:
     void Strip(RaiderBoss& boss) {
         while (boss.Target().Armor.Value() > 0) boss.Target().Hit(10, Bullet, {});
     }
-    // A copy of the boss's data, to change.
-    std::unique_ptr<RaidBossData> Variant() {
-        auto data = std::make_unique<RaidBossData>();
-        const RaidBossData& base = Data();
-        data->Armor = base.Armor;
-        data->MoveSpeed = base.MoveSpeed;
-        data->HealthDivider = base.HealthDivider;
-        data->StunnedDuration = base.StunnedDuration;
-        data->Skin = base.Skin;
-        data->WayIndex = base.WayIndex;
-        data->CommonEnemy = base.CommonEnemy;
-        data->VisibleData = base.VisibleData;
-        data->ArmorIcon = base.ArmorIcon;
-        return data;
-    }
+    // A whole copy of the boss's data, to change.
+    std::unique_ptr<RaidBossData> Variant() { return Content::Copy(Data()); }
 };
 
 TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOfHealthIsLost) {

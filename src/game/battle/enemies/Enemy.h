@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/flow/StateMachine.h"
 #include "game/battle/BattleTypes.h"
 #include "game/battle/combat/Damage.h"
 #include "game/battle/combat/Health.h"
-#include "game/battle/combat/StateMachine.h"
 #include "game/battle/squad/UnitStats.h"
 #include "game/core/utility/ObjectPool.h"
 

@@ -7,9 +7,9 @@
 #include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/flow/StateMachine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "game/battle/combat/StateMachine.h"
 
 namespace greenhold::battle {
 

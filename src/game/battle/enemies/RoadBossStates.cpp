@@ -44,8 +44,8 @@ void AttackLoopBossState::Tick() {
     Controller.Animator->Attack(Callback(&AttackLoopBossState::DealDamage));
 }
 
-bool DefaultBossState::TryChangeState() {
-    for (auto& condition : ChangeStateConditions)
+bool DefaultBossState::TryBossConditions() {
+    for (auto& condition : BossConditions)
         if (condition->TryChangeState()) return true;
     return false;
 }
@@ -81,7 +81,7 @@ void AngryDefaultBossState::Tick() {
         _timeToStopAngry -= Time::Delta();
         if (_timeToStopAngry <= 0) Controller.Animator->StopAngry();
     }
-    TryChangeState();
+    TryBossConditions();
 }
 
 void DeathDefaultBossState::Enter(std::optional<TypeId>) {
@@ -92,45 +92,42 @@ void DeathDefaultBossState::Enter(std::optional<TypeId>) {
     if (Controller.Events) Controller.Events->Died.Raise(Controller);
 }
 
-DefaultBattleBossStates::DefaultBattleBossStates(Enemy& boss, Vec3 position, float speed) : _boss(boss) {
+DefaultBattleBossStates::DefaultBattleBossStates(Enemy& boss, Vec3 position, float speed) {
+    using Walk = MoveToTargetPositionDefaultBossState;
     std::vector<std::unique_ptr<EnemyChangeStateCondition>> walking;
-    walking.push_back(
-        std::make_unique<ArriveTargetPositionChangeStateCondition>(position, [this] { SwitchTo(*_firstAngryState); }));
+    walking.push_back(std::make_unique<ArriveTargetPositionChangeStateCondition>(
+        position, [this] { _machine.SwitchTo<AngryDefaultBossState>(); }));
     walking.push_back(std::make_unique<DeathEnemyChangeStateCondition>([this] { SwitchToDeath(); }));
-    _initialState = std::make_unique<MoveToTargetPositionDefaultBossState>(boss, std::move(walking), position, speed);
 
     std::vector<std::unique_ptr<EnemyChangeStateCondition>> roaring;
     roaring.push_back(std::make_unique<WaitForTimeChangeStateCondition>(AngryTime, [this] {
-        _initialState->Setup(SecondStop);
-        SwitchTo(*_initialState);
+        InitialState().Setup(SecondStop);
+        _machine.SwitchTo<Walk>();
     }));
-    _firstAngryState = std::make_unique<AngryDefaultBossState>(boss, std::move(roaring), AngryTime);
+
+    StateMachine::States states;
+    states[TypeId::Of<Walk>()] = std::make_unique<Walk>(boss, std::move(walking), position, speed);
+    states[TypeId::Of<AngryDefaultBossState>()] =
+        std::make_unique<AngryDefaultBossState>(boss, std::move(roaring), AngryTime);
+    states[TypeId::Of<DeathDefaultBossState>()] =
+        std::make_unique<DeathDefaultBossState>(boss, std::vector<std::unique_ptr<EnemyChangeStateCondition>>{});
+    _machine.ReplaceStates(std::move(states));
 }
 
 void DefaultBattleBossStates::Enter() {
-    _current = _initialState.get();
-    _current->Enter(std::nullopt);
+    _machine.SwitchTo<MoveToTargetPositionDefaultBossState>();
 }
 
 void DefaultBattleBossStates::Tick() {
-    if (_current) _current->Tick();
+    _machine.Tick();
 }
 
 void DefaultBattleBossStates::FixedTick() {
-    if (_current) _current->FixedTick();
-}
-
-void DefaultBattleBossStates::SwitchTo(DefaultBossState& state) {
-    DefaultBossState* from = _current;
-    if (from) from->Exit(TypeId(typeid(state)));
-    _current = &state;
-    state.Enter(from ? std::optional(TypeId(typeid(*from))) : std::nullopt);
+    _machine.FixedTick();
 }
 
 void DefaultBattleBossStates::SwitchToDeath() {
-    if (_death) return;
-    _death = std::make_unique<DeathDefaultBossState>(_boss, std::vector<std::unique_ptr<EnemyChangeStateCondition>>{});
-    SwitchTo(*_death);
+    if (!_machine.IsIn<DeathDefaultBossState>()) _machine.SwitchTo<DeathDefaultBossState>();
 }
 
 } // namespace greenhold::battle

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/OrderedMap.h"
 #include "game/battle/enemies/EnemyStates.h"
 
 namespace greenhold::battle {
@@ -32,23 +31,16 @@ private:
     std::vector<std::unique_ptr<EnemyChangeStateCondition>> _changeStateConditions;
 };
 
-// A road boss state of a set that no level builds: plain, outside the machines, asking its conditions without the
-// enemy.
-class DefaultBossState {
+// A road boss state of a set that no level builds, asking its conditions without the enemy.
+class DefaultBossState : public EnemyState {
 public:
     DefaultBossState(Enemy& controller, std::vector<std::unique_ptr<EnemyChangeStateCondition>> conditions)
-        : Controller(controller), ChangeStateConditions(std::move(conditions)) {}
-    virtual ~DefaultBossState() = default;
+        : EnemyState(controller), BossConditions(std::move(conditions)) {}
 
-    virtual void Enter(std::optional<TypeId> from) = 0;
-    virtual void Exit(TypeId to) = 0;
-    virtual void Tick() {}
-    virtual void FixedTick() {}
     // The first that answers yes wins.
-    bool TryChangeState();
+    bool TryBossConditions();
 
-    Enemy& Controller;
-    std::vector<std::unique_ptr<EnemyChangeStateCondition>> ChangeStateConditions;
+    std::vector<std::unique_ptr<EnemyChangeStateCondition>> BossConditions;
 };
 
 class MoveToTargetPositionDefaultBossState : public DefaultBossState {
@@ -59,7 +51,7 @@ public:
         : DefaultBossState(controller, std::move(conditions)), _targetPosition(target), _speed(speed) {}
     void Enter(std::optional<TypeId> from) override;
     void Exit(TypeId) override {}
-    void Tick() override { TryChangeState(); }
+    void Tick() override { TryBossConditions(); }
     void FixedTick() override;
     // A new point to walk to.
     void Setup(Vec3 target) { _targetPosition = target; }
@@ -97,8 +89,8 @@ public:
 };
 
 // A road boss's set-up over the plain states, which no level builds: it walks to a point, roars, then walks on to
-// nine units before the road's start; a boss at no health goes to its death from the walk. It owns its states, and
-// changes between them itself.
+// nine units before the road's start; a boss at no health goes to its death from the walk. It runs its states on a
+// machine of its own, and changes between them itself.
 class DefaultBattleBossStates {
 public:
     DefaultBattleBossStates(Enemy& boss, Vec3 position, float speed);
@@ -108,26 +100,19 @@ public:
     void Tick();
     void FixedTick();
 
-    DefaultBossState* Current() const { return _current; }
-    MoveToTargetPositionDefaultBossState& InitialState() const { return *_initialState; }
-    AngryDefaultBossState& FirstAngryState() const { return *_firstAngryState; }
-    // Kept for states of later stages; the set-up adds none.
-    const OrderedMap<TypeId, std::unique_ptr<DefaultBossState>>& States() const { return _states; }
+    StateMachineState* Current() const { return _machine.CurrentState(); }
+    MoveToTargetPositionDefaultBossState& InitialState() const {
+        return _machine.Get<MoveToTargetPositionDefaultBossState>();
+    }
+    AngryDefaultBossState& FirstAngryState() const { return _machine.Get<AngryDefaultBossState>(); }
 
     static constexpr Vec3 SecondStop{0, 0, 9};
     static constexpr float AngryTime = 2;
 
 private:
-    void SwitchTo(DefaultBossState& state);
     void SwitchToDeath();
 
-    Enemy& _boss;
-    OrderedMap<TypeId, std::unique_ptr<DefaultBossState>> _states;
-    std::unique_ptr<MoveToTargetPositionDefaultBossState> _initialState;
-    std::unique_ptr<AngryDefaultBossState> _firstAngryState;
-    // Made at the death, and kept, as the state that was running when it came may still be inside its tick.
-    std::unique_ptr<DeathDefaultBossState> _death;
-    DefaultBossState* _current = nullptr;
+    StateMachine _machine{StateMachine::States{}};
 };
 
 } // namespace greenhold::battle

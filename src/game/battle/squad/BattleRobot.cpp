@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 
 namespace greenhold::battle {
 
@@ -16,10 +17,6 @@ REGISTER(BoneLookAtCamera);
 REGISTER(BattleRobotDeath);
 
 namespace {
-
-Colour LerpColour(Colour from, Colour to, float t) {
-    return from + (to - from) * Clamp01(t);
-}
 
 float TargetWeight(const AnimationStateData& state, int index) {
     const float* weight = state.Animations.Find(index);
@@ -38,8 +35,14 @@ void RobotEmotionData::Validate() const {
 
 void RobotBlendShapesAnimator::OnStart() {
     if (!_emotionData || !_renderer) throw Error("'{}' needs emotionData and a renderer", Owner().Path());
-    _statesSwitcher = Owner().Get<IRobotAnimationStatesSwitcher>();
     SetState(RobotAnimationStateName::Happy);
+}
+
+void RobotBlendShapesAnimator::OnDisable() {
+    _moodTime.CancelWork();
+    _hold.CancelWork();
+    _painting.CancelWork();
+    _isHolding = false;
 }
 
 RobotAnimationStateName RobotBlendShapesAnimator::CurrentState() const {
@@ -51,36 +54,35 @@ RobotAnimationStateName RobotBlendShapesAnimator::TargetState() const {
 }
 
 void RobotBlendShapesAnimator::SetState(RobotAnimationStateName name) {
-    for (const AnimationStateData& state : _emotionData->StatesData) {
-        if (state.Name != name) continue;
-        const bool delayRuns = _delayToChangeState > 0;
-        if (_currentStateData && _currentStateData->ExitDelay > 0 && !delayRuns)
-            _delayToChangeState = _currentStateData->ExitDelay;
-        else if (!delayRuns)
-            _currentStateData = &state;
-        _targetDelayedStateData = &state;
-    }
-    _stateTime = 0;
-    TryPaint();
+    const auto state = std::ranges::find(_emotionData->StatesData, name, &AnimationStateData::Name);
+    if (state == _emotionData->StatesData.end()) return;
+    _targetDelayedStateData = &*state;
+    // The hold's end takes whatever was asked for last.
+    if (_isHolding) return;
+    if (!_currentStateData || _currentStateData->ExitDelay <= 0) return Become(*state);
+    _isHolding = true;
+    After(&_hold, _currentStateData->ExitDelay, [this] {
+        _isHolding = false;
+        Become(*_targetDelayedStateData);
+    });
+}
+
+void RobotBlendShapesAnimator::Become(const AnimationStateData& state) {
+    _currentStateData = &state;
+    _moodTime.CancelWork();
+    if (state.HasExitTime)
+        After(&_moodTime, state.ExitTime, [this] {
+            const auto& exits = _currentStateData->ExitStates;
+            SetState(exits[Random::Range(0, static_cast<int>(exits.size()))]);
+        });
+    _painting.CancelWork();
+    const float seconds = _emotionData->PaintDuration;
+    Tween::To(&_painting, _renderer, &Renderer::Tint, state.Color, seconds).Ease(Ease::Linear);
+    Tween::To(&_painting, _renderer, &Renderer::Emission, state.EmissionColor, seconds).Ease(Ease::Linear);
 }
 
 void RobotBlendShapesAnimator::OnUpdate() {
-    _stateTime += Time::Delta();
-    _delayToChangeState -= Time::Delta();
-    if (!_currentStateData) return;
-    if (_currentStateData->HasExitTime && _currentStateData->ExitTime <= _stateTime) {
-        const auto& exits = _currentStateData->ExitStates;
-        SetState(exits[Random::Range(0, static_cast<int>(exits.size()))]);
-    }
-    if (_currentStateData != _targetDelayedStateData && _delayToChangeState <= 0) {
-        _currentStateData = _targetDelayedStateData;
-        TryPaint();
-    }
-    RobotAnimationStateName requested{};
-    if (!_statesSwitcher || _statesSwitcher->InCurrentState())
-        MoveFace();
-    else if (_statesSwitcher->TryGetStateToSwitch(requested))
-        SetState(requested);
+    if (_currentStateData) MoveFace();
 }
 
 void RobotBlendShapesAnimator::MoveFace() {
@@ -91,38 +93,21 @@ void RobotBlendShapesAnimator::MoveFace() {
     }
 }
 
-void RobotBlendShapesAnimator::TryPaint() {
-    if (!_currentStateData || _currentStateData != _targetDelayedStateData) return;
-    _painting.CancelWork();
-    Paint(_currentStateData->Color, _currentStateData->EmissionColor).Within(&_painting);
-}
-
-Task<> RobotBlendShapesAnimator::Paint(Colour color, Colour emission) {
-    const Colour startColor = _renderer->Tint;
-    const Colour startEmission = _renderer->Emission;
-    const float duration = _emotionData->PaintDuration;
-    for (float elapsed = 0; elapsed < duration; elapsed += Time::Delta()) {
-        _renderer->Tint = LerpColour(startColor, color, elapsed / duration);
-        _renderer->Emission = LerpColour(startEmission, emission, elapsed / duration);
-        co_await NextFrame();
-    }
-    _renderer->Tint = color;
-    _renderer->Emission = emission;
-}
-
-void BattleRobotStatesSwitcher::OnCreate() {
+void BattleRobotStatesSwitcher::OnStart() {
     _meleeAttack = Owner().Get<MeleeAttack>();
-    if (!_meleeAttack) throw Error("'{}' has no MeleeAttack", Owner().Path());
+    _animator = Owner().Get<RobotBlendShapesAnimator>();
+    if (!_meleeAttack || !_animator) throw Error("'{}' needs a MeleeAttack and a face's animator", Owner().Path());
+    FollowTheFight();
 }
 
-bool BattleRobotStatesSwitcher::InCurrentState() const {
-    return _attackActive == _meleeAttack->IsActive;
-}
-
-bool BattleRobotStatesSwitcher::TryGetStateToSwitch(RobotAnimationStateName& name) {
-    _attackActive = _meleeAttack->IsActive;
-    name = _attackActive ? RobotAnimationStateName::Angry : RobotAnimationStateName::Happy;
-    return true;
+Task<> BattleRobotStatesSwitcher::FollowTheFight() {
+    for (bool angry = false;;) {
+        co_await Until([this, angry] { return _meleeAttack->IsActive != angry; });
+        angry = !angry;
+        // A face that has stopped, as at the robot's fall, shows no more of the fight.
+        if (_animator->IsEnabled())
+            _animator->SetState(angry ? RobotAnimationStateName::Angry : RobotAnimationStateName::Happy);
+    }
 }
 
 void BoneLookAtCamera::OnStart() {
@@ -155,28 +140,19 @@ void BattleRobotDeath::Execute(ISquadMember& member) {
     if (_renderer) AnimateHead();
 }
 
-Task<> BattleRobotDeath::AnimateHead() {
+// The morphs go over to the broken look within a second; the colours take the whole time.
+void BattleRobotDeath::AnimateHead() {
     Renderer& face = *_renderer;
-    const Colour startColor = face.Tint;
-    const Colour startEmission = face.Emission;
-    const auto target = [this](int index) { return index == _animatedKey ? 100.f : 0.f; };
-    float elapsed = 0;
-    while (elapsed < _headAnimationDuration) {
-        elapsed += Time::Delta();
-        // The morphs close in by the seconds gone, so they are there within about one second; the colours take the
-        // whole time.
-        const float morphStep = Clamp01(elapsed);
+    std::vector<float> from(_blendShapesCount);
+    for (int index = 0; index < _blendShapesCount; ++index) from[index] = face.GetMorphWeight(index);
+    Tween::Between(this, 0.f, 1.f, 1, [this, from, renderer = _renderer](float share) {
         for (int index = 0; index < _blendShapesCount; ++index) {
-            const float weight = face.GetMorphWeight(index);
-            if (weight != target(index)) face.SetMorphWeight(index, weight + (target(index) - weight) * morphStep);
+            const float target = index == _animatedKey ? 100.f : 0.f;
+            renderer->SetMorphWeight(index, from[index] + (target - from[index]) * share);
         }
-        face.Tint = LerpColour(startColor, _deathColor, elapsed / _headAnimationDuration);
-        face.Emission = LerpColour(startEmission, _deathEmissionColor, elapsed / _headAnimationDuration);
-        co_await NextFrame();
-    }
-    face.Tint = _deathColor;
-    face.Emission = _deathEmissionColor;
-    for (int index = 0; index < _blendShapesCount; ++index) face.SetMorphWeight(index, target(index));
+    }).Ease(Ease::Linear);
+    Tween::To(this, _renderer, &Renderer::Tint, _deathColor, _headAnimationDuration).Ease(Ease::Linear);
+    Tween::To(this, _renderer, &Renderer::Emission, _deathEmissionColor, _headAnimationDuration).Ease(Ease::Linear);
 }
 
 } // namespace greenhold::battle

@@ -49,22 +49,12 @@ struct RobotEmotionData : Asset {
     DESCRIBE(RobotEmotionData, (Asset), AnimationSpeed, PaintDuration, StatesData);
 };
 
-// Where a mood change comes from outside: the fight.
-class IRobotAnimationStatesSwitcher {
-public:
-    virtual bool InCurrentState() const = 0;
-    virtual bool TryGetStateToSwitch(RobotAnimationStateName& name) = 0;
-
-protected:
-    ~IRobotAnimationStatesSwitcher() = default;
-};
-
-// Moves the face's morphs towards the current mood and paints the screen in its colours. Lives on the robot, beside
-// its switcher.
+// Moves the face's morphs towards the current mood and paints the screen in its colours. A mood with an exit time
+// goes to one of its exits when that is over; one with an exit delay holds a change back for that long. Lives on the
+// robot; its moods stop with it.
 class RobotBlendShapesAnimator : public Component {
 public:
     void SetState(RobotAnimationStateName name);
-    void ChangeState(RobotAnimationStateName name) { SetState(name); }
 
     RobotAnimationStateName CurrentState() const;
     // The mood that the current one gives way to once its delay has run out.
@@ -72,35 +62,34 @@ public:
 
 private:
     void OnStart() override;
+    void OnDisable() override;
     void OnUpdate() override;
+    // Makes the mood current: its time starts and its colours are painted in.
+    void Become(const AnimationStateData& state);
     void MoveFace();
-    void TryPaint();
-    Task<> Paint(Colour color, Colour emission);
 
     RobotEmotionData* _emotionData = nullptr;
     Ref<Renderer> _renderer;
-    float _stateTime = 0;
-    float _delayToChangeState = 0;
     const AnimationStateData* _currentStateData = nullptr;
     const AnimationStateData* _targetDelayedStateData = nullptr;
-    IRobotAnimationStatesSwitcher* _statesSwitcher = nullptr;
     int _blendShapesCount = 5;
+    bool _isHolding = false;
+    // The current mood's exit time, the hold of a change, and the colours on their way.
+    Scope _moodTime{this};
+    Scope _hold{this};
     Scope _painting{this};
 
     DESCRIBE(RobotBlendShapesAnimator, (Component), _emotionData, _renderer, _blendShapesCount);
 };
 
-// Angry from the swing of a blow until it lands, happy otherwise.
-class BattleRobotStatesSwitcher : public Component, public IRobotAnimationStatesSwitcher {
-public:
-    bool InCurrentState() const override;
-    bool TryGetStateToSwitch(RobotAnimationStateName& name) override;
-
+// Angry from the swing of a blow until it lands, happy otherwise. Lives on the robot, beside its face's animator.
+class BattleRobotStatesSwitcher : public Component {
 private:
-    void OnCreate() override;
+    void OnStart() override;
+    Task<> FollowTheFight();
 
     Ref<MeleeAttack> _meleeAttack;
-    bool _attackActive = false;
+    Ref<RobotBlendShapesAnimator> _animator;
 
     DESCRIBE(BattleRobotStatesSwitcher, (Component));
 };
@@ -129,7 +118,7 @@ public:
     void Execute(ISquadMember& member) override;
 
 private:
-    Task<> AnimateHead();
+    void AnimateHead();
 
     Template* _effectPrefab = nullptr;
     float _headAnimationDuration = 1.5f;

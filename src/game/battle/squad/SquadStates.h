@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
-#include "game/battle/combat/StateMachine.h"
+#include "engine/flow/StateMachine.h"
 
 namespace greenhold::battle {
 

@@ -49,8 +49,7 @@ bool CameraController::CanMoveCamera() const {
 }
 
 bool CameraController::IsPanLocked() const {
-    return _panStartedFromUI ||
-           (_panLockedByScaleTime && Time::Now() >= *_panLockedByScaleTime + PinchSecondsToLockPan);
+    return _panStartedFromUI || _isPanLockedByPinch;
 }
 
 void CameraController::OnUpdate() {
@@ -103,12 +102,16 @@ void CameraController::MoveCameraByWorldDelta(Vec3 delta) {
 }
 
 void CameraController::OnScale() {
-    if (_scale.State() == GestureState::Ended) _panLockedByScaleTime.reset();
+    if (_scale.State() == GestureState::Ended) {
+        _pinch.CancelWork();
+        _isPanLockedByPinch = false;
+    }
     const bool isTravelling = !_inertia.IsDone() || _forceMoveTween.IsActive() || !CanMoveCamera();
     if (isTravelling || _scale.State() == GestureState::Began) _zoomCentre = GetWorldPointUnderCenter();
     if (!CanMoveCamera()) return;
     if (_scale.State() == GestureState::Began) {
-        _panLockedByScaleTime = Time::Now();
+        _pinch.CancelWork();
+        After(&_pinch, PinchSecondsToLockPan, [this] { _isPanLockedByPinch = true; });
         _currentScale = ScaleOfHeight();
         _smoothVelocity = {};
     } else if (_scale.State() == GestureState::Executing) {
@@ -136,15 +139,16 @@ Task<> CameraController::TransitionToRealPos() {
     const Vec3 initial = Owner().Position();
     const Vec3 destination = initial - swept * reach;
     const float duration = reach * _transitionTime;
-    const PolygonUtility bounds(_moveBounds);
-    for (float elapsed = 0; elapsed < duration;) {
-        elapsed += Time::UnscaledDelta();
-        const Vec3 target = Lerp(initial, destination, _stopCurve.Evaluate(Clamp01(elapsed / duration)));
-        Place(bounds.ClosestPointInPolygon(target));
-        if (!bounds.IsPointInPolygon(target)) co_return;
-        co_await NextFrame();
-    }
-    Place(bounds.ClosestPointInPolygon(destination));
+    // It stops at the edge of the bounds, where it was placed last.
+    Tween glide;
+    glide = Tween::Between(this, initial, destination, duration,
+                           [this, bounds = PolygonUtility(_moveBounds), &glide](Vec3 target) {
+                               Place(bounds.ClosestPointInPolygon(target));
+                               if (!bounds.IsPointInPolygon(target)) glide.Kill();
+                           })
+                .Ease(_stopCurve)
+                .Unscaled();
+    co_await glide;
 }
 
 void CameraController::LookAt(Vec3 worldPosition, float time) {

@@ -115,7 +115,9 @@ private:
     Vec3 _zoomCentre{};
     SwipeHistory _touchHistory;
     bool _panStartedFromUI = false;
-    std::optional<float> _panLockedByScaleTime;
+    // A pinch that has lasted a while holds the camera from panning until it ends.
+    bool _isPanLockedByPinch = false;
+    Scope _pinch{this};
     Task<> _inertia;
     Tween _forceMoveTween;
     Task<> _shake;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
+#include "engine/tween/Tween.h"
 #include "game/settlement/defence/Destructible.h"
 
 namespace greenhold::settlement {
@@ -12,11 +13,29 @@ REGISTER(KillToContinue);
 void KillToContinue::OnStart() {
     for (const Ref<CommonDestructibleGameObject>& enemy : _enemies)
         if (Destructible* destructible = enemy ? enemy->GetDestructible() : nullptr)
-            destructible->Health.Changed.Subscribe(this, [this](float, Destructible*) { _lastHit = Time::Now(); });
+            destructible->Health.Changed.Subscribe(this, [this](float, Destructible*) { OnHit(); });
+}
+
+void KillToContinue::OnHit() {
+    if (!IsActive() || Flag) return;
+    _quiet.CancelWork();
+    if (std::exchange(_isQuiet, false)) Fade(0, FadeOutSeconds);
+    After(&_quiet, QuietSeconds, [this] {
+        _isQuiet = true;
+        Fade(1, FadeInSeconds);
+    });
+}
+
+void KillToContinue::Fade(float to, float seconds) {
+    _fading.CancelWork();
+    if (!_tutorial) return;
+    const float left = std::abs(to - _tutorial->Alpha) * seconds;
+    Tween::To(&_fading, _tutorial, &CanvasGroup::Alpha, to, left).Ease(Ease::Linear);
 }
 
 void KillToContinue::OnActiveChanged(bool active) {
     if (_tutorial) _tutorial->Owner().SetActive(active);
+    if (active && _isQuiet) Fade(1, FadeInSeconds);
 }
 
 // An enemy that is gone counts as dead.
@@ -29,12 +48,11 @@ bool KillToContinue::AreAllDead() const {
 
 void KillToContinue::Check() {
     if (!IsActive() || Flag) return;
-    if (AreAllDead()) Flag = true;
-    if (!_tutorial) return;
-    const bool quiet = Time::Now() - _lastHit > QuietSeconds;
-    const float step = Time::Delta() / (quiet ? FadeInSeconds : FadeOutSeconds);
-    float& alpha = _tutorial->Alpha;
-    alpha = quiet ? std::min(1.f, alpha + step) : std::max(0.f, alpha - step);
+    if (!AreAllDead()) return;
+    Flag = true;
+    // The hint stays as it is once the wait is met.
+    _quiet.CancelWork();
+    _fading.CancelWork();
 }
 
 } // namespace greenhold::settlement

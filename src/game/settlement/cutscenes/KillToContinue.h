@@ -22,10 +22,15 @@ private:
     void OnActiveChanged(bool active) override;
     void Check() override;
     bool AreAllDead() const;
+    void OnHit();
+    // Towards shown or hidden, at the speed of a whole fade.
+    void Fade(float to, float seconds);
 
     std::vector<Ref<CommonDestructibleGameObject>> _enemies;
     Ref<CanvasGroup> _tutorial;
-    float _lastHit = 0;
+    bool _isQuiet = true;
+    Scope _quiet{this};
+    Scope _fading{this};
 
     DESCRIBE(KillToContinue, (ContinueFlag), _enemies, _tutorial);
 };

@@ -1,7 +1,6 @@
 #include "game/settlement/deliveries/Deliverer.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
@@ -85,7 +84,7 @@ void Deliverer::OnStart() {
 void Deliverer::OnUpdate() {
     if (IsHolding()) {
         _navAgent->SetMovingSpeed(0);
-        if (Box && Box->IsFullyGathered()) _holdEnd = 0;
+        if (Box && Box->IsFullyGathered()) HoldFor(0);
     }
     if (!IsLeaving() && _moveToDrop && _moveToDrop->IsDone()) Unload();
     if (IsLeaving() && _moveToExit->IsDone() && !std::exchange(_hasLeft, true)) {
@@ -143,11 +142,9 @@ void Deliverer::Animate() {
 }
 
 void Deliverer::HoldFor(float seconds) {
-    _holdEnd = Time::Now() + seconds;
-}
-
-bool Deliverer::IsHolding() const {
-    return Time::Now() < _holdEnd;
+    _hold.CancelWork();
+    _isHolding = seconds > 0;
+    if (_isHolding) After(&_hold, seconds, [this] { _isHolding = false; });
 }
 
 bool Deliverer::IsDead() const {

@@ -40,8 +40,9 @@ private:
     void DropCargo();
     void Unload();
     void Animate();
+    // Stands still for that long, or until the hold is let go.
     void HoldFor(float seconds);
-    bool IsHolding() const;
+    bool IsHolding() const { return _isHolding; }
     bool IsDead() const;
 
     float _moveSpeed = 2;
@@ -64,7 +65,8 @@ private:
     Move _moveToDrop;
     Move _moveToExit;
     int _dropCount = 0;
-    float _holdEnd = 0;
+    bool _isHolding = false;
+    Scope _hold{this};
     bool _wasKilledBeforeDrop = false;
     bool _hasStayed = false;
     bool _hasLeft = false;

@@ -1,6 +1,6 @@
 #include "game/settlement/logistics/LocationStorages.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/StorageView.h"
 #include "game/economy/supplies/Storages.h"
@@ -58,12 +58,14 @@ void LocationStorages::Initialize() {
         if (const auto type = _table.TryGet(group)) SetStorageLevel(*type, level);
     });
     _buildings.BuildingViewChanged.Subscribe(this, &LocationStorages::HookView);
+    KeepOrdered();
 }
 
-void LocationStorages::Tick() {
-    if (Time::Now() < _nextTick) return;
-    _nextTick = Time::Now() + RefreshSeconds;
-    for (const auto& [type, group] : _table.Pairs()) UpdateStorageOrder(_storages[type]);
+Task<> LocationStorages::KeepOrdered() {
+    while (true) {
+        for (const auto& [type, group] : _table.Pairs()) UpdateStorageOrder(_storages[type]);
+        co_await Delay(RefreshSeconds);
+    }
 }
 
 FormulaFunctions LocationStorages::AddFunctions() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/Task.h"
 #include "engine/di/Lifecycle.h"
 #include "game/core/formulas/Calculator.h"
 #include "game/core/utility/BiDictionary.h"
@@ -19,19 +20,20 @@ class SuppliesSources;
 
 // Ties each storage to the building that holds it, and keeps a request open for as long as it has room.
 // Owned by the settlement context.
-class LocationStorages : public Service, public IInitializable, public ITickable, public IFunctionsProvider {
+class LocationStorages : public Service, public IInitializable, public IFunctionsProvider {
 public:
     LocationStorages(Storages& storages, LevelEstates& levelEstates, Buildings& buildings,
                      LogisticsDispatcher& logisticsDispatcher, SuppliesSources& suppliesSources);
 
     void Initialize() override;
-    void Tick() override;
     FormulaFunctions AddFunctions() override;
 
 private:
     void SetStorageLevel(SupplyType type, int level);
     void HookView(EstateGroup group, Object& view);
     void UpdateStorageOrder(Storage& storage);
+    // Every storage's order again, now and then.
+    Task<> KeepOrdered();
 
     LevelEstates& _levelEstates;
     Storages& _storages;
@@ -39,7 +41,6 @@ private:
     Buildings& _buildings;
     LogisticsDispatcher& _logisticsDispatcher;
     SuppliesSources& _suppliesSources;
-    float _nextTick = 0;
     OrderedMap<SupplyType, std::shared_ptr<DeliveryRequest>> _requests;
 };
 

@@ -9,7 +9,7 @@ class CentralBuilding;
 class MessageBubblesActivator;
 
 // Cowers and calls for help.
-class Scaring : public State {
+class Scaring : public BehaviourState {
 public:
     Scaring(InGameSurvivor& survivor, InterruptsAnimator& animator, VFXFactory& vfxFactory)
         : _survivor(survivor), _animator(animator), _vfxFactory(vfxFactory) {}

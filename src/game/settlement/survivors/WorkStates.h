@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/settlement/actors/BehaviourTree.h"
+#include "engine/flow/BehaviourTree.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/SurvivorAnimators.h"
@@ -10,7 +10,7 @@ namespace greenhold::settlement {
 class ConstructionSite;
 
 // A state that takes its actor somewhere, and stops only its own walk when it is left.
-class WalkingState : public State {
+class WalkingState : public BehaviourState {
 public:
     explicit WalkingState(INavAgent& navAgent) : _navAgent(navAgent) {}
     void OnExit() override;
@@ -27,7 +27,7 @@ private:
     Move _moving;
 };
 
-class IsGoodHealthCondition : public State {
+class IsGoodHealthCondition : public BehaviourState {
 public:
     explicit IsGoodHealthCondition(InGameSurvivor& survivor) : _survivor(survivor) {}
     bool CanExecute() override { return _survivor.IsInGoodHealth(); }
@@ -36,7 +36,7 @@ private:
     InGameSurvivor& _survivor;
 };
 
-class Agony : public State {
+class Agony : public BehaviourState {
 public:
     Agony(InGameSurvivor& survivor, InterruptsAnimator& animator) : _survivor(survivor), _animator(animator) {}
     bool CanExecute() override { return _survivor.IsAgony; }
@@ -53,7 +53,7 @@ private:
 };
 
 // Plays the clips that another feature has handed to the survivor.
-class InterruptAnimation : public State {
+class InterruptAnimation : public BehaviourState {
 public:
     InterruptAnimation(InGameSurvivor& survivor, InterruptsAnimator& animator)
         : _survivor(survivor), _animator(animator) {}

@@ -21,7 +21,7 @@ void WorkerBehaviour::Setup(const WorkerBehaviourStatesConfig* config) {
 }
 
 std::string WorkerBehaviour::CurrentState() const {
-    const State* state = _tree.ActiveState();
+    const BehaviourState* state = _tree.ActiveState();
     return state ? TypeId(typeid(*state)).Name() : "none";
 }
 
@@ -34,8 +34,8 @@ void WorkerBehaviour::OnUpdate() {
 
 void WorkerBehaviour::SetupDefault() {
     using Type = WorkerStateType;
-    State& delivering = CreateStateByType(Type::SuppliesDelivering);
-    State& resting = CreateStateByType(Type::RestingNearCentralBuilding);
+    BehaviourState& delivering = CreateStateByType(Type::SuppliesDelivering);
+    BehaviourState& resting = CreateStateByType(Type::RestingNearCentralBuilding);
 
     _tree.AddBranch(CreateStateByType(Type::Agony));
     _tree.AddBranch(CreateStateByType(Type::InterruptAnimation));
@@ -52,7 +52,7 @@ void WorkerBehaviour::SetupDefault() {
     _tree.AddBranch(resting);
 }
 
-State& WorkerBehaviour::CreateStateByType(WorkerStateType type) {
+BehaviourState& WorkerBehaviour::CreateStateByType(WorkerStateType type) {
     using Type = WorkerStateType;
     Container& container = *_container;
     switch (type) {

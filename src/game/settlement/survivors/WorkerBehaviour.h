@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/settlement/actors/BehaviourTree.h"
+#include "engine/flow/BehaviourTree.h"
 #include "game/settlement/survivors/Survivor.h"
 
 namespace greenhold {
@@ -20,7 +20,7 @@ public:
     // Once. Without any states of its own the worker gets the usual tree.
     void Setup(const WorkerBehaviourStatesConfig* config);
     void Reset() { _tree.Reset(); }
-    const State* ActiveState() const { return _tree.ActiveState(); }
+    const BehaviourState* ActiveState() const { return _tree.ActiveState(); }
     // The name of the active state's type, or "none".
     std::string CurrentState() const;
 
@@ -29,7 +29,7 @@ private:
     void OnUpdate() override;
 
     void SetupDefault();
-    State& CreateStateByType(WorkerStateType type);
+    BehaviourState& CreateStateByType(WorkerStateType type);
 
     Container* _container = nullptr;
     BehaviourTree _tree;

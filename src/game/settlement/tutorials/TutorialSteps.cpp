@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/di/Container.h"
 #include "engine/render/Camera.h"
 #include "engine/timeline/TimelinePlayer.h"
@@ -219,7 +218,8 @@ BuildingStep::BuildingStep(const TutorialStepData& data, TutorialUI& ui, Buildin
     : TutorialStep(data), _ui(&ui), _buildings(buildings) {}
 
 void BuildingStep::Start() {
-    _showTime = Time::Now() + ShowDelay;
+    _shown = false;
+    After(this, ShowDelay, [this] { _shown = true; });
     const auto& data = dynamic_cast<const BuildingStepData&>(Data);
     _window = _windows->GetWindow(data.WindowKey);
     BuildingPlace* place = _buildings.GetBuildingPlace(*data.Estate);
@@ -229,7 +229,7 @@ void BuildingStep::Start() {
 
 void BuildingStep::Update() {
     constexpr Vec2 ButtonHandOffset{8, -35};
-    if (Time::Now() < _showTime) return;
+    if (!_shown) return;
     const bool isCovered = IsNarrow() ? FullScreenShopShown() : SpecialWindowShown();
     if (IsClosed(*_window) && IsOpened(*_mainPanel) && !isCovered) return _ui->ShowHand(*_place, {});
     if (!IsOpened(*_window)) return;
@@ -308,13 +308,14 @@ WaterUpgradeStep::WaterUpgradeStep(const TutorialStepData& data, SurvivorsUpgrad
     : TutorialStep(data), _upgrades(upgrades), _ui(&ui), _storages(storages) {}
 
 void WaterUpgradeStep::Start() {
-    _showTime = Time::Now() + ShowDelay;
+    _shown = false;
+    After(this, ShowDelay, [this] { _shown = true; });
     _data = &dynamic_cast<const WaterUpgradeStepData&>(Data);
     _upgradesWindow = _windows->GetWindow(WindowKey::Upgrades);
 }
 
 void WaterUpgradeStep::Update() {
-    if (Time::Now() < _showTime) return;
+    if (!_shown) return;
     if (IsClosed(*_upgradesWindow) && IsOpened(*_mainPanel) && !SpecialWindowShown()) {
         if (_storages[SupplyType::Water].Count() < _upgrades.GetPriceOfCheapestUpgrade()) return _ui->ReleaseAll();
         // Above the button, where its note covers none of its neighbours.
@@ -384,12 +385,13 @@ CapsuleTutorialStep::CapsuleTutorialStep(const TutorialStepData& data, LocationS
       _startCount(survivors.GetWorkersCount()) {}
 
 void CapsuleTutorialStep::Start() {
-    _showTime = Time::Now() + ShowDelay;
+    _shown = false;
+    After(this, ShowDelay, [this] { _shown = true; });
     _data = &dynamic_cast<const CapsuleStepData&>(Data);
 }
 
 void CapsuleTutorialStep::Update() {
-    if (Time::Now() < _showTime || !IsOpened(*_mainPanel) || FullScreenShopShown()) return ReleasePointer();
+    if (!_shown || !IsOpened(*_mainPanel) || FullScreenShopShown()) return ReleasePointer();
     const auto& capsules = _capsules.CapsuleBehaviours();
     const auto first = std::ranges::find_if(capsules, [](const auto& capsule) { return bool(capsule); });
     if (first == capsules.end()) {
@@ -524,12 +526,13 @@ WheelOfFortuneStep::WheelOfFortuneStep(const TutorialStepData& data, TutorialUI&
     : TutorialStep(data), _ui(&ui), _wheel(wheel) {}
 
 void WheelOfFortuneStep::Start() {
-    _showTime = Time::Now() + ShowDelay;
+    _shown = false;
+    After(this, ShowDelay, [this] { _shown = true; });
     _window = _windows->GetWindow(WindowKey::WheelOfFortuneWindow);
 }
 
 void WheelOfFortuneStep::Update() {
-    if (Time::Now() < _showTime) return;
+    if (!_shown) return;
     if (!IsClosed(*_window) || SpecialWindowShown()) return HideOwnHand();
     _ui->ShowHand(_wheel.WheelOfFortuneBuilding(), HandOffset);
 }
@@ -570,7 +573,8 @@ ShopTutorialStep::ShopTutorialStep(const TutorialStepData& data, TreasureShop& s
 }
 
 void ShopTutorialStep::Start() {
-    _showTime = Time::Now() + ShowDelay;
+    _shown = false;
+    After(this, ShowDelay, [this] { _shown = true; });
     _data = &dynamic_cast<const ShopTutorialData&>(Data);
     // The lessons that this one overtook end with it, and their pointers go now.
     _ui->ReleaseAll();
@@ -583,7 +587,7 @@ void ShopTutorialStep::OnWindowClosed(WindowKey key) {
 }
 
 void ShopTutorialStep::Update() {
-    if (Time::Now() < _showTime) return;
+    if (!_shown) return;
     _lock.Apply();
     const OpenChestSequence* sequence = _shop.Sequence();
     const bool isOpening = sequence && sequence->Owner().IsActiveInHierarchy();

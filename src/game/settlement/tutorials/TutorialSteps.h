@@ -145,7 +145,7 @@ protected:
     Buildings& _buildings;
     Ref<Window> _window;
     Ref<Object> _place;
-    float _showTime = 0;
+    bool _shown = false;
 };
 
 // Points at a building and at its plus until it has a worker.
@@ -294,7 +294,7 @@ private:
     Storages& _storages;
     const WaterUpgradeStepData* _data = nullptr;
     Ref<Window> _upgradesWindow;
-    float _showTime = 0;
+    bool _shown = false;
 
     DESCRIBE(WaterUpgradeStep, ());
 };
@@ -340,7 +340,7 @@ private:
     // The workers before the lesson began.
     int _startCount = 0;
     Ref<Rect> _pointer;
-    float _showTime = 0;
+    bool _shown = false;
 
     DESCRIBE(CapsuleTutorialStep, ());
 };
@@ -421,7 +421,7 @@ private:
     Ref<TutorialUI> _ui;
     WheelOfFortuneSystem& _wheel;
     Ref<Window> _window;
-    float _showTime = 0;
+    bool _shown = false;
 
     DESCRIBE(WheelOfFortuneStep, ());
 };
@@ -477,7 +477,7 @@ private:
     ShopChestPresentationPopup* _popup = nullptr;
     const ShopTutorialData* _data = nullptr;
     Steps _state = Steps::ShopButtonStep;
-    float _showTime = 0;
+    bool _shown = false;
     Ref<Object> _handTarget;
     Ref<Object> _lockTarget;
     bool _isExtraCardFree = false;

@@ -195,14 +195,13 @@ TEST_F(BossStatesTest, TheUnusedSetUpWalksToItsPointRoarsThenWalksOnToNineOrDies
     AddHero({0, 0, 0});
     Enemy& boss = MakeBoss({0, 0, 40});
     DefaultBattleBossStates states(boss, {0, 0, 25}, 10);
-    EXPECT_TRUE(states.States().empty());
     states.Enter();
     auto& walk = states.InitialState();
     ASSERT_EQ(states.Current(), &walk);
     EXPECT_FLOAT_EQ(walk.Speed(), 10);
     // The plain states ask their conditions without the boss, so here the boss is handed to them.
     const auto ask = [&](DefaultBossState& state, std::size_t index) {
-        return state.ChangeStateConditions.at(index)->TryChangeState(boss);
+        return state.BossConditions.at(index)->TryChangeState(boss);
     };
     EXPECT_FALSE(ask(walk, 0));
     EXPECT_FALSE(ask(walk, 1));

@@ -1,9 +1,10 @@
 #include "game/settlement/defence/boss/RaiderBoss.h"
 
 #include "engine/assets/Colour.h"
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/navigation/SplineFollower.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/utility/Colors.h"
 #include "game/presentation/widgets/HpBar.h"
@@ -62,7 +63,13 @@ void RaiderBoss::Init(const RaidBossData& data, ClipPlayer* player, ArmoredDestr
     destructible.Health.Changed.Subscribe(this, [this](float health, Destructible*) { OnHealthChanged(health); });
     destructible.Armor.Changed.Subscribe(this, [this](float armor, Destructible*) { OnArmorChanged(armor); });
     destructible.ArmorTapHit.Subscribe(this, [this] { ShowArmorIndicator(); });
-    StartWalk();
+    StateMachine::States states;
+    states[TypeId::Of<WalkRaiderBossState>()] = std::make_unique<WalkRaiderBossState>(*this);
+    states[TypeId::Of<AttackRaiderBossState>()] = std::make_unique<AttackRaiderBossState>(*this);
+    states[TypeId::Of<StunnedRaiderBossState>()] = std::make_unique<StunnedRaiderBossState>(*this);
+    states[TypeId::Of<MoveAwayRaiderBossState>()] = std::make_unique<MoveAwayRaiderBossState>(*this);
+    states[TypeId::Of<DeathRaiderBossState>()] = std::make_unique<DeathRaiderBossState>(*this);
+    _machine.ReplaceStates(std::move(states), TypeId::Of<WalkRaiderBossState>());
     if (_hpBar) {
         _hpBar->Owner().SetLocalPosition({0, destructible.Height, 0});
         _hpBar->SetProgress(1);
@@ -86,7 +93,7 @@ bool RaiderBoss::IsHitable() const {
 }
 
 bool RaiderBoss::IsDead() const {
-    return dynamic_cast<const DeathRaiderBossState*>(_current.get()) != nullptr;
+    return _machine.IsIn<DeathRaiderBossState>();
 }
 
 SplineFollower& RaiderBoss::Follower() const {
@@ -99,17 +106,7 @@ Skin* RaiderBoss::CurrentSkin() const {
 
 void RaiderBoss::AttackTarget(Destructible& target) {
     Gates = &target;
-    SwitchTo(std::make_shared<AttackRaiderBossState>(*this));
-}
-
-void RaiderBoss::SwitchTo(std::shared_ptr<RaiderBossState> state) {
-    // Nothing brings it back from its death.
-    if (IsDead()) return;
-    std::shared_ptr<RaiderBossState> previous = std::move(_current);
-    if (previous) previous->Exit();
-    _current = std::move(state);
-    if (previous) _replaced.push_back(std::move(previous));
-    _current->Enter();
+    SwitchTo<AttackRaiderBossState>();
 }
 
 void RaiderBoss::Clear() {
@@ -121,12 +118,9 @@ void RaiderBoss::Clear() {
 }
 
 void RaiderBoss::OnUpdate() {
-    // No state call is under way here, so those replaced since the last frame can go.
-    _replaced.clear();
-    if (!_current) return;
+    if (!_machine.CurrentState()) return;
     if (_destructible && _destructible->Health.Value() <= 0 && !IsDead()) Die();
-    const std::shared_ptr<RaiderBossState> current = _current;
-    current->Tick();
+    _machine.Tick();
 }
 
 void RaiderBoss::OnHealthChanged(float health) {
@@ -140,7 +134,7 @@ void RaiderBoss::OnArmorChanged(float armor) {
         ShowArmorIndicator();
         if (ArmorIndicator) ArmorIndicator->SetProgress(Clamp01(armor / _destructible->MaxArmor), true);
     }
-    if (armor <= 0 && !IsDead()) SwitchTo(std::make_shared<StunnedRaiderBossState>(*this));
+    if (armor <= 0) SwitchTo<StunnedRaiderBossState>();
 }
 
 Vec3 RaiderBoss::GaugeOffset() const {
@@ -178,7 +172,7 @@ void RaiderBoss::PlayIdle() {
 
 // Walk
 
-void WalkRaiderBossState::Enter() {
+void WalkRaiderBossState::Enter(std::optional<TypeId>) {
     SplineFollower& follower = Boss.Follower();
     follower.FollowDirection = SplineFollower::Direction::Forward;
     follower.Follow = true;
@@ -201,12 +195,26 @@ void AttackRaiderBossState::Tick() {
     }
     if (_attack && _attack->NormalizedTime() >= 1 && Boss.Player() && Boss.Player()->Current() == _attack.Get())
         Boss.PlayIdle();
-    if (_nextAttackTime <= Time::Now()) Attack();
+}
+
+void AttackRaiderBossState::Enter(std::optional<TypeId>) {
+    _attack = nullptr;
+    _hitDealt = true;
+    Boss.Follower().Follow = false;
+    Swing();
+}
+
+Task<> AttackRaiderBossState::Swing() {
+    // Its first tick, as the state is often entered from inside the walk's.
+    co_await NextFrame();
+    while (true) {
+        // A gate that has fallen meanwhile is reported by the tick.
+        if (Boss.Gates && Boss.Gates->IsAlive) Attack();
+        co_await Delay(Boss.Data->AttackCountdown());
+    }
 }
 
 void AttackRaiderBossState::Attack() {
-    Boss.Follower().Follow = false;
-    _nextAttackTime = Time::Now() + Boss.Data->AttackCountdown();
     ClipPlayer* player = Boss.Player();
     if (!player) {
         _attack = nullptr;
@@ -223,13 +231,12 @@ void AttackRaiderBossState::Attack() {
 
 // Stunned
 
-void StunnedRaiderBossState::Enter() {
+void StunnedRaiderBossState::Enter(std::optional<TypeId>) {
     ArmoredDestructible& target = Boss.Target();
     target.IsHittable = false;
     Boss.RemoveArmorIndicator(false);
     // A divider of 0 gives an endless share, so that only the time ends the stun.
     _healthToExit = target.Health.Value() - target.MaxHealth / static_cast<float>(Boss.Data->HealthDivider);
-    _currentTime = Boss.Data->StunnedDuration;
     Boss.Follower().Follow = false;
     if (ClipPlayer* player = Boss.Player(); player && Boss.Data->AnimationSet().Stunned.Clip)
         player->Play(Boss.Data->AnimationSet().Stunned);
@@ -237,15 +244,23 @@ void StunnedRaiderBossState::Enter() {
         Boss.PlayIdle();
     if (RaiderBossEffects* effects = Boss.Effects()) effects->ShowStunnedEffect();
     _timerView = &Boss.CreateTimer();
+    CountDown();
+}
+
+Task<> StunnedRaiderBossState::CountDown() {
+    const float seconds = Boss.Data->StunnedDuration;
+    co_await Tween::Between(this, 1.f, 0.f, seconds, [this](float share) {
+        if (_timerView) _timerView->SetProgress(share, true);
+    }).Ease(Ease::Linear);
+    Boss.StartWalk();
 }
 
 void StunnedRaiderBossState::Tick() {
-    _currentTime -= Time::Delta();
-    if (_timerView) _timerView->SetProgress(Clamp01(_currentTime / Boss.Data->StunnedDuration), true);
-    if (_currentTime <= 0 || Boss.Target().Health.Value() <= _healthToExit) Boss.StartWalk();
+    if (Boss.Target().Health.Value() <= _healthToExit) Boss.StartWalk();
 }
 
-void StunnedRaiderBossState::Exit() {
+void StunnedRaiderBossState::Exit(TypeId to) {
+    RaiderBossState::Exit(to);
     ArmoredDestructible& target = Boss.Target();
     target.IsHittable = true;
     target.RestoreArmor();
@@ -256,7 +271,7 @@ void StunnedRaiderBossState::Exit() {
 
 // Move away
 
-void MoveAwayRaiderBossState::Enter() {
+void MoveAwayRaiderBossState::Enter(std::optional<TypeId>) {
     SplineFollower& follower = Boss.Follower();
     follower.FollowDirection = SplineFollower::Direction::Backward;
     follower.Follow = true;
@@ -271,20 +286,18 @@ void MoveAwayRaiderBossState::Tick() {
 
 // Death
 
-void DeathRaiderBossState::Enter() {
+void DeathRaiderBossState::Enter(std::optional<TypeId>) {
     Boss.Follower().Follow = false;
     if (ClipPlayer* player = Boss.Player()) player->Play({Boss.Data->AnimationSet().Die});
     if (HpBar* bar = Boss.HealthBar()) bar->Owner().SetActive(false);
     Boss.SetCollidersEnabled(false);
     Boss.RemoveArmorIndicator(false);
+    Report();
 }
 
-void DeathRaiderBossState::Tick() {
-    if (_reported) return;
-    _finishIn -= Time::Delta();
-    if (_finishIn > 0) return;
-    // Once: its body is taken away on this report.
-    _reported = true;
+Task<> DeathRaiderBossState::Report() {
+    co_await Delay(FinishDelay);
+    // Once, as the death is final: its body is taken away on this report.
     Boss.CallFinished(true);
 }
 

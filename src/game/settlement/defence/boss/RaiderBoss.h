@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/animation/ClipPlayer.h"
+#include "engine/async/Task.h"
+#include "engine/flow/StateMachine.h"
 #include "game/core/startup/Instantiator.h"
 #include "game/core/time/TimelineUI.h"
 #include "game/settlement/defence/Enemies.h"
@@ -70,16 +72,14 @@ private:
     DESCRIBE(RaiderBossEffects, (Component), _stunned);
 };
 
-// One thing the boss does. A new one is made for every switch; the boss keeps a replaced one until the frame's end,
-// since it is often replaced from inside its own calls.
-class RaiderBossState {
+// One thing the boss does, made once with it and entered again on each visit. It is a scope whose work ends when the
+// boss leaves it.
+class RaiderBossState : public StateMachineState {
 public:
     explicit RaiderBossState(RaiderBoss& boss) : Boss(boss) {}
-    virtual ~RaiderBossState() = default;
 
-    virtual void Enter() {}
-    virtual void Exit() {}
-    virtual void Tick() {}
+    void Enter(std::optional<TypeId>) override {}
+    void Exit(TypeId) override { CancelWork(); }
 
 protected:
     RaiderBoss& Boss;
@@ -88,19 +88,21 @@ protected:
 class WalkRaiderBossState : public RaiderBossState {
 public:
     using RaiderBossState::RaiderBossState;
-    void Enter() override;
+    void Enter(std::optional<TypeId>) override;
     void Tick() override;
 };
 
 class AttackRaiderBossState : public RaiderBossState {
 public:
     using RaiderBossState::RaiderBossState;
+    void Enter(std::optional<TypeId>) override;
     void Tick() override;
 
 private:
+    // A blow at once, then one each attack countdown.
+    Task<> Swing();
     void Attack();
 
-    float _nextAttackTime = 0;
     Ref<ClipState> _attack;
     bool _hitDealt = true;
 };
@@ -108,20 +110,21 @@ private:
 class StunnedRaiderBossState : public RaiderBossState {
 public:
     using RaiderBossState::RaiderBossState;
-    void Enter() override;
-    void Exit() override;
+    void Enter(std::optional<TypeId>) override;
+    void Exit(TypeId to) override;
     void Tick() override;
 
 private:
+    Task<> CountDown();
+
     float _healthToExit = 0;
-    float _currentTime = 0;
     Ref<InWorldIndicator> _timerView;
 };
 
 class MoveAwayRaiderBossState : public RaiderBossState {
 public:
     using RaiderBossState::RaiderBossState;
-    void Enter() override;
+    void Enter(std::optional<TypeId>) override;
     void Tick() override;
 };
 
@@ -129,15 +132,13 @@ public:
 class DeathRaiderBossState : public RaiderBossState {
 public:
     using RaiderBossState::RaiderBossState;
-    void Enter() override;
-    void Tick() override;
+    void Enter(std::optional<TypeId>) override;
 
     // Scaled seconds from the fall to the report of the death.
     static constexpr float FinishDelay = 2;
 
 private:
-    float _finishIn = FinishDelay;
-    bool _reported = false;
+    Task<> Report();
 };
 
 // The boss of a boss raid: it walks its way to the gate and beats on it. While its armour holds it loses no health;
@@ -148,10 +149,9 @@ public:
     void Init(const RaidBossData& data, ClipPlayer* player, ArmoredDestructible& destructible,
               InWorldIndicatorsFactory& indicators);
     void AttackTarget(Destructible& target);
-    void StartWalk() { SwitchTo(std::make_shared<WalkRaiderBossState>(*this)); }
-    void MoveAway() { SwitchTo(std::make_shared<MoveAwayRaiderBossState>(*this)); }
-    void Die() { SwitchTo(std::make_shared<DeathRaiderBossState>(*this)); }
-    void SwitchTo(std::shared_ptr<RaiderBossState> state);
+    void StartWalk() { SwitchTo<WalkRaiderBossState>(); }
+    void MoveAway() { SwitchTo<MoveAwayRaiderBossState>(); }
+    void Die() { SwitchTo<DeathRaiderBossState>(); }
     // Before its object is handed to a common enemy.
     void Clear();
     void CallArrived() { Arrived.Raise(); }
@@ -160,7 +160,7 @@ public:
     Destructible* GetDestructible() const override;
     bool IsHitable() const override;
     bool IsDead() const;
-    const RaiderBossState* CurrentState() const { return _current.get(); }
+    const StateMachineState* CurrentState() const { return _machine.CurrentState(); }
     ArmoredDestructible& Target() const { return *_destructible; }
     SplineFollower& Follower() const;
     ClipPlayer* Player() const { return _player.Get(); }
@@ -189,6 +189,11 @@ public:
     Event<bool> Finished;
 
 private:
+    // Nothing brings it back from its death.
+    template <class State>
+    void SwitchTo() {
+        if (!IsDead()) _machine.SwitchTo<State>();
+    }
     void OnUpdate() override;
     void OnHealthChanged(float health);
     void OnArmorChanged(float armor);
@@ -201,9 +206,7 @@ private:
     Ref<ArmoredDestructible> _destructible;
     std::unique_ptr<ArmoredDestructible> _owned;
     InWorldIndicatorsFactory* _indicators = nullptr;
-    std::shared_ptr<RaiderBossState> _current;
-    // Replaced during this frame, and perhaps still in one of their own calls.
-    std::vector<std::shared_ptr<RaiderBossState>> _replaced;
+    StateMachine _machine{StateMachine::States{}};
 
     DESCRIBE(RaiderBoss, (Component), _hpBar, _effects, _timerPoint);
 };

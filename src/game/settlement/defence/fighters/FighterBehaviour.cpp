@@ -16,17 +16,17 @@ void FighterBehaviour::Inject(Container& container, MeleeAttacker* melee, Fighte
 
 std::string FighterBehaviour::CurrentState() const {
     if (!_isBuilt) return "none";
-    const State* state = _tree.ActiveState();
+    const BehaviourState* state = _tree.ActiveState();
     return state ? TypeId(typeid(*state)).Name() : "";
 }
 
 bool FighterBehaviour::IsInFightPose() const {
-    const State* state = _tree.ActiveState();
+    const BehaviourState* state = _tree.ActiveState();
     return state && (typeid(*state) == typeid(MeleeAttackState) || typeid(*state) == typeid(Shooting));
 }
 
 bool FighterBehaviour::HoldsDefencePoint() const {
-    const State* state = _tree.ActiveState();
+    const BehaviourState* state = _tree.ActiveState();
     return state && (typeid(*state) == typeid(DefenseTowersNew) || typeid(*state) == typeid(Shooting));
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/flow/BehaviourTree.h"
 #include "engine/scene/Component.h"
-#include "game/settlement/actors/BehaviourTree.h"
 
 namespace greenhold {
 class Container;

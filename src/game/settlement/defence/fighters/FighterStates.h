@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/settlement/actors/BehaviourTree.h"
+#include "engine/flow/BehaviourTree.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/defence/fighters/FighterMovement.h"
 #include "game/settlement/defence/fighters/FighterWeapons.h"
@@ -20,7 +20,7 @@ inline constexpr float FighterTurnSpeed = 360;
 
 // Stands, aims at the victim and fires on the shot's moment whenever the gun is ready; a shot in progress is not
 // begun again.
-class Shooting : public State {
+class Shooting : public BehaviourState {
 public:
     // The shot's moment in its clip.
     static constexpr float ShotAt = 0.1f;
@@ -45,7 +45,7 @@ private:
 
 // Stands, faces the victim and strikes when the weapon is ready; a blow once begun lands at its moment, wherever the
 // victim has gone by then.
-class MeleeAttackState : public State {
+class MeleeAttackState : public BehaviourState {
 public:
     // The blow's moment in its clip.
     static constexpr float BlowAt = 0.1f;
@@ -75,7 +75,7 @@ private:
 };
 
 // Closes in on a living victim; while the weapon cools down it waits near one, facing it.
-class MoveToMeleeAttack : public State {
+class MoveToMeleeAttack : public BehaviourState {
 public:
     static constexpr float MinDistanceToStartMove = 9;
     static constexpr int FramesBetweenDecisions = 3;
@@ -101,7 +101,7 @@ private:
 
 // Runs to the nearest scared survivor that nobody has set out for, so that the attack takes over once the attacker is
 // in reach.
-class DefenseSurvivors : public State {
+class DefenseSurvivors : public BehaviourState {
 public:
     DefenseSurvivors(InGameSurvivor& body, SimpleNavAgent& navAgent, FightersBehaviourHandler& handler)
         : _body(body.Owner()), _navAgent(navAgent), _rescue(handler.Rescue) {}
@@ -123,7 +123,7 @@ private:
 
 // Holds a place of the raid's way while a raid is under way, facing the way the place faces. With no place left it
 // stands where it is.
-class DefenseTowersNew : public State {
+class DefenseTowersNew : public BehaviourState {
 public:
     DefenseTowersNew(InGameSurvivor& body, FighterBehaviour& fighter, SimpleNavAgent& navAgent,
                      FightersBehaviourHandler& handler, TowerDefenceRunner& raids)
@@ -150,7 +150,7 @@ private:
 
 // Walks a circuit of the shelter when its turn comes, skipping a point it cannot reach or gets stuck on, and takes up
 // an interrupted circuit where it left it.
-class PatrolShelter : public State {
+class PatrolShelter : public BehaviourState {
 public:
     PatrolShelter(InGameSurvivor& body, SimpleNavAgent& navAgent, FightersBehaviourHandler& handler);
 
@@ -175,7 +175,7 @@ private:
 };
 
 // Rests beside a watch tower of its own, looking out, and chats now and then. Without any tower it stands where it is.
-class RestingNearTower : public State {
+class RestingNearTower : public BehaviourState {
 public:
     RestingNearTower(InGameSurvivor& body, INavAgent& path, SimpleNavAgent& navAgent,
                      FightersBehaviourHandler& handler);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/async/Task.h"
+#include "engine/flow/StateMachine.h"
 #include "game/settlement/defence/raids/RaidsSettings.h"
 
 namespace greenhold {
@@ -11,10 +12,9 @@ class VFXFactory;
 namespace greenhold::settlement {
 
 // One walker of a raid. The raid places it on its unit of the line; it plays its clips, beats on the gate once sent to,
-// and sinks into the ground after its death.
+// and sinks into the ground after its death. It stands, walks, attacks and lies dead as the states of its machine.
 class SimpleRaider : public Component, public IDestructibleProvider {
 public:
-    enum class State { Idle = 0, Moving = 1, Attacking = 2, Dead = 3 };
     // After death: the wait before the body sinks, and the sinking.
     static constexpr float SinkDelay = 5;
     static constexpr float SinkSeconds = 7;
@@ -26,8 +26,7 @@ public:
     Destructible* GetDestructible() const override { return _destructible.Get(); }
     bool IsHitable() const override { return true; }
     bool IsAlive() const { return _destructible && _destructible->IsAlive; }
-    bool IsAttacking() const { return _state == State::Attacking; }
-    State CurrentState() const { return _state; }
+    bool IsAttacking() const;
     float GetCurrentMoveSpeed() const { return MoveSpeed; }
     // The health that it walks with; it goes with the raider to the enemy that it may become.
     std::unique_ptr<Destructible> TakeDestructible() { return std::move(_owned); }
@@ -42,13 +41,19 @@ public:
     Event<SimpleRaider&> Disposed;
 
 private:
+    class Standing;
+    class Walking;
+    class Attacking;
+    class Lying;
+
     void OnUpdate() override;
     void OnDestroy() override;
 
-    void AttackStep();
+    // Lands the blow of the current swing once its clip comes to it.
+    void Strike();
+    // Starts a blow.
+    void Swing();
     void OnHit();
-    void OnDie();
-    Task<> Sink();
 
     Ref<ClipPlayer> _player;
     Ref<Skin> _skin;
@@ -58,10 +63,8 @@ private:
     Ref<ClipState> _attack;
     ClipTransition _walk;
     VFXFactory* _effects = nullptr;
-    float _nextAttackTime = 0;
     bool _hitDealt = true;
-    bool _isInit = false;
-    State _state = State::Idle;
+    StateMachine _machine{StateMachine::States{}};
 
     DESCRIBE(SimpleRaider, (Component));
 };

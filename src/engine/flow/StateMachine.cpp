@@ -1,8 +1,8 @@
-#include "game/battle/combat/StateMachine.h"
+#include "engine/flow/StateMachine.h"
 
 #include "engine/base/Error.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 
 bool StateMachineState::TryChangeState() {
     for (auto& condition : ChangeStateConditions)
@@ -29,6 +29,8 @@ void StateMachine::FixedTick() {
 }
 
 void StateMachine::SwitchTo(TypeId type) {
+    // Refused before the current state is left, so that a wrong request leaves the machine as it was.
+    GetState(type);
     if (_current) _current->Exit(type);
     Enter(type, type);
 }
@@ -65,4 +67,4 @@ void StateMachine::Enter(TypeId type, std::optional<TypeId> argument) {
     next.Enter(argument);
 }
 
-} // namespace greenhold::battle
+} // namespace greenhold

@@ -1,26 +1,26 @@
-#include "game/settlement/actors/BehaviourTree.h"
+#include "engine/flow/BehaviourTree.h"
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 
-namespace greenhold::settlement {
+namespace greenhold {
 
-bool State::IsDone() const {
+bool BehaviourState::IsDone() const {
     return std::ranges::all_of(_routines, &Task<>::IsDone);
 }
 
-void State::StopExecuting() {
+void BehaviourState::StopExecuting() {
     CancelWork();
     _routines.clear();
 }
 
-void State::StartCoroutineInState(std::function<Task<>()> routine) {
+void BehaviourState::StartCoroutineInState(std::function<Task<>()> routine) {
     _routines.push_back(RunRoutine(std::move(routine)));
 }
 
-Task<> State::RunRoutine(std::function<Task<>()> routine) {
+Task<> BehaviourState::RunRoutine(std::function<Task<>()> routine) {
     co_await NextPhase(Phase::Update);
     try {
         co_await routine();
@@ -30,12 +30,12 @@ Task<> State::RunRoutine(std::function<Task<>()> routine) {
     }
 }
 
-BehaviourTree::Node& BehaviourTree::Node::AddBranch(settlement::State& state, int order) {
+BehaviourTree::Node& BehaviourTree::Node::AddBranch(BehaviourState& state, int order) {
     const auto after = std::ranges::find_if(SubNodes, [order](const Node& each) { return each.Order > order; });
     return *SubNodes.insert(after, {&state, order});
 }
 
-State& BehaviourTree::Adopt(std::unique_ptr<State> state) {
+BehaviourState& BehaviourTree::Adopt(std::unique_ptr<BehaviourState> state) {
     state->ExceptionCatched.Subscribe(this, &BehaviourTree::OnStateExceptionCached);
     return *_states.emplace_back(std::move(state));
 }
@@ -65,7 +65,7 @@ void BehaviourTree::Execute() {
 bool BehaviourTree::ExecuteRecursive(const std::list<Node>& siblings, bool continuesPrevious) {
     const std::size_t depth = _currentPath.size();
     for (const Node& node : siblings) {
-        State& state = *node.State;
+        BehaviourState& state = *node.State;
         if (!state.CanExecute()) continue;
         _currentPath.push_back(&node);
         if (continuesPrevious && depth < _previousPath.size() && _previousPath[depth] == &node)
@@ -84,7 +84,7 @@ bool BehaviourTree::ExecuteRecursive(const std::list<Node>& siblings, bool conti
 // Leaves the branch that ran before, deepest first, up to the nearest node that the new one shares with it.
 void BehaviourTree::ExitPreviousBelowCurrent() {
     while (!_previousPath.empty() && std::ranges::find(_currentPath, _previousPath.back()) == _currentPath.end()) {
-        State& state = *_previousPath.back()->State;
+        BehaviourState& state = *_previousPath.back()->State;
         _previousPath.pop_back();
         state.OnExit();
         state.StopExecuting();
@@ -99,4 +99,4 @@ void BehaviourTree::OnStateExceptionCached() {
     ++_exceptionsPerSecond;
 }
 
-} // namespace greenhold::settlement
+} // namespace greenhold

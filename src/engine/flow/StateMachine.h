@@ -8,9 +8,9 @@
 #include "engine/base/Scope.h"
 #include "engine/base/TypeId.h"
 
-// The one finite-state machine of the mini-games. The squad, every enemy and the bosses derive theirs from it, with one
-// named request for each of their transitions.
-namespace greenhold::battle {
+// The one finite-state machine of the game: the battle's squad, enemies and bosses, the settlement's raid boss and the
+// story's actors run theirs on it, with one named request for each of their transitions.
+namespace greenhold {
 
 // Tells a state when to hand over. A state asks its conditions in order, and the first that fires wins.
 class ChangeStateCondition {
@@ -58,8 +58,8 @@ public:
     void SwitchTo() {
         RequestSwitch(TypeId::Of<T>());
     }
-    // Exits the current state, then enters that of `type`. An unregistered type throws after the exit, and the old
-    // state stays current.
+    // Exits the current state, then enters that of `type`. An unregistered type throws before anything is left or
+    // entered.
     void SwitchTo(TypeId type);
     // Exits the current state towards `exitType` and leaves the machine without one until the next switch.
     void Clear(TypeId exitType);
@@ -95,4 +95,4 @@ private:
     std::optional<TypeId> _currentType;
 };
 
-} // namespace greenhold::battle
+} // namespace greenhold

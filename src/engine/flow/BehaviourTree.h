@@ -8,11 +8,11 @@
 
 #include "engine/async/Waits.h"
 
-namespace greenhold::settlement {
+namespace greenhold {
 
 // One thing that an actor can do. Its routines are its own tasks, which advance only while the tree steps it.
 // Owned by its tree.
-class State : public SteppedScope {
+class BehaviourState : public SteppedScope {
 public:
     virtual bool CanExecute() = 0;
     virtual void Execute() {}
@@ -38,22 +38,22 @@ private:
 class BehaviourTree : public Scope {
 public:
     struct Node {
-        settlement::State* State;
+        BehaviourState* State;
         int Order;
         std::list<Node> SubNodes;
 
         // After all siblings of the same or a lower order.
-        Node& AddBranch(settlement::State& state, int order = 0);
+        Node& AddBranch(BehaviourState& state, int order = 0);
     };
 
     // The tree keeps the state, which may then sit in any number of nodes.
-    State& Adopt(std::unique_ptr<State> state);
-    Node& AddBranch(State& state) { return _root.AddBranch(state); }
+    BehaviourState& Adopt(std::unique_ptr<BehaviourState> state);
+    Node& AddBranch(BehaviourState& state) { return _root.AddBranch(state); }
 
     void Update();
     // Leaves whatever runs, so that the next update starts afresh.
     void Reset();
-    State* ActiveState() const { return _activeState; }
+    BehaviourState* ActiveState() const { return _activeState; }
     int ExceptionsPerSecond() const { return _exceptionsPerSecond; }
 
 private:
@@ -64,13 +64,13 @@ private:
     void ExitPreviousBelowCurrent();
     void OnStateExceptionCached();
 
-    std::vector<std::unique_ptr<State>> _states;
+    std::vector<std::unique_ptr<BehaviourState>> _states;
     Node _root{};
     Path _previousPath;
     Path _currentPath;
-    State* _activeState = nullptr;
+    BehaviourState* _activeState = nullptr;
     int _exceptionsPerSecond = 0;
     float _firstExceptionTime = 0;
 };
 
-} // namespace greenhold::settlement
+} // namespace greenhold

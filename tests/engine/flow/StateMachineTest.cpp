@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/Error.h"
-#include "game/battle/combat/StateMachine.h"
+#include "engine/flow/StateMachine.h"
 
-namespace greenhold::battle {
+namespace greenhold {
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -64,14 +64,19 @@ TEST(StateMachineTest, EntersExitsAndSwitchesAsAsked) {
     EXPECT_EQ(machine.CurrentState(), nullptr);
 }
 
-TEST(StateMachineTest, AnUnknownStateLeavesTheOldOneCurrent) {
+TEST(StateMachineTest, AnUnknownStateIsRefusedBeforeTheOldOneIsLeft) {
     struct Stranger : StateMachineState {};
     Journal journal;
     StateMachine machine(Two(journal), TypeId::Of<Idle>());
     EXPECT_THROW(machine.SwitchTo<Stranger>(), Error);
     EXPECT_THROW(machine.Get<Stranger>(), Error);
     EXPECT_TRUE(machine.IsIn<Idle>());
-    EXPECT_EQ(journal.back(), "idle exit to Stranger");
+    EXPECT_EQ(machine.CurrentState(), &machine.Get<Idle>());
+    // Still whole: it ticks the old state and switches on the next request as if none had failed.
+    machine.Tick();
+    machine.SwitchTo<Running>();
+    EXPECT_THAT(journal, testing::ElementsAre("idle enter none", "idle tick", "idle still idle", "idle exit to Running",
+                                              "run enter Running"));
 }
 
 TEST(StateMachineTest, AStateReplacedInItsOwnTickLivesToTheEndOfIt) {
@@ -102,4 +107,4 @@ TEST(StateMachineTest, TheFirstConditionThatFiresWins) {
 }
 
 } // namespace
-} // namespace greenhold::battle
+} // namespace greenhold
