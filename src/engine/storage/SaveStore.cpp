@@ -296,8 +296,17 @@ void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
             fail(file, error);
         }
     }
-    // One file that cannot be written holds back the others, which may hold what it was the price of.
-    if (isHeldBack) return tell();
+    // One file that cannot be written holds back the others, which may hold what it was the price of; what they took
+    // of a disk that may be full is given back.
+    if (isHeldBack) {
+        for (const Journal::Entry& entry : journal.Entries) {
+            try {
+                if (!entry.IsDeleted) _disk.Remove(FileSystem::TemporaryOf(_directory / entry.Name));
+            } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): the next save writes it anew
+            }
+        }
+        return tell();
+    }
 
     // One file is replaced whole by its rename alone; several are decided by the journal, put in place before any of
     // them.

@@ -392,6 +392,13 @@ TEST_F(SaveStoreTest, AFullDiskLeavesNoHalfWrittenFileBehind) {
     TakeErrors();
     Disk.IsFull = false;
     EXPECT_FALSE(OnDisk("A.es3.tmp"));
+
+    // Nor the files of a save held back by one that cannot be written.
+    fs::create_directories(Folder.Path() / "B.es3.tmp/in-the-way");
+    Store.File("B.es3").Save("n", 1);
+    EXPECT_FALSE(Store.Flush());
+    TakeErrors();
+    EXPECT_FALSE(OnDisk("A.es3.tmp"));
 }
 
 // A game that started from nothing, its file gone, must not take the place of the copy that was left.
