@@ -318,8 +318,6 @@ void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
             _disk.Write(FileSystem::TemporaryOf(path), ToJson(WriteJournal(journal)), FileSystem::Durability::Synced);
             beforeStep();
             _disk.Rename(FileSystem::TemporaryOf(path), path);
-            beforeStep();
-            _disk.SyncDirectory(_directory);
         } catch (const StorageError& error) {
             for (SaveFile* file : files) fail(*file, error);
             return tell();
@@ -332,6 +330,11 @@ void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
         }
     }
     try {
+        // The journal reaches the disk before any of the files that it puts in place.
+        if (isJournaled) {
+            beforeStep();
+            _disk.SyncDirectory(_directory);
+        }
         Apply(journal, false, beforeStep);
         _pending.reset();
     } catch (const StorageError& error) {
