@@ -62,6 +62,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestO
                      "Start a new game as if the comics and the intro were finished");
     program.add_option("--shots", options.Shots, "The folder that the script's shots are written to (default: here)")
         ->option_text("DIR");
+    program
+        .add_option("--kill-at-save-step", options.KillAtSaveStep,
+                    "With --moment-file, die before that step of the saves of several files, counting from 0")
+        ->option_text("N");
+    program
+        .add_option("--moment-file", options.MomentFile,
+                    "Watch the saves of several files: end by telling their steps, or write here, before the kill, "
+                    "what the killed save's files were and what it makes them")
+        ->option_text("FILE");
     return Parse(program, argc, argv, options);
 }
 

@@ -31,6 +31,10 @@ struct PlaytestOptions : Options {
     bool SkipIntro = false;
     // Where `shot` writes: a script names its pictures relative to this folder, which is made as needed.
     std::filesystem::path Shots;
+    // For the crash test: the game kills itself before that step of its saves of several files (counting from 0),
+    // first writing to `MomentFile` what those files were before the save and what it makes them.
+    std::optional<int> KillAtSaveStep;
+    std::filesystem::path MomentFile;
 };
 
 // Each gives an exit code when the program has nothing more to do: 0 after printing the help, 2 after a complaint.

@@ -1,6 +1,10 @@
 // Kills the game at random moments of play, as a flat battery or a task killer would, and checks each time that it
 // starts again and has kept everything that it had written. The game is the real `playtest` process beside this
 // program, playing at random on one data directory for all the rounds.
+//
+// With --mid-save it kills the game between the steps of its saves instead, as it plays the journeys of the features
+// that pay for things and reward them, and checks each time that the files hold one save whole: all as they were
+// before that save, or all as it made them, so that no price is kept without what it bought.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,7 +23,9 @@
 #include <thread>
 
 #include "engine/base/Error.h"
+#include "engine/base/Global.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/SaveStore.h"
 
 extern char** environ;
 
@@ -39,6 +45,11 @@ struct Settings {
     int Earliest = 100;
     int Latest = 5000;
     fs::path Directory;
+    bool MidSave = false;
+    // With MidSave: the journeys played, and the folder that holds them.
+    std::vector<std::string> Journeys{"wheel-of-fortune", "shop",          "golem",       "chests",
+                                      "battle-victory",   "raid-defended", "cryo-capsule"};
+    fs::path JourneysFolder = "tests/journeys";
 };
 
 // Every other round is played signed in, where a start may take the cloud copy over the local files; every tenth
@@ -182,6 +193,145 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
         throw Error("the played time went back from {} s to {} s", PlayedTime(written), PlayedTime(kept));
 }
 
+// What the game left before it killed itself in the middle of a save: the files of that save as they were before it,
+// and as it makes them (null for a file that is not there).
+struct Moment {
+    int Step = 0;
+    Value Before;
+    Value After;
+};
+
+// The files named by the moment, as the next start reads them: the store, opened on them, first finishes or forgets
+// the save that was stopped. Throws `Error` unless they are all of one save.
+void CheckOneSave(const Moment& moment, const fs::path& saves) {
+    const Globals run;
+    Global<SaveStore>().Open(saves);
+    bool isBefore = true;
+    bool isAfter = true;
+    std::vector<std::string> old;
+    std::vector<std::string> made;
+    for (const Value::Entry& entry : moment.Before.Entries()) {
+        const fs::path file = saves / entry.Key;
+        const std::optional<std::string> now = fs::exists(file) ? std::optional(ReadFile(file)) : std::nullopt;
+        const auto holds = [&](const Value* wanted) {
+            return wanted && (wanted->IsNull() ? !now : now && *now == wanted->AsText());
+        };
+        const bool wasBefore = holds(&entry.Item);
+        const bool wasAfter = holds(moment.After.Find(entry.Key));
+        isBefore &= wasBefore;
+        isAfter &= wasAfter;
+        if (wasBefore && !wasAfter) old.push_back(entry.Key);
+        if (wasAfter && !wasBefore) made.push_back(entry.Key);
+    }
+    if (!isBefore && !isAfter)
+        throw Error("killed at step {} of a save, the files are of two saves: {} as before it, {} as it made them",
+                    moment.Step, fmt::join(old, ", "), fmt::join(made, ", "));
+}
+
+struct Journey {
+    std::string Name;
+    fs::path Script;
+};
+
+// The playtest's arguments for playing a journey on the data directory, with its saves watched.
+std::vector<std::string> JourneyArguments(const Settings& settings, const Journey& journey, const fs::path& moment) {
+    const fs::path& work = settings.Directory;
+    return {journey.Script.string(),
+            "--data-dir",
+            (work / "data").string(),
+            "--seed",
+            std::to_string(settings.Seed),
+            "--shots",
+            (work / "shots").string(),
+            "--moment-file",
+            moment.string()};
+}
+
+// The steps of the saves of several files that the journey makes when it is not killed.
+int CountSaveSteps(const Settings& settings, const fs::path& playtest, const Journey& journey) {
+    const fs::path& work = settings.Directory;
+    fs::remove_all(work / "data");
+    Game played(playtest, JourneyArguments(settings, journey, work / "moment.json"), work / "played.log");
+    if (played.Wait() != 0) throw Error("the journey {} fails by itself; see played.log", journey.Name);
+    const std::string log = ReadFile(work / "played.log");
+    constexpr std::string_view Told = "The saves of several files took ";
+    const std::size_t at = log.rfind(Told);
+    if (at == std::string::npos) throw Error("the journey {} told no steps; see played.log", journey.Name);
+    return std::stoi(log.substr(at + Told.size()));
+}
+
+// The journey killed before one step of its saves, checked, and started again. False when it ended before that step.
+bool PlayMidSaveRound(const Settings& settings, const fs::path& playtest, const Journey& journey, int killAt) {
+    const fs::path& work = settings.Directory;
+    const fs::path data = work / "data";
+    const fs::path momentFile = work / "moment.json";
+    fs::remove_all(data);
+    fs::remove(momentFile);
+    std::vector<std::string> arguments = JourneyArguments(settings, journey, momentFile);
+    arguments.insert(arguments.end(), {"--kill-at-save-step", std::to_string(killAt)});
+    Game played(playtest, arguments, work / "played.log");
+    const int exit = played.Wait();
+    if (!fs::exists(momentFile)) {
+        if (exit == 0) return false;
+        throw Error("the game failed before the kill; see played.log");
+    }
+    const Value told = ParseJson(ReadFile(momentFile));
+    CheckOneSave({static_cast<int>(told.Find("step")->AsInteger()), *told.Find("before"), *told.Find("after")},
+                 data / "saves");
+
+    Game started(playtest, {(work / "start.play").string(), "--data-dir", data.string()}, work / "started.log");
+    if (started.Wait() != 0) throw Error("the game did not start again; see started.log");
+    const std::string log = ReadFile(work / "started.log");
+    for (const std::string_view complaint : {"damaged", "good copy"})
+        if (log.find(complaint) != std::string::npos) throw Error("the game found a damaged file; see started.log");
+    return true;
+}
+
+// Each journey is played once whole to count the steps of its saves, and then killed at as many of them as there are
+// rounds, picked at random.
+int RunMidSave(const Settings& settings, const fs::path& playtest) {
+    WriteScript(settings.Directory / "start.play", "wait 2\n");
+    std::mt19937_64 picks(settings.Seed);
+    int failed = 0;
+    int kills = 0;
+    for (const std::string& name : settings.Journeys) {
+        const Journey journey{name, settings.JourneysFolder / (name + ".play")};
+        const auto fault = [&](std::string_view what) {
+            fmt::print("{}: {}\n", name, what);
+            std::fflush(stdout);
+            ++failed;
+            const fs::path failure = settings.Directory / fmt::format("failed-{}-{}", name, failed);
+            if (fs::exists(settings.Directory / "data")) fs::rename(settings.Directory / "data", failure);
+            fs::create_directories(failure);
+            for (const char* kept : {"played.log", "started.log", "moment.json"})
+                if (fs::exists(settings.Directory / kept)) fs::rename(settings.Directory / kept, failure / kept);
+        };
+        int steps = 0;
+        try {
+            steps = CountSaveSteps(settings, playtest, journey);
+        } catch (const std::exception& error) {
+            fault(error.what());
+            continue;
+        }
+        std::uniform_int_distribution<int> step(0, std::max(0, steps - 1));
+        int killed = 0;
+        for (int round = 0; round < settings.Rounds && steps > 0; ++round) {
+            const int killAt = step(picks);
+            try {
+                killed += PlayMidSaveRound(settings, playtest, journey, killAt);
+            } catch (const std::exception& error) {
+                fault(fmt::format("killed before step {} of {}: {}", killAt, steps, error.what()));
+            }
+        }
+        kills += killed;
+        fmt::print("{}: {} steps of saves of several files, killed at {}\n", name, steps, killed);
+        std::fflush(stdout);
+    }
+    if (failed > 0) fmt::print("The failed rounds and their logs are in {}\n", settings.Directory.string());
+    fmt::print("{} kills in the middle of a save, {} failed\n", kills, failed);
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -192,19 +342,29 @@ int main(int argc, char** argv) {
     program.add_option("--earliest", settings.Earliest, "The earliest kill, in ms after the start")->option_text("MS");
     program.add_option("--latest", settings.Latest, "The latest kill, in ms after the start")->option_text("MS");
     program.add_option("--keep", settings.Directory, "Play in this directory and keep it")->option_text("DIR");
+    program.add_flag("--mid-save", settings.MidSave,
+                     "Kill between the steps of the saves, as the journeys are played; --rounds kills each");
+    program.add_option("--journeys", settings.Journeys, "With --mid-save, the journeys to play")
+        ->option_text("NAME ...");
+    program.add_option("--journeys-folder", settings.JourneysFolder, "Where the journeys are")->option_text("DIR");
     CLI11_PARSE(program, argc, argv);
 
     const bool keep = !settings.Directory.empty();
     if (!keep) settings.Directory = fs::temp_directory_path() / fmt::format("crash-test-{}", getpid());
     fs::remove_all(settings.Directory);
     fs::create_directories(settings.Directory);
+    const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
+    if (settings.MidSave) {
+        const int failed = RunMidSave(settings, playtest);
+        if (!keep && failed == 0) fs::remove_all(settings.Directory);
+        return failed == 0 ? 0 : 1;
+    }
     // Random play until the kill, and after it only the start.
     WriteScript(settings.Directory / "play.play", "skip-intro\nuntil scene Main within 120\nmonkey 100000\n");
     WriteScript(settings.Directory / "start.play", "skip-intro\nuntil scene Main within 120\nwait 1\n");
     int signedIn = 0;
     for (int round = 0; round < settings.Rounds; ++round) signedIn += AccountOf(round) != Account::None;
 
-    const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
     std::mt19937_64 moments(settings.Seed);
     std::uniform_int_distribution<int> moment(settings.Earliest, std::max(settings.Earliest, settings.Latest));
     int failed = 0;

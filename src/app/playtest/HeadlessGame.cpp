@@ -59,6 +59,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
+        if (Launched) Launched();
         Global<StartupOptions>().SkipIntro = _options.SkipIntro;
         _application->Start(_options.Scene);
     }));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     ~HeadlessGame();
 
     void Launch();
+    // Called at each launch once the game is made, before it starts: for a tool that watches what it does.
+    std::function<void()> Launched;
     // From the next launch on, as `--skip-intro` does.
     void SkipIntro() { _options.SkipIntro = true; }
     void Close();

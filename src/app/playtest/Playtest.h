@@ -21,6 +21,8 @@ public:
 
     // Launched, if no line has done so yet.
     HeadlessGame& Game();
+    // Called at each launch of the game, once it is made and before it starts.
+    void WhenLaunched(std::function<void()> launched) { _game.Launched = std::move(launched); }
 
 private:
     // Nothing when the condition holds, and otherwise what is the case instead.

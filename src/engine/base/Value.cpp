@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 namespace greenhold {
 namespace {
@@ -12,7 +13,16 @@ bool Parse(std::string_view text, Number& number) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+};
+
 } // namespace
+
+struct Value::Index {
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> Positions;
+};
 
 DataError::DataError(const SourceLine& where, std::string_view what)
     : Error("{}{}", where.File ? fmt::format("{}:{}: ", *where.File, where.Line) : "", what) {}
@@ -24,7 +34,15 @@ Value::Value(std::int64_t value) : _kind(Kind::Integer), _integer(value) {}
 Value::Value(double value) : _kind(Kind::Number), _number(value) {}
 Value::Value(std::string value) : _kind(Kind::Text), _text(std::move(value)) {}
 Value::Value(const char* value) : Value(std::string(value)) {}
-Value::Value(const Value&) = default;
+// The copy makes its own index when it needs one.
+Value::Value(const Value& other)
+    : Source(other.Source),
+      _kind(other._kind),
+      _integer(other._integer),
+      _number(other._number),
+      _text(other._text),
+      _items(other._items),
+      _entries(other._entries) {}
 Value::Value(Value&&) noexcept = default;
 Value::~Value() = default;
 
@@ -37,6 +55,7 @@ Value& Value::operator=(Value other) noexcept {
     _text = std::move(other._text);
     _items = std::move(other._items);
     _entries = std::move(other._entries);
+    _index = std::move(other._index);
     return *this;
 }
 
@@ -97,12 +116,23 @@ std::vector<Value>& Value::Items() {
 }
 
 const std::vector<Value::Entry>& Value::Entries() const {
-    return const_cast<Value*>(this)->Entries();
+    Expect(IsMap(), "a map");
+    return _entries;
 }
 
 std::vector<Value::Entry>& Value::Entries() {
     Expect(IsMap(), "a map");
+    // The caller may change the keys or their order.
+    _index.reset();
     return _entries;
+}
+
+const Value::Index& Value::IndexOfKeys() const {
+    if (_index && _index->Positions.size() == _entries.size()) return *_index;
+    _index = std::make_unique<Index>();
+    _index->Positions.reserve(_entries.size());
+    for (std::size_t i = 0; i < _entries.size(); ++i) _index->Positions.try_emplace(_entries[i].Key, i);
+    return *_index;
 }
 
 const Value* Value::Find(std::string_view key) const {
@@ -110,19 +140,31 @@ const Value* Value::Find(std::string_view key) const {
 }
 
 Value* Value::Find(std::string_view key) {
-    const auto found = std::ranges::find(_entries, key, &Entry::Key);
-    return found == _entries.end() ? nullptr : &found->Item;
+    const std::size_t position = PositionOf(key);
+    return position == _entries.size() ? nullptr : &_entries[position].Item;
+}
+
+std::size_t Value::PositionOf(std::string_view key) const {
+    if (_entries.size() < IndexedFrom)
+        return static_cast<std::size_t>(std::ranges::find(_entries, key, &Entry::Key) - _entries.begin());
+    const Index& index = IndexOfKeys();
+    const auto found = index.Positions.find(key);
+    return found == index.Positions.end() ? _entries.size() : found->second;
 }
 
 Value& Value::Set(std::string_view key, Value value) {
     if (Value* found = Find(key)) return *found = std::move(value);
-    return Entries().emplace_back(std::string(key), std::move(value)).Item;
+    Expect(IsMap(), "a map");
+    Entry& added = _entries.emplace_back(std::string(key), std::move(value));
+    if (_index) _index->Positions.try_emplace(added.Key, _entries.size() - 1);
+    return added.Item;
 }
 
 bool Value::Remove(std::string_view key) {
-    const auto found = std::ranges::find(_entries, key, &Entry::Key);
-    if (found == _entries.end()) return false;
-    _entries.erase(found);
+    const std::size_t position = PositionOf(key);
+    if (position == _entries.size()) return false;
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    _index.reset();
     return true;
 }
 

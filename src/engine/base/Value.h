@@ -21,7 +21,8 @@ public:
     DataError(const SourceLine& where, std::string_view what);
 };
 
-// The plain tree that content and saves are read into. Maps keep the order of their keys.
+// The plain tree that content and saves are read into. Maps keep the order of their keys; a large one finds a key
+// through an index of them, so that filling or reading it takes time in proportion to its size.
 class Value {
 public:
     enum class Kind { Null, Bool, Integer, Number, Text, List, Map };
@@ -58,6 +59,7 @@ public:
     const std::vector<Value>& Items() const;
     std::vector<Value>& Items();
     const std::vector<Entry>& Entries() const;
+    // Changing the entries through it is allowed; the index of their keys is made anew when it is next needed.
     std::vector<Entry>& Entries();
 
     // Null when the key is absent or this is no map.
@@ -78,7 +80,14 @@ public:
     SourceLine Source;
 
 private:
+    // A map of fewer entries is searched in order, which is faster than any index.
+    static constexpr std::size_t IndexedFrom = 16;
+    struct Index;
+
     void Expect(bool holds, std::string_view wanted) const;
+    const Index& IndexOfKeys() const;
+    // The size of the map when the key is absent.
+    std::size_t PositionOf(std::string_view key) const;
 
     Kind _kind = Kind::Null;
     std::int64_t _integer = 0;
@@ -86,6 +95,8 @@ private:
     std::string _text;
     std::vector<Value> _items;
     std::vector<Entry> _entries;
+    // The position of each key in `_entries`, for a large map; made when it is first needed.
+    mutable std::unique_ptr<Index> _index;
 };
 
 struct Value::Entry {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +14,7 @@ using Json = nlohmann::ordered_json;
 constexpr int MaxDepth = 100;
 
 // Builds the tree as the text is read. The library's own ordered objects look up every new key among the ones before
-// it, which makes a file of many keys take time with their square; here each object keeps a set of its keys.
+// it, which makes a file of many keys take time with their square; a large map of ours finds its keys by an index.
 class TreeBuilder : public nlohmann::json_sax<Json> {
 public:
     explicit TreeBuilder(std::size_t maxValues) : _valuesLeft(maxValues) {}
@@ -51,13 +50,12 @@ private:
     struct Container {
         Value Tree;
         std::string Key;
-        std::unordered_set<std::string> Keys;
     };
 
     bool Open(Value tree) {
         if (static_cast<int>(_open.size()) >= MaxDepth) throw DataError({}, "nested too deeply");
         Count();
-        _open.push_back({std::move(tree), {}, {}});
+        _open.push_back({std::move(tree), {}});
         return true;
     }
     bool Close() {
@@ -82,8 +80,6 @@ private:
         Container& parent = _open.back();
         if (parent.Tree.IsList()) {
             parent.Tree.Add(std::move(value));
-        } else if (parent.Keys.insert(parent.Key).second) {
-            parent.Tree.Entries().emplace_back(std::move(parent.Key), std::move(value));
         } else {
             // A repeated key keeps its place and takes the later value, as other readers do.
             parent.Tree.Set(parent.Key, std::move(value));
@@ -109,8 +105,11 @@ Json Export(const Value& value) {
             return list;
         }
         case Value::Kind::Map: {
+            // Its keys are known to differ, so each is put at the end without the library's search among the others.
             Json map = Json::object();
-            for (const auto& [key, item] : value.Entries()) map[key] = Export(item);
+            auto& entries = static_cast<Json::object_t::Container&>(map.get_ref<Json::object_t&>());
+            entries.reserve(value.Entries().size());
+            for (const auto& [key, item] : value.Entries()) entries.emplace_back(key, Export(item));
             return map;
         }
     }

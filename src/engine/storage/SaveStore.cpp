@@ -36,7 +36,51 @@ bool IsSaveFileName(std::string_view name) {
     return IsBareFileName(name) && name.ends_with(SaveStore::Extension);
 }
 
+// Tells a temporary file of one save from that of another.
+std::string HashOf(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ull;
+    return fmt::format("{:016x}-{}", hash, bytes.size());
+}
+
 } // namespace
+
+Value SaveStore::WriteJournal(const Journal& journal) {
+    Value entries = Value::List();
+    for (const Journal::Entry& entry : journal.Entries) {
+        Value item = Value::Map();
+        item.Set("name", entry.Name);
+        if (entry.IsDeleted) {
+            item.Set("deleted", true);
+            item.Set("keepsSpare", entry.KeepsSpare);
+        } else {
+            item.Set("hash", entry.Hash);
+        }
+        entries.Add(std::move(item));
+    }
+    Value values = Value::Map();
+    values.Set("files", std::move(entries));
+    return values;
+}
+
+SaveStore::Journal SaveStore::ParseJournal(std::string_view bytes) {
+    const Value values = ParseJson(bytes, MaxValuesPerFile);
+    const Value* entries = values.Find("files");
+    if (!entries) throw DataError({}, "it names no files");
+    Journal journal;
+    for (const Value& item : entries->Items()) {
+        const Value* name = item.Find("name");
+        const Value* hash = item.Find("hash");
+        const Value* deleted = item.Find("deleted");
+        const Value* keepsSpare = item.Find("keepsSpare");
+        if (!name || !IsSaveFileName(name->AsText())) throw DataError({}, "it names no save file");
+        Journal::Entry& entry = journal.Entries.emplace_back(name->AsText());
+        entry.IsDeleted = deleted && deleted->AsBool();
+        entry.KeepsSpare = keepsSpare && keepsSpare->AsBool();
+        if (!entry.IsDeleted) entry.Hash = hash ? hash->AsText() : throw DataError({}, "a file has no hash");
+    }
+    return journal;
+}
 
 void SaveFile::DeleteKey(std::string_view key) {
     _changed |= _values.Remove(key);
@@ -109,6 +153,33 @@ void SaveStore::Open(std::filesystem::path directory) {
     _directory = std::move(directory);
     _files.clear();
     _retryTime.reset();
+    _pending.reset();
+    _isPendingFailing = false;
+    _emptiedFiles.clear();
+    if (_directory.empty()) return;
+
+    // A journal that was still being written, `saves.journal.tmp`, belongs to a save that never happened.
+    const std::filesystem::path journal = _directory / JournalName;
+    std::optional<std::string> bytes;
+    try {
+        bytes = _disk.Read(journal, MaxFileBytes);
+    } catch (const StorageError& error) {
+        Log::Warning("[Saves] The journal of the last save cannot be read: {}", error.what());
+    }
+    if (!bytes) return;
+    try {
+        _pending = ParseJournal(*bytes);
+    } catch (const Error& error) {
+        // It was complete when it was put in place, so only a hand or a failing disk spoils it.
+        Log::Error("[Saves] The journal of the last save does not read ({}) and is set aside", error.what());
+        try {
+            _disk.Rename(journal, FreePath(journal, ".damaged"));
+        } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): it is read again at the next start
+        }
+        return;
+    }
+    Log::Info("[Saves] The last save was stopped half way and is finished");
+    if (!FinishPending()) _retryTime = Time::PreciseUnscaledNow();
 }
 
 SaveFile& SaveStore::File(std::string_view name) {
@@ -120,9 +191,13 @@ SaveFile& SaveStore::File(std::string_view name) {
 }
 
 void SaveStore::ReadFromDisk(SaveFile& file) {
+    // A save that could not be finished on this disk is read as it was decided.
+    const Journal::Entry* pending = PendingEntry(file._name);
+    if (pending && pending->IsDeleted) return;
     try {
+        std::optional<std::string> bytes = pending ? PendingBytes(*pending) : std::nullopt;
         // A spare copy without its file is ignored: what was deleted stays deleted.
-        const std::optional<std::string> bytes = _disk.Read(PathOf(file), MaxFileBytes);
+        if (!bytes) bytes = _disk.Read(PathOf(file), MaxFileBytes);
         if (bytes) file._values = ParseSaveFile(*bytes);
         file._exists = bytes.has_value();
         if (!bytes) {
@@ -142,9 +217,11 @@ void SaveStore::ReadFromDisk(SaveFile& file) {
         file._exists = true;
         Log::Warning("[Saves] {} is restored from its last good copy", file._name);
     } catch (const Error&) {
-        // Whatever the spare holds, it is not overwritten by a game that starts from nothing.
+        // Whatever the spare holds, it is not overwritten by a game that starts from nothing, nor deleted with it.
         file._hasOrphanSpare = true;
         Log::Error("[Saves] {} has no good copy and starts empty", file._name);
+        _emptiedFiles.push_back(file._name);
+        FileStartsEmpty.Raise(file._name);
     }
 }
 
@@ -154,12 +231,16 @@ void SaveStore::FlushAtFrameEnd() {
 
 bool SaveStore::Flush() {
     if (_directory.empty()) return true;
-    std::vector<SaveFile*> changed;
-    for (auto& [name, file] : _files)
-        if (file._changed) changed.push_back(&file);
-    if (!changed.empty()) WriteToDisk(changed);
+    // Nothing new is written until the save before it is all in place, so that its files are not replaced under it.
+    if (!_pending || FinishPending()) {
+        std::vector<SaveFile*> changed;
+        for (auto& [name, file] : _files)
+            if (file._changed) changed.push_back(&file);
+        if (!changed.empty()) WriteToDisk(changed);
+    }
 
-    const bool failing = std::ranges::any_of(_files, [](const auto& named) { return named.second._failed; });
+    const bool failing =
+        _pending || std::ranges::any_of(_files, [](const auto& named) { return named.second._failed; });
     _retryTime = failing ? std::optional(Time::PreciseUnscaledNow() + RetrySeconds) : std::nullopt;
     SetFailing(failing);
     return !failing;
@@ -172,87 +253,181 @@ void SaveStore::SetFailing(bool failing) {
 }
 
 void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
-    // Each file goes its own way, so that one that cannot be written stops no other. The ones that can are all
-    // written before any is renamed, so that a full disk still tends to leave the files of one moment.
-    std::vector<std::pair<SaveFile*, std::string>> written;
-    std::vector<SaveFile*> removed;
     // Told once for each file as it begins to fail, in one line for all of them.
     std::vector<std::string> newlyFailed;
     std::string firstError;
+    bool isHeldBack = false;
     const auto fail = [&](SaveFile& file, const Error& error) {
+        isHeldBack = true;
         if (std::exchange(file._failed, true)) return;
         newlyFailed.push_back(file._name);
         if (firstError.empty()) firstError = error.what();
     };
+    const auto tell = [&] {
+        if (!newlyFailed.empty())
+            Log::Error("[Saves] Saving {} failed and will be tried again: {}", fmt::join(newlyFailed, ", "),
+                       firstError);
+    };
+
+    std::vector<SavedFile> saved;
     for (SaveFile* file : files) {
         try {
             if (file->_damaged) SetAside(*file);
-            if (!file->_exists) {
-                removed.push_back(file);
-                continue;
-            }
-            std::string json = ToJson(file->_values);
-            try {
-                _disk.Write(FileSystem::TemporaryOf(PathOf(*file)), json, FileSystem::Durability::Synced);
-            } catch (const StorageError&) {
-                // A full disk would otherwise keep an empty or half file beside the good one.
-                try {
-                    _disk.Remove(FileSystem::TemporaryOf(PathOf(*file)));
-                } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): the write's error is the one told
-                }
-                throw;
-            }
-            written.emplace_back(file, std::move(json));
         } catch (const StorageError& error) {
             fail(*file, error);
         }
+        saved.push_back({file->_name, file->_exists ? std::optional(ToJson(file->_values)) : std::nullopt});
+    }
+    int step = 0;
+    const auto beforeStep = [&] {
+        if (BeforeSaveStep) BeforeSaveStep(step, saved);
+        ++step;
+    };
+
+    Journal journal;
+    for (std::size_t i = 0; i < files.size() && !isHeldBack; ++i) {
+        SaveFile& file = *files[i];
+        if (!saved[i].Bytes) {
+            journal.Entries.push_back({file._name, {}, true, file._hasOrphanSpare});
+            continue;
+        }
+        const std::filesystem::path temporary = FileSystem::TemporaryOf(PathOf(file));
+        try {
+            beforeStep();
+            _disk.Write(temporary, *saved[i].Bytes, FileSystem::Durability::Synced);
+            journal.Entries.push_back({file._name, HashOf(*saved[i].Bytes)});
+        } catch (const StorageError& error) {
+            // A full disk would otherwise keep an empty or half file beside the good one.
+            try {
+                _disk.Remove(temporary);
+            } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): the write's error is the one told
+            }
+            fail(file, error);
+        }
+    }
+    // One file that cannot be written holds back the others, which may hold what it was the price of; what they took
+    // of a disk that may be full is given back.
+    if (isHeldBack) {
+        for (const Journal::Entry& entry : journal.Entries) {
+            try {
+                if (!entry.IsDeleted) _disk.Remove(FileSystem::TemporaryOf(_directory / entry.Name));
+            } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): the next save writes it anew
+            }
+        }
+        return tell();
     }
 
-    std::vector<std::pair<SaveFile*, std::string>> renamed;
-    for (auto& [file, json] : written) {
+    // One file is replaced whole by its rename alone; several are decided by the journal, put in place before any of
+    // them.
+    const bool isJournaled = files.size() > 1;
+    if (isJournaled) {
+        const std::filesystem::path path = _directory / JournalName;
         try {
-            _disk.Rename(FileSystem::TemporaryOf(PathOf(*file)), PathOf(*file));
-            renamed.emplace_back(file, std::move(json));
+            beforeStep();
+            _disk.Write(FileSystem::TemporaryOf(path), ToJson(WriteJournal(journal)), FileSystem::Durability::Synced);
+            beforeStep();
+            _disk.Rename(FileSystem::TemporaryOf(path), path);
         } catch (const StorageError& error) {
-            fail(*file, error);
+            for (SaveFile* file : files) fail(*file, error);
+            return tell();
         }
-    }
-    std::vector<SaveFile*> done;
-    for (SaveFile* file : removed) {
-        try {
-            _disk.Remove(PathOf(*file));
-            _disk.Remove(PathOf(*file, SpareSuffix));
-            done.push_back(file);
-        } catch (const StorageError& error) {
-            fail(*file, error);
+        // The save is made: a kill from here on leaves it to be finished at the next start.
+        _pending = journal;
+        for (SaveFile* file : files) {
+            file->_changed = false;
+            if (std::exchange(file->_failed, false)) Log::Info("[Saves] {} is saved again", file->_name);
         }
     }
     try {
-        _disk.SyncDirectory(_directory);
+        // The journal reaches the disk before any of the files that it puts in place.
+        if (isJournaled) {
+            beforeStep();
+            _disk.SyncDirectory(_directory);
+        }
+        Apply(journal, false, beforeStep);
+        _pending.reset();
     } catch (const StorageError& error) {
         // Until the directory is synced, a power cut may undo the renames: they are made again.
-        for (const auto& [file, json] : renamed) fail(*file, error);
-        for (SaveFile* file : done) fail(*file, error);
-        renamed.clear();
-        done.clear();
+        if (!isJournaled) fail(*files.front(), error);
+        if (isJournaled && !std::exchange(_isPendingFailing, true))
+            Log::Error("[Saves] The last save is not yet all in place and will be finished: {}", error.what());
+        return tell();
     }
 
     // A power cut can spoil only the spare copies now, so they are not worth a second wait for the disk.
-    for (auto& [file, json] : renamed) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SaveFile& file = *files[i];
+        file._hasOrphanSpare &= saved[i].Bytes.has_value();
+        if (!saved[i].Bytes) continue;
         try {
-            if (file->_hasOrphanSpare) KeepOrphanSpare(*file);
-            _disk.Replace(PathOf(*file, SpareSuffix), json, FileSystem::Durability::Cached);
+            beforeStep();
+            if (std::exchange(file._hasOrphanSpare, false)) KeepSpare(PathOf(file));
+            _disk.Replace(PathOf(file, SpareSuffix), *saved[i].Bytes, FileSystem::Durability::Cached);
         } catch (const StorageError& error) {
-            Log::Warning("[Saves] The spare copy of {} is not renewed: {}", file->_name, error.what());
+            Log::Warning("[Saves] The spare copy of {} is not renewed: {}", file._name, error.what());
         }
-        done.push_back(file);
     }
-    for (SaveFile* file : done) {
+    for (SaveFile* file : files) {
         file->_changed = false;
         if (std::exchange(file->_failed, false)) Log::Info("[Saves] {} is saved again", file->_name);
     }
-    if (!newlyFailed.empty())
-        Log::Error("[Saves] Saving {} failed and will be tried again: {}", fmt::join(newlyFailed, ", "), firstError);
+    tell();
+}
+
+void SaveStore::Apply(const Journal& journal, bool isChecked, const std::function<void()>& beforeStep) {
+    for (const Journal::Entry& entry : journal.Entries) {
+        if (entry.IsDeleted) continue;
+        const std::filesystem::path file = _directory / entry.Name;
+        // Where it is missing, or holds another save's content, it was put in place already.
+        if (isChecked && !PendingBytes(entry)) continue;
+        beforeStep();
+        _disk.Rename(FileSystem::TemporaryOf(file), file);
+    }
+    for (const Journal::Entry& entry : journal.Entries) {
+        if (!entry.IsDeleted) continue;
+        const std::filesystem::path file = _directory / entry.Name;
+        beforeStep();
+        _disk.Remove(file);
+        if (entry.KeepsSpare) {
+            KeepSpare(file);
+        } else {
+            _disk.Remove(std::filesystem::path(file) += SpareSuffix);
+        }
+    }
+    beforeStep();
+    _disk.SyncDirectory(_directory);
+    if (journal.Entries.size() > 1) {
+        beforeStep();
+        _disk.Remove(_directory / JournalName);
+    }
+}
+
+bool SaveStore::FinishPending() {
+    try {
+        Apply(*_pending, true, [] {});
+    } catch (const StorageError& error) {
+        if (!std::exchange(_isPendingFailing, true))
+            Log::Error("[Saves] The last save is not yet all in place and will be finished: {}", error.what());
+        return false;
+    }
+    if (std::exchange(_isPendingFailing, false)) Log::Info("[Saves] The last save is all in place");
+    _pending.reset();
+    return true;
+}
+
+const SaveStore::Journal::Entry* SaveStore::PendingEntry(std::string_view name) const {
+    if (!_pending) return nullptr;
+    const auto found = std::ranges::find(_pending->Entries, name, &Journal::Entry::Name);
+    return found == _pending->Entries.end() ? nullptr : &*found;
+}
+
+std::optional<std::string> SaveStore::PendingBytes(const Journal::Entry& entry) const {
+    try {
+        std::optional<std::string> bytes = _disk.Read(FileSystem::TemporaryOf(_directory / entry.Name), MaxFileBytes);
+        if (bytes && HashOf(*bytes) == entry.Hash) return bytes;
+    } catch (const StorageError&) { // NOLINT(bugprone-empty-catch): no such temporary file was ever written
+    }
+    return std::nullopt;
 }
 
 void SaveStore::SetAside(SaveFile& file) {
@@ -268,11 +443,11 @@ void SaveStore::SetAside(SaveFile& file) {
     file._damaged = false;
 }
 
-void SaveStore::KeepOrphanSpare(SaveFile& file) {
+void SaveStore::KeepSpare(const std::filesystem::path& file) {
+    const std::filesystem::path spare = std::filesystem::path(file) += SpareSuffix;
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(file, SpareSuffix), ignored)))
-        _disk.Rename(PathOf(file, SpareSuffix), FreePath(PathOf(file), ".bak.kept"));
-    file._hasOrphanSpare = false;
+    if (std::filesystem::exists(std::filesystem::symlink_status(spare, ignored)))
+        _disk.Rename(spare, FreePath(file, ".bak.kept"));
 }
 
 std::filesystem::path SaveStore::PathOf(const SaveFile& file, std::string_view suffix) const {
@@ -283,6 +458,8 @@ std::vector<std::string> SaveStore::FileNames() {
     if (!_directory.empty())
         for (const std::string& name : _disk.List(_directory))
             if (IsSaveFileName(name)) File(name);
+    if (_pending)
+        for (const Journal::Entry& entry : _pending->Entries) File(entry.Name);
 
     std::vector<std::string> names;
     for (const auto& [name, file] : _files)

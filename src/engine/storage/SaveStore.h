@@ -101,13 +101,23 @@ private:
     bool _failed = false;
 };
 
-// The save files of one directory. Each is replaced whole or not at all, and has a spare copy that stands in when it is
-// found damaged. The game's one store is `Global<SaveStore>()`; until it is opened it keeps its files in memory.
+// What one file of a save becomes: its new content, or nothing when it is deleted.
+struct SavedFile {
+    std::string Name;
+    std::optional<std::string> Bytes;
+};
+
+// The save files of one directory. A save of the changes of a frame reaches the disk whole or not at all, however it is
+// stopped: when it changes more than one file, a journal of what it writes is renamed into place before any file is,
+// and at the next opening a journal that was left behind is carried out. Each file has a spare copy that stands in when
+// it is found damaged. The game's one store is `Global<SaveStore>()`; until it is opened it keeps its files in memory.
 // Destroying it writes nothing.
 class SaveStore : public Scope {
 public:
     static constexpr std::string_view Extension = ".es3";
     static constexpr std::string_view DefaultFileName = "SaveFile.es3";
+    // Beside the save files while a save of several is being made.
+    static constexpr std::string_view JournalName = "saves.journal";
 
     SaveStore();
 
@@ -124,12 +134,20 @@ public:
     // How many copies `KeepCopy` leaves.
     static constexpr std::size_t KeptCopies = 5;
 
-    // Writes every change now, each file apart from the others. A file that fails keeps its old content and is tried
-    // again about once a second; the others are written all the same. False while any file fails.
+    // Writes every change now, as one save. When a file cannot be written, the whole save is held back: every file
+    // keeps its old content, and the save is tried again about once a second. False while it fails.
     bool Flush();
     // Whether the last attempt to write failed for some file. `SavingFails` tells each change of it.
     bool IsFailing() const { return _isFailing; }
     Event<bool> SavingFails;
+
+    // The files found damaged with no good copy either, which started empty; each is told as it is read.
+    const std::vector<std::string>& EmptiedFiles() const { return _emptiedFiles; }
+    Event<const std::string&> FileStartsEmpty;
+
+    // For tests only: called before each step by which a save reaches the disk, with the step's number within that
+    // save (from 0) and what the files of the save become, so that a test can stop the process there as a kill would.
+    std::function<void(int step, std::span<const SavedFile> files)> BeforeSaveStep;
 
     // The save files that exist, sorted. Throws `StorageError` when the directory cannot be listed.
     std::vector<std::string> FileNames();
@@ -144,11 +162,35 @@ public:
     std::filesystem::path KeepCopy(const std::filesystem::path& folder);
 
 private:
+    // What a save of several files is to leave on the disk, once it has been decided.
+    struct Journal {
+        struct Entry {
+            std::string Name;
+            // Of the content that its temporary file holds; empty for a file that is deleted.
+            std::string Hash;
+            bool IsDeleted = false;
+            // Its spare copy is the only one left of a file that was lost, and is kept aside rather than deleted.
+            bool KeepsSpare = false;
+        };
+        std::vector<Entry> Entries;
+    };
+
+    static Value WriteJournal(const Journal& journal);
+    // Throws `Error` for a journal that does not read, or that names anything but a save file.
+    static Journal ParseJournal(std::string_view bytes);
+
     void ReadFromDisk(SaveFile& file);
     void FlushAtFrameEnd();
     void WriteToDisk(std::span<SaveFile* const> files);
+    // Carries out the journal: puts the temporary files in place, deletes what it deletes, and then the journal. When
+    // `isChecked`, a temporary file is put in place only if it holds what the journal says.
+    void Apply(const Journal& journal, bool isChecked, const std::function<void()>& beforeStep);
+    // Finishes the journal that a save left on the disk. False when that fails; it is then tried again.
+    bool FinishPending();
+    const Journal::Entry* PendingEntry(std::string_view name) const;
+    std::optional<std::string> PendingBytes(const Journal::Entry& entry) const;
     void SetAside(SaveFile& file);
-    void KeepOrphanSpare(SaveFile& file);
+    void KeepSpare(const std::filesystem::path& file);
     void SetFailing(bool failing);
     std::filesystem::path PathOf(const SaveFile& file, std::string_view suffix = {}) const;
 
@@ -157,6 +199,10 @@ private:
     std::map<std::string, SaveFile, std::less<>> _files;
     std::optional<double> _retryTime;
     bool _isFailing = false;
+    // The journal of a save that is decided but not yet all in place.
+    std::optional<Journal> _pending;
+    bool _isPendingFailing = false;
+    std::vector<std::string> _emptiedFiles;
 };
 
 // The file for the few values that belong to no save group.

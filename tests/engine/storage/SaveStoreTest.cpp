@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+// Thrown where the process would have been killed.
+struct Killed {};
+
 // Works for a number of steps and then fails for good, as a full disk or a dying process does.
 class FailingDisk : public FileSystem {
 public:
@@ -31,9 +34,12 @@ public:
     int StepsLeft = IntMax;
     // Then only writing fails, as on a full disk.
     bool IsFull = false;
+    // The process is killed when the steps run out, in the middle of a write.
+    bool Dies = false;
 
 private:
     void Spend() {
+        if (StepsLeft == 0 && Dies) throw Killed();
         if (StepsLeft == 0) throw StorageError("No space left on device");
         --StepsLeft;
     }
@@ -96,30 +102,93 @@ TEST_F(SaveStoreTest, ValuesReachTheDiskAtTheEndOfTheFrameAndComeBackAsTheyWere)
     EXPECT_THROW(Store.File("A.es3").Load<int>("absent"), Error);
 }
 
-TEST_F(SaveStoreTest, AFailureAtAnyStepLeavesEachFileOldOrNew) {
-    int steps = 0;
-    for (bool saved = false; !saved; ++steps) {
-        SCOPED_TRACE(steps);
-        for (const auto* name : {"A.es3", "B.es3", "C.es3"}) Store.File(name).Save("n", 1);
-        ASSERT_TRUE(Store.Flush());
-        Store.File("A.es3").Save("n", 2);
-        Store.File("B.es3").Save("n", 2);
-        Store.File("C.es3").Delete();
-        Disk.StepsLeft = steps;
-        saved = Store.Flush();
-        EXPECT_EQ(TakeErrors().size(), saved ? 0u : 1u);
+// A save of several files: A and B change, C is deleted. Whether the disk fails or the process is killed at any step,
+// the next start finds the files of one moment, before the save or after it.
+TEST_F(SaveStoreTest, AFailureOrAKillAtAnyStepLeavesTheFilesOfOneSave) {
+    for (const bool dies : {false, true}) {
+        int steps = 0;
+        for (bool saved = false; !saved; ++steps) {
+            SCOPED_TRACE(testing::Message() << (dies ? "killed" : "failed") << " at step " << steps);
+            Restart();
+            for (const auto* name : {"A.es3", "B.es3", "C.es3"}) Store.File(name).Save("n", 1);
+            ASSERT_TRUE(Store.Flush());
+            Store.File("A.es3").Save("n", 2);
+            Store.File("B.es3").Save("n", 2);
+            Store.File("C.es3").Delete();
+            Disk.StepsLeft = steps;
+            Disk.Dies = dies;
+            try {
+                saved = Store.Flush();
+                EXPECT_EQ(TakeErrors().size(), saved ? 0u : 1u);
+            } catch (const Killed&) {
+                TakeErrors();
+            }
 
-        Disk.StepsLeft = IntMax;
-        Restart();
-        const std::vector found{Stored("A.es3"), Stored("B.es3"), Stored("C.es3")};
-        using testing::AnyOf;
-        EXPECT_THAT(found, ElementsAre(AnyOf(1, 2), AnyOf(1, 2), AnyOf(1, -1)));
-        const bool ranOutOfRoom = steps < 2;
-        if (ranOutOfRoom) EXPECT_THAT(found, ElementsAre(1, 1, 1));
-        if (saved) EXPECT_THAT(found, ElementsAre(2, 2, -1));
+            Disk.StepsLeft = IntMax;
+            Restart();
+            const std::vector found{Stored("A.es3"), Stored("B.es3"), Stored("C.es3")};
+            using testing::AnyOf;
+            EXPECT_THAT(found, AnyOf(ElementsAre(1, 1, 1), ElementsAre(2, 2, -1)));
+            const bool ranOutOfRoom = steps < 2;
+            if (ranOutOfRoom) EXPECT_THAT(found, ElementsAre(1, 1, 1));
+            if (saved) EXPECT_THAT(found, ElementsAre(2, 2, -1));
+            EXPECT_TRUE(Store.Flush());
+            EXPECT_FALSE(OnDisk(std::string(SaveStore::JournalName)));
+        }
+        EXPECT_GT(steps, 7);
     }
-    EXPECT_GT(steps, 7);
     EXPECT_THAT(Logged, testing::Not(testing::Contains(HasSubstr("damaged"))));
+}
+
+// A save that was decided but could not be put in place, on a disk that turned read-only, is what the next start reads;
+// it is put in place once the disk allows it.
+TEST_F(SaveStoreTest, ASaveThatCannotBeFinishedIsReadAsItWasDecided) {
+    for (const auto* name : {"A.es3", "B.es3"}) Store.File(name).Save("n", 1);
+    Store.Flush();
+    for (const auto* name : {"A.es3", "B.es3"}) Store.File(name).Save("n", 2);
+    // Killed after the journal is in place: the temporary files and the journal, then the rename of A.
+    Disk.StepsLeft = 5;
+    Disk.Dies = true;
+    EXPECT_THROW(Store.Flush(), Killed);
+
+    Disk.Dies = false;
+    Disk.StepsLeft = 0;
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), 2);
+    EXPECT_EQ(Stored("B.es3"), 2);
+    EXPECT_THAT(Store.FileNames(), ElementsAre("A.es3", "B.es3"));
+    EXPECT_FALSE(Store.Flush());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("not yet all in place")));
+
+    Disk.StepsLeft = IntMax;
+    EXPECT_TRUE(Store.Flush());
+    EXPECT_FALSE(OnDisk(std::string(SaveStore::JournalName)));
+    EXPECT_THAT(OnDisk("B.es3").value(), HasSubstr("2"));
+}
+
+// The folders of earlier versions hold no journal; one that was only being written, or one spoilt by hand, changes
+// nothing, and one that names a file outside the folder is not followed.
+TEST_F(SaveStoreTest, AJournalThatIsIncompleteOrDamagedIsPassedOver) {
+    const std::string journal(SaveStore::JournalName);
+    const std::pair<std::string, std::string> journals[] = {
+        {"", ""},
+        {journal + ".tmp", R"({"files": [{"name": "A.es3", "hash": "0)"},
+        {journal, R"({"files": [{"name": "A.es3"}]})"},
+        {journal, R"({"files": [{"name": "../A.es3", "deleted": true}]})"},
+    };
+    for (const auto& [name, bytes] : journals) {
+        SCOPED_TRACE(name + bytes);
+        fs::remove_all(Folder.Path());
+        Put("A.es3", R"({"n": 1})");
+        Put("A.es3.tmp", R"({"n": 2})");
+        Put("B.es3", R"({"n": 1})");
+        if (!name.empty()) Put(name, bytes);
+        Restart();
+        EXPECT_EQ(Stored("A.es3"), 1);
+        EXPECT_EQ(Stored("B.es3"), 1);
+        if (name == journal) EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("does not read")));
+        EXPECT_FALSE(OnDisk(journal));
+    }
 }
 
 TEST_F(SaveStoreTest, AFailedWriteIsLoggedOnceAndTriedAgain) {
@@ -168,6 +237,27 @@ TEST_F(SaveStoreTest, AFileDeletedByHandIsNotBroughtBackFromItsCopy) {
     Disk.Remove(Folder.Path() / "A.es3");
     Restart();
     EXPECT_EQ(Stored("A.es3"), -1);
+}
+
+// The spare of a damaged file may hold what the damage cost, whatever is wrong with it too: it is kept aside, and the
+// game is told that the file started empty.
+TEST_F(SaveStoreTest, ADamagedFileWhoseSpareIsDamagedTooKeepsTheSpareAside) {
+    std::vector<std::string> told;
+    Store.FileStartsEmpty.Subscribe(&Store, [&](const std::string& name) { told.push_back(name); });
+    Put("A.es3", "junk");
+    Put("A.es3.bak", R"({"n": 4)");
+    Restart();
+    EXPECT_EQ(Stored("A.es3"), -1);
+    EXPECT_THAT(told, ElementsAre("A.es3"));
+    EXPECT_THAT(Store.EmptiedFiles(), ElementsAre("A.es3"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no good copy")));
+    EXPECT_TRUE(Store.Flush());
+    Store.File("A.es3").Save("n", 5);
+    Store.File("B.es3").Save("n", 5);
+    EXPECT_TRUE(Store.Flush());
+    EXPECT_EQ(OnDisk("A.es3.damaged"), "junk");
+    EXPECT_EQ(OnDisk("A.es3.bak.kept"), R"({"n": 4)");
+    EXPECT_THAT(OnDisk("A.es3.bak").value(), HasSubstr("5"));
 }
 
 TEST_F(SaveStoreTest, AValueOfTheWrongTypeIsLoggedAndReadsAsAbsent) {
@@ -233,8 +323,41 @@ TEST(JsonTest, ManyKeysTakeTimeInProportionToTheirNumber) {
     EXPECT_THROW(ParseJson("[1, 2, 3]", 3), DataError);
 }
 
-// A file that cannot be written, or one that cannot be set aside, stops only itself; the game says so while it lasts.
-TEST_F(SaveStoreTest, EachFileIsWrittenApartAndAFailureIsToldUntilItEnds) {
+// As many keys as a file may hold are read one by one, changed and written back in their order, as a start does with
+// them; a copy and a map whose entries were changed in place find their keys as they are.
+TEST_F(SaveStoreTest, AFileOfManyKeysIsReadAndWrittenInTheOrderOfItsKeys) {
+    constexpr int Keys = 195'000;
+    std::string text = "{";
+    for (int i = Keys; i > 0; --i) text += fmt::format("\"k{}\": {},", i, i);
+    text.back() = '}';
+    Put("A.es3", text);
+    SaveFile& file = Store.File("A.es3");
+    std::int64_t sum = 0;
+    for (int i = 1; i <= Keys; ++i) sum += file.Load(fmt::format("k{}", i), 0);
+    EXPECT_EQ(sum, std::int64_t{Keys} * (Keys + 1) / 2);
+    file.Save("k7", -7);
+    file.Save("added", 1);
+    file.DeleteKey("k1");
+    EXPECT_FALSE(file.HasKey("k1"));
+    EXPECT_TRUE(Store.Flush());
+
+    Value written = ParseJson(OnDisk("A.es3").value());
+    const std::vector<Value::Entry>& entries = written.Entries();
+    ASSERT_EQ(entries.size(), std::size_t{Keys});
+    EXPECT_EQ(entries.front().Key, fmt::format("k{}", Keys));
+    EXPECT_EQ(entries[Keys - 7], (Value::Entry{"k7", -7}));
+    EXPECT_EQ(entries.back().Key, "added");
+    const Value copy = written;
+    EXPECT_EQ(copy.Find("k2")->AsInteger(), 2);
+    written.Entries().front().Key = "renamed";
+    EXPECT_TRUE(written.Find("renamed"));
+    EXPECT_FALSE(written.Find(fmt::format("k{}", Keys)));
+    EXPECT_TRUE(copy.Find(fmt::format("k{}", Keys)));
+}
+
+// A file that cannot be written holds back the whole save, which may hold what it was the price of; the game says so
+// while it lasts, and the save is made as soon as it can be.
+TEST_F(SaveStoreTest, AFileThatCannotBeWrittenHoldsBackItsSaveAndTheFailureIsToldUntilItEnds) {
     std::vector<bool> told;
     Store.SavingFails.Subscribe(&Store, [&](bool failing) { told.push_back(failing); });
     Put("A.es3", "junk");
@@ -246,20 +369,20 @@ TEST_F(SaveStoreTest, EachFileIsWrittenApartAndAFailureIsToldUntilItEnds) {
     EXPECT_TRUE(Store.IsFailing());
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no good copy"), HasSubstr("Saving B.es3 failed")));
     EXPECT_EQ(OnDisk("A.es3.damaged-2"), "junk");
-    Restart();
-    EXPECT_EQ(Stored("A.es3"), 1);
-    EXPECT_EQ(Stored("B.es3"), -1);
-    EXPECT_EQ(Stored("C.es3"), 1);
+    EXPECT_EQ(OnDisk("A.es3"), "junk");
+    EXPECT_FALSE(OnDisk("C.es3"));
 
-    Store.File("B.es3").Save("n", 1);
+    Store.File("B.es3").Save("n", 2);
     Play(3);
     fs::remove_all(Folder.Path() / "B.es3.tmp");
     Play(1.1f);
     EXPECT_FALSE(Store.IsFailing());
     EXPECT_THAT(told, ElementsAre(true, false));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("B.es3")));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
     Restart();
-    EXPECT_EQ(Stored("B.es3"), 1);
+    EXPECT_EQ(Stored("A.es3"), 1);
+    EXPECT_EQ(Stored("B.es3"), 2);
+    EXPECT_EQ(Stored("C.es3"), 1);
 }
 
 TEST_F(SaveStoreTest, AFullDiskLeavesNoHalfWrittenFileBehind) {
@@ -268,6 +391,13 @@ TEST_F(SaveStoreTest, AFullDiskLeavesNoHalfWrittenFileBehind) {
     EXPECT_FALSE(Store.Flush());
     TakeErrors();
     Disk.IsFull = false;
+    EXPECT_FALSE(OnDisk("A.es3.tmp"));
+
+    // Nor the files of a save held back by one that cannot be written.
+    fs::create_directories(Folder.Path() / "B.es3.tmp/in-the-way");
+    Store.File("B.es3").Save("n", 1);
+    EXPECT_FALSE(Store.Flush());
+    TakeErrors();
     EXPECT_FALSE(OnDisk("A.es3.tmp"));
 }
 

@@ -63,6 +63,22 @@ TEST_F(WholeGameSavesTest, AFailingSaveIsShownUntilItWorksAndFailsTheClose) {
     std::filesystem::remove_all(obstacle);
 }
 
+// A group whose file and spare are both damaged starts empty, and the player is told so; the spare is kept aside.
+TEST_F(WholeGameSavesTest, AGroupWithNoGoodCopyStartsEmptyAndTheScreenSaysSo) {
+    Game().Allow("[Saves]");
+    Play("until scene Main\n wait 2\n background");
+    const std::filesystem::path saves = Game().DataDirectory() / "saves";
+    for (const char* name : {"Storages.es3", "Storages.es3.bak"}) FileSystem().Replace(saves / name, "{\"caps\": ");
+    Play(R"(kill
+            until scene Main
+            expect visible SavingNotice/Banner
+            expect text SavingNotice/Banner/Label "A saved part of the game (Storages) was damaged with no good copy, and starts anew."
+            wait 10
+            expect hidden SavingNotice/Banner)");
+    EXPECT_TRUE(std::filesystem::exists(saves / "Storages.es3.bak.kept"));
+    EXPECT_TRUE(std::filesystem::exists(saves / "Storages.es3.damaged"));
+}
+
 TEST_F(WholeGameSavesTest, TravellingShowsTheBattlePictureAndFiresPerLevelTriggersAgain) {
     Play("until scene Main");
     const int locationStarted = Content::Load<GameObserver>("balance/triggers/core/LocationStarted").Id;

@@ -8,16 +8,19 @@ namespace greenhold {
 
 class LocalizedLabel;
 
-// Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again.
+// Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again; and,
+// for a while, that a part of the saved game was found damaged with no good copy and starts anew.
 // Owned by its object, which lasts as long as the project context.
 class SavingNotice : public Component {
 public:
     static constexpr float WorksAgainSeconds = 4;
+    static constexpr float StartedEmptySeconds = 8;
 
 private:
     void OnEnable() override;
     void Show(bool failing);
-    Task<> HideLater();
+    void ShowStartedEmpty(const std::string& file);
+    Task<> HideLater(float seconds);
 
     Ref<Object> _banner;
     Ref<LocalizedLabel> _label;
