@@ -81,7 +81,8 @@ void LevelsProgressBar::TrySetIcon(LevelsProgressBarCell& cell, int levelIndex, 
             return cell.SetIcon(ProgressBarIconType::Special, visitor);
     const LevelReward reward = rewards.GetReward(levelIndex);
     if (reward.HasChestReward) return cell.SetIcon(ProgressBarIconType::Chest, icons.GetChest(reward.Chest));
-    if (reward.Enemy != greenhold::EnemyPowerType::Common) cell.SetIcon(ProgressBarIconType::Enemy, icons[reward.Enemy]);
+    if (reward.Enemy != greenhold::EnemyPowerType::Common)
+        cell.SetIcon(ProgressBarIconType::Enemy, icons[reward.Enemy]);
 }
 
 } // namespace greenhold::battle
