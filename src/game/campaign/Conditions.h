@@ -14,7 +14,7 @@ class BattleLevelsProgression;
 // scene's services, and owned by the scene's `ConditionsState`.
 class ConditionCheck : public Scope {
 public:
-    virtual ~ConditionCheck() = default;
+    ~ConditionCheck() override = default;
     virtual bool IsTrue() const = 0;
 };
 

@@ -64,7 +64,7 @@ private:
 // scene's services, and owned by the settlement's updater. What it subscribes to it subscribes with itself.
 class TriggerWatch : public Scope {
 public:
-    virtual ~TriggerWatch() = default;
+    ~TriggerWatch() override = default;
 
     // Whether its condition holds now: true fires it. Asked while it is unfired, at its rate and once as the scene
     // starts.

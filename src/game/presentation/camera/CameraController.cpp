@@ -81,6 +81,7 @@ bool CameraController::OnPan(const GestureRecognizer& pan) {
         _touchHistory.Add(pan.Focus(), Time::UnscaledNow());
     } else if (pan.State() == GestureState::Ended) {
         _inertia.Cancel();
+        _glide.CancelWork();
         _inertia = TransitionToRealPos();
     }
     return false;
@@ -91,6 +92,7 @@ void CameraController::Grab(Vec2 screenPoint) {
     if (_panStartedFromUI) return;
     _grabbedPoint = ConvertScreenToWorldPosition(screenPoint);
     _inertia.Cancel();
+    _glide.CancelWork();
     // The speed left over from the last gesture would jolt the first frames of this one.
     _smoothVelocity = {};
 }
@@ -139,16 +141,18 @@ Task<> CameraController::TransitionToRealPos() {
     const Vec3 initial = Owner().Position();
     const Vec3 destination = initial - swept * reach;
     const float duration = reach * _transitionTime;
-    // It stops at the edge of the bounds, where it was placed last.
-    Tween glide;
-    glide = Tween::Between(this, initial, destination, duration,
-                           [this, bounds = PolygonUtility(_moveBounds), &glide](Vec3 target) {
-                               Place(bounds.ClosestPointInPolygon(target));
-                               if (!bounds.IsPointInPolygon(target)) glide.Kill();
-                           })
-                .Ease(_stopCurve)
-                .Unscaled();
-    co_await glide;
+    // It stops at the edge of the bounds, where it was placed last, and with the gesture that cancels this task. Its
+    // motion holds its own handle, as this task's frame may be gone by then.
+    _glide.CancelWork();
+    const auto glide = std::make_shared<Tween>();
+    *glide = Tween::Between(&_glide, initial, destination, duration,
+                            [this, bounds = PolygonUtility(_moveBounds), glide](Vec3 target) {
+                                Place(bounds.ClosestPointInPolygon(target));
+                                if (!bounds.IsPointInPolygon(target)) glide->Kill();
+                            })
+                 .Ease(_stopCurve)
+                 .Unscaled();
+    co_await *glide;
 }
 
 void CameraController::LookAt(Vec3 worldPosition, float time) {

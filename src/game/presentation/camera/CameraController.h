@@ -118,6 +118,8 @@ private:
     // A pinch that has lasted a while holds the camera from panning until it ends.
     bool _isPanLockedByPinch = false;
     Scope _pinch{this};
+    // The glide after a flick, which outlives neither the flick's task nor the next gesture.
+    Scope _glide{this};
     Task<> _inertia;
     Tween _forceMoveTween;
     Task<> _shake;

@@ -65,7 +65,7 @@ DESCRIBE_ENUM(InGameNotificationType, Undefined, Scared, Water, ConstructionComp
 // owned by the scene's `NotificationClickHandlerFactory`. The work of a click goes into `scene`.
 class NotificationClick : public Scope {
 public:
-    virtual ~NotificationClick() = default;
+    ~NotificationClick() override = default;
     virtual void HandleClick(const InGameNotification& notification, Scope* scene) = 0;
 };
 

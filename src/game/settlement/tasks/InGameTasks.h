@@ -46,7 +46,7 @@ struct TaskCounter {
 // Watches subscribe with it, so they end when the task leaves the block.
 class TaskProgress : public Scope {
 public:
-    virtual ~TaskProgress() = default;
+    ~TaskProgress() override = default;
 
     // When its block is set, not when a saved block is resumed: the place to take a start value.
     virtual void FirstTimeActivate() {}
