@@ -30,7 +30,7 @@ TEST_F(Visitors, ANewLocationForgetsTheVisitorsWhoWaitedAndMeetsItsOwn) {
 }
 
 // A visitor's panels are windows of the manager while they show, over the main panel, and are forgotten once gone: the
-// last key's panel, the completed banner, and then the camper's quest under the same key again.
+// last key's panel, the completed banner, the closing chat, and then the camper's quest under the first key again.
 TEST_F(Visitors, TheManagerKnowsEachPanelWhileItShows) {
     Enter("Main");
     Play("cheat battle-set-level 14\n restart\n until scene Main within 60\n wait 2");
@@ -56,9 +56,12 @@ TEST_F(Visitors, TheManagerKnowsEachPanelWhileItShows) {
     EXPECT_FALSE(shown());
     EXPECT_FALSE(windows.FindWindow(WindowKey::SpecialPartQuestCompletedPanel));
 
-    Play(
-        "until visible dialogue-panel within 3\n wait 1\n tap 0.5 0.5\n wait 0.5\n tap dialogue-panel/Skip\n"
-        "until hidden dialogue-panel within 3");
+    Play("until visible dialogue-panel within 3\n wait 1");
+    Window* chat = windows.FindWindow(WindowKey::VisitorChat);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(windows.GetTopWindowOnLayer(WindowLayer::Chat), chat);
+    Play("tap 0.5 0.5\n wait 0.5\n tap dialogue-panel/Skip\n until hidden dialogue-panel within 3\n wait 0.1");
+    EXPECT_FALSE(windows.FindWindow(WindowKey::VisitorChat));
     // The road says that the keys are back.
     Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/specials/RustyKeysFound"));
     Play("until visible mission-panel within 3\n wait 0.8");

@@ -304,11 +304,13 @@ Task<> SpecialCharacterQuestButtonActivator::PlayPartPicked(int level) {
 Task<> SpecialCharacterQuestButtonActivator::PlayDialogue(const DialoguePhrasesSequence* dialogue) {
     if (!dialogue) co_return;
     Object& panel = Instantiate(*_presentation.DialoguePanel);
+    const Ref<Window> window = &panel.Require<Window>();
     const Ref<DialogueActivator> chat = &panel.Require<DialogueActivator>();
+    _windows.ShowOnce(WindowKey::VisitorChat, *window);
     chat->SetDialogue(*dialogue);
     chat->Activate();
     co_await Until([chat] { return !chat || chat->IsFinished(); });
-    if (chat) Destroy(chat->Owner());
+    if (window) _windows.Close(*window);
 }
 
 void VisitingCharactersProgress::Clear() {
