@@ -220,6 +220,31 @@ TEST_F(WindowsTest, AFailedOpenIsLoggedAndALockedWindowStays) {
     EXPECT_THAT(Get(TopPanel).Hooks, testing::Not(testing::Contains("close")));
 }
 
+// A window made for one showing waits for the one before it under its key, and is gone in the frame that it closes.
+TEST_F(WindowsTest, AWindowMadeForOneShowingWaitsForTheLastOfItsKeyAndGoesAsItCloses) {
+    Object& parent = *Get(MainPanel).Owner().Parent();
+    const auto make = [&parent] {
+        return Ref(&Instantiate(Content::Load<Template>("windows/test/Popup"), &parent).Require<ProbeWindow>());
+    };
+    const Ref<ProbeWindow> first = make();
+    const Ref<ProbeWindow> second = make();
+    Windows->ShowOnce(SpecialPartMissionPanel, *first);
+    Windows->ShowOnce(SpecialPartMissionPanel, *second);
+    Play(0.5);
+    EXPECT_EQ(Windows->FindWindow(SpecialPartMissionPanel), first.Get());
+    EXPECT_EQ(first->State(), WindowState::Opened);
+    EXPECT_FALSE(second->Owner().IsActive());
+
+    first->TryClose();
+    Step(1);
+    EXPECT_FALSE(first);
+    Play(0.5);
+    EXPECT_EQ(Windows->GetTopWindowOnLayer(WindowLayer::Popup), second.Get());
+    EXPECT_EQ(second->State(), WindowState::Opened);
+    ExpectShown(MainPanel, true);
+    EXPECT_THAT(second->Hooks, ElementsAre("load", "activate", "animate", "shown"));
+}
+
 TEST_F(WindowsTest, TheSceneMayEndInMidAnimation) {
     Windows->Open(CraftWindow);
     Step(3);

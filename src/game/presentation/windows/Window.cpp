@@ -43,6 +43,14 @@ void Window::UnloadResources() {
     for (IWindowResourceLoader* loader : std::vector(_resourceLoaders)) loader->UnloadResources();
 }
 
+Task<> Window::PlayIn(Scope* operation) {
+    if (auto* effect = Owner().Get<AnimationEffect>()) co_await effect->PlayForward(operation);
+}
+
+Task<> Window::PlayOut(Scope* operation) {
+    if (auto* effect = Owner().Get<AnimationEffect>()) co_await effect->PlayBackward(operation);
+}
+
 Task<> Window::Open(std::shared_ptr<WindowContent> content, Scope* operation) {
     if (IsOpenInProcess()) {
         Log::Warning("Trying to open {} window again while it's opening", Owner().Name());
@@ -69,7 +77,7 @@ Task<> Window::Open(std::shared_ptr<WindowContent> content, Scope* operation) {
     if (superseded()) co_return;
 
     try {
-        if (auto* effect = Owner().Get<AnimationEffect>()) co_await effect->PlayForward(operation);
+        co_await PlayIn(operation);
     } catch (const Cancelled&) {
         // A newer request only cuts the animation short, so that every hook still meets its counterpart.
         if (HasScopeEnded()) throw;
@@ -94,7 +102,7 @@ Task<> Window::Close(Scope* operation) {
     Group().Interactable = false;
 
     try {
-        if (auto* effect = Owner().Get<AnimationEffect>()) co_await effect->PlayBackward(operation);
+        co_await PlayOut(operation);
     } catch (const Cancelled&) {
         if (HasScopeEnded()) throw;
     }

@@ -83,6 +83,11 @@ protected:
     virtual void BeforeClosing() {}
     virtual void UnloadResources();
 
+    // The opening and the closing animation: those of the window's `AnimationEffect`, unless a window plays sequences
+    // of its own. The work of `operation` is cancelled when a newer request takes over.
+    virtual Task<> PlayIn(Scope* operation);
+    virtual Task<> PlayOut(Scope* operation);
+
 private:
     friend class WindowsManager;
 

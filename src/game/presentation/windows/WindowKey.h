@@ -35,6 +35,9 @@ enum class WindowKey {
     PiggyBankGuidePopup = 450,
     DailyPassOffersPopup = 460,
     DailyPassRewardPopup = 470,
+    SpecialPartMissionPanel = 480,
+    SpecialPartQuestCompletedPanel = 490,
+    VisitorChat = 500,
     RadioTower = 431,
     ShopWindow = 432,
     OfflineRewardOfferInfoPopup = 433,
@@ -51,12 +54,23 @@ DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower,
               OfflineRewardPopup, ShopChestPopup, ChestRewardPopup, AccelerationPopup, PetUnlockPopup, GolemWindow,
               SpecialResourceProposalRewardPopup, BattleLevelsOverPopup, SawmillWindow, InvestPopup, StorageWindow,
               PiggyBankPopup, PiggyBankLevelUpPopup, PiggyBankGuidePopup, DailyPassOffersPopup, DailyPassRewardPopup,
-              RadioTower, ShopWindow, OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup,
-              RirudedOfferPopup, NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
+              SpecialPartMissionPanel, SpecialPartQuestCompletedPanel, VisitorChat, RadioTower, ShopWindow,
+              OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup, RirudedOfferPopup,
+              NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
 
 // A layer has at most one current window. It does not decide what is drawn on top, except that a popup comes to the
-// front as it opens. `FullScreen` is that of the panels that cover the whole settlement from canvases of their own.
-enum class WindowLayer { Underlay = -10, Default = 0, ModalWindow = 100, FullScreen = 500, Popup = 1000 };
-DESCRIBE_ENUM(WindowLayer, Underlay, Default, ModalWindow, FullScreen, Popup);
+// front as it opens. `FullScreen` is that of the panels that cover the whole settlement from canvases of their own,
+// `Announcement` that of a visitor's quest's panels, which show over every screen and close none, and `Chat` that of a
+// visitor's chat, which may begin while the last banner goes.
+enum class WindowLayer {
+    Underlay = -10,
+    Default = 0,
+    ModalWindow = 100,
+    FullScreen = 500,
+    Announcement = 800,
+    Chat = 900,
+    Popup = 1000
+};
+DESCRIBE_ENUM(WindowLayer, Underlay, Default, ModalWindow, FullScreen, Announcement, Chat, Popup);
 
 } // namespace greenhold

@@ -34,10 +34,31 @@ void WindowsManager::Initialize() {
 }
 
 void WindowsManager::Add(WindowKey key, Window& window) {
-    if (_instances.Find(key)) throw Error("the window {} is there already", EnumName(key));
+    if (const Ref<Window>* taken = _instances.Find(key); taken && *taken)
+        throw Error("the window {} is there already", EnumName(key));
     window._key = key;
     _instances[key] = &window;
     if (_isInitialized) window.CloseRequested.Subscribe(this, [this](Window& requester) { Close(requester); });
+}
+
+Task<> WindowsManager::ShowOnce(WindowKey key, Window& made, std::shared_ptr<WindowContent> content) {
+    const Ref<Window> window = &made;
+    window->Owner().SetActive(false);
+    co_await Until([this, key] { return !FindWindow(key); });
+    if (!window) co_return;
+    Add(key, *window);
+    // Gone in the frame that it closes in; a request that took over before it began leaves it closed instead.
+    const auto destroy = [window] {
+        if (window && !window->Owner().IsDoomed()) Destroy(window->Owner());
+    };
+    Scope listening{this};
+    Closed.Subscribe(&listening, [key, destroy](WindowKey closed) {
+        if (closed == key) destroy();
+    });
+    Open(key, std::move(content));
+    co_await Until([window] { return !window || window->State() == WindowState::Closed; });
+    destroy();
+    co_await Until([window] { return !window; });
 }
 
 WindowOperation WindowsManager::Open(WindowKey key, std::shared_ptr<WindowContent> content) {

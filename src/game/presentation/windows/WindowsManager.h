@@ -32,8 +32,11 @@ public:
     void Initialize() override;
     bool IsInitialized() const { return _isInitialized; }
     // A window that is not in the scene's list, such as a full-screen panel on its own canvas. Throws for a key that
-    // is taken.
+    // a window still there holds; the key of one that is gone may be given again.
     void Add(WindowKey key, Window& window);
+    // A window made for one showing, such as a visitor's panel: once an earlier window of the key has gone, it is
+    // added, opened, and destroyed when it has closed. Ends when it is gone.
+    Task<> ShowOnce(WindowKey key, Window& window, std::shared_ptr<WindowContent> content = nullptr);
 
     // Replaces the current window of its layer, even if that is the same window.
     WindowOperation Open(WindowKey key, std::shared_ptr<WindowContent> content = nullptr);

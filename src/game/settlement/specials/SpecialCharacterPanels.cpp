@@ -81,15 +81,14 @@ void SpecialPartMissionPanel::Load(const SpecialPartMissionModel& model) {
         _targetIcon->Owner().SetActive(true);
     }
     _button->Clicked.Clear();
-    _button->Clicked.Subscribe(this, &SpecialPartMissionPanel::Hide);
-    Show();
+    _button->Clicked.Subscribe(this, [this] { TryClose(); });
 }
 
 Tween SpecialPartMissionPanel::Fade(Ref<CanvasGroup> group, float to, float seconds) {
     return Tween::To(this, group, &CanvasGroup::Alpha, to, seconds).Ease(Ease::Linear).Unscaled();
 }
 
-Task<> SpecialPartMissionPanel::Show() {
+Task<> SpecialPartMissionPanel::PlayIn(Scope*) {
     if (_targetIcon) _targetIcon->Owner().SetLocalScale(Vec3{0});
     _questActivatedCanvasGroup->Alpha = 0;
     _descriptionCanvasGroup->Alpha = 0;
@@ -120,12 +119,9 @@ Task<> SpecialPartMissionPanel::Show() {
         Fade(_carQuestDescriptionCanvasGroup, 1, _questActivatedFadeDuration);
 }
 
-void SpecialPartMissionPanel::Hide() {
+Task<> SpecialPartMissionPanel::PlayOut(Scope*) {
     _button->Interactable = false;
-    if (_model.QuestActivated)
-        ActivatedHide();
-    else
-        NormalHide();
+    co_await (_model.QuestActivated ? ActivatedHide() : NormalHide());
 }
 
 void SpecialPartMissionPanel::CommonHide() {
@@ -147,7 +143,6 @@ Task<> SpecialPartMissionPanel::NormalHide() {
         if (auto* icon = _targetIcon->Owner().Get<Graphic>())
             Tween::To(this, Ref(icon), &Graphic::Alpha, &Graphic::SetAlpha, 0.f, _descriptionFadeDuration).Unscaled();
     co_await RealDelay(PanelGoneDelay);
-    Destroy(Owner());
 }
 
 Task<> SpecialPartMissionPanel::ActivatedHide() {
@@ -187,26 +182,31 @@ Task<> SpecialPartMissionPanel::ActivatedHide() {
         trail.SetActive(false);
     }
     co_await RealDelay(PanelGoneDelay);
-    Destroy(Owner());
 }
 
-void SpecialPartQuestCompletedPanel::OnCreate() {
+Task<> SpecialPartQuestCompletedPanel::PlayIn(Scope*) {
     _canvasGroup->Alpha = 0;
     _panel->SetAnchoredPosition(_defPos);
+    co_await Tween::To(this, _canvasGroup, &CanvasGroup::Alpha, 1.f, CompletedFade).Unscaled();
 }
 
-void SpecialPartQuestCompletedPanel::OnStart() {
+void SpecialPartQuestCompletedPanel::AfterAnimationPlay() {
+    CloseAfterHold();
+}
+
+Task<> SpecialPartQuestCompletedPanel::CloseAfterHold() {
+    co_await RealDelay(CompletedHold);
+    if (State() == WindowState::Opened) TryClose();
+}
+
+Task<> SpecialPartQuestCompletedPanel::PlayOut(Scope*) {
     const Ref<Rect> panel = _panel;
-    const Vec2 from = _defPos;
-    Tween::Sequence(this)
-        .Append(Tween::To(this, _canvasGroup, &CanvasGroup::Alpha, 1.f, CompletedFade))
-        .AppendInterval(CompletedHold)
-        .Append(Tween::Between<Vec2>(this, from, CompletedRaisedPosition, CompletedFade,
+    co_await Tween::Sequence(this)
+        .Append(Tween::Between<Vec2>(this, _defPos, CompletedRaisedPosition, CompletedFade,
                                      [panel](Vec2 at) {
                                          if (panel) panel->SetAnchoredPosition(at);
                                      }))
         .Append(Tween::To(this, _canvasGroup, &CanvasGroup::Alpha, 0.f, CompletedFade))
-        .AppendCallback([this] { Destroy(Owner()); })
         .Unscaled();
 }
 
@@ -219,20 +219,12 @@ SpecialCharacterQuestButton* FindQuestButton(WindowsManager& windows) {
     return mainPanel ? mainPanel->Owner().GetInChildren<SpecialCharacterQuestButton>(Inactive::Include) : nullptr;
 }
 
-namespace {
-
-Task<> UntilGone(Ref<Object> shown, Scope*) {
-    co_await Until([shown] { return !shown; });
-}
-
-} // namespace
-
 Task<> ShowMissionPanel(WindowsManager& windows, const TemplateOf<SpecialPartMissionPanel>& source,
-                        const SpecialPartMissionModel& model, Scope* scope) {
+                        const SpecialPartMissionModel& model) {
     Object& mainPanel = windows.GetWindow(WindowKey::MainPanel).Owner();
     auto& panel = Instantiate(source, mainPanel.Parent());
     panel.Load(model);
-    return UntilGone(&panel.Owner(), scope);
+    return windows.ShowOnce(WindowKey::SpecialPartMissionPanel, panel);
 }
 
 SpecialCharacterQuestButtonActivator::SpecialCharacterQuestButtonActivator(
@@ -290,7 +282,7 @@ Task<> SpecialCharacterQuestButtonActivator::PlayHeroMet(int level) {
     co_await PlayDialogue(character->StartDialogue);
     // The new quest's icon flies into the button, which shows the quest as it stands once the level is passed.
     ShowQuestOf(level + 1);
-    co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model, this);
+    co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model);
 }
 
 Task<> SpecialCharacterQuestButtonActivator::PlayPartPicked(int level) {
@@ -298,12 +290,13 @@ Task<> SpecialCharacterQuestButtonActivator::PlayPartPicked(int level) {
     const auto model = _storage.GetModel(level);
     if (!character || !model) co_return;
     const Pause pause;
-    co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model, this);
+    co_await ShowMissionPanel(_windows, _presentation.MissionPanel, *model);
     // As the quest stands once the level is passed.
     ShowQuestOf(level + 1);
     if (!model->IsComplete()) co_return;
     Object& mainPanel = _windows.GetWindow(WindowKey::MainPanel).Owner();
-    Instantiate(_presentation.QuestCompletedPanel, mainPanel.Parent());
+    _windows.ShowOnce(WindowKey::SpecialPartQuestCompletedPanel,
+                      Instantiate(_presentation.QuestCompletedPanel, mainPanel.Parent()));
     co_await RealDelay(CompletedToChatDelay);
     co_await PlayDialogue(character->CompleteDialogue);
 }
@@ -311,11 +304,13 @@ Task<> SpecialCharacterQuestButtonActivator::PlayPartPicked(int level) {
 Task<> SpecialCharacterQuestButtonActivator::PlayDialogue(const DialoguePhrasesSequence* dialogue) {
     if (!dialogue) co_return;
     Object& panel = Instantiate(*_presentation.DialoguePanel);
+    const Ref<Window> window = &panel.Require<Window>();
     const Ref<DialogueActivator> chat = &panel.Require<DialogueActivator>();
+    _windows.ShowOnce(WindowKey::VisitorChat, *window);
     chat->SetDialogue(*dialogue);
     chat->Activate();
     co_await Until([chat] { return !chat || chat->IsFinished(); });
-    if (chat) Destroy(chat->Owner());
+    if (window) _windows.Close(*window);
 }
 
 void VisitingCharactersProgress::Clear() {

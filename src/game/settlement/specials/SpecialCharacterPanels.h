@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "game/core/saves/LocationCompleter.h"
+#include "game/presentation/windows/Window.h"
 #include "game/story/SpecialCharacters.h"
 
 namespace greenhold {
@@ -45,17 +46,20 @@ private:
     DESCRIBE(SpecialCharacterQuestButton, (Component), _countText, _fill, _button, _icons);
 };
 
-// Announces a quest, or one more of its parts. It closes at a tap and destroys itself when its hide has played; the
-// icon of a new quest flies into the main panel's quest button on the way.
-class SpecialPartMissionPanel : public Component {
+// Announces a quest, or one more of its parts: a window made for one showing (`WindowsManager::ShowOnce`), which a
+// tap closes. The icon of a new quest flies into the main panel's quest button as it goes.
+class SpecialPartMissionPanel : public Window {
 public:
     void Inject(WindowsManager& windows);
+    // Before it opens.
     void Load(const SpecialPartMissionModel& model);
-    void Hide();
     const SpecialPartMissionModel& Model() const { return _model; }
 
+protected:
+    Task<> PlayIn(Scope* operation) override;
+    Task<> PlayOut(Scope* operation) override;
+
 private:
-    Task<> Show();
     void CommonHide();
     Task<> NormalHide();
     Task<> ActivatedHide();
@@ -87,24 +91,28 @@ private:
     SpecialPartMissionModel _model;
     Ref<Rect> _targetIcon;
 
-    DESCRIBE(SpecialPartMissionPanel, (Component), _description, _questActivated, _progressBar, _progressFill,
+    DESCRIBE(SpecialPartMissionPanel, (Window), _description, _questActivated, _progressBar, _progressFill,
              _progressText, _icons, _backgroundImg, _starsTrail, _questActivatedCanvasGroup, _descriptionCanvasGroup,
              _carQuestDescriptionCanvasGroup, _glowCanvasGroup, _lineImage, _button, _backgroundFadeDuration,
              _moveToTargetDuration, _iconScaleDuration, _questActivatedFadeDuration, _descriptionFadeDuration,
              _lineImageDuration);
 };
 
-// "Quest complete": fades in, holds, rises and fades out, then is gone.
-class SpecialPartQuestCompletedPanel : public Component {
+// "Quest complete": a window made for one showing, which fades in, holds, and closes itself rising and fading out.
+class SpecialPartQuestCompletedPanel : public Window {
+protected:
+    Task<> PlayIn(Scope* operation) override;
+    void AfterAnimationPlay() override;
+    Task<> PlayOut(Scope* operation) override;
+
 private:
-    void OnCreate() override;
-    void OnStart() override;
+    Task<> CloseAfterHold();
 
     Ref<Rect> _panel;
     Ref<CanvasGroup> _canvasGroup;
     Vec2 _defPos{0, -405};
 
-    DESCRIBE(SpecialPartQuestCompletedPanel, (Component), _panel, _canvasGroup, _defPos);
+    DESCRIBE(SpecialPartQuestCompletedPanel, (Window), _panel, _canvasGroup, _defPos);
 };
 
 // The presentation of the visitors and their panels, with the templates it makes them from.
@@ -120,9 +128,9 @@ struct SpecialCharactersPresentation : Asset {
 // The main panel's quest button, found once the panel is there; null in a scene without it.
 SpecialCharacterQuestButton* FindQuestButton(WindowsManager& windows);
 
-// Shows a mission panel over the main panel and ends once the panel has gone.
+// Shows a mission panel over the main panel, once an earlier one has gone, and ends once this one has gone.
 Task<> ShowMissionPanel(WindowsManager& windows, const TemplateOf<SpecialPartMissionPanel>& source,
-                        const SpecialPartMissionModel& model, Scope* scope);
+                        const SpecialPartMissionModel& model);
 
 // Shows the running quest on the main panel at the start, and plays the road's meetings and picks: the levels road
 // calls `PlayHeroMet` and `PlayPartPicked` when the player taps a visitor's level. Owned by the settlement context.

@@ -80,7 +80,7 @@ Task<> TransportQuestSystem::ShowSpecialPartMissionPanel(bool questActivated) {
     model.IconType = SpecialPartType::CarFull;
     model.Description = Localize(DescriptionKey);
     model.QuestActivated = questActivated;
-    co_await ShowMissionPanel(_windows, _data.SpecialPartMissionPanelPrefab, model, this);
+    co_await ShowMissionPanel(_windows, _data.SpecialPartMissionPanelPrefab, model);
     UpdateQuestButton();
 }
 
