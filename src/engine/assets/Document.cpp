@@ -16,9 +16,9 @@ namespace {
 constexpr std::size_t MostValues = 1'000'000;
 
 // Builds values straight from the parser's events, which is twice as fast as going through the library's own tree.
-class TreeBuilder : public YAML::EventHandler {
+class YamlTreeBuilder : public YAML::EventHandler {
 public:
-    explicit TreeBuilder(const std::string& file) : _file(std::make_shared<std::string>(file)) {
+    explicit YamlTreeBuilder(const std::string& file) : _file(std::make_shared<std::string>(file)) {
         Root.Source = {_file, 1};
     }
 
@@ -204,7 +204,7 @@ private:
 } // namespace
 
 Value ParseYaml(const std::string& text, const std::string& fileName) {
-    TreeBuilder builder(fileName);
+    YamlTreeBuilder builder(fileName);
     try {
         std::istringstream stream(text);
         YAML::Parser(stream).HandleNextDocument(builder);

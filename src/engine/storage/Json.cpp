@@ -15,9 +15,9 @@ constexpr int MaxDepth = 100;
 
 // Builds the tree as the text is read. The library's own ordered objects look up every new key among the ones before
 // it, which makes a file of many keys take time with their square; a large map of ours finds its keys by an index.
-class TreeBuilder : public nlohmann::json_sax<Json> {
+class JsonTreeBuilder : public nlohmann::json_sax<Json> {
 public:
-    explicit TreeBuilder(std::size_t maxValues) : _valuesLeft(maxValues) {}
+    explicit JsonTreeBuilder(std::size_t maxValues) : _valuesLeft(maxValues) {}
 
     Value Result() { return std::move(_root); }
 
@@ -119,7 +119,7 @@ Json Export(const Value& value) {
 } // namespace
 
 Value ParseJson(std::string_view text, std::size_t maxValues) {
-    TreeBuilder builder(maxValues);
+    JsonTreeBuilder builder(maxValues);
     try {
         if (!Json::sax_parse(text, &builder)) throw DataError({}, "not valid JSON");
     } catch (const Json::exception&) {

@@ -41,8 +41,7 @@ void WindowsManager::Add(WindowKey key, Window& window) {
     if (_isInitialized) window.CloseRequested.Subscribe(this, [this](Window& requester) { Close(requester); });
 }
 
-Task<> WindowsManager::ShowOnce(WindowKey key, Window& made, std::shared_ptr<WindowContent> content) {
-    const Ref<Window> window = &made;
+Task<> WindowsManager::ShowOnce(WindowKey key, Ref<Window> window, std::shared_ptr<WindowContent> content) {
     window->Owner().SetActive(false);
     co_await Until([this, key] { return !FindWindow(key); });
     if (!window) co_return;

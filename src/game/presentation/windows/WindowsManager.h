@@ -36,7 +36,7 @@ public:
     void Add(WindowKey key, Window& window);
     // A window made for one showing, such as a visitor's panel: once an earlier window of the key has gone, it is
     // added, opened, and destroyed when it has closed. Ends when it is gone.
-    Task<> ShowOnce(WindowKey key, Window& window, std::shared_ptr<WindowContent> content = nullptr);
+    Task<> ShowOnce(WindowKey key, Ref<Window> window, std::shared_ptr<WindowContent> content = nullptr);
 
     // Replaces the current window of its layer, even if that is the same window.
     WindowOperation Open(WindowKey key, std::shared_ptr<WindowContent> content = nullptr);
