@@ -13,6 +13,7 @@
 #include "game/settlement/construction/ConstructionSaves.h"
 #include "game/settlement/construction/ConstructionSettings.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
+#include "game/settlement/survivors/RestPoints.h"
 
 // The first four only follow the site. All are owned by the settlement's context.
 namespace greenhold::settlement {

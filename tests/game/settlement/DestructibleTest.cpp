@@ -2,8 +2,8 @@
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/HealthBars.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 

@@ -14,14 +14,14 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/raids/NotificationBanners.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
-#include "game/settlement/hud/NotificationBanners.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tasks/InGameTasks.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {

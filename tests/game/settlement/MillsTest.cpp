@@ -4,9 +4,9 @@
 #include "game/presentation/camera/TapInteractions.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {

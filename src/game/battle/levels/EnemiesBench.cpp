@@ -1,4 +1,4 @@
-#include "game/battle/enemies/EnemiesBench.h"
+#include "game/battle/levels/EnemiesBench.h"
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"

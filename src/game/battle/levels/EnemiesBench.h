@@ -4,7 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/scene/Template.h"
-#include "game/battle/enemies/EnemiesFactory.h"
+#include "game/battle/levels/EnemiesFactory.h"
 
 namespace greenhold::battle {
 

@@ -1,4 +1,4 @@
-#include "game/battle/enemies/EnemiesFactory.h"
+#include "game/battle/levels/EnemiesFactory.h"
 
 #include <limits>
 
@@ -11,9 +11,9 @@
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/EnemyStates.h"
-#include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/CameraController.h"
 #include "game/battle/road/AssetsCollection.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/squad/HeroesFactory.h"

@@ -1,5 +1,5 @@
 #include "engine/di/Context.h"
-#include "game/battle/enemies/EnemiesFactory.h"
+#include "game/battle/levels/EnemiesFactory.h"
 #include "game/battle/road/AssetsCollection.h"
 
 namespace greenhold::battle {

@@ -1,4 +1,4 @@
-#include "game/battle/enemies/FiringZone.h"
+#include "game/battle/levels/FiringZone.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "engine/base/Random.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/enemies/EnemiesFactory.h"
+#include "game/battle/BattlePhases.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
-#include "game/battle/run/GameStatesManager.h"
+#include "game/battle/levels/EnemiesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/SquadStates.h"
 #include "game/core/utility/Ranges.h"
@@ -31,14 +31,14 @@ void FiringZoneEnemiesSpawner::OnCreate() {
     Random::Shuffle(_enemiesData);
 }
 
-void FiringZoneEnemiesSpawner::Load(EnemiesFactory& factory, GameStatesManager& gameStatesManager) {
+void FiringZoneEnemiesSpawner::Load(EnemiesFactory& factory, IBattlePhases& phases) {
     _factory = &factory;
-    _gameStatesManager = &gameStatesManager;
+    _phases = &phases;
 }
 
 void FiringZoneEnemiesSpawner::Activate(std::vector<IDamageable*> fences, HeroesSquad& squad) {
     _heroesSquad = &squad;
-    if (_gameStatesManager) _gameStatesManager->StartFinalShooting();
+    if (_phases) _phases->StartFinalShooting();
     _listening.CancelWork();
     if (_events) _events->Died.Subscribe(&_listening, [this] { OnEnemyDied(); });
     _totalCount = Count();
@@ -69,12 +69,12 @@ Task<> FiringZoneEnemiesSpawner::Spawn(std::vector<IDamageable*> fences) {
 
 void FiringZoneEnemiesSpawner::OnEnemyDied() {
     // Any death counts, also one of an enemy that this zone did not raise.
-    if (--_totalCount == 0 && _gameStatesManager) _gameStatesManager->PreVictory();
+    if (--_totalCount == 0 && _phases) _phases->PreVictory();
 }
 
-void FiringZone::Load(EnemiesFactory& factory, GameStatesManager& gameStatesManager) {
+void FiringZone::Load(EnemiesFactory& factory, IBattlePhases& phases) {
     if (auto* spawner = Owner().GetInChildren<FiringZoneEnemiesSpawner>(Inactive::Include))
-        spawner->Load(factory, gameStatesManager);
+        spawner->Load(factory, phases);
 }
 
 std::vector<IDamageable*> FiringZone::Fences() const {

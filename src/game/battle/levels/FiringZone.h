@@ -14,7 +14,7 @@ namespace greenhold::battle {
 class EnemiesFactory;
 struct EnemyData;
 class EnemyEvents;
-class GameStatesManager;
+class IBattlePhases;
 class HeroesSquad;
 class IDamageable;
 
@@ -30,7 +30,7 @@ public:
     };
 
     void Inject(EnemyEvents* events) { _events = events; }
-    void Load(EnemiesFactory& factory, GameStatesManager& gameStatesManager);
+    void Load(EnemiesFactory& factory, IBattlePhases& phases);
     void Activate(std::vector<IDamageable*> fences, HeroesSquad& squad);
     void Deactivate();
     int Count() const { return static_cast<int>(_enemiesData.size()); }
@@ -50,7 +50,7 @@ private:
     EnemyEvents* _events = nullptr;
     EnemiesFactory* _factory = nullptr;
     int _totalCount = 0;
-    GameStatesManager* _gameStatesManager = nullptr;
+    IBattlePhases* _phases = nullptr;
     HeroesSquad* _heroesSquad = nullptr;
     std::vector<EnemyData*> _enemiesData;
     Scope _listening{this};
@@ -62,7 +62,7 @@ private:
 // parked beyond it and, a moment later, stands and shoots while the spawner raises the enemies.
 class FiringZone : public FinishCondition, public ContactListener {
 public:
-    void Load(EnemiesFactory& factory, GameStatesManager& gameStatesManager);
+    void Load(EnemiesFactory& factory, IBattlePhases& phases);
     // Sinks the fences into the road.
     void HideFences();
     std::vector<IDamageable*> Fences() const;

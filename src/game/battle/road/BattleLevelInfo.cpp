@@ -1,12 +1,12 @@
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 
 #include <algorithm>
 
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
-#include "game/battle/levels/LevelItemsSchedule.h"
-#include "game/battle/levels/road/RoadGeneration.h"
 #include "game/battle/road/Explosions.h"
+#include "game/battle/road/LevelItemsSchedule.h"
+#include "game/battle/road/RoadGeneration.h"
 
 namespace greenhold::battle {
 

@@ -1,4 +1,4 @@
-#include "game/battle/levels/LevelItemsSchedule.h"
+#include "game/battle/road/LevelItemsSchedule.h"
 
 namespace greenhold::battle {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 
 namespace greenhold::battle {
 

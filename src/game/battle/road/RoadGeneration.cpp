@@ -1,4 +1,4 @@
-#include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/road/RoadGeneration.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/Object.h"

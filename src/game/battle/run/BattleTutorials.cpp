@@ -1,4 +1,4 @@
-#include "game/battle/lineup/BattleTutorials.h"
+#include "game/battle/run/BattleTutorials.h"
 
 #include <algorithm>
 
@@ -10,10 +10,10 @@
 #include "engine/ui/Widget.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/lineup/SquadBuildingPanel.h"
-#include "game/battle/rewarded/GameplayRewarded.h"
-#include "game/battle/rewarded/GameplayRewardedButton.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
+#include "game/battle/run/rewarded/GameplayRewarded.h"
+#include "game/battle/run/rewarded/GameplayRewardedButton.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"

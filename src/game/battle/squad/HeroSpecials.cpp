@@ -1,4 +1,4 @@
-#include "game/battle/road/HeroSpecials.h"
+#include "game/battle/squad/HeroSpecials.h"
 
 #include <algorithm>
 
@@ -7,12 +7,12 @@
 #include "game/battle/combat/Shields.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/Weapons.h"
-#include "game/battle/road/HeroStatistics.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/HeroStatistics.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/squad/SquadHealing.h"
 
 namespace greenhold::battle {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/base/Describe.h"
-#include "game/battle/road/HeroStatsUpgrade.h"
+#include "game/battle/squad/HeroStatsUpgrade.h"
 
 namespace greenhold::battle {
 

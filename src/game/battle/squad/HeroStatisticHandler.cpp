@@ -1,4 +1,4 @@
-#include "game/battle/road/HeroStatisticHandler.h"
+#include "game/battle/squad/HeroStatisticHandler.h"
 
 #include <algorithm>
 

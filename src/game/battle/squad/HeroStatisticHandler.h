@@ -6,7 +6,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/base/Ref.h"
 #include "engine/ui/Sprite.h"
-#include "game/battle/road/HeroStatistics.h"
+#include "game/battle/squad/HeroStatistics.h"
 #include "game/campaign/heroes/HeroName.h"
 
 namespace greenhold {

@@ -1,4 +1,4 @@
-#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/squad/HeroUpgradeView.h"
 
 #include "engine/tween/Tween.h"
 #include "game/battle/squad/Hero.h"

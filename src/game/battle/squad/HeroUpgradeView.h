@@ -45,4 +45,13 @@ private:
     DESCRIBE(HeroUpgradeView, (Component), _icon, _progressionPoints, _healthView);
 };
 
+// Makes the upgrade marks over a hero from the battle's interface, which knows their template.
+class IHeroUpgradeViews {
+public:
+    virtual ~IHeroUpgradeViews() = default;
+
+    // None when the interface has no template for them.
+    virtual HeroUpgradeView* CreateHeroUpgradeView(Object* container) = 0;
+};
+
 } // namespace greenhold::battle

@@ -1,21 +1,20 @@
-#include "game/battle/road/HeroesUpgrade.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 
 #include <algorithm>
 
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattlePhases.h"
 #include "game/battle/combat/AreaWeapons.h"
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Shields.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/Weapons.h"
-#include "game/battle/road/HeroStatistics.h"
-#include "game/battle/run/BossFightStates.h"
-#include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/HeroStatistics.h"
+#include "game/battle/squad/HeroUpgradeView.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/SquadHealing.h"
-#include "game/battle/ui/HeroUpgradeView.h"
 
 namespace greenhold::battle {
 
@@ -76,11 +75,9 @@ void HeroUpgradeConfigsCollection::Validate() const {
                 throw Error("{} has two upgrade configurations", _items[i]->HeroName);
 }
 
-void HeroesUpgrade::Inject(GameStatesManager* gameStatesManager) {
-    if (!gameStatesManager || _isBossFight) return;
-    _isBossFight = [gameStatesManager] {
-        return dynamic_cast<const BossFightState*>(gameStatesManager->CurrentState()) != nullptr;
-    };
+void HeroesUpgrade::Inject(IBattlePhases* phases) {
+    if (!phases || _isBossFight) return;
+    _isBossFight = [phases] { return phases->IsBossFight(); };
 }
 
 void HeroesUpgrade::Initialize() {

@@ -7,15 +7,15 @@
 #include "engine/base/Event.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
-#include "game/battle/road/HeroSpecials.h"
-#include "game/battle/road/HeroStatsUpgrade.h"
+#include "game/battle/squad/HeroSpecials.h"
+#include "game/battle/squad/HeroStatsUpgrade.h"
 #include "game/campaign/heroes/HeroName.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
 namespace greenhold::battle {
 
 class Hero;
-class GameStatesManager;
+class IBattlePhases;
 class HeroesEvents;
 class HeroesFactory;
 class HeroUpgradeView;
@@ -75,7 +75,7 @@ public:
         : _upgradeConfigs(configs), _events(events), _heroesFactory(heroesFactory) {}
 
     // The battle's flow, whose boss fight makes some upgraded heroes aim by themselves.
-    void Inject(GameStatesManager* gameStatesManager);
+    void Inject(IBattlePhases* phases);
     void Initialize() override;
     void SetHeroesFactory(HeroesFactory& factory) { _heroesFactory = &factory; }
     // Whether the boss fight is on; the battle's flow is asked when none is given.

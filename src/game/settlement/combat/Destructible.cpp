@@ -1,4 +1,4 @@
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 #include "engine/base/Log.h"
 

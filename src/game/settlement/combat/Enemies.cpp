@@ -1,4 +1,4 @@
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 #include "engine/base/Error.h"
 #include "engine/base/Random.h"

@@ -7,7 +7,7 @@
 #include "engine/animation/Clip.h"
 #include "engine/assets/Asset.h"
 #include "engine/scene/Template.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold::settlement {
 

@@ -1,10 +1,10 @@
-#include "game/settlement/defence/fighters/FighterWeapons.h"
+#include "game/settlement/combat/FighterWeapons.h"
 
 #include <limits>
 
 #include "engine/base/Time.h"
-#include "game/settlement/defence/Destructible.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold::settlement {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/core/utility/ModValue.h"
-#include "game/settlement/defence/IHeroAttacker.h"
-#include "game/settlement/defence/Shooter.h"
-#include "game/settlement/defence/ShooterStats.h"
+#include "game/settlement/combat/IHeroAttacker.h"
+#include "game/settlement/combat/Shooter.h"
+#include "game/settlement/combat/ShooterStats.h"
 
 namespace greenhold::settlement {
 

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/combat/HealthBars.h"
 
 #include "engine/base/Time.h"
 #include "engine/scene/World.h"

@@ -8,7 +8,7 @@
 #include "game/core/utility/ObjectPool.h"
 #include "game/presentation/widgets/HpBar.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold {
 class InWorldIndicatorsFactory;

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/Shooter.h"
+#include "game/settlement/combat/Shooter.h"
 
 #include <limits>
 
@@ -6,7 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold::settlement {
 

@@ -5,9 +5,9 @@
 #include "game/core/utility/ModValue.h"
 #include "game/core/utility/ObjectPool.h"
 #include "game/presentation/combat/Guns.h"
-#include "game/settlement/defence/Destructible.h"
-#include "game/settlement/defence/IHeroAttacker.h"
-#include "game/settlement/defence/ShooterStats.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/IHeroAttacker.h"
+#include "game/settlement/combat/ShooterStats.h"
 
 namespace greenhold::settlement {
 

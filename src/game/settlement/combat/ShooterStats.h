@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Describe.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold::settlement {
 

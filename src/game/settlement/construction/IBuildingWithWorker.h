@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/core/utility/React.h"
-#include "game/settlement/survivors/WorkType.h"
+#include "game/settlement/construction/WorkType.h"
 
 namespace greenhold {
 class Object;

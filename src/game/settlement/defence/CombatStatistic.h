@@ -2,7 +2,7 @@
 
 #include "engine/base/OrderedMap.h"
 #include "game/core/saves/ISaveLoad.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold::settlement {
 

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/startup/Instantiator.h"
 #include "game/settlement/actors/CharacterRig.h"
-#include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/defence/boss/RaiderBoss.h"
 #include "game/settlement/defence/raids/SimpleRaider.h"
 

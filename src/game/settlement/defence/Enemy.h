@@ -3,7 +3,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/async/Task.h"
 #include "engine/navigation/PathFollower.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold {
 class VFXFactory;

@@ -2,8 +2,8 @@
 
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/feedback/Feedbacks.h"
-#include "game/settlement/defence/Destructible.h"
-#include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/HealthBars.h"
 
 namespace greenhold::settlement {
 

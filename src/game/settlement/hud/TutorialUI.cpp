@@ -1,4 +1,4 @@
-#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/hud/TutorialUI.h"
 
 #include "engine/async/Waits.h"
 #include "engine/base/Frame.h"

@@ -15,8 +15,8 @@
 #include "game/economy/supplies/Storages.h"
 #include "game/offers/wheel/WheelOfFortune.h"
 #include "game/presentation/feedback/Feedbacks.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/settlement/logistics/StorageWindow.h"
+#include "game/settlement/production/StorageWindow.h"
 
 #include "engine/di/Container.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/settlement/road/RoadPicks.h"
+#include "game/settlement/specials/RoadPicks.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
+#include "game/settlement/survivors/DirtyZoneHitterAndRestorer.h"
 
 #include "engine/base/Time.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/green/GreenAreas.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/RestingStates.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {

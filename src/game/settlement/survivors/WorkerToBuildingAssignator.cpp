@@ -1,4 +1,4 @@
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 #include <bit>
 

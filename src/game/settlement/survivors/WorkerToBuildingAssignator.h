@@ -4,7 +4,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "game/core/saves/ISaveLoad.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 

@@ -1,4 +1,4 @@
-#include "game/battle/rewarded/AdditionalHeroes.h"
+#include "game/battle/run/rewarded/AdditionalHeroes.h"
 
 #include <typeinfo>
 

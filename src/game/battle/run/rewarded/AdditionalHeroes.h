@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/rewarded/GameplayRewarded.h"
+#include "game/battle/run/rewarded/GameplayRewarded.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/heroes/HeroName.h"
 

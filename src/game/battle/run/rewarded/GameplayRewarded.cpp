@@ -1,17 +1,17 @@
-#include "game/battle/rewarded/GameplayRewarded.h"
+#include "game/battle/run/rewarded/GameplayRewarded.h"
 
 #include <typeinfo>
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
-#include "game/battle/lineup/BattleTutorials.h"
-#include "game/battle/rewarded/AdditionalHeroes.h"
-#include "game/battle/rewarded/GameplayRewardedButton.h"
+#include "game/battle/run/BattleTutorials.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/OpeningStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
+#include "game/battle/run/rewarded/AdditionalHeroes.h"
+#include "game/battle/run/rewarded/GameplayRewardedButton.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/Conditions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"

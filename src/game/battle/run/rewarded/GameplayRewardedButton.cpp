@@ -1,4 +1,4 @@
-#include "game/battle/rewarded/GameplayRewardedButton.h"
+#include "game/battle/run/rewarded/GameplayRewardedButton.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/Widget.h"

@@ -1,4 +1,4 @@
-#include "game/settlement/hud/NotificationBanners.h"
+#include "game/settlement/defence/raids/NotificationBanners.h"
 
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
