@@ -13,7 +13,7 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/defence/raids/NotificationBanners.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"

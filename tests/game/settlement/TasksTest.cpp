@@ -12,7 +12,7 @@
 #include "game/settlement/combat/Destructible.h"
 #include "game/settlement/combat/Enemies.h"
 #include "game/settlement/construction/BuildingMover.h"
-#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/logistics/ExtraSupplies.h"

@@ -13,7 +13,7 @@
 #include "game/settlement/combat/Enemies.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/defence/Enemy.h"
+#include "game/settlement/defence/enemies/Enemy.h"
 #include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/production/AddWorkerComponent.h"
 #include "game/settlement/survivors/InGameSurvivor.h"

@@ -23,7 +23,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
-#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/MainPanel.h"
 #include "game/settlement/hud/TutorialUI.h"

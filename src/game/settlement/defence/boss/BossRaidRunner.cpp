@@ -15,7 +15,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/combat/Destructible.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/defence/raids/RaiderFactory.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/survivors/InGameSurvivor.h"

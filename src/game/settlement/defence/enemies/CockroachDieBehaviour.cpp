@@ -1,4 +1,4 @@
-#include "game/settlement/defence/CockroachDieBehaviour.h"
+#include "game/settlement/defence/enemies/CockroachDieBehaviour.h"
 
 #include "engine/tween/Tween.h"
 

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -2,11 +2,11 @@
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/settlement/combat/Enemies.h"
 #include "game/settlement/combat/HealthBars.h"
-#include "game/settlement/defence/CombatStatistic.h"
-#include "game/settlement/defence/RadiusDisplayer.h"
-#include "game/settlement/defence/ScaringSurvivors.h"
-#include "game/settlement/defence/TapHitter.h"
-#include "game/settlement/defence/WanderingEnemies.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
+#include "game/settlement/defence/enemies/ScaringSurvivors.h"
+#include "game/settlement/defence/enemies/TapHitter.h"
+#include "game/settlement/defence/enemies/WanderingEnemies.h"
+#include "game/settlement/defence/towers/RadiusDisplayer.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 
 #include "engine/physics/Collider.h"
 #include "game/core/startup/Instantiator.h"

@@ -2,7 +2,7 @@
 
 #include "engine/async/Task.h"
 #include "game/core/utility/React.h"
-#include "game/settlement/defence/Enemy.h"
+#include "game/settlement/defence/enemies/Enemy.h"
 
 namespace greenhold {
 class Instantiator;

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/Enemy.h"
+#include "game/settlement/defence/enemies/Enemy.h"
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"

@@ -1,4 +1,4 @@
-#include "game/settlement/defence/ScaringSurvivors.h"
+#include "game/settlement/defence/enemies/ScaringSurvivors.h"
 
 #include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/survivors/LocationSurvivors.h"

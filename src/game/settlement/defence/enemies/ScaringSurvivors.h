@@ -3,7 +3,7 @@
 #include <unordered_set>
 
 #include "engine/di/Lifecycle.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 
 namespace greenhold::settlement {
 

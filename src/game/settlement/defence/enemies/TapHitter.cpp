@@ -1,4 +1,4 @@
-#include "game/settlement/defence/TapHitter.h"
+#include "game/settlement/defence/enemies/TapHitter.h"
 
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/feedback/Feedbacks.h"

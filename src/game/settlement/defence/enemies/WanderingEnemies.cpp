@@ -1,4 +1,4 @@
-#include "game/settlement/defence/WanderingEnemies.h"
+#include "game/settlement/defence/enemies/WanderingEnemies.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 
 #include "engine/di/Lifecycle.h"
 #include "game/core/saves/ISaveLoad.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 
 namespace greenhold {
 class GameObserver;

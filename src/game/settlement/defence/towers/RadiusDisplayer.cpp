@@ -1,4 +1,4 @@
-#include "game/settlement/defence/RadiusDisplayer.h"
+#include "game/settlement/defence/towers/RadiusDisplayer.h"
 
 #include "engine/scene/World.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
