@@ -1,4 +1,4 @@
-#include "game/settlement/offers/WheelOfFortuneWindow.h"
+#include "game/offers/wheel/WheelOfFortuneWindow.h"
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
@@ -13,12 +13,11 @@
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/core/utility/NumberConverter.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/offers/OfferHosts.h"
 #include "game/offers/wheel/WheelOfFortune.h"
 #include "game/presentation/feedback/Feedbacks.h"
-#include "game/settlement/hud/TutorialUI.h"
-#include "game/settlement/logistics/ExtraSupplies.h"
 
-namespace greenhold::settlement {
+namespace greenhold {
 namespace {
 
 constexpr float LampBlink = 0.225f;
@@ -59,17 +58,17 @@ void WheelFortuneSlot::SwitchVisibility(bool visible) {
     if (_glowIcon) _glowIcon->Owner().SetActive(visible);
 }
 
-void WheelOfFortuneWindow::Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, ExtraSupplies& extraSupplies,
+void WheelOfFortuneWindow::Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, IPrizeSupplies& prizes,
                                   Storages& storages, WindowsManager& windows, TreasureShop& treasureShop,
-                                  Feedbacks& feedbacks, TutorialUI& tutorial, ChestRewardsGranter& granter) {
+                                  Feedbacks& feedbacks, IPointingHand& hand, ChestRewardsGranter& granter) {
     _wheel = &wheel;
     _icons = &icons;
-    _extraSupplies = &extraSupplies;
+    _prizes = &prizes;
     _storages = &storages;
     _windows = &windows;
     _treasureShop = &treasureShop;
     _feedbacks = &feedbacks;
-    _tutorial = &tutorial;
+    _hand = &hand;
     _granter = &granter;
     _wheel->OnSpinStart.Subscribe(this, &WheelOfFortuneWindow::StartSpin);
     _wheel->RewardPopupClosed.Subscribe(this, &WheelOfFortuneWindow::PutSupplies);
@@ -229,8 +228,7 @@ void WheelOfFortuneWindow::OnStabilizationChanged(bool stabilized) {
 void WheelOfFortuneWindow::PutSupplies(const OrderedMap<SupplyType, int>& reward) {
     _startPosition = Owner().Position();
     const WheelOfFortuneData& data = _wheel->Data();
-    if (Contains(data.ExtraSupplyTypesFilter, reward))
-        return _extraSupplies->Add(ExtraSuppliesType::MiniGamesReward, reward);
+    if (Contains(data.ExtraSupplyTypesFilter, reward)) return _prizes->AddPrize(reward);
     const bool isSpecial = Contains(data.SpecialSupplyTypesFilter, reward);
     for (const auto& [type, amount] : reward) {
         if (!_storages->IsStorageAvailable(type)) continue;
@@ -254,12 +252,12 @@ void WheelOfFortuneWindow::ShowChestPresentationPopup() {
 Task<> WheelOfFortuneWindow::ShowTutorialHand() {
     co_await Delay(HandDelay);
     _isTutorialMode = true;
-    _tutorial->ShowHandOnUI(Rect::Of(_spinGemButton->Owner()), HandOffset);
+    _hand->ShowHandOnUI(Rect::Of(_spinGemButton->Owner()), HandOffset);
 }
 
 void WheelOfFortuneWindow::HideTutorialHand() {
     _handWait.CancelWork();
-    if (std::exchange(_isTutorialMode, false)) _tutorial->HideHand();
+    if (std::exchange(_isTutorialMode, false)) _hand->HideHand();
 }
 
 void WheelOfFortuneRewardPopup::Validate() const {
@@ -317,4 +315,4 @@ void WheelOfFortuneRewardPopup::UnloadResources() {
     Window::UnloadResources();
 }
 
-} // namespace greenhold::settlement
+} // namespace greenhold

@@ -25,13 +25,9 @@ class Text;
 class TreasureShop;
 class WheelOfFortuneSystem;
 class WindowsManager;
+class IPointingHand;
+class IPrizeSupplies;
 struct WheelReward;
-} // namespace greenhold
-
-namespace greenhold::settlement {
-
-class ExtraSupplies;
-class TutorialUI;
 
 // One sector's reward on the wheel.
 class WheelFortuneSlot : public Component {
@@ -55,8 +51,8 @@ private:
 // supplies away once their popup has gone.
 class WheelOfFortuneWindow : public Window, public ISuppliesAddSource {
 public:
-    void Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, ExtraSupplies& extraSupplies, Storages& storages,
-                WindowsManager& windows, TreasureShop& treasureShop, Feedbacks& feedbacks, TutorialUI& tutorial,
+    void Inject(WheelOfFortuneSystem& wheel, IconsStorage& icons, IPrizeSupplies& prizes, Storages& storages,
+                WindowsManager& windows, TreasureShop& treasureShop, Feedbacks& feedbacks, IPointingHand& hand,
                 ChestRewardsGranter& granter);
     void Validate() const;
 
@@ -118,12 +114,12 @@ private:
 
     WheelOfFortuneSystem* _wheel = nullptr;
     IconsStorage* _icons = nullptr;
-    ExtraSupplies* _extraSupplies = nullptr;
+    IPrizeSupplies* _prizes = nullptr;
     Storages* _storages = nullptr;
     WindowsManager* _windows = nullptr;
     TreasureShop* _treasureShop = nullptr;
     Feedbacks* _feedbacks = nullptr;
-    TutorialUI* _tutorial = nullptr;
+    IPointingHand* _hand = nullptr;
     ChestRewardsGranter* _granter = nullptr;
     Scope _spinning{this};
     Scope _lighting{this};
@@ -170,4 +166,4 @@ private:
              _delayBetweenSparks);
 };
 
-} // namespace greenhold::settlement
+} // namespace greenhold

@@ -6,6 +6,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Rect.h"
+#include "game/offers/OfferHosts.h"
 
 namespace greenhold {
 class Camera;
@@ -18,14 +19,14 @@ enum class PointerType { TopLeft, TopRight, TopMid, Left, Right };
 
 // The settlement's one pointing hand, and its labelled arrows, one of each type. Whoever asked last has them.
 // On the tutorial canvas.
-class TutorialUI : public Component {
+class TutorialUI : public Component, public IPointingHand {
 public:
     Rect& HandInstance() const { return *_handInstance; }
     // The offset is in the world's units.
     void ShowHand(Object& target, Vec3 offset);
     // The hand becomes the target's sibling, and so moves and hides with its window.
-    void ShowHandOnUI(const Rect& target, Vec2 offset);
-    void HideHand();
+    void ShowHandOnUI(const Rect& target, Vec2 offset) override;
+    void HideHand() override;
     // Whether the hand points at that world object now: a feature hides only the hand that it showed.
     bool IsHandOn(const Object& target) const;
     // While a walkthrough of its own leads the player elsewhere, the hand and the pointers stay out of sight, and they
