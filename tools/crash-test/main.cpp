@@ -6,10 +6,10 @@
 // that pay for things and reward them, and checks each time that the files hold one save whole: all as they were
 // before that save, or all as it made them, so that no price is kept without what it bought.
 //
-// With --in-journeys it plays the journeys of every feature that saves and kills each at a random instant of its play
-// instead, starts the game again on what was left, lets it end with a save, and starts it once more. Each time the
-// files must load without one set aside, what only grows must not be below what the kill found, a start must pay
-// nothing that the files do not owe, and each raid must be under way once.
+// With --in-journeys it plays the journeys of every feature that saves (all but the monkey's) and kills each at a
+// random instant of its play instead, starts the game again on what was left, lets it end with a save, and starts it
+// once more. Each time the files must load without one set aside, what only grows must not be below what the kill
+// found, a start must pay nothing that the files do not owe, and each raid must be under way once.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -59,38 +60,15 @@ struct Settings {
     bool InJourneys = false;
 };
 
-// The journeys of the features that save: raids, towers, the levels road, visitors, capsules, tasks, tutorials, the
-// story, the wheel, the shops, the golem, the battle's companions, the heroes, the locations and the deliveries.
-const std::vector<std::string> SavingJourneys{"raid-defended",
-                                              "raid-gate-falls",
-                                              "boss-raid",
-                                              "tower-manned",
-                                              "tower-story",
-                                              "levels-road",
-                                              "way-home",
-                                              "special-character",
-                                              "doctor",
-                                              "cryo-capsule",
-                                              "tasks",
-                                              "tutorial-first-session",
-                                              "craft-menu-lesson",
-                                              "chest-lesson",
-                                              "story-first-morning",
-                                              "wheel-of-fortune",
-                                              "shop",
-                                              "chests",
-                                              "golem",
-                                              "battle-helpers",
-                                              "heroes",
-                                              "heroes-walkthrough",
-                                              "next-location",
-                                              "radio-tower",
-                                              "deliveries",
-                                              "battle-victory",
-                                              "first-buildings",
-                                              "car-parts",
-                                              "rewarded-item",
-                                              "fighters"};
+// Every journey of the folder plays a feature that saves, but the monkey's random play, which the plain kills play.
+std::vector<std::string> SavingJourneys(const fs::path& folder) {
+    std::vector<std::string> journeys;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".play" && entry.path().stem() != "monkey")
+            journeys.push_back(entry.path().stem().string());
+    std::ranges::sort(journeys);
+    return journeys;
+}
 
 // Every other round is played signed in, where a start may take the cloud copy over the local files; every tenth
 // signs in as someone new, whose empty slot replaces the local game after keeping it aside.
@@ -429,6 +407,16 @@ const std::vector<Growing>& GrowingCounts() {
     return counts;
 }
 
+// Throws when something that only grows is lower in `later` than in `earlier`.
+void CheckGrown(const Saves& earlier, const Saves& later, std::string_view when) {
+    const bool sameLocation =
+        CountAt(later, "SaveFile.es3", {"completed_levels"}) == CountAt(earlier, "SaveFile.es3", {"completed_levels"});
+    for (const Growing& growing : GrowingCounts())
+        if ((sameLocation || !growing.InLocation) && growing.Count(later) < growing.Count(earlier))
+            throw Error("{}, {} went down from {} to {}", when, growing.What, growing.Count(earlier),
+                        growing.Count(later));
+}
+
 // What prices are paid in and rewards pay: a start adds none of it but what the files owe.
 constexpr std::string_view Currencies[] = {"Caps", "Gems", "DevoCrystal", "Tickets"};
 
@@ -551,11 +539,8 @@ bool PlayKilledJourney(const Settings& settings, const fs::path& playtest, const
         if (!started.contains(name)) throw Error("{} is lost", name);
     if (PlayedTime(started) < PlayedTime(written))
         throw Error("the played time went back from {} s to {} s", PlayedTime(written), PlayedTime(started));
-    const bool sameLocation = CountAt(started, "SaveFile.es3", {"completed_levels"}) ==
-                              CountAt(written, "SaveFile.es3", {"completed_levels"});
-    for (const Growing& growing : GrowingCounts())
-        if ((sameLocation || !growing.InLocation) && growing.Count(started) < growing.Count(written))
-            throw Error("{} went down from {} to {}", growing.What, growing.Count(written), growing.Count(started));
+    CheckGrown(written, started, "at the start after the kill");
+    CheckGrown(started, again, "at the start after that");
     CheckPaidOnce(written, started, "at the start after the kill");
     CheckPaidOnce(started, again, "at the start after that");
     CheckOneRaidEach(started, "after the kill");
@@ -600,6 +585,7 @@ int RunInJourneys(const Settings& settings, const fs::path& playtest) {
             try {
                 killed += PlayKilledJourney(settings, playtest, journey, killAfter);
             } catch (const std::exception& error) {
+                ++killed;
                 fault(fmt::format("round {}, killed after {} ms of {}: {}", round + 1, killAfter, whole, error.what()));
             }
         }
@@ -640,7 +626,7 @@ int main(int argc, char** argv) {
     fs::create_directories(settings.Directory);
     const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
     if (settings.MidSave || settings.InJourneys) {
-        if (settings.InJourneys && journeys->count() == 0) settings.Journeys = SavingJourneys;
+        if (settings.InJourneys && journeys->count() == 0) settings.Journeys = SavingJourneys(settings.JourneysFolder);
         const int failed = settings.MidSave ? RunMidSave(settings, playtest) : RunInJourneys(settings, playtest);
         if (!keep && failed == 0) fs::remove_all(settings.Directory);
         return failed == 0 ? 0 : 1;
