@@ -9,7 +9,7 @@
 // With --in-journeys it plays the journeys of every feature that saves (all but the monkey's) and kills each at a
 // random instant of its play instead, starts the game again on what was left, lets it end with a save, and starts it
 // once more. Each time the files must load without one set aside, what only grows must not be below what the kill
-// found, a start must pay nothing that the files do not owe, and each raid must be under way once.
+// found, a start must pay nothing that the files do not owe, and it must add no copy of a raid under way.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -477,16 +477,26 @@ void CheckPaidOnce(const Saves& earlier, const Saves& later, std::string_view wh
     }
 }
 
-// Throws when a raid is under way twice.
-void CheckOneRaidEach(const Saves& saves, std::string_view when) {
-    const Value* raids = Find(saves, "Enemies.es3", {"activeRaids"});
-    if (!raids || !raids->IsList()) return;
+// The raids under way, counted by the time each was scheduled for (several may share one, as the cheats bring them).
+std::map<double, int> RaidsUnderWay(const Saves& saves) {
     std::map<double, int> scheduled;
+    const Value* raids = Find(saves, "Enemies.es3", {"activeRaids"});
+    if (!raids || !raids->IsList()) return scheduled;
     for (const Value& raid : raids->Items())
         if (const Value* time = raid.IsMap() ? raid.Find("scheduledTime") : nullptr; time && time->IsNumber())
-            if (time->AsNumber() >= 0 && ++scheduled[time->AsNumber()] > 1)
-                throw Error("{}, the raid scheduled for {} s is under way {} times", when, time->AsNumber(),
-                            scheduled[time->AsNumber()]);
+            if (time->AsNumber() >= 0) ++scheduled[time->AsNumber()];
+    return scheduled;
+}
+
+// Throws when a start made a raid under way twice: it may start one that was due, never add a copy of one.
+void CheckOneRaidEach(const Saves& earlier, const Saves& later, std::string_view when) {
+    const std::map<double, int> before = RaidsUnderWay(earlier);
+    for (const auto& [time, count] : RaidsUnderWay(later)) {
+        const auto was = before.find(time);
+        const int had = was == before.end() ? 0 : was->second;
+        if (count > std::max(1, had))
+            throw Error("{}, the raid scheduled for {} s is under way {} times, {} before it", when, time, count, had);
+    }
 }
 
 // A start on the data directory that plays a moment and ends with a save. Throws unless it starts cleanly.
@@ -532,6 +542,9 @@ bool PlayKilledJourney(const Settings& settings, const fs::path& playtest, const
     std::this_thread::sleep_for(milliseconds(killAfter));
     if (!played.Kill()) return false;
 
+    // Kept as the kill left them, for a failed round.
+    fs::remove_all(work / "killed");
+    if (fs::exists(data / "saves")) fs::copy(data / "saves", work / "killed");
     const Saves written = ReadSaves(data / "saves");
     const Saves started = StartAgain(settings, playtest, work / "started.log");
     const Saves again = StartAgain(settings, playtest, work / "started-again.log");
@@ -543,8 +556,8 @@ bool PlayKilledJourney(const Settings& settings, const fs::path& playtest, const
     CheckGrown(started, again, "at the start after that");
     CheckPaidOnce(written, started, "at the start after the kill");
     CheckPaidOnce(started, again, "at the start after that");
-    CheckOneRaidEach(started, "after the kill");
-    CheckOneRaidEach(again, "at the start after that");
+    CheckOneRaidEach(written, started, "at the start after the kill");
+    CheckOneRaidEach(started, again, "at the start after that");
     return true;
 }
 
@@ -565,7 +578,7 @@ int RunInJourneys(const Settings& settings, const fs::path& playtest) {
             const fs::path failure = settings.Directory / fmt::format("failed-{}-{}", name, failed);
             if (fs::exists(settings.Directory / "data")) fs::rename(settings.Directory / "data", failure);
             fs::create_directories(failure);
-            for (const char* kept : {"played.log", "started.log", "started-again.log"})
+            for (const char* kept : {"played.log", "started.log", "started-again.log", "killed"})
                 if (fs::exists(settings.Directory / kept)) fs::rename(settings.Directory / kept, failure / kept);
         };
         int whole = 0;
