@@ -212,6 +212,19 @@ Vec3 CameraController::ShiftedToShow(Vec3 worldPosition, Vec3 shownNow) const {
     return Owner().Position() + (worldPosition - shownNow) * Vec3(1, 0, 1);
 }
 
+bool CameraController::FollowStep(Vec3 worldPosition) {
+    // How quickly a followed point is caught up with: most of the way in a second.
+    constexpr float CatchUpRate = 2.5f;
+    const Vec3 position = Owner().Position();
+    if (_followed && Distance(position, *_followed) > 0.01f) return false;
+    if (_forceMoveTween.IsActive() || !_inertia.IsDone()) return false;
+    // As the game's other moves, it may leave the bounds that hold the player's drags.
+    const Vec3 goal = ShiftedToShow(worldPosition, GetCameraCenterWorldPosition());
+    Place(Lerp(position, goal, 1 - std::exp(-CatchUpRate * Time::UnscaledDelta())));
+    _followed = Owner().Position();
+    return true;
+}
+
 void CameraController::FlyTo(Vec3 position, float time) {
     _forceMoveTween.Kill();
     _forceMoveTween = Tween::Between(this, Owner().Position(), position, time, [this](Vec3 at) { Place(at); });

@@ -49,6 +49,10 @@ public:
     // One smoothed step towards a place inside the bounds; call it every frame.
     void MoveCameraByWorldDelta(Vec3 delta);
     void ShakeCamera(float intensity, float time);
+    // Goes along with a moving point: each call, once a frame, takes the view a smoothed step towards it. False once
+    // the player or another move has taken the camera since the last step, which ends the following.
+    void StartFollowing() { _followed.reset(); }
+    bool FollowStep(Vec3 worldPosition);
 
     Vec3 ConvertScreenToWorldPosition(Vec2 screenPoint) const;
     Vec3 GetCameraCenterWorldPosition() const;
@@ -122,6 +126,8 @@ private:
     Scope _glide{this};
     Task<> _inertia;
     Tween _forceMoveTween;
+    // Where the last step of a following left the camera.
+    std::optional<Vec3> _followed;
     Task<> _shake;
 
     DESCRIBE(CameraController, (Component), _moveBounds, _rig, _minZoomDistance, _maxZoomDistance, _camCurve,
