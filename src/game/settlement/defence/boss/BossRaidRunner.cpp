@@ -55,9 +55,9 @@ Task<> BossTdRaidOccasion::Run() {
 
 Task<> BossTdRaidOccasion::FollowBoss() {
     const float end = Time::Now() + FollowSeconds;
-    _services.Camera.StartFollowing();
+    const int following = _services.Camera.StartFollowing();
     while (Time::Now() < end && _boss && !_boss->IsDead() && !_hasArrived) {
-        if (!_services.Camera.FollowStep(_boss->Owner().Position())) co_return;
+        if (!_services.Camera.FollowStep(following, _boss->Owner().Position())) co_return;
         co_await NextFrame();
     }
 }

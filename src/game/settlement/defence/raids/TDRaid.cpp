@@ -91,9 +91,9 @@ Task<> TDRaid::FollowRaiders() {
     const float end = Time::Now() + FollowSeconds;
     // The first sets off as soon as the raid has been laid out.
     co_await Until([this, end] { return LeadingRaider() || Time::Now() >= end; });
-    _services.Camera.StartFollowing();
+    const int following = _services.Camera.StartFollowing();
     for (std::optional<Vec3> leader; Time::Now() < end && (leader = LeadingRaider());) {
-        if (!_services.Camera.FollowStep(*leader)) co_return;
+        if (!_services.Camera.FollowStep(following, *leader)) co_return;
         co_await NextFrame();
     }
 }
