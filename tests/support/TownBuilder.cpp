@@ -3,14 +3,14 @@
 #include "engine/ui/Button.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/combat/Enemies.h"
 #include "game/settlement/construction/BuildingMover.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
-#include "game/settlement/defence/Enemies.h"
 #include "game/settlement/defence/boss/BossRaidRunner.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {

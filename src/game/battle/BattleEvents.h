@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/base/Event.h"
+#include "engine/base/Scope.h"
 #include "game/battle/BattleTypes.h"
-#include "game/battle/combat/Damage.h"
 
 // The battle's shared events. Units, barrels and gates report through them, and the damage numbers, health bars,
 // statistics and feedbacks only listen. One of each is bound in the battle's scene.
 namespace greenhold::battle {
 
+struct DamagedInfo;
 class Enemy;
 class ISquadMember;
 

@@ -1,6 +1,6 @@
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
-#include "game/battle/rewarded/AdditionalHeroes.h"
+#include "game/battle/run/rewarded/AdditionalHeroes.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/LinearTimelineBehaviour.h"

@@ -9,8 +9,12 @@
 #include "engine/assets/Content.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/settlement/construction/Buildings.h"
+#include "game/settlement/golem/GolemConstructor.h"
+#include "game/settlement/production/ManufactoryBuilding.h"
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "platform/DataDirectory.h"
 #include "support/GameTest.h"
@@ -63,6 +67,11 @@ struct Damage {
     std::function<void(const fs::path&)> Replace = nullptr;
 };
 
+// A case is named by its damage.
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.Name;
+}
+
 std::string ManyKeys(std::size_t count) {
     std::string json = "{";
     for (std::size_t i = 0; i < count; ++i) json += fmt::format("\"k{}\": {},", i, i);
@@ -99,7 +108,10 @@ const std::vector<Damage> Damages{
 
 class DamagedSavesTest : public GameTest {
 protected:
-    fs::path Data() { return Game().DataDirectory(); }
+    DamagedSavesTest() { Settings.DataDirectory = _data.Path(); }
+
+    // Known before the game is launched, so that the files can be damaged first.
+    const fs::path& Data() const { return _data.Path(); }
 
     // The keys of each file that the game keeps, by its path in the data directory, as they are on the disk.
     std::map<std::string, std::vector<std::string>> Keys() {
@@ -117,112 +129,160 @@ protected:
         fs::remove_all(Data());
         fs::copy(from, Data(), fs::copy_options::recursive);
     }
+
+private:
+    TemporaryDirectory _data;
 };
 
-// Any one file that the game keeps, damaged in any of these ways, leaves a game that starts, says what it did and
-// plays on, with every other file as it was.
-TEST_F(DamagedSavesTest, EachFileDamagedInTurnLeavesAGameThatStartsAndSaysWhatItDid) {
-    Game().Allow("[Saves]");
-    // Three battles won, the last with a chest, and a building raised: a game that has written all its kinds of file.
-    Play(R"(until scene Main
-            cheat cheap-construction
-            wait 2
-            tap MainPanel/BattleMapButton
-            wait 1
-            tap Shelter
-            until visible SettingOut/Road/Picture/Hint within 10
-            wait 0.5
-            tap 0.5 0.5
-            until scene New_Battle within 30
-            tap Cards/Scroller/Content/Zezeziv
-            wait 0.5
-            tap SquadBuildingPanel/StartButton)");
-    // The squad is kept from the first battle. A lone hero who does not steer loses the second, so the cheat wins them.
-    const std::string_view win = R"(wait 3
-            cheat battle-victory
-            until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
-            tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
-            until scene Main within 30
-            wait 2)";
-    const std::string_view goBack = R"(tap MainPanel/BattleMapButton
-            until visible Swords within 10
-            wait 1
-            tap LevelStart
-            until scene New_Battle within 30
-            wait 1)";
-    Play(win);
-    // The first victory brings the chest shop and the battles, each presented by a popup, and the chest lesson.
-    DismissNewFeatures();
-    FollowChestWalkthrough();
-    Play(goBack);
-    // The second battle opens with a chat.
-    Play(
-        "until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel/StartButton within 5\n"
-        " tap SquadBuildingPanel/StartButton");
-    // Back from the second battle won, the heroes shop's walkthrough comes first.
-    Play(win);
-    FollowHeroesWalkthrough();
-    Play(goBack);
-    Play("tap SquadBuildingPanel/StartButton");
-    Play(R"(wait 3
-            cheat battle-victory
-            until visible VictoryPanel/Body/Chest/TakeButton within 180
-            tap VictoryPanel/Body/Chest/TakeButton
-            wait 3
-            tap ChestOpening/Interface/Drops/SkipButton
-            wait 3
-            tap ChestOpening/Interface/Summary/Cards/additional-card/Buttons/FreeButton
-            wait 2
-            tap ChestOpening/Interface/Summary/ConfirmButton
-            until scene Main within 60
-            wait 2
-            tap CraftButton
-            wait 1.5
-            tap BuildButton
-            until save Estates CAMPFIRE_1 == true within 60
-            wait 2)");
-    Game().Close();
-    TemporaryDirectory pristine;
-    fs::copy(Data(), pristine.Path(), fs::copy_options::recursive);
-    // What a start on undamaged files keeps.
-    Game().Launch();
-    Play("until scene Main within 60\n wait 3");
-    Game().Kill();
-    const auto keys = Keys();
-    ASSERT_GE(keys.size(), 11u) << fmt::format("{}", fmt::join(std::views::keys(keys), " "));
+// A game that has written all its kinds of file, and the keys that a start on it keeps: played once in a run of the
+// tests, and shared by the cases of each way of damage.
+struct PlayedGame {
+    TemporaryDirectory Files;
+    std::map<std::string, std::vector<std::string>> Keys;
+};
 
-    for (const auto& [file, fileKeys] : keys) {
-        for (const Damage& damage : Damages) {
-            SCOPED_TRACE(fmt::format("{} {}", file, damage.Name));
-            Restore(pristine.Path());
-            if (damage.Replace) {
-                fs::remove(Data() / file);
-                damage.Replace(Data() / file);
-            } else {
-                WriteFile(Data() / file, damage.Spoil(ReadFile(pristine.Path() / file)));
-            }
-            const size_t logged = Game().LogLines().size();
+class EachFileDamaged : public DamagedSavesTest, public testing::WithParamInterface<Damage> {
+protected:
+    static void TearDownTestSuite() { _played.reset(); }
+
+    const PlayedGame& Played() {
+        if (!_played) {
+            auto played = std::make_unique<PlayedGame>();
+            PlayThreeBattlesAndABuilding();
+            Game().Close();
+            fs::copy(Data(), played->Files.Path(), fs::copy_options::recursive);
+            // What a start on undamaged files keeps.
             Game().Launch();
             Play("until scene Main within 60\n wait 3");
             Game().Kill();
-
-            const std::string name = fs::path(file).filename().string();
-            const auto log = std::span(Game().LogLines()).subspan(logged);
-            const auto says = std::ranges::any_of(log, [&](std::string_view line) {
-                return line.find(name) != line.npos && line.find(damage.Said) != line.npos;
-            });
-            EXPECT_TRUE(damage.Said.empty() || says) << fmt::format("{}", fmt::join(log, "\n"));
-            // A file that is restored from its copy loses nothing either.
-            const auto kept = Keys();
-            for (const auto& [other, otherKeys] : keys)
-                if (other != file || damage.Said == Restored)
-                    for (const std::string& key : otherKeys)
-                        EXPECT_TRUE(kept.contains(other) && std::ranges::count(kept.at(other), key) > 0)
-                            << other << " lost " << key;
-            if (HasFailure()) return;
+            played->Keys = Keys();
+            _played = std::move(played);
         }
+        return *_played;
+    }
+
+private:
+    // Three battles won, the last with a chest, and a building raised.
+    void PlayThreeBattlesAndABuilding() {
+        Play(R"(until scene Main
+                cheat cheap-construction
+                wait 2
+                tap MainPanel/BattleMapButton
+                wait 1
+                tap Shelter
+                until visible SettingOut/Road/Picture/Hint within 10
+                wait 0.5
+                tap 0.5 0.5
+                until scene New_Battle within 30
+                tap Cards/Scroller/Content/Zezeziv
+                wait 0.5
+                tap SquadBuildingPanel/StartButton)");
+        // The squad is kept from the first battle. A lone hero who does not steer loses the second, so the cheat wins
+        // them.
+        const std::string_view win = R"(wait 3
+                cheat battle-victory
+                until visible VictoryPanel/Body/Multiplier/Buttons/FreeButton within 180
+                tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
+                until scene Main within 30
+                wait 2)";
+        const std::string_view goBack = R"(tap MainPanel/BattleMapButton
+                until visible Swords within 10
+                wait 1
+                tap LevelStart
+                until scene New_Battle within 30
+                wait 1)";
+        Play(win);
+        // The first victory brings the chest shop and the battles, each presented by a popup, and the chest lesson.
+        DismissNewFeatures();
+        FollowChestWalkthrough();
+        Play(goBack);
+        // The second battle opens with a chat.
+        Play(
+            "until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel/StartButton within "
+            "5\n"
+            " tap SquadBuildingPanel/StartButton");
+        // Back from the second battle won, the heroes shop's walkthrough comes first.
+        Play(win);
+        FollowHeroesWalkthrough();
+        Play(goBack);
+        Play("tap SquadBuildingPanel/StartButton");
+        Play(R"(wait 3
+                cheat battle-victory
+                until visible VictoryPanel/Body/Chest/TakeButton within 180
+                tap VictoryPanel/Body/Chest/TakeButton
+                wait 3
+                tap ChestOpening/Interface/Drops/SkipButton
+                wait 3
+                tap ChestOpening/Interface/Summary/Cards/additional-card/Buttons/FreeButton
+                wait 2
+                tap ChestOpening/Interface/Summary/ConfirmButton
+                until scene Main within 60
+                wait 2
+                tap CraftButton
+                wait 1.5
+                tap BuildButton
+                until save Estates CAMPFIRE_1 == true within 60
+                wait 2)");
+    }
+
+    static std::unique_ptr<PlayedGame> _played;
+};
+
+std::unique_ptr<PlayedGame> EachFileDamaged::_played;
+
+// Any one file that the game keeps, damaged in this way, leaves a game that starts, says what it did and plays on,
+// with every other file as it was. Each way is a case of its own, so that the shards of a run share them.
+TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
+    Game().Allow("[Saves]");
+    const Damage& damage = GetParam();
+    const PlayedGame& played = Played();
+    // The case that played the game has stopped it; a later one stops the new game that its first call began.
+    Game().Kill();
+    ASSERT_GE(played.Keys.size(), 11u) << fmt::format("{}", fmt::join(std::views::keys(played.Keys), " "));
+
+    for (const auto& [file, fileKeys] : played.Keys) {
+        SCOPED_TRACE(fmt::format("{} {}", file, damage.Name));
+        Restore(played.Files.Path());
+        if (damage.Replace) {
+            fs::remove(Data() / file);
+            damage.Replace(Data() / file);
+        } else {
+            WriteFile(Data() / file, damage.Spoil(ReadFile(played.Files.Path() / file)));
+        }
+        const size_t logged = Game().LogLines().size();
+        Game().Launch();
+        Play("until scene Main within 60\n wait 3");
+        Game().Kill();
+
+        const std::string name = fs::path(file).filename().string();
+        const auto log = std::span(Game().LogLines()).subspan(logged);
+        const auto says = std::ranges::any_of(log, [&](std::string_view line) {
+            return line.find(name) != line.npos && line.find(damage.Said) != line.npos;
+        });
+        EXPECT_TRUE(damage.Said.empty() || says) << fmt::format("{}", fmt::join(log, "\n"));
+        // A file that is restored from its copy loses nothing either.
+        const auto kept = Keys();
+        for (const auto& [other, otherKeys] : played.Keys)
+            if (other != file || damage.Said == Restored)
+                for (const std::string& key : otherKeys)
+                    EXPECT_TRUE(kept.contains(other) && std::ranges::count(kept.at(other), key) > 0)
+                        << other << " lost " << key;
+        if (HasFailure()) return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(DamagedSavesTest, EachFileDamaged, testing::ValuesIn(Damages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             // "a link to nothing" is named ALinkToNothing.
+                             std::string name;
+                             bool wordStarts = true;
+                             for (const char c : info.param.Name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += wordStarts ? static_cast<char>(std::toupper(c)) : c;
+                                 wordStarts = c == ' ';
+                             }
+                             return name;
+                         });
 
 struct SavedUpgradeLevel {
     int Type = 0;
@@ -288,6 +348,64 @@ TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
     for (const SaveGroup group :
          {SaveGroup::Default, SaveGroup::Storages, SaveGroup::Workers, SaveGroup::Tasks, SaveGroup::Spots})
         EXPECT_TRUE(fs::exists(Data() / "saves" / (FileNameOf(group) + ".damaged"))) << FileNameOf(group);
+}
+
+// The numbers inside a feature's record that index a table: one past it is left out with what it stood for, the rest of
+// the record is read, the game plays on and the file is set aside. The golem's index is read as its last part, as a
+// part is only ever added and paid for, but it is told and set aside all the same.
+TEST_F(DamagedSavesTest, AnIndexPastItsTableIsLeftOutAndItsFileSetAside) {
+    struct Case {
+        std::optional<SaveGroup> Group;
+        std::string Key;
+        Value Saved;
+        std::string Said;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, "BattleLevelProgressionData",
+         ToValue(BattleLevelProgressionData{.CurrentLevelIndex = -3, .LoseCount = 2}), "the level index -3"},
+        {std::nullopt, "IntroBattleLevelsProgressionData",
+         ToValue(IntroBattleLevelsProgressionData{.IsComicsCompleted = true, .DialoguesFinished = -1}),
+         "the count of finished dialogues -1"},
+        {SaveGroup::Estates, "sawmill_benches", ToValue(settlement::ManufactoryBuilding::PerBench{9, 1}),
+         "level 9 of bench 0"},
+        {SaveGroup::Estates, "sawmill_invested", ToValue(settlement::ManufactoryBuilding::PerBench{0, -5}),
+         "-5 paid towards bench 1"},
+        {SaveGroup::Pets, "golem_idx", Value(99), "a part's index of 99 (read as 9)"},
+    };
+    Game().Allow("[Saves]");
+    Enter("Main");
+    auto& saves = Get<ISaveLoad>();
+    for (const Case& each : cases) {
+        if (each.Group)
+            saves.Save(each.Key, each.Saved, *each.Group);
+        else
+            saves.Save(each.Key, each.Saved);
+    }
+    Play("wait 0.1\n kill\n until scene Main within 60\n wait 2");
+
+    for (const Case& each : cases) {
+        const std::string said = fmt::format("in the value of '{}', {} is left out", each.Key, each.Said);
+        EXPECT_TRUE(std::ranges::any_of(Game().LogLines(), [&](std::string_view line) {
+            return line.find(said) != line.npos;
+        })) << said;
+    }
+    const auto& campaign = Get<BattleLevelsProgression>();
+    EXPECT_EQ(campaign.CurrentLevelIndex(), 0);
+    EXPECT_EQ(campaign.LoseCount(), 2) << "the rest of the record is kept";
+    const auto& mill = *Get<settlement::Buildings>()
+                            .GetBuildingPlace(EstateGroup::SAWMILL)
+                            ->Owner()
+                            .GetInChildren<settlement::ManufactoryBuilding>();
+    EXPECT_EQ(mill.BenchLevels()[0], 0);
+    EXPECT_EQ(mill.BenchLevels()[1], 1);
+    EXPECT_EQ(mill.InvestedToNextBench()[1], 0);
+    EXPECT_EQ(Get<settlement::GolemConstructor>().AssembledIndex(), settlement::GolemConstructor::LastPartIndex);
+    // Set aside as they were, as soon as anything is written in their place.
+    Get<ISaveLoad>().Save("probe", 1);
+    Get<ISaveLoad>().Save("probe", 1, SaveGroup::Pets);
+    Play("restart\n until scene Main within 60");
+    for (const std::string_view file : {"SaveFile.es3", "Estates.es3", "Pets.es3"})
+        EXPECT_TRUE(fs::exists(Data() / "saves" / fmt::format("{}.damaged", file))) << file;
 }
 
 } // namespace

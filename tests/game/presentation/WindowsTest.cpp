@@ -7,7 +7,7 @@
 namespace greenhold {
 namespace {
 
-using enum WindowKey;
+using Key = WindowKey;
 using testing::ElementsAre;
 
 // Notes its hooks, and lets a test act from inside one.
@@ -104,40 +104,40 @@ protected:
 };
 
 TEST_F(WindowsTest, AModalWindowTakesTheMainPanelsPlaceUntilItsBackgroundIsTapped) {
-    ExpectShown(MainPanel, true);
+    ExpectShown(Key::MainPanel, true);
     EXPECT_FALSE(Background->IsActive());
 
-    Windows->Open(CraftWindow);
+    Windows->Open(Key::CraftWindow);
     Play(1);
     EXPECT_THAT(std::exchange(Events, {}), ElementsAre("layer ModalWindow", "opened CraftWindow", "closed MainPanel"));
     EXPECT_TRUE(Background->IsActive());
-    ExpectShown(TopPanel, true);
+    ExpectShown(Key::TopPanel, true);
 
     Background->Require<Button>().Clicked.Raise();
     EXPECT_FALSE(Background->IsActive());
     Background->Require<Button>().Clicked.Raise();
     Play(1);
-    ExpectShown(MainPanel, true);
-    ExpectShown(CraftWindow, false);
-    EXPECT_THAT(Get(CraftWindow).Hooks, ElementsAre("load", "activate", "animate", "shown", "close", "unload"));
+    ExpectShown(Key::MainPanel, true);
+    ExpectShown(Key::CraftWindow, false);
+    EXPECT_THAT(Get(Key::CraftWindow).Hooks, ElementsAre("load", "activate", "animate", "shown", "close", "unload"));
 }
 
 TEST_F(WindowsTest, TheNewestRequestDecidesAndHooksStayPaired) {
     // Open, close, or wait a few frames.
     for (const std::string_view requests : {"oc", "o.c", "o.c.o", "o.o", "o......o", "oco", "o.c.c", "o.c.o.c.o.c"}) {
         SCOPED_TRACE(requests);
-        ProbeWindow& window = Get(CraftWindow);
+        ProbeWindow& window = Get(Key::CraftWindow);
         window.Hooks.clear();
         int opens = 0;
         for (const char request : requests) {
-            if (request == 'o') Windows->Open(CraftWindow, std::make_shared<Number>(++opens));
+            if (request == 'o') Windows->Open(Key::CraftWindow, std::make_shared<Number>(++opens));
             if (request == 'c') window.TryClose();
             if (request == '.') Step(4);
         }
         Play(1);
         const bool open = requests.ends_with('o');
-        ExpectShown(CraftWindow, open);
-        ExpectShown(MainPanel, !open);
+        ExpectShown(Key::CraftWindow, open);
+        ExpectShown(Key::MainPanel, !open);
         EXPECT_EQ(Background->IsActive(), open);
         EXPECT_EQ(window.Content<Number>()->Value, opens);
 
@@ -152,86 +152,86 @@ TEST_F(WindowsTest, AWindowMayCloseOrReplaceItselfFromAnyOpeningHook) {
     for (const std::string hook : {"load", "activate", "animate", "shown"}) {
         for (const bool replace : {false, true}) {
             SCOPED_TRACE(hook);
-            Get(CraftWindow).OnHook = [&](const std::string& called) {
-                if (called == hook) replace ? void(Windows->Open(ShopWindow)) : Get(CraftWindow).TryClose();
+            Get(Key::CraftWindow).OnHook = [&](const std::string& called) {
+                if (called == hook) replace ? void(Windows->Open(Key::ShopWindow)) : Get(Key::CraftWindow).TryClose();
             };
-            Windows->Open(CraftWindow);
+            Windows->Open(Key::CraftWindow);
             Play(1);
-            ExpectShown(CraftWindow, false);
-            ExpectShown(replace ? ShopWindow : MainPanel, true);
+            ExpectShown(Key::CraftWindow, false);
+            ExpectShown(replace ? Key::ShopWindow : Key::MainPanel, true);
         }
     }
 }
 
 TEST_F(WindowsTest, ClosingTheDefaultWindowBringsItBack) {
-    Get(MainPanel).TryClose();
+    Get(Key::MainPanel).TryClose();
     Play(1);
-    ExpectShown(MainPanel, true);
+    ExpectShown(Key::MainPanel, true);
 }
 
 TEST_F(WindowsTest, ScheduledPopupsWaitForTheMainPanelAndOpenOneAtATimeByPriority) {
-    Windows->Open(CraftWindow);
+    Windows->Open(Key::CraftWindow);
     Play(1);
-    Windows->ScheduleOpen(InvestPopup, nullptr, 10);
-    Windows->ScheduleOpen(RateUsPopup, nullptr, 100);
-    Windows->ScheduleOpen(PiggyBankPopup, nullptr, 10);
-    Play(1);
-    EXPECT_FALSE(Windows->IsAnyWindowOpened(WindowLayer::Popup));
-
-    Get(CraftWindow).TryClose();
-    Play(1);
-    ExpectShown(RateUsPopup, true);
-    EXPECT_EQ(Get(RateUsPopup).Owner().SiblingIndex(), Get(RateUsPopup).Owner().Parent()->ChildCount() - 1);
-
-    Get(RateUsPopup).TryClose();
+    Windows->ScheduleOpen(Key::InvestPopup, nullptr, 10);
+    Windows->ScheduleOpen(Key::RateUsPopup, nullptr, 100);
+    Windows->ScheduleOpen(Key::PiggyBankPopup, nullptr, 10);
     Play(1);
     EXPECT_FALSE(Windows->IsAnyWindowOpened(WindowLayer::Popup));
 
-    Windows->ScheduleOpen(RateUsPopup, nullptr, 10);
-    ExpectShown(InvestPopup, true);
-    EXPECT_TRUE(Windows->IsWindowScheduled(PiggyBankPopup));
+    Get(Key::CraftWindow).TryClose();
+    Play(1);
+    ExpectShown(Key::RateUsPopup, true);
+    EXPECT_EQ(Get(Key::RateUsPopup).Owner().SiblingIndex(), Get(Key::RateUsPopup).Owner().Parent()->ChildCount() - 1);
+
+    Get(Key::RateUsPopup).TryClose();
+    Play(1);
+    EXPECT_FALSE(Windows->IsAnyWindowOpened(WindowLayer::Popup));
+
+    Windows->ScheduleOpen(Key::RateUsPopup, nullptr, 10);
+    ExpectShown(Key::InvestPopup, true);
+    EXPECT_TRUE(Windows->IsWindowScheduled(Key::PiggyBankPopup));
 }
 
 TEST_F(WindowsTest, AMainPanelThatIsStillLoadingIsNotDimmedAndCanBeReplaced) {
     SlowLoader loader;
-    Windows->Open(CraftWindow);
+    Windows->Open(Key::CraftWindow);
     Play(1);
-    Get(MainPanel).AddLoadResourcesHandler(loader);
-    Get(CraftWindow).TryClose();
-    EXPECT_EQ(Get(MainPanel).State(), WindowState::BeforeLoadResources);
-    EXPECT_FALSE(Windows->IsWindowOpenedOrOpening(MainPanel));
+    Get(Key::MainPanel).AddLoadResourcesHandler(loader);
+    Get(Key::CraftWindow).TryClose();
+    EXPECT_EQ(Get(Key::MainPanel).State(), WindowState::BeforeLoadResources);
+    EXPECT_FALSE(Windows->IsWindowOpenedOrOpening(Key::MainPanel));
     EXPECT_FALSE(Background->IsActive());
 
-    Windows->Open(ShopWindow);
+    Windows->Open(Key::ShopWindow);
     Play(2);
-    ExpectShown(MainPanel, false);
-    ExpectShown(ShopWindow, true);
+    ExpectShown(Key::MainPanel, false);
+    ExpectShown(Key::ShopWindow, true);
 }
 
 TEST_F(WindowsTest, AFailedOpenIsLoggedAndALockedWindowStays) {
-    Get(InvestPopup).OnHook = [](const std::string&) { throw Error("No money"); };
-    Windows->Open(InvestPopup);
+    Get(Key::InvestPopup).OnHook = [](const std::string&) { throw Error("No money"); };
+    Windows->Open(Key::InvestPopup);
     EXPECT_THAT(TakeErrors(), ElementsAre("No money"));
     EXPECT_THAT(Events, ElementsAre("layer Popup", "opened InvestPopup"));
 
-    Get(TopPanel).LockClose(true);
-    Get(TopPanel).TryClose();
+    Get(Key::TopPanel).LockClose(true);
+    Get(Key::TopPanel).TryClose();
     EXPECT_EQ(Logged.back(), "Close requested for Top, but it is locked.");
-    EXPECT_THAT(Get(TopPanel).Hooks, testing::Not(testing::Contains("close")));
+    EXPECT_THAT(Get(Key::TopPanel).Hooks, testing::Not(testing::Contains("close")));
 }
 
 // A window made for one showing waits for the one before it under its key, and is gone in the frame that it closes.
 TEST_F(WindowsTest, AWindowMadeForOneShowingWaitsForTheLastOfItsKeyAndGoesAsItCloses) {
-    Object& parent = *Get(MainPanel).Owner().Parent();
+    Object& parent = *Get(Key::MainPanel).Owner().Parent();
     const auto make = [&parent] {
         return Ref(&Instantiate(Content::Load<Template>("windows/test/Popup"), &parent).Require<ProbeWindow>());
     };
     const Ref<ProbeWindow> first = make();
     const Ref<ProbeWindow> second = make();
-    Windows->ShowOnce(SpecialPartMissionPanel, *first);
-    Windows->ShowOnce(SpecialPartMissionPanel, *second);
+    Windows->ShowOnce(Key::SpecialPartMissionPanel, *first);
+    Windows->ShowOnce(Key::SpecialPartMissionPanel, *second);
     Play(0.5);
-    EXPECT_EQ(Windows->FindWindow(SpecialPartMissionPanel), first.Get());
+    EXPECT_EQ(Windows->FindWindow(Key::SpecialPartMissionPanel), first.Get());
     EXPECT_EQ(first->State(), WindowState::Opened);
     EXPECT_FALSE(second->Owner().IsActive());
 
@@ -241,12 +241,12 @@ TEST_F(WindowsTest, AWindowMadeForOneShowingWaitsForTheLastOfItsKeyAndGoesAsItCl
     Play(0.5);
     EXPECT_EQ(Windows->GetTopWindowOnLayer(WindowLayer::Popup), second.Get());
     EXPECT_EQ(second->State(), WindowState::Opened);
-    ExpectShown(MainPanel, true);
+    ExpectShown(Key::MainPanel, true);
     EXPECT_THAT(second->Hooks, ElementsAre("load", "activate", "animate", "shown"));
 }
 
 TEST_F(WindowsTest, TheSceneMayEndInMidAnimation) {
-    Windows->Open(CraftWindow);
+    Windows->Open(Key::CraftWindow);
     Step(3);
     Events.clear();
     Global<World>().UnloadScene(Global<World>().ActiveScene());

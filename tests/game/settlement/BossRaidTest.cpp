@@ -8,8 +8,8 @@
 #include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/EnemiesFactory.h"
 #include "game/settlement/defence/boss/BossRaidRunner.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/defence/raids/RaidRewardAirdrop.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"
@@ -17,8 +17,6 @@
 
 namespace greenhold::settlement {
 namespace {
-
-using enum DamageType;
 
 class BossRaidTest : public TownTest {
 protected:
@@ -47,7 +45,7 @@ protected:
         Play("wait 0.1");
     }
     void Strip(RaiderBoss& boss) {
-        while (boss.Target().Armor.Value() > 0) boss.Target().Hit(10, Bullet, {});
+        while (boss.Target().Armor.Value() > 0) boss.Target().Hit(10, DamageType::Bullet, {});
     }
     // A whole copy of the boss's data, to change.
     std::unique_ptr<RaidBossData> Variant() { return Content::Copy(Data()); }
@@ -67,29 +65,29 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
     ASSERT_EQ(target.Armor.Value(), Data().Armor);
 
     EXPECT_FALSE(boss.ArmorIndicator);
-    EXPECT_TRUE(target.Hit(5, PlayerTap, {}));
+    EXPECT_TRUE(target.Hit(5, DamageType::PlayerTap, {}));
     EXPECT_EQ(target.Health.Value(), health) << "a tap on the armour hurts nothing";
     EXPECT_TRUE(boss.ArmorIndicator) << "but shows the gauge";
     EXPECT_FALSE(boss.IsHitable());
 
     // Shots as a tower's, a while apart.
     while (target.Armor.Value() > 6) {
-        target.Hit(6, Bullet, {});
+        target.Hit(6, DamageType::Bullet, {});
         Play("wait 0.5");
     }
-    target.Hit(target.Armor.Value() - 1, Bullet, {});
+    target.Hit(target.Armor.Value() - 1, DamageType::Bullet, {});
     EXPECT_TRUE(IsIn<WalkRaiderBossState>(boss));
     // Its bar shows the last of its armour over its whole health, and no sliver once the armour is gone.
     auto& bar = dynamic_cast<ArmoredHpBar&>(*boss.HealthBar());
     EXPECT_FLOAT_EQ(bar.ArmorProgress(), 1 / static_cast<float>(Data().Armor));
     EXPECT_FLOAT_EQ(bar.Progress(), 1);
-    target.Hit(1, Bullet, {});
+    target.Hit(1, DamageType::Bullet, {});
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
     EXPECT_FLOAT_EQ(bar.ArmorProgress(), 0);
     EXPECT_FALSE(boss.ArmorIndicator) << "the gauge makes way for the timer";
     EXPECT_TRUE(boss.Owner().Find("Stun")->IsActive());
     EXPECT_FALSE(target.IsHittable) << "the towers leave it";
-    EXPECT_FALSE(target.Hit(10, Bullet, {}));
+    EXPECT_FALSE(target.Hit(10, DamageType::Bullet, {}));
     // A red timer drains over the stun's time.
     const auto timer = [&]() -> InWorldIndicator* {
         for (InWorldIndicator* each : Get<InWorldIndicatorsFactory>().Owner().GetAllInChildren<InWorldIndicator>())
@@ -102,10 +100,10 @@ TEST_F(BossRaidTest, ShotsStripTheArmourTapsOnlyShowItAndAStunEndsOnceItsShareOf
 
     // A quarter of its health to taps ends the stun at once, with its armour whole.
     const float share = health / static_cast<float>(Data().HealthDivider);
-    for (float lost = 0; lost + 5 < share; lost += 5) target.Hit(5, PlayerTap, {});
+    for (float lost = 0; lost + 5 < share; lost += 5) target.Hit(5, DamageType::PlayerTap, {});
     Play("wait 0.05");
     EXPECT_TRUE(IsIn<StunnedRaiderBossState>(boss));
-    target.Hit(5, PlayerTap, {});
+    target.Hit(5, DamageType::PlayerTap, {});
     Play("wait 0.05");
     EXPECT_TRUE(IsIn<WalkRaiderBossState>(boss));
     EXPECT_EQ(target.Health.Value(), health - share);
@@ -133,7 +131,7 @@ TEST_F(BossRaidTest, WithNoHealthShareOnlyTimeEndsAStunAndAtTheGateTheBossBeatsO
 
     Strip(boss);
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
-    for (int tap = 0; tap < 15; ++tap) boss.Target().Hit(5, PlayerTap, {});
+    for (int tap = 0; tap < 15; ++tap) boss.Target().Hit(5, DamageType::PlayerTap, {});
     Play("wait " + std::to_string(data->StunnedDuration - 0.5f));
     EXPECT_TRUE(IsIn<StunnedRaiderBossState>(boss)) << "no share of health ends it";
     EXPECT_EQ(GateHealth().Health.Value(), beaten) << "a stunned boss strikes nothing";
@@ -145,7 +143,7 @@ TEST_F(BossRaidTest, WithNoHealthShareOnlyTimeEndsAStunAndAtTheGateTheBossBeatsO
 
 TEST_F(BossRaidTest, ABossKilledInItsStunIsDeadForGoodGoneTwoSecondsLaterAndTheGateIsWholeWithNoChest) {
     BuildGate();
-    GateHealth().Hit(40, Jaws, {});
+    GateHealth().Hit(40, DamageType::Jaws, {});
     const int raidsWon = Get<TDRaidsProgression>().CompletedRaidsCount;
     Play("cheat boss-raid");
     RaiderBoss& boss = AwaitBoss();
@@ -157,14 +155,14 @@ TEST_F(BossRaidTest, ABossKilledInItsStunIsDeadForGoodGoneTwoSecondsLaterAndTheG
 
     Strip(boss);
     ASSERT_TRUE(IsIn<StunnedRaiderBossState>(boss));
-    target.Hit(target.MaxHealth, PlayerTap, {});
+    target.Hit(target.MaxHealth, DamageType::PlayerTap, {});
     Play("wait 0.05");
     ASSERT_TRUE(IsIn<DeathRaiderBossState>(boss));
     EXPECT_FALSE(Runner().IsActive) << "the raid ends as it falls";
     EXPECT_EQ(target.Armor.Value(), target.MaxArmor) << "the stun's end ran";
     // Shots in flight and taps find a dead target, whose armour is back: it takes none and stays dead.
-    EXPECT_FALSE(target.Hit(100, Bullet, {}));
-    EXPECT_FALSE(target.Hit(5, PlayerTap, {}));
+    EXPECT_FALSE(target.Hit(100, DamageType::Bullet, {}));
+    EXPECT_FALSE(target.Hit(5, DamageType::PlayerTap, {}));
     EXPECT_EQ(target.Armor.Value(), target.MaxArmor);
     Play("wait 0.1");
     EXPECT_TRUE(IsIn<DeathRaiderBossState>(boss));
@@ -185,7 +183,7 @@ TEST_F(BossRaidTest, WithNoGateTheArrivingBossBecomesOneCommonEnemyThatHuntsAWor
     RaiderBoss& boss = AwaitBoss();
     Ref<Object> body = &boss.Owner();
     Strip(boss);
-    boss.Target().Hit(10, PlayerTap, {});
+    boss.Target().Hit(10, DamageType::PlayerTap, {});
     const float health = boss.Target().Health.Value();
     Play("wait " + std::to_string(Data().StunnedDuration + 0.1f));
     // It reports its arrival every frame while the hand-over is under way.

@@ -1,5 +1,5 @@
 #include "engine/assets/Content.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {

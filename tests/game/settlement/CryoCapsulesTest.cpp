@@ -4,9 +4,9 @@
 #include "game/presentation/widgets/WorldCanvas.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/capsules/CryoCapsules.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 #include "game/settlement/tutorials/TutorialsRunner.h"
 #include "support/GameTest.h"
 

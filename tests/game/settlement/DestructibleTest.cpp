@@ -2,15 +2,14 @@
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/HealthBars.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
 namespace {
 
-using enum DamageType;
 using DestructibleTest = EngineTest;
 
 TEST_F(DestructibleTest, ItDiesOnceWhateverItsListenersDo) {
@@ -18,14 +17,14 @@ TEST_F(DestructibleTest, ItDiesOnceWhateverItsListenersDo) {
     std::vector<std::string> heard;
     target.Hitted.Subscribe(&Own, [&](float damage, DamageType, Vec3, Destructible&) {
         heard.push_back(fmt::format("hit {}", damage));
-        EXPECT_FALSE(target.Hit(1, PlayerTap, {}));
+        EXPECT_FALSE(target.Hit(1, DamageType::PlayerTap, {}));
     });
     target.Die.Subscribe(&Own, [&] { heard.emplace_back("died"); });
     target.AliveStateChanged.Subscribe(&Own, [&] { heard.emplace_back("changed"); });
 
     target.IsHittable = false;
-    EXPECT_FALSE(target.Hit(30, Bullet, {}));
-    EXPECT_TRUE(target.Hit(30, PlayerTap, {}));
+    EXPECT_FALSE(target.Hit(30, DamageType::Bullet, {}));
+    EXPECT_TRUE(target.Hit(30, DamageType::PlayerTap, {}));
     EXPECT_THAT(heard, testing::ElementsAre("hit 30", "died", "changed"));
     target.RestoreHealth(50);
     EXPECT_EQ(target.Health.Value(), 10);
@@ -34,14 +33,14 @@ TEST_F(DestructibleTest, ItDiesOnceWhateverItsListenersDo) {
 
 TEST_F(DestructibleTest, ArmourSwallowsWholeHitsButNotOnceDead) {
     ArmoredDestructible boss(Object::Create("Boss"), nullptr, 20, 10, 2);
-    boss.Hit(30, PlayerTap, {});
+    boss.Hit(30, DamageType::PlayerTap, {});
     EXPECT_EQ(boss.Armor.Value(), 20);
-    boss.Hit(30, Bullet, {});
+    boss.Hit(30, DamageType::Bullet, {});
     EXPECT_EQ(boss.Health.Value(), 10);
-    boss.Hit(10, Bullet, {});
+    boss.Hit(10, DamageType::Bullet, {});
     EXPECT_FALSE(boss.IsAlive);
     boss.RestoreArmor();
-    EXPECT_FALSE(boss.Hit(30, Bullet, {}));
+    EXPECT_FALSE(boss.Hit(30, DamageType::Bullet, {}));
     EXPECT_EQ(boss.Armor.Value(), 20);
 }
 
@@ -59,23 +58,23 @@ TEST_F(HealthBarsTest, DisplaysFollowWoundsTapsAndHealingAndGoWithDeath) {
     Get<DamageVisualizer>().Subscribe(target, false);
     EXPECT_EQ(body.GetInChildren<HpBar>(), nullptr);
 
-    target.Hit(7.9f, Radiation, {});
+    target.Hit(7.9f, DamageType::Radiation, {});
     EXPECT_TRUE(isMarked());
     Play("until visible \"-7\" within 0.2\n until hidden \"-7\" within 1.4\n wait 2");
-    target.Hit(0.4f, Jaws, {});
+    target.Hit(0.4f, DamageType::Jaws, {});
     EXPECT_FALSE(isMarked());
     Play("until visible \"-1\" within 0.2");
-    target.Hit(1, Radiation, {});
+    target.Hit(1, DamageType::Radiation, {});
     target.RestoreHealth(100);
     EXPECT_EQ(body.GetInChildren<HpBar>(), nullptr);
 
-    target.Hit(50, Jaws, {});
+    target.Hit(50, DamageType::Jaws, {});
     EXPECT_FALSE(isMarked());
     Get<HealthBars>().AddAlivable(target, HitSource::Tap);
-    target.Hit(25, PlayerTap, {});
+    target.Hit(25, DamageType::PlayerTap, {});
     EXPECT_FLOAT_EQ(body.GetInChildren<HpBar>()->Progress(), 0.5f);
     EXPECT_EQ(ringCount(), ringsBefore + 1);
-    target.Hit(25, Jaws, {});
+    target.Hit(25, DamageType::Jaws, {});
     Play("wait 0.5");
     EXPECT_EQ(body.GetInChildren<HpBar>(), nullptr);
     EXPECT_EQ(ringCount(), ringsBefore);

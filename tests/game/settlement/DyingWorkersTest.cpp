@@ -4,8 +4,8 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/DyingWorkers.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {

@@ -3,9 +3,9 @@
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/core/triggers/GameObserversUpdater.h"
-#include "game/settlement/defence/CombatStatistic.h"
-#include "game/settlement/defence/Enemies.h"
-#include "game/settlement/defence/WanderingEnemies.h"
+#include "game/settlement/combat/Enemies.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
+#include "game/settlement/defence/enemies/WanderingEnemies.h"
 #include "game/settlement/drops/CollectablesDropper.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
@@ -13,7 +13,6 @@
 namespace greenhold::settlement {
 namespace {
 
-using enum DamageType;
 using EnemiesTest = EngineTest;
 
 std::vector<Destructible*> Listed(const Enemies& enemies) {
@@ -38,7 +37,7 @@ TEST_F(EnemiesTest, SlotsDoubleWhenFullAndDeathsFreeThemForTheNext) {
     EXPECT_EQ(Listed(enemies).back(), targets[128].get());
 
     // A death empties its slot, and one dying during the walk is skipped when the walk reaches it.
-    targets[3]->Hit(10, Bullet, {});
+    targets[3]->Hit(10, DamageType::Bullet, {});
     std::vector<Destructible*> walked;
     for (Destructible* enemy : enemies.GetEnemies()) {
         if (enemy == targets[0].get()) targets[1]->IsAlive = false;
@@ -70,8 +69,8 @@ TEST_F(EnemiesTest, RemovalIsAnnouncedWithItsRewardAndNeverCountsAsADeathAfterwa
     enemies.RegisterEnemy(ghoul, data);
 
     enemies.RemoveEnemy(boss, false);
-    boss.Hit(10, Bullet, {});
-    ghoul.Hit(10, PlayerTap, {});
+    boss.Hit(10, DamageType::Bullet, {});
+    ghoul.Hit(10, DamageType::PlayerTap, {});
     enemies.RemoveEnemy(stranger, false);
     EXPECT_THAT(removed,
                 testing::ElementsAre(std::pair{"Boss", false}, std::pair{"Ghoul", true}, std::pair{"Stranger", false}));
@@ -92,12 +91,12 @@ TEST_F(CombatsTest, TheFirstKillsAreCountedByTheirLastHitAndDropGemsByChance) {
     const auto kill = [&](const EnemyData& data, DamageType type) {
         Destructible target(Object::Create("Target"), nullptr, 10, 2);
         Get<Enemies>().RegisterEnemy(target, data);
-        target.Hit(4, Bullet, {});
+        target.Hit(4, DamageType::Bullet, {});
         target.Hit(6, type, {});
     };
-    kill(ghoul, PlayerTap);
-    kill(ghoul, Bullet);
-    kill(ghoul, Jaws);
+    kill(ghoul, DamageType::PlayerTap);
+    kill(ghoul, DamageType::Bullet);
+    kill(ghoul, DamageType::Jaws);
     const auto& statistic = Get<CombatStatistic>();
     EXPECT_EQ(statistic.KilledByTapOf(EnemyType::Ghoul), 1);
     EXPECT_EQ(statistic.KilledBySurvivorsOf(EnemyType::Ghoul), 2);

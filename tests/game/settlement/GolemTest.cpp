@@ -80,6 +80,7 @@ TEST_F(GolemTest, AKillMidFlightLosesNoPart) {
 }
 
 TEST_F(GolemTest, DamagedSavesStayWithinTheParts) {
+    Game().Allow("[Saves]");
     for (const auto& [saved, restored] : {std::pair{99, 9}, {-40, -1}, {3, 3}}) {
         Get<ISaveLoad>().Save("golem_idx", saved, SaveGroup::Pets);
         Play("restart\n until scene Main within 60\n wait 0.5");

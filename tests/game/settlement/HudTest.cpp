@@ -13,21 +13,21 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
+#include "game/settlement/defence/raids/NotificationBanners.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
-#include "game/settlement/hud/NotificationBanners.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/tasks/InGameTasks.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 #include "support/GameTest.h"
 
 namespace greenhold::settlement {
 namespace {
 
-using enum InGameNotificationType;
+using Kind = InGameNotificationType;
 
 // Counts its clicks in its scene half, which holds the camera that it was given.
 class ClickCounter : public NotificationClickHandlerSO {
@@ -89,7 +89,7 @@ TEST_F(HudTest, EachFinishedBuildingIsShownAndPaidForOnce) {
 TEST_F(HudTest, AHandlersSceneHalfIsMadeOnceFromTheAssetsFieldsAndTheScenesServices) {
     Global<Content>().AddText("test/counter", "type: ClickCounter\nstep: 2");
     const auto& asset = Content::Load<ClickCounter>("test/counter");
-    const auto entry = List().AddNotification(Water);
+    const auto entry = List().AddNotification(Kind::Water);
     auto& factory = Get<NotificationClickHandlerFactory>();
     auto& first = dynamic_cast<ClickCounter::Counter&>(factory.For(asset));
     first.HandleClick(*entry, nullptr);
@@ -103,19 +103,19 @@ TEST_F(HudTest, AHandlersSceneHalfIsMadeOnceFromTheAssetsFieldsAndTheScenesServi
 TEST_F(HudTest, TheCounterIsRightAfterARemovalDuringAFlightAndBehindAWindow) {
     Get<WindowsManager>().Open(WindowKey::SettingsWindow);
     Play("until hidden MainPanel");
-    List().AddNotification(Water);
+    List().AddNotification(Kind::Water);
     Play("tap SettingsWindow/Frame/CloseButton\n wait 1");
-    List().AddNotification(Water);
-    const auto third = List().AddNotification(Water);
+    List().AddNotification(Kind::Water);
+    const auto third = List().AddNotification(Kind::Water);
     Play("wait 0.2");
     List().Notifications.Remove(third);
     Play("wait 1.5\n expect text notification/Body/Counter \"2\"");
 }
 
 TEST_F(HudTest, TheColumnClosesUpOnlyWithNoFingerDownAndSlidesThere) {
-    List().AddNotification(Water);
+    List().AddNotification(Kind::Water);
     Play("wait 1");
-    List().AddNotification(ZiveRaziTimer, {}, 500);
+    List().AddNotification(Kind::ZiveRaziTimer, {}, 500);
     Play("wait 1.5");
     Object& column = *Global<World>().FindObject("Notifications");
     Object& upper = column.Child(0);
@@ -125,7 +125,7 @@ TEST_F(HudTest, TheColumnClosesUpOnlyWithNoFingerDownAndSlidesThere) {
     const float lowerHeight = heightOf(lower);
 
     Global<Input>().Press(0, Vec2(Global<Screen>().Size) * Vec2(0.8f, 0.3f));
-    List().RemoveAllWithType(ZiveRaziTimer);
+    List().RemoveAllWithType(Kind::ZiveRaziTimer);
     Play("wait 1.5");
     EXPECT_EQ(heightOf(lower), lowerHeight) << "it moved while a finger was down";
     Global<Input>().Release(0, Global<Input>().PointerPosition());
@@ -184,8 +184,8 @@ TEST_F(HudTest, TheTutorialHandOutlivesTheWindowThatItPointsInto) {
 }
 
 TEST_F(HudTest, TheFirstCountdownEndsAllOfItsKind) {
-    List().AddNotification(ZiveRaziTimer, {}, 62);
-    List().AddNotification(ZiveRaziTimer, {}, 500);
+    List().AddNotification(Kind::ZiveRaziTimer, {}, 62);
+    List().AddNotification(Kind::ZiveRaziTimer, {}, 500);
     Play("until text notification/Timer \"1m 1s\" within 2\n wait 61");
     EXPECT_EQ(List().Notifications.Count(), 2);
     Play("until hidden Notifications/notification within 2");

@@ -1,7 +1,7 @@
 #include "game/settlement/cutscenes/KillToContinue.h"
 
 #include "engine/ui/Widget.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::settlement {

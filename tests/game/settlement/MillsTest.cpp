@@ -7,9 +7,9 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {

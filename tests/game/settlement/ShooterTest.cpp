@@ -1,5 +1,5 @@
-#include "game/settlement/defence/Enemies.h"
-#include "game/settlement/defence/Shooter.h"
+#include "game/settlement/combat/Enemies.h"
+#include "game/settlement/combat/Shooter.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::settlement {

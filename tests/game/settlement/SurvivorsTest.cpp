@@ -10,7 +10,7 @@
 #include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/actors/NavAgent.h"
 #include "game/settlement/construction/CentralBuilding.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/defence/fighters/FighterBehaviour.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/ScenarioHacks.h"

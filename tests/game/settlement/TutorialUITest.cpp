@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {

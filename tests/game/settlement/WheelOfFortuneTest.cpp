@@ -7,12 +7,12 @@
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/offers/wheel/WheelOfFortune.h"
+#include "game/offers/wheel/WheelOfFortuneWindow.h"
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/offers/WheelOfFortuneNotifications.h"
-#include "game/settlement/offers/WheelOfFortuneWindow.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {

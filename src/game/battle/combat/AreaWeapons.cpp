@@ -3,7 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold::battle {
 

@@ -1,7 +1,7 @@
 #include "game/battle/combat/DamageNumbers.h"
 
 #include "engine/tween/Tween.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold::battle {
 

@@ -6,7 +6,7 @@
 #include "engine/base/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/VectorShapes.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 #include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::battle {

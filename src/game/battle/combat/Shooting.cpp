@@ -6,7 +6,7 @@
 #include "engine/scene/Template.h"
 #include "game/battle/combat/AreaWeapons.h"
 #include "game/battle/combat/TemporaryActiveEffect.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold::battle {
 

@@ -7,10 +7,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/Health.h"
+#include "game/battle/enemies/BrokenRoad.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyAnimators.h"
 #include "game/battle/enemies/RoadBossStates.h"
-#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
@@ -44,7 +44,7 @@ void MoveTowards(Enemy& boss, Vec3 point, float speed) {
         boss.Owner().SetPosition(next);
 }
 
-void SetKinematic(Enemy& boss, bool isKinematic) {
+void SetBossKinematic(Enemy& boss, bool isKinematic) {
     if (boss.Body) boss.Body->SetKinematic(isKinematic);
 }
 
@@ -155,7 +155,7 @@ AngryBossState::AngryBossState(Enemy& boss, StatesSequence& sequence, float wait
     : ConditionalBossState(boss, std::move(conditions)), _sequence(sequence), _waitTime(waitTime) {}
 
 void AngryBossState::Enter(std::optional<TypeId>) {
-    SetKinematic(Controller, true);
+    SetBossKinematic(Controller, true);
     if (Controller.Road) Controller.Owner().SetParent(Controller.Road.Get(), Keep::WorldPose);
     _timeToStopAngry = 0;
     if (Controller.IsAngrySingle) {
@@ -305,7 +305,7 @@ void MoveToPositionBossState::FixedTick() {
 }
 
 void FallDownBossState::Enter(std::optional<TypeId>) {
-    SetKinematic(Controller, true);
+    SetBossKinematic(Controller, true);
     Controller.Animator->TriggerDie();
     if (Controller.Events) Controller.Events->Died.Raise(Controller);
 }
@@ -313,7 +313,7 @@ void FallDownBossState::Enter(std::optional<TypeId>) {
 void DeathBossState::Enter(std::optional<TypeId>) {
     if (auto* collider = Controller.Owner().GetInChildren<Collider>(Inactive::Include)) collider->SetEnabled(false);
     Controller.SetAlive(false);
-    SetKinematic(Controller, true);
+    SetBossKinematic(Controller, true);
     Controller.Animator->TriggerDie();
     if (auto* feedbacks = Controller.Owner().GetInChildren<EnemyDeathFeedbacks>(Inactive::Include))
         feedbacks->Activate();
@@ -383,8 +383,8 @@ void EnemiesStatesFactory::CreateAndAddIdleState(StatesSequence& sequence, Enemy
 void EnemiesStatesFactory::CreateMoveToTargetPositionBossState(StatesSequence& sequence, Enemy& boss,
                                                                float duration) const {
     Vec3 target = boss.Position();
-    if (_roadGenerator)
-        if (const auto* broken = _roadGenerator->GetBrokenTile()) target = broken->Owner().Position();
+    if (_road)
+        if (const std::optional<Vec3> broken = _road->BrokenTilePosition()) target = *broken;
     sequence.Add(std::make_unique<MoveToPositionBossState>(
         boss, target, duration,
         Make(std::make_unique<WaitForTimeChangeStateCondition>(duration, [&sequence] { sequence.Next(); }))));

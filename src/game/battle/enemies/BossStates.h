@@ -9,7 +9,7 @@
 
 namespace greenhold::battle {
 
-class BridgeRoadGenerator;
+class IBrokenRoad;
 class CameraShake;
 class HeroesSquad;
 
@@ -236,8 +236,7 @@ private:
 // Builds the road bosses' scripts. Owned by the enemies factory; the road outlives it.
 class EnemiesStatesFactory {
 public:
-    EnemiesStatesFactory(BridgeRoadGenerator* roadGenerator, CameraShake* shake)
-        : _roadGenerator(roadGenerator), _shake(shake) {}
+    EnemiesStatesFactory(const IBrokenRoad* road, CameraShake* shake) : _road(road), _shake(shake) {}
 
     // The long chase of the levels that end in the bridge's explosion.
     std::unique_ptr<StatesSequence> CreateBossStates(Enemy& boss, HeroesSquad& squad) const;
@@ -259,7 +258,7 @@ public:
                                                                  Vec3 followOffset) const;
 
 private:
-    BridgeRoadGenerator* _roadGenerator;
+    const IBrokenRoad* _road;
     CameraShake* _shake;
 };
 

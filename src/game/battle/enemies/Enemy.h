@@ -7,7 +7,7 @@
 #include "game/battle/BattleTypes.h"
 #include "game/battle/combat/Damage.h"
 #include "game/battle/combat/Health.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 #include "game/core/utility/ObjectPool.h"
 
 namespace greenhold {

@@ -3,7 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/Template.h"
 #include "game/battle/BattleTypes.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold::battle {
 

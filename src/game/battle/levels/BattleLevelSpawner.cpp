@@ -2,8 +2,8 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
-#include "game/battle/enemies/EnemiesFactory.h"
-#include "game/battle/enemies/FiringZone.h"
+#include "game/battle/levels/EnemiesFactory.h"
+#include "game/battle/levels/FiringZone.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/BarrelsFactory.h"
 #include "game/battle/road/FinishCondition.h"
@@ -34,7 +34,7 @@ void BattleLevelSpawner::Initialize() {
     _spawnActions[typeid(FenceItem)] = [this](const LevelItem& item, Vec3 at) { SpawnFence(item, at); };
 }
 
-void BattleLevelSpawner::Activate(const BattleLevelInfo& levelInfo, GameStatesManager& manager) {
+void BattleLevelSpawner::Activate(const BattleLevelInfo& levelInfo, IBattlePhases& phases) {
     _levelInfo = &levelInfo;
     FinishTrigger = nullptr;
     if (levelInfo.VictoryCondition.Condition == VictoryCondition::EnterFinish) {
@@ -42,7 +42,7 @@ void BattleLevelSpawner::Activate(const BattleLevelInfo& levelInfo, GameStatesMa
         FinishTrigger = &Instantiate(_assets.Finish, levelInfo.VictoryCondition.Position, NoRotation);
     }
     _barrelsFactory.FillUpgradeRewards();
-    _spawnProcess = Spawn(&manager);
+    _spawnProcess = Spawn(&phases);
 }
 
 void BattleLevelSpawner::Deactivate() {
@@ -53,7 +53,7 @@ HeroesSquad* BattleLevelSpawner::Squad() const {
     return _heroesFactory.Squad();
 }
 
-Task<> BattleLevelSpawner::Spawn(GameStatesManager* manager) {
+Task<> BattleLevelSpawner::Spawn(IBattlePhases* phases) {
     // Read once: a later change of pace does not reach a running level.
     const float runSpeed = _runDirection.MoveSpeed();
 
@@ -61,7 +61,7 @@ Task<> BattleLevelSpawner::Spawn(GameStatesManager* manager) {
         if (!_assets.FiringZone) throw Error("The battle's assets have no firing zone");
         _zone =
             Instantiate(*_assets.FiringZone, _levelInfo->VictoryCondition.Position, NoRotation).Require<FiringZone>();
-        _zone->Load(_enemiesFactory, *manager);
+        _zone->Load(_enemiesFactory, *phases);
     }
 
     LevelItemsSchedule schedule(*_levelInfo);

@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/di/Lifecycle.h"
-#include "game/battle/levels/LevelItemsSchedule.h"
+#include "game/battle/road/LevelItemsSchedule.h"
 
 namespace greenhold::battle {
 
@@ -15,7 +15,7 @@ class BarrelsFactory;
 class EnemiesFactory;
 class FencesFactory;
 class FinishBattleTrigger;
-class GameStatesManager;
+class IBattlePhases;
 class GatesFactory;
 class HeroesFactory;
 class HeroesSquad;
@@ -32,7 +32,7 @@ public:
                        AssetsCollection& assets, const SquadRunDirectionState& runDirection);
 
     void Initialize() override;
-    void Activate(const BattleLevelInfo& levelInfo, GameStatesManager& manager);
+    void Activate(const BattleLevelInfo& levelInfo, IBattlePhases& phases);
     // What is already on the road stays.
     void Deactivate();
 
@@ -47,7 +47,7 @@ public:
 private:
     using SpawnAction = std::function<void(const LevelItem&, Vec3 position)>;
 
-    Task<> Spawn(GameStatesManager* manager);
+    Task<> Spawn(IBattlePhases* phases);
     void SpawnItem(const LevelItem& item, float offset);
     void SpawnEnemy(const LevelItem& item, Vec3 position);
     void SpawnBarrel(const LevelItem& item, Vec3 position);

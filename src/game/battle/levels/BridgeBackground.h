@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/di/Lifecycle.h"
-#include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/road/RoadGeneration.h"
 
 namespace greenhold::battle {
 

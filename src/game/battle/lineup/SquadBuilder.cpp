@@ -9,6 +9,7 @@
 #include "game/battle/lineup/LevelsProgressBar.h"
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/squad/Hero.h"
+#include "game/battle/squad/SquadPower.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"

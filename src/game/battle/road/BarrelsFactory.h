@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/di/Lifecycle.h"
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 
 namespace greenhold {
 class BattleLevelsProgression;

@@ -85,4 +85,9 @@ BridgeRoadTile* BridgeRoadGenerator::GetBrokenTile() const {
     return bridge ? bridge->Owner().GetInParents<BridgeRoadTile>() : nullptr;
 }
 
+std::optional<Vec3> BridgeRoadGenerator::BrokenTilePosition() const {
+    const BridgeRoadTile* broken = GetBrokenTile();
+    return broken ? std::optional(broken->Owner().Position()) : std::nullopt;
+}
+
 } // namespace greenhold::battle

@@ -4,8 +4,9 @@
 
 #include "engine/scene/Template.h"
 #include "game/battle/BattleTypes.h"
-#include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/enemies/BrokenRoad.h"
 #include "game/battle/road/RoadData.h"
+#include "game/battle/road/RoadGeneration.h"
 #include "game/core/utility/GenericItemsCollection.h"
 
 namespace greenhold::battle {
@@ -42,7 +43,7 @@ private:
 
 // Lays the level's road along z and, where the squad runs in place, moves it towards the squad. Lives on the battle
 // scene; the tiles belong to its container, the scenery to an object "Road" beside it.
-class BridgeRoadGenerator : public Component {
+class BridgeRoadGenerator : public Component, public IBrokenRoad {
 public:
     void Create(const RoadData& data);
     // The older layout, from bridge tile kinds.
@@ -51,6 +52,7 @@ public:
     void MoveForward();
     // The tile that holds the breakable bridge, or null when the road has none.
     BridgeRoadTile* GetBrokenTile() const;
+    std::optional<Vec3> BrokenTilePosition() const override;
 
     const std::vector<Ref<RoadTile>>& Tiles() const { return _tiles; }
     float Speed() const { return _speed; }

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/Movement.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"

@@ -2,8 +2,8 @@
 
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/combat/HealthBars.h"
-#include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/road/AssetsCollection.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/Movement.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"

@@ -6,7 +6,7 @@
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/squad/Hero.h"
 #include "game/core/utility/GenericItemsCollection.h"

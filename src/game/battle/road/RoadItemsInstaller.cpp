@@ -4,7 +4,7 @@
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/road/Hazards.h"
-#include "game/battle/road/HeroesUpgrade.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 
 namespace greenhold::battle {
 namespace {

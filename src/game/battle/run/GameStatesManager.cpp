@@ -1,10 +1,15 @@
 #include "game/battle/run/GameStatesManager.h"
 
 #include "engine/base/Error.h"
+#include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/core/cheats/Cheats.h"
 
 namespace greenhold::battle {
+
+bool GameStatesManager::IsBossFight() const {
+    return dynamic_cast<const BossFightState*>(_currentState) != nullptr;
+}
 
 void GameStatesManager::Initialize() {
     for (GameState* state : _states) {

@@ -7,6 +7,7 @@
 #include "engine/base/Resolver.h"
 #include "engine/base/TypeId.h"
 #include "engine/di/Lifecycle.h"
+#include "game/battle/BattlePhases.h"
 #include "game/battle/run/GameState.h"
 
 namespace greenhold::battle {
@@ -32,7 +33,8 @@ class GameStatesManager : public Service,
                           public IInitializable,
                           public ITickable,
                           public IFixedTickable,
-                          public ILateTickable {
+                          public ILateTickable,
+                          public IBattlePhases {
 public:
     explicit GameStatesManager(All<GameState> states) : _states(std::move(states)) {}
     ~GameStatesManager() override = default;
@@ -54,14 +56,15 @@ public:
         return static_cast<State&>(Find(TypeId::Of<State>()));
     }
     GameState* CurrentState() const { return _currentState; }
+    bool IsBossFight() const override;
 
     void ToSquadBuilding() { SwitchState<SquadBuildingState>(); }
     void ToMenu() { SwitchState<MenuState>(); }
     void PreGame() { SwitchState<PreGameplayState>(); }
     void StartGame() { SwitchState<GameplayState>(); }
     // The two requests of the battle's objects, which a test may stand in for.
-    virtual void StartFinalShooting() { SwitchState<FinalShootingState>(); }
-    virtual void PreVictory() { SwitchState<PreVictoryState>(); }
+    void StartFinalShooting() override { SwitchState<FinalShootingState>(); }
+    void PreVictory() override { SwitchState<PreVictoryState>(); }
     void Victory() { SwitchState<VictoryState>(); }
     void WaitForVictory() { SwitchState<WaitForVictoryState>(); }
     void OpenChest() { SwitchState<OpenChestState>(); }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/battle/enemies/EnemiesFactory.h"
-#include "game/battle/enemies/FiringZone.h"
+#include "game/battle/levels/EnemiesFactory.h"
+#include "game/battle/levels/FiringZone.h"
 #include "game/battle/run/GameState.h"
 
 namespace greenhold {

@@ -8,9 +8,9 @@
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Shields.h"
 #include "game/battle/combat/TemporaryActiveEffect.h"
-#include "game/battle/road/HeroStatistics.h"
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/HeroStatistics.h"
 
 namespace greenhold::battle {
 

@@ -4,7 +4,7 @@
 
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/Damage.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold::battle {
 

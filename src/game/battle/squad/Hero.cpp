@@ -7,9 +7,9 @@
 #include "game/battle/combat/Health.h"
 #include "game/battle/combat/Shields.h"
 #include "game/battle/combat/Shooting.h"
-#include "game/battle/road/HeroStatistics.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/HeroStatistics.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 
 namespace greenhold::battle {
 

@@ -5,8 +5,9 @@
 #include "engine/async/Task.h"
 #include "engine/audio/AudioSource.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/combat/Damage.h"
 #include "game/battle/combat/ShootingAudio.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 
 namespace greenhold {
 class Collider;

@@ -7,11 +7,11 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/ShootingAudio.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/AdditionalHero.h"
+#include "game/battle/squad/HeroUpgradeView.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/squad/JoystickRun.h"
-#include "game/battle/ui/HeroUpgradeView.h"
-#include "game/battle/ui/UIFactory.h"
+#include "game/battle/squad/SquadPower.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -53,8 +53,8 @@ HeroesFactory::HeroesFactory(const SquadAssets& assets, HeroesEvents& events, He
       _healthTracker(healthTracker),
       _healthViews(healthViews) {}
 
-void HeroesFactory::Inject(UIFactory* uiFactory, HeroesUpgrade* heroesUpgrade) {
-    _uiFactory = uiFactory;
+void HeroesFactory::Inject(IHeroUpgradeViews* upgradeViews, HeroesUpgrade* heroesUpgrade) {
+    _upgradeViews = upgradeViews;
     _heroesUpgrade = heroesUpgrade;
     if (_heroesUpgrade) _heroesUpgrade->SetHeroesFactory(*this);
 }
@@ -167,9 +167,10 @@ void HeroesFactory::CreateHealthBar(Hero& hero) {
 }
 
 bool HeroesFactory::CreateHealthBarWithUpgrade(Hero& hero) {
-    if (hero.Name == HeroName::Default || !_uiFactory || !_heroes || (_progression && !_progression->IntroFinished()))
+    if (hero.Name == HeroName::Default || !_upgradeViews || !_heroes ||
+        (_progression && !_progression->IntroFinished()))
         return false;
-    HeroUpgradeView* view = _uiFactory->CreateHeroUpgradeView(_healthTracker->Container());
+    HeroUpgradeView* view = _upgradeViews->CreateHeroUpgradeView(_healthTracker->Container());
     if (!view) return false;
     view->Load((*_heroes)[hero.Name].Icons.Head);
     _healthTracker->TrackHeroHealth(*hero.Health, view->HealthView());

@@ -17,7 +17,7 @@ namespace greenhold::battle {
 class AdditionalHero;
 class HealthTracker;
 class HeroesUpgrade;
-class UIFactory;
+class IHeroUpgradeViews;
 struct HealthViewTemplates;
 
 // What the squad is made from.
@@ -45,7 +45,7 @@ public:
 
     // Both are of the battle's scene: the views of the heroes' upgrades, and the upgrades that they show. Without
     // them every unit gets a plain bar.
-    void Inject(UIFactory* uiFactory, HeroesUpgrade* heroesUpgrade);
+    void Inject(IHeroUpgradeViews* upgradeViews, HeroesUpgrade* heroesUpgrade);
     void Initialize() override;
 
     HeroesSquad& CreateSquad();
@@ -82,7 +82,7 @@ private:
     BattleLevelsProgression* _progression;
     HealthTracker* _healthTracker;
     const HealthViewTemplates* _healthViews;
-    UIFactory* _uiFactory = nullptr;
+    IHeroUpgradeViews* _upgradeViews = nullptr;
     HeroesUpgrade* _heroesUpgrade = nullptr;
     Ref<HeroesSquad> _squad;
     Ref<Object> _road;

@@ -9,6 +9,7 @@
 #include "game/battle/squad/AdditionalHero.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/JoystickRun.h"
+#include "game/battle/squad/SquadPower.h"
 #include "game/battle/squad/SquadStates.h"
 
 namespace greenhold::battle {

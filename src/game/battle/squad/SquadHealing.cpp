@@ -2,10 +2,10 @@
 
 #include "engine/async/Waits.h"
 #include "game/battle/combat/Health.h"
-#include "game/battle/road/HeroStatistics.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/squad/HeroAnimator.h"
+#include "game/battle/squad/HeroStatistics.h"
 #include "game/battle/squad/HeroesFactory.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 
 namespace greenhold::battle {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/battle/road/HeroStatisticHandler.h"
+#include "game/battle/squad/HeroStatisticHandler.h"
 #include "game/battle/ui/BaseUI.h"
 #include "game/campaign/heroes/HeroName.h"
 

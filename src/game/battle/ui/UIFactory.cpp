@@ -1,7 +1,7 @@
 #include "game/battle/ui/UIFactory.h"
 
 #include "engine/scene/Object.h"
-#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/squad/HeroUpgradeView.h"
 #include "game/battle/ui/Panels.h"
 
 namespace greenhold::battle {

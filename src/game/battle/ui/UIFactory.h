@@ -6,12 +6,12 @@
 #include "engine/base/TypeId.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
+#include "game/battle/squad/HeroUpgradeView.h"
 #include "game/battle/ui/BaseUI.h"
 
 namespace greenhold::battle {
 
 class GameOverPanel;
-class HeroUpgradeView;
 class StartMissionView;
 
 // The battle's interface: the root canvas, the views that are fetched by their type, and the free copies.
@@ -39,7 +39,7 @@ struct UICollection : Asset {
 
 // Makes and keeps the battle's interface under one root canvas. A view that is fetched by its type lives until it is
 // destroyed here or elsewhere; the next fetch then makes a fresh one. Owned by the battle's context.
-class UIFactory : public Service, public IInitializable {
+class UIFactory : public Service, public IInitializable, public IHeroUpgradeViews {
 public:
     explicit UIFactory(const UICollection& collection) : _uiCollection(collection) {}
 
@@ -68,7 +68,7 @@ public:
     StartMissionView& CreateStartMissionView();
     Object& CreateArenaBossHealth(Object& container);
     // Null when the collection has none.
-    HeroUpgradeView* CreateHeroUpgradeView(Object* container);
+    HeroUpgradeView* CreateHeroUpgradeView(Object* container) override;
     const UICollection& Collection() const { return _uiCollection; }
 
 private:

@@ -5,9 +5,9 @@
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/settlement/acceleration/DrAlbert.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -4,12 +4,9 @@
 #include <array>
 #include <functional>
 
-#include <fmt/ranges.h>
-
 #include "engine/async/Waits.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/campaign/MainDataInstaller.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/triggers/GameObserversUpdater.h"
@@ -19,8 +16,6 @@
 #include "game/presentation/camera/TapTap.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/road/RoadPicks.h"
-#include "game/settlement/specials/SpecialCharacterPanels.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
@@ -295,24 +290,6 @@ void CryoCapsuleInstaller::Install(Container& container) {
     container.BindInstance(*_collection);
     container.Bind<CapsuleDataStorage>();
     container.Bind<CryoCapsuleSystem>(std::cref(*_data)).NonLazy();
-}
-
-void CryoCapsuleInstaller::CheckContent() const {
-    // Only a whole settlement scene holds the campaign's data beside the road's.
-    const Object* scene = &Owner();
-    while (scene->Parent()) scene = scene->Parent();
-    const auto* campaign = scene->GetInChildren<MainDataInstaller>(Inactive::Include);
-    const auto* visitors = Owner().Get<SpecialCharactersRoadInstaller>();
-    if (!campaign || !visitors) return;
-    const std::vector<BattleLevelsCollection*>& locations = campaign->Levels().Locations;
-    if (_location < 1 || _location > std::ssize(locations))
-        throw Error("location {} is not one of the campaign's {}", _location, locations.size());
-    const std::vector<std::string> faults = RoadPickFaults({.Location = _location,
-                                                            .LevelsCount = locations[_location - 1]->Count(),
-                                                            .Rewards = campaign->Rewards().OfLocation(_location - 1),
-                                                            .Visitors = visitors->VisitorsOf(_location),
-                                                            .Capsules = *_collection});
-    if (!faults.empty()) throw Error("{}", fmt::join(faults, "\n"));
 }
 
 } // namespace greenhold::settlement

@@ -9,7 +9,7 @@
 #include "engine/scene/Template.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/core/utility/GenericItemsCollection.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold {
 class CryoCapsuleInWorldIndicator;
@@ -171,8 +171,8 @@ private:
 class CryoCapsuleInstaller : public Installer {
 public:
     void Install(Container& container) override;
-    // The scene's road, its visitors and its capsules against the campaign's rewards.
-    void CheckContent() const override;
+    const CapsuleDataCollection& Capsules() const { return *_collection; }
+    int Location() const { return _location; }
 
 private:
     CapsuleDataCollection* _collection = nullptr;

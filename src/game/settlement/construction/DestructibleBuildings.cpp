@@ -1,8 +1,8 @@
 #include "game/settlement/construction/DestructibleBuildings.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/defence/HealthBars.h"
 
 namespace greenhold::settlement {
 namespace {

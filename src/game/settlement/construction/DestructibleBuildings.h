@@ -2,8 +2,8 @@
 
 #include "engine/animation/ClipPlayer.h"
 #include "game/core/utility/ModValue.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/construction/Buildings.h"
-#include "game/settlement/defence/Destructible.h"
 
 namespace greenhold::settlement {
 

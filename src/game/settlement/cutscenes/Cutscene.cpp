@@ -7,11 +7,11 @@
 #include "engine/timeline/TimelinePlayer.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/actors/SkinParts.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 #include "game/story/Puppet.h"
 
 namespace greenhold::settlement {

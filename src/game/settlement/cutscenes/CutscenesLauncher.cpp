@@ -5,9 +5,9 @@
 #include "game/core/analytics/CustomEvents.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/UIToggler.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
-#include "game/settlement/tutorials/TutorialUI.h"
 
 namespace greenhold::settlement {
 

@@ -4,7 +4,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/tween/Tween.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold::settlement {
 

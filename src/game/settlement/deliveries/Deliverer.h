@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/presentation/feedback/AudioClipInfo.h"
 #include "game/settlement/actors/NavAgent.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/deliveries/DeliveryBox.h"
 
 namespace greenhold::settlement {

@@ -8,7 +8,6 @@
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/green/Biomes.h"
-#include "game/settlement/green/DirtyZoneHitterAndRestorer.h"
 #include "game/settlement/green/EnvToggler.h"
 
 namespace greenhold::settlement {
@@ -17,22 +16,6 @@ namespace {
 // Where an area's timeline shows it grown.
 constexpr float Grown = 0.5f;
 constexpr float RegrowthDelay = 3;
-
-class VODEInstaller : public Installer {
-    void Install(Container& container) override {
-        container.Bind<GreenAreas>().WithOrder(51100);
-        container.BindInstance(*_settings);
-        container.Bind<BiomesReactorUpdater>();
-        container.Bind<DirtyZoneHitterAndRestorer>().NonLazy();
-        container.Bind<EnvTogglerRunner>().NonLazy();
-    }
-
-    VODESettings* _settings = nullptr;
-
-    DESCRIBE(VODEInstaller, (Installer), _settings);
-};
-
-REGISTER(VODEInstaller);
 
 } // namespace
 

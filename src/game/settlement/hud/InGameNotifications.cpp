@@ -6,7 +6,6 @@
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/survivors/LocationSurvivors.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -25,11 +24,9 @@ void InGameNotificationData::Validate() const {
 
 InGameNotifications::InGameNotifications(const InGameNotificationsSettings& settings,
                                          ConstructionSite& constructionSite, Buildings& buildings, Storages& storages,
-                                         LocationSurvivors& survivors, Feedbacks& feedbacks)
+                                         Feedbacks& feedbacks)
     : _settings(settings), _buildings(buildings), _storages(storages) {
     Notifications.SubscribeForEach(this, [&feedbacks] { feedbacks.Play(FeedbackType::InGameNotification); });
-    survivors.InGame.SubscribeForEach(this, &InGameNotifications::WatchSurvivor);
-    survivors.InGame.SubscribeRemove(this, &InGameNotifications::ForgetSurvivor);
     constructionSite.Finished.Subscribe(this, [this](const EstateRecord& record) {
         AddNotification(InGameNotificationType::ConstructionCompleted,
                         ObjectOf(_buildings.GetBuildingPlace(*record.Estate)));
@@ -49,28 +46,6 @@ void InGameNotifications::CheckWater() {
     } else if (!hasRoom && !_water && water.Capacity() > 0) {
         _water = AddNotification(InGameNotificationType::Water,
                                  ObjectOf(_buildings.GetBuildingPlace(EstateGroup::WATER_PURIFICATION)));
-    }
-}
-
-void InGameNotifications::WatchSurvivor(const Ref<InGameSurvivor>& survivor) {
-    survivor->Scared.Changed.Subscribe(this, &InGameNotifications::OnScaredChanged);
-    OnScaredChanged(survivor->Scared.Value(), survivor.Get());
-}
-
-// One who leaves the game in fright would never calm down.
-void InGameNotifications::ForgetSurvivor(const Ref<InGameSurvivor>& survivor) {
-    if (!survivor) return;
-    survivor->Scared.Changed.Unsubscribe(this);
-    OnScaredChanged(false, survivor.Get());
-}
-
-void InGameNotifications::OnScaredChanged(bool isScared, InGameSurvivor* survivor) {
-    if (isScared == _scared.Contains(survivor)) return;
-    if (isScared) {
-        _scared[survivor] = AddNotification(InGameNotificationType::Scared, survivor->Owner());
-    } else {
-        Notifications.Remove(_scared.At(survivor));
-        _scared.Remove(survivor);
     }
 }
 

@@ -18,8 +18,6 @@ namespace greenhold::settlement {
 
 class Buildings;
 class ConstructionSite;
-class InGameSurvivor;
-class LocationSurvivors;
 struct InGameNotification;
 
 enum class InGameNotificationType {
@@ -106,15 +104,16 @@ struct InGameNotification {
     float TimerDuration = 0;
 };
 
-// The list behind the column of notification buttons. Any feature may add to it; it watches the survivors, the
-// construction site and the purified water itself. Nothing of it is saved. Owned by the settlement's context.
+// The list behind the column of notification buttons. Any feature may add to it; it watches the construction site
+// and the purified water itself, and the survivors put up their own when scared. Nothing of it is saved. Owned by the
+// settlement's context.
 class InGameNotifications : public Service, public IInitializable {
 public:
     using Entry = std::shared_ptr<const InGameNotification>;
     static constexpr int Order = 50000001;
 
     InGameNotifications(const InGameNotificationsSettings& settings, ConstructionSite& constructionSite,
-                        Buildings& buildings, Storages& storages, LocationSurvivors& survivors, Feedbacks& feedbacks);
+                        Buildings& buildings, Storages& storages, Feedbacks& feedbacks);
 
     void Initialize() override;
 
@@ -128,15 +127,11 @@ public:
 
 private:
     void CheckWater();
-    void WatchSurvivor(const Ref<InGameSurvivor>& survivor);
-    void ForgetSurvivor(const Ref<InGameSurvivor>& survivor);
-    void OnScaredChanged(bool isScared, InGameSurvivor* survivor);
 
     const InGameNotificationsSettings& _settings;
     Buildings& _buildings;
     Storages& _storages;
     Entry _water;
-    OrderedMap<const InGameSurvivor*, Entry> _scared;
 };
 
 } // namespace greenhold::settlement

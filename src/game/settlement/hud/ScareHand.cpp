@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/presentation/widgets/WorldCanvas.h"
 #include "game/presentation/windows/WindowsManager.h"
-#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/hud/TutorialUI.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storage.h"
+#include "game/offers/OfferHosts.h"
 
 namespace greenhold {
 class CountableControl;
@@ -76,7 +77,7 @@ private:
 
 // Takes the rewards that do not go straight into a storage, and offers them to the workers before any other source.
 // Owned by the settlement context.
-class ExtraSupplies : public Service, public IInitializable {
+class ExtraSupplies : public Service, public IInitializable, public IPrizeSupplies {
 public:
     using BoxesOfKind = OrderedMap<SupplyType, std::unique_ptr<ExtraSuppliesBox>>;
 
@@ -87,6 +88,10 @@ public:
     void AddSpotView(ExtraSuppliesSpotView& spot) { _spotsView[spot.Type] = spot.Owner(); }
     void Initialize() override;
     void Add(ExtraSuppliesType type, const SuppliesAmountSDictionary& supplies);
+    // The prizes of the mini games.
+    void AddPrize(const SuppliesAmountSDictionary& supplies) override {
+        Add(ExtraSuppliesType::MiniGamesReward, supplies);
+    }
     // In the order in which they were made.
     const OrderedMap<ExtraSuppliesType, BoxesOfKind>& Boxes() const { return _boxes; }
 

@@ -5,10 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "game/settlement/construction/ConstructionSite.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 #include "game/settlement/logistics/ExtraSupplies.h"
 #include "game/settlement/logistics/StorageBuilding.h"
 #include "game/settlement/logistics/SuppliesSources.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/settlement/construction/Buildings.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/localization/LocalizationStrings.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 

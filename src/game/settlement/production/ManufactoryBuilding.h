@@ -9,7 +9,7 @@
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 #include "game/settlement/production/ManufactoryViews.h"
 
 namespace greenhold {

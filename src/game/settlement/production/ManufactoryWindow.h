@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/settlement/construction/BuildingWindow.h"
-#include "game/settlement/survivors/WorkType.h"
+#include "game/settlement/construction/WorkType.h"
 
 namespace greenhold {
 class Container;

@@ -7,8 +7,8 @@
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/logistics/DeliveryOrder.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {

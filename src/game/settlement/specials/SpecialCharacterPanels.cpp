@@ -1,17 +1,22 @@
 #include "game/settlement/specials/SpecialCharacterPanels.h"
 
+#include <fmt/ranges.h>
+
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/campaign/MainDataInstaller.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/capsules/CryoCapsules.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/specials/RoadPicks.h"
 #include "game/settlement/specials/RoadSpecials.h"
 #include "game/story/Dialogues.h"
 
@@ -330,6 +335,25 @@ void SpecialCharactersRoadInstaller::Validate() const {
     if (_collections.empty() || !_presentation) throw Error("it needs the visitors of each location and their panels");
     for (const SpecialCharactersDataCollection* collection : _collections)
         if (!collection) throw Error("a location's visitors are missing");
+}
+
+void SpecialCharactersRoadInstaller::CheckContent() const {
+    // Only a whole settlement scene holds the campaign's data beside the road's.
+    const Object* scene = &Owner();
+    while (scene->Parent()) scene = scene->Parent();
+    const auto* campaign = scene->GetInChildren<MainDataInstaller>(Inactive::Include);
+    const auto* capsules = Owner().Get<CryoCapsuleInstaller>();
+    if (!campaign || !capsules) return;
+    const int location = capsules->Location();
+    const std::vector<BattleLevelsCollection*>& locations = campaign->Levels().Locations;
+    if (location < 1 || location > std::ssize(locations))
+        throw Error("location {} is not one of the campaign's {}", location, locations.size());
+    const std::vector<std::string> faults = RoadPickFaults({.Location = location,
+                                                            .LevelsCount = locations[location - 1]->Count(),
+                                                            .Rewards = campaign->Rewards().OfLocation(location - 1),
+                                                            .Visitors = VisitorsOf(location),
+                                                            .Capsules = capsules->Capsules()});
+    if (!faults.empty()) throw Error("{}", fmt::join(faults, "\n"));
 }
 
 } // namespace greenhold::settlement

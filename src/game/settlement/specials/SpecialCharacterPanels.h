@@ -183,6 +183,8 @@ class SpecialCharactersRoadInstaller : public Installer {
 public:
     void Install(Container& container) override;
     void Validate() const;
+    // The scene's road, its visitors and its capsules against the campaign's rewards.
+    void CheckContent() const override;
     // Later locations meet the last location's visitors. The location is numbered from 1.
     const SpecialCharactersDataCollection& VisitorsOf(int location) const {
         return *_collections[Clamp(location - 1, 0, static_cast<int>(_collections.size()) - 1)];

@@ -11,7 +11,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/ObjectDestroyer.h"
 #include "game/settlement/hud/InGameNotifications.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -3,8 +3,11 @@
 #include "game/core/saves/SavesDispatcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/logistics/LogisticsDispatcher.h"
 #include "game/settlement/survivors/IdleHeroes.h"
+#include "game/settlement/survivors/InGameSurvivor.h"
+#include "game/settlement/survivors/LocationSurvivors.h"
 #include "game/settlement/survivors/Masks.h"
 #include "game/settlement/survivors/ScenarioHacks.h"
 #include "game/settlement/survivors/WorkersSpawner.h"
@@ -81,6 +84,44 @@ private:
     DESCRIBE(PopulationCounter, (Component), _root, _label, _unlock);
 };
 
+// Puts up a notification for each survivor while scared, where the scene has the notifications. Owned by the
+// settlement's context.
+class ScaredNotifications : public Service {
+public:
+    ScaredNotifications(LocationSurvivors& survivors, InGameNotifications* notifications)
+        : _notifications(notifications) {
+        if (!_notifications) return;
+        survivors.InGame.SubscribeForEach(this, &ScaredNotifications::Watch);
+        survivors.InGame.SubscribeRemove(this, &ScaredNotifications::Forget);
+    }
+
+private:
+    void Watch(const Ref<InGameSurvivor>& survivor) {
+        survivor->Scared.Changed.Subscribe(this, &ScaredNotifications::OnScaredChanged);
+        OnScaredChanged(survivor->Scared.Value(), survivor.Get());
+    }
+
+    // One who leaves the game in fright would never calm down.
+    void Forget(const Ref<InGameSurvivor>& survivor) {
+        if (!survivor) return;
+        survivor->Scared.Changed.Unsubscribe(this);
+        OnScaredChanged(false, survivor.Get());
+    }
+
+    void OnScaredChanged(bool isScared, InGameSurvivor* survivor) {
+        if (isScared == _scared.Contains(survivor)) return;
+        if (isScared) {
+            _scared[survivor] = _notifications->AddNotification(InGameNotificationType::Scared, survivor->Owner());
+        } else {
+            _notifications->Notifications.Remove(_scared.At(survivor));
+            _scared.Remove(survivor);
+        }
+    }
+
+    InGameNotifications* _notifications;
+    OrderedMap<const InGameSurvivor*, InGameNotifications::Entry> _scared;
+};
+
 class HeroesSceneInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_settings);
@@ -88,6 +129,7 @@ class HeroesSceneInstaller : public Installer {
         container.BindInstance(*_premiumHeroes);
         container.Bind<SurvivorsFactory>();
         container.Bind<LocationSurvivors>();
+        container.Bind<ScaredNotifications>().NonLazy();
         container.Bind<TempSurvivorsActivator>().WithOrder(40000000);
         container.BindInitializationAfter<TempSurvivorsActivator, LocationSurvivors>();
         container.Bind<HarvestersRegistrar>().NonLazy();

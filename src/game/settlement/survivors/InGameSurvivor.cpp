@@ -3,7 +3,7 @@
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
 #include "game/settlement/actors/NavAgent.h"
-#include "game/settlement/production/WorkerToBuildingAssignator.h"
+#include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
 namespace {

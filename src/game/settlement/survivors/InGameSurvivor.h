@@ -4,7 +4,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/economy/supplies/Storage.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/green/Biomes.h"
 #include "game/settlement/logistics/DeliveryOrder.h"
 #include "game/settlement/survivors/Survivor.h"

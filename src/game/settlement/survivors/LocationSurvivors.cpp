@@ -7,8 +7,8 @@
 #include "engine/di/Context.h"
 #include "game/economy/supplies/StorageView.h"
 #include "game/settlement/actors/SkinParts.h"
-#include "game/settlement/defence/HealthBars.h"
-#include "game/settlement/defence/fighters/FighterWeapons.h"
+#include "game/settlement/combat/FighterWeapons.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/survivors/WorkerBehaviour.h"
 
 namespace greenhold::settlement {

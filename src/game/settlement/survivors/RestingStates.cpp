@@ -8,6 +8,7 @@
 #include "game/settlement/actors/CommentaryReaction.h"
 #include "game/settlement/construction/CentralBuilding.h"
 #include "game/settlement/survivors/Masks.h"
+#include "game/settlement/survivors/RestPoints.h"
 
 namespace greenhold::settlement {
 namespace {

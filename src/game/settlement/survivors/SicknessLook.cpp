@@ -2,7 +2,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 
 namespace greenhold::settlement {

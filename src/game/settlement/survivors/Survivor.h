@@ -10,8 +10,8 @@
 #include "game/core/utility/ModValue.h"
 #include "game/economy/supplies/SupplyType.h"
 #include "game/settlement/actors/CharacterRig.h"
-#include "game/settlement/defence/ShooterStats.h"
-#include "game/settlement/survivors/WorkType.h"
+#include "game/settlement/combat/ShooterStats.h"
+#include "game/settlement/construction/WorkType.h"
 
 namespace greenhold::settlement {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "game/settlement/actors/NavAgent.h"
-#include "game/settlement/defence/fighters/FighterBehaviour.h"
+#include "game/settlement/survivors/FightPose.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 
 namespace greenhold::settlement {
@@ -50,7 +50,7 @@ Task<> SurvivorWalkingAnimator::PlayIdleSpecial(Scope*, bool withTool) {
 
 void SurvivorWalkingAnimator::OnUpdate() {
     if (IsPlaying()) return;
-    if (!std::exchange(_isFighterLookedUp, true)) _fighter = Owner().Get<FighterBehaviour>();
+    if (!std::exchange(_isFighterLookedUp, true)) _fighter = Owner().Get<IFightPose>();
     if (_navAgent->IsMoving()) {
         PlaySimple(_survivor->IsRadiationPoison          ? _radiationPoisonedWalking
                    : _survivor->HasAccelerationEffects() ? _acceleratedWalking

@@ -7,7 +7,7 @@
 
 namespace greenhold::settlement {
 
-class FighterBehaviour;
+class IFightPose;
 class INavAgent;
 class InGameSurvivor;
 
@@ -81,7 +81,7 @@ private:
     InGameSurvivor* _survivor = nullptr;
     Ref<ClipState> _currentIdle;
     // Beside it on a fighter's body, found at the first update.
-    const FighterBehaviour* _fighter = nullptr;
+    const IFightPose* _fighter = nullptr;
     bool _isFighterLookedUp = false;
 
     DESCRIBE(SurvivorWalkingAnimator, (SkinnedAnimator), _idle, _walking, _acceleratedWalking,

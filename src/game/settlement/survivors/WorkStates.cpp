@@ -1,7 +1,7 @@
 #include "game/settlement/survivors/WorkStates.h"
 
 #include "game/settlement/construction/ConstructionSite.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/economy/estates/EstateGroup.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 #include "game/settlement/tasks/InGameTasks.h"
 
 namespace greenhold {

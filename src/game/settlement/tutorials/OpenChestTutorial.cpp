@@ -10,7 +10,7 @@
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
-#include "game/settlement/tutorials/TutorialUI.h"
+#include "game/settlement/hud/TutorialUI.h"
 
 namespace greenhold::settlement {
 

@@ -4,7 +4,7 @@
 #include "engine/di/Context.h"
 #include "game/battle/combat/Damage.h"
 #include "game/battle/combat/Health.h"
-#include "game/battle/squad/UnitStats.h"
+#include "game/battle/combat/UnitStats.h"
 #include "game/core/utility/ObjectPool.h"
 #include "support/EngineTest.h"
 

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/battle/enemies/EnemiesFactory.h"
 #include "game/battle/enemies/EnemiesFixture.h"
 #include "game/battle/enemies/EnemyAnimators.h"
+#include "game/battle/levels/EnemiesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
 
 namespace greenhold::battle {

@@ -34,7 +34,7 @@ std::shared_ptr<LevelItem> At(float z, float x = 0) {
     return item;
 }
 
-float Health(const std::vector<EnemyItem>& enemies) {
+float TotalHealth(const std::vector<EnemyItem>& enemies) {
     float total = 0;
     for (const EnemyItem& enemy : enemies) total += EnemyHealth(*enemy.Data);
     return total;
@@ -151,12 +151,12 @@ TEST_F(LevelGeneration, GroupsComeNearTheBudgetAndStopWhereItCannotBeMet) {
         for (const auto& group : groups) all.insert(all.end(), group.begin(), group.end());
         // One of each kind is always added on top of what the budget allows.
         EXPECT_GE(all.size(), 3u);
-        if (health >= 70 && health < 2000) EXPECT_LE(Health(all), health + 40) << count << " " << health;
+        if (health >= 70 && health < 2000) EXPECT_LE(TotalHealth(all), health + 40) << count << " " << health;
         // Nothing stronger is left to raise them to: the drawn ones and the strong one of each kind.
         if (health == 2000) EXPECT_EQ(std::ranges::count(all, strong, &EnemyItem::Data), count - 2);
         // Groups are balanced: the strongest goes first into the weakest group.
         std::vector<float> totals;
-        for (const auto& group : groups) totals.push_back(Health(group));
+        for (const auto& group : groups) totals.push_back(TotalHealth(group));
         EXPECT_LE(std::ranges::max(totals) - std::ranges::min(totals), 40.f);
     }
     EXPECT_TRUE(selector.GetGroups(0, 10, 100).empty());

@@ -1,7 +1,7 @@
 #include "game/battle/enemies/EnemyData.h"
-#include "game/battle/levels/BattleLevelInfo.h"
 #include "game/battle/levels/assets/AssetsProvider.h"
-#include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/road/BattleLevelInfo.h"
+#include "game/battle/road/RoadGeneration.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {

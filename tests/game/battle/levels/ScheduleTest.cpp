@@ -1,4 +1,4 @@
-#include "game/battle/levels/LevelItemsSchedule.h"
+#include "game/battle/road/LevelItemsSchedule.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {

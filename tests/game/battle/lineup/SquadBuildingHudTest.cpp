@@ -71,7 +71,7 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
         Sprite* visitor = levelsOver ? nullptr : &Content::Load<Sprite>("icons/star");
         Sprite* part = levelsOver ? nullptr : &Content::Load<Sprite>("icons/gift");
         EXPECT_THAT(shown, ElementsAre(visitor, icons.GetChest(HeroRarity::Rare), icons.GetChest(HeroRarity::Common),
-                                       part, icons[EnemyPowerType::Boss]))
+                                       part, icons[greenhold::EnemyPowerType::Boss]))
             << levelsOver;
     }
 }

@@ -2,8 +2,8 @@
 #include "game/battle/road/AssetsCollection.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/BarrelsFactory.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/road/RoadFixture.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/squad/Movement.h"
 
 namespace greenhold::battle {

@@ -2,8 +2,8 @@
 #include "game/battle/combat/Shields.h"
 #include "game/battle/combat/Shooting.h"
 #include "game/battle/combat/Weapons.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/road/RoadFixture.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 
 namespace greenhold::battle {
 namespace {

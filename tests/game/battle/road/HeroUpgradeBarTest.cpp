@@ -1,10 +1,10 @@
 #include "game/battle/combat/HealthBars.h"
 #include "game/battle/combat/Shooting.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/squad/Hero.h"
+#include "game/battle/squad/HeroUpgradeView.h"
 #include "game/battle/squad/HeroesFactory.h"
-#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "support/GameTest.h"
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/Health.h"
-#include "game/battle/levels/BattleLevelInfo.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/FileSaveLoad.h"

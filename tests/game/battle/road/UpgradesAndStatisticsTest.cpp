@@ -2,10 +2,10 @@
 #include "game/battle/combat/Shields.h"
 #include "game/battle/road/FieldInfo.h"
 #include "game/battle/road/FinishCondition.h"
-#include "game/battle/road/HeroStatisticHandler.h"
-#include "game/battle/road/HeroesUpgrade.h"
 #include "game/battle/road/RoadFixture.h"
-#include "game/battle/ui/HeroUpgradeView.h"
+#include "game/battle/squad/HeroStatisticHandler.h"
+#include "game/battle/squad/HeroUpgradeView.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/heroes/HeroInfo.h"
 

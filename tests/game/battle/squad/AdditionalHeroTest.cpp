@@ -2,8 +2,8 @@
 #include "game/battle/combat/Shields.h"
 #include "game/battle/enemies/EnemiesFixture.h"
 #include "game/battle/enemies/EnemyStates.h"
-#include "game/battle/road/HeroStatistics.h"
 #include "game/battle/squad/AdditionalHero.h"
+#include "game/battle/squad/HeroStatistics.h"
 
 namespace greenhold::battle {
 namespace {

@@ -3,6 +3,7 @@
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
 #include "game/battle/squad/Movement.h"
+#include "game/battle/squad/SquadPower.h"
 #include "support/EngineTest.h"
 
 namespace greenhold::battle {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "game/battle/levels/BattleLevelInfo.h"
-#include "game/battle/levels/road/RoadGeneration.h"
+#include "game/battle/road/BattleLevelInfo.h"
+#include "game/battle/road/RoadGeneration.h"
 #include "game/core/utility/Ranges.h"
 
 namespace greenhold::battle {

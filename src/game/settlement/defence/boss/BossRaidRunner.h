@@ -23,6 +23,7 @@ namespace greenhold::settlement {
 class DestructibleBuildings;
 class Enemy;
 class EnemiesFactory;
+class InGameSurvivor;
 class LocationSurvivors;
 class RaiderFactory;
 class TDRaidsProgression;

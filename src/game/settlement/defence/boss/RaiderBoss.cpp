@@ -9,13 +9,13 @@
 #include "game/core/utility/Colors.h"
 #include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/actors/CharacterRig.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold::settlement {
 namespace {
 
 constexpr float GaugeHeight = 3.5f;
-constexpr float AttackFade = 0.1f;
+constexpr float BossAttackFade = 0.1f;
 // The share of the attack clip at which the blow lands.
 constexpr float BlowAt = 0.25f;
 
@@ -167,7 +167,7 @@ void RaiderBoss::SetCollidersEnabled(bool enabled) {
 }
 
 void RaiderBoss::PlayIdle() {
-    if (_player) _player->Play({Data->AnimationSet().Idles.front(), AttackFade});
+    if (_player) _player->Play({Data->AnimationSet().Idles.front(), BossAttackFade});
 }
 
 // Walk
@@ -223,7 +223,7 @@ void AttackRaiderBossState::Attack() {
         return;
     }
     // From its start, so that every blow shows its wind-up; one that was still under way has missed its hit.
-    ClipState& attack = player->Play({Boss.Data->AnimationSet().Attack, AttackFade});
+    ClipState& attack = player->Play({Boss.Data->AnimationSet().Attack, BossAttackFade});
     attack.SetNormalizedTime(0);
     _attack = &attack;
     _hitDealt = false;

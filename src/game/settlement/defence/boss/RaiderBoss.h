@@ -8,7 +8,7 @@
 #include "engine/flow/StateMachine.h"
 #include "game/core/startup/Instantiator.h"
 #include "game/core/time/TimelineUI.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold {
 class CapsuleCollider;

@@ -1,8 +1,8 @@
 #include "game/settlement/defence/fighters/FighterMovement.h"
 
 #include "engine/base/Time.h"
-#include "game/settlement/defence/Destructible.h"
-#include "game/settlement/defence/fighters/FighterWeapons.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/FighterWeapons.h"
 
 namespace greenhold::settlement {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Time.h"
 #include "game/presentation/combat/Guns.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/defence/fighters/FighterBehaviour.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
 #include "game/settlement/defence/towers/WatchTower.h"

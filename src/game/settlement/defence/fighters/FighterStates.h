@@ -2,8 +2,8 @@
 
 #include "engine/flow/BehaviourTree.h"
 #include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/combat/FighterWeapons.h"
 #include "game/settlement/defence/fighters/FighterMovement.h"
-#include "game/settlement/defence/fighters/FighterWeapons.h"
 #include "game/settlement/defence/fighters/FightersBehaviourHandler.h"
 
 namespace greenhold::settlement {

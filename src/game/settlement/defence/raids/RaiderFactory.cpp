@@ -6,7 +6,7 @@
 #include "game/core/startup/Instantiator.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/actors/SkinParts.h"
-#include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/defence/boss/RaiderBoss.h"
 
 namespace greenhold::settlement {

@@ -6,7 +6,7 @@
 #include "game/core/startup/Instantiator.h"
 #include "game/core/time/TimelineUI.h"
 #include "game/core/triggers/GameObserver.h"
-#include "game/settlement/defence/Enemies.h"
+#include "game/settlement/combat/Enemies.h"
 
 namespace greenhold {
 class VisibleOccasionData;

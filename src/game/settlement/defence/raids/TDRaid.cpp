@@ -11,7 +11,7 @@
 #include "game/core/time/TimelineUI.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/EnemiesFactory.h"
+#include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 

@@ -11,7 +11,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
-#include "game/settlement/defence/CombatStatistic.h"
+#include "game/settlement/defence/enemies/CombatStatistic.h"
 
 namespace greenhold::settlement {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/settlement/defence/towers/BlackWidowShooting.h"
 
 #include "game/presentation/combat/Guns.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 #include "game/settlement/defence/towers/TowerShooters.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 

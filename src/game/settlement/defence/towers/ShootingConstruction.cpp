@@ -7,7 +7,7 @@
 #include "engine/base/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/settlement/defence/Destructible.h"
+#include "game/settlement/combat/Destructible.h"
 
 namespace greenhold::settlement {
 

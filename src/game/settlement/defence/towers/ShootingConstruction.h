@@ -5,7 +5,7 @@
 #include "engine/tween/Ease.h"
 #include "game/core/utility/ObjectPool.h"
 #include "game/presentation/combat/Guns.h"
-#include "game/settlement/defence/ShooterStats.h"
+#include "game/settlement/combat/ShooterStats.h"
 
 namespace greenhold::settlement {
 

@@ -8,9 +8,9 @@
 #include "engine/tween/Ease.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
-#include "game/settlement/defence/Shooter.h"
+#include "game/settlement/combat/Shooter.h"
+#include "game/settlement/construction/WorkType.h"
 #include "game/settlement/defence/towers/BonesAim.h"
-#include "game/settlement/survivors/WorkType.h"
 
 namespace greenhold::settlement {
 

@@ -2,9 +2,9 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Log.h"
-#include "game/settlement/defence/Destructible.h"
-#include "game/settlement/defence/Enemies.h"
-#include "game/settlement/defence/HealthBars.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/Enemies.h"
+#include "game/settlement/combat/HealthBars.h"
 #include "game/settlement/defence/towers/TowerShooters.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 

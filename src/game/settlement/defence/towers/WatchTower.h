@@ -4,9 +4,9 @@
 
 #include "engine/async/Task.h"
 #include "game/core/utility/ModValue.h"
+#include "game/settlement/combat/Shooter.h"
 #include "game/settlement/construction/Buildings.h"
-#include "game/settlement/defence/Shooter.h"
-#include "game/settlement/production/IBuildingWithWorker.h"
+#include "game/settlement/construction/IBuildingWithWorker.h"
 
 namespace greenhold::settlement {
 

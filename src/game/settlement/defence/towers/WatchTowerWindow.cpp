@@ -6,7 +6,7 @@
 #include "engine/render/Screen.h"
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/presentation/camera/CameraController.h"
-#include "game/settlement/defence/RadiusDisplayer.h"
+#include "game/settlement/defence/towers/RadiusDisplayer.h"
 #include "game/settlement/defence/towers/WatchTower.h"
 #include "game/settlement/production/AddWorkerComponent.h"
 

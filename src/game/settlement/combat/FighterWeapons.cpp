@@ -1,0 +1,58 @@
+#include "game/settlement/combat/FighterWeapons.h"
+
+#include <limits>
+
+#include "engine/base/Time.h"
+#include "game/settlement/combat/Destructible.h"
+#include "game/settlement/combat/Enemies.h"
+
+namespace greenhold::settlement {
+
+void MeleeAttacker::Update() {
+    const float now = Time::Now();
+    if (_nextAttackTime < now) _isReady = true;
+    if (_victim && _victim->IsAlive && IsVictimInFindRange()) {
+        // Once a second it looks again, unless the one it has is within a blow.
+        if (_nextFindTime > now || IsVictimInRange()) return;
+    }
+    Destructible* found = nullptr;
+    if (TryFindVictim(found)) {
+        _victim = *found;
+        NewVictimFound.Raise();
+    } else {
+        _victim = nullptr;
+    }
+}
+
+void MeleeAttacker::DealDamage() {
+    if (!_isReady || !_victim || !_transform) return;
+    _nextAttackTime = Time::Now() + _stats.Countdown;
+    _victim->Hit(Damage.ResultValue(), _stats.DamageType, _transform->Position());
+    _isReady = false;
+}
+
+bool MeleeAttacker::TryFindVictim(Destructible*& victim) {
+    _nextFindTime = Time::Now() + FindDelay;
+    victim = nullptr;
+    if (!_transform) return false;
+    float best = std::numeric_limits<float>::max();
+    for (Destructible* enemy : _enemies.GetEnemies()) {
+        if (!enemy->Transform) continue;
+        const float distance = Distance(enemy->Transform->Position(), _transform->Position());
+        if (distance > _stats.Range || distance >= best) continue;
+        best = distance;
+        victim = enemy;
+    }
+    return victim != nullptr;
+}
+
+bool MeleeAttacker::CanFindNew() const {
+    return _nextFindTime <= Time::Now();
+}
+
+bool MeleeAttacker::IsWithin(const Destructible& victim, float range) const {
+    if (!victim.Transform || !_transform) return false;
+    return SqrLength(victim.Transform->Position() - _transform->Position()) < range * range;
+}
+
+} // namespace greenhold::settlement
