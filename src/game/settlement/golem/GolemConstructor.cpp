@@ -189,7 +189,11 @@ void GolemConstructor::ReplaceLocationParts(int upTo) {
 }
 
 void GolemConstructor::SetAssembledIndex(int index) {
-    for (int i = 0; i <= index; ++i) _platform.SetPart(i, true);
+    // The parts of earlier locations count as on but do not stand here: this location's parts are built in their
+    // places, on the bare frame.
+    const int offset = GetAssembledIndexOffsetForThisLocation();
+    for (int i = 0; i < offset; ++i) _platform.HidePart(i);
+    for (int i = offset; i <= index; ++i) _platform.SetPart(i, true);
     _assembledIndex = index;
 }
 
