@@ -301,6 +301,9 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
     DismissNewFeatures();
     ASSERT_EQ(Scene().Active().size(), 2u);
+    // What had been gathered when the wood task began, which it counts from.
+    const int start =
+        Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - Scene().Counter(*Scene().Active()[1])->Count;
     Scene().SetCompletedCheat(*Scene().Active()[0]);
     ASSERT_TRUE(Scene().TryCollect(*Scene().Active()[0], _source));
 
@@ -310,7 +313,8 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     EXPECT_EQ(Scene().Collected()[0]->Id, "workbench");
     ASSERT_EQ(Scene().Active().size(), 1u);
     const InGameTask& wood = *Scene().Active()[0];
-    EXPECT_EQ(Scene().Counter(wood)->Count, Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - 7)
+    EXPECT_GE(start, 7);
+    EXPECT_EQ(Scene().Counter(wood)->Count, Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - start)
         << "the start value came through the kill";
 
     CollectAll();
