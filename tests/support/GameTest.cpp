@@ -58,6 +58,11 @@ void GameTest::DismissNewFeatures() {
             "until hidden NewFeatureUnlockedPopup within 5\n wait 0.5");
 }
 
+void GameTest::PresentTheBattles() {
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/FightsOpen"));
+    DismissNewFeatures();
+}
+
 void GameTest::SetOutFromRoad() {
     // The battle button brings the start of the next battle into view, the shelter the first time, and once it is in
     // sight sets out as a tap on it would.

@@ -264,6 +264,11 @@ void InGameTasksWindow::RefreshChest() {
     _progress->SetFill(static_cast<float>(collected) / static_cast<float>(goal));
     RefreshSliderParticles();
     const bool canTravel = _completer->IsTravelAvailable();
+    // Both name the location that they lead to.
+    const std::string travel = Localize("Button_task_new_loc", _switcher->CompletedLevels() + 2);
+    for (const Ref<Button>& button : {_travelButton, _headerTravelButton})
+        if (button)
+            if (Text* label = button->Owner().GetInChildren<Text>()) label->SetText(travel);
     if (_travelButton) _travelButton->Interactable = canTravel;
     if (_headerTravelButton) {
         _headerTravelButton->Interactable = canTravel;
