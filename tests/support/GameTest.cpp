@@ -7,6 +7,7 @@
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/road/LevelsRoad.h"
@@ -57,16 +58,22 @@ void GameTest::DismissNewFeatures() {
             "until hidden NewFeatureUnlockedPopup within 5\n wait 0.5");
 }
 
+void GameTest::PresentTheBattles() {
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/FightsOpen"));
+    DismissNewFeatures();
+}
+
 void GameTest::SetOutFromRoad() {
+    // The battle button brings the start of the next battle into view, the shelter the first time, and once it is in
+    // sight sets out as a tap on it would.
+    const auto home = [] { return Global<World>().ActiveScene().Name() == "Main"; };
+    const auto setOut = [&] {
+        return !home() || Get<ScenesSwitcher>().IsSwitching() || Get<ICutscenesLauncher>().IsPlaying();
+    };
     Play("tap MainPanel/BattleMapButton\n wait 1");
-    // Only the first location's first battle sets out from the shelter; later roads start on their first step.
-    if (Get<BattleLevelsProgression>().CurrentLocationIndex() == 0 && Get<settlement::MapLevelsRoad>().Shelter()) {
-        Play("tap Shelter\n wait 0.5");
-        if (Get<ICutscenesLauncher>().IsPlaying())
-            Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");
-    } else {
-        Play("until visible Swords within 10\n wait 0.5\n tap LevelStart");
-    }
+    if (!setOut()) Play("tap MainPanel/BattleMapButton\n wait 0.5");
+    if (home() && Get<ICutscenesLauncher>().IsPlaying())
+        Play("until visible SettingOut/Road/Picture/Hint within 10\n wait 0.5\n tap 0.5 0.5");
     Play("until scene New_Battle within 30");
 }
 

@@ -29,6 +29,8 @@ protected:
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
     // Lets the popups of features that have just opened go by, for a test about something else.
     void DismissNewFeatures();
+    // The battles presented, and their popup let by, as a settlement with a few buildings has seen them.
+    void PresentTheBattles();
     // The first two buildings of a new game, by taps on the build menu, as the first hour begins and the tasks start.
     void BuildCampfireAndWoodStore();
     // Into the next battle from the settlement's road, by taps: the battle button brings the road into view, and the

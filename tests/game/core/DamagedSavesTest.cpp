@@ -185,17 +185,15 @@ private:
                 tap VictoryPanel/Body/Multiplier/Buttons/FreeButton
                 until scene Main within 30
                 wait 2)";
-        const std::string_view goBack = R"(tap MainPanel/BattleMapButton
-                until visible Swords within 10
-                wait 1
-                tap LevelStart
-                until scene New_Battle within 30
-                wait 1)";
+        const auto goBack = [this] {
+            SetOutFromRoad();
+            Play("wait 1");
+        };
         Play(win);
-        // The first victory brings the chest shop and the battles, each presented by a popup, and the chest lesson.
+        // The first victory brings the chest shop, presented by a popup, and the chest lesson.
         DismissNewFeatures();
         FollowChestWalkthrough();
-        Play(goBack);
+        goBack();
         // The second battle opens with a chat.
         Play(
             "until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel/StartButton within "
@@ -204,7 +202,7 @@ private:
         // Back from the second battle won, the heroes shop's walkthrough comes first.
         Play(win);
         FollowHeroesWalkthrough();
-        Play(goBack);
+        goBack();
         Play("tap SquadBuildingPanel/StartButton");
         Play(R"(wait 3
                 cheat battle-victory

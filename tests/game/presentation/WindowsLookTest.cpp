@@ -73,7 +73,12 @@ const Stop SettlementStops[] = {
                  wait 1
                  tap BuildButton
                  until save Estates WOOD_STORAGE_1 == true within 60
-                 until visible NewFeatureUnlockedPopup/Body/Tasks within 5
+                 until visible NewFeatureUnlockedPopup within 5
+                 wait 1
+                 tap NewFeatureUnlockedPopup/Backdrop
+                 until hidden NewFeatureUnlockedPopup within 5
+                 until visible NewFeatureUnlockedPopup within 5
+                 wait 1
                  tap NewFeatureUnlockedPopup/Backdrop
                  until hidden NewFeatureUnlockedPopup within 5
                  wait 2)"},
@@ -114,9 +119,6 @@ const Stop BattleStops[] = {
                                 until scene Main within 30
                                 until visible NewFeatureUnlockedPopup/Body/Shop within 10
                                 wait 2.5)"},
-    {"battles presented", R"(tap NewFeatureUnlockedPopup/Backdrop
-                             until visible NewFeatureUnlockedPopup/Body/Fight within 10
-                             wait 2.5)"},
     {"chests", R"(tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5
                   until visible MainPanel/TreasuresShopButton within 5
@@ -137,12 +139,12 @@ const Stop DefeatStops[] = {
                   until visible NewFeatureUnlockedPopup/Body/Shop within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
-                  until visible NewFeatureUnlockedPopup/Body/Fight within 10
-                  wait 1
-                  tap NewFeatureUnlockedPopup/Backdrop
                   until visible NewFeatureUnlockedPopup/Body/CarBase within 10
                   wait 3)"},
     {"defeat", R"(tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/Fight within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
                   until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
@@ -176,9 +178,6 @@ const Stop DefeatStops[] = {
                   tap ResourcesBar/CloseButton
                   wait 1
                   tap MainPanel/BattleMapButton
-                  until visible Swords within 10
-                  wait 1
-                  tap LevelStart
                   until scene New_Battle within 30
                   tap Cards/Scroller/Content/Zezeziv
                   wait 0.5

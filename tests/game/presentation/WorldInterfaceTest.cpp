@@ -8,6 +8,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/ChatBubbles.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/hud/NewFeatureUnlocked.h"
 #include "support/GameTest.h"
 
 namespace greenhold {
@@ -163,6 +164,29 @@ TEST_F(WorldInterfaceTest, ASpeakerHasOneBubbleWhichFollowsItWithTheTailOnItsSid
     }
     Bubbles().Release(speaker, second);
     EXPECT_FALSE(Bubbles().HasActive(speaker));
+}
+
+TEST_F(WorldInterfaceTest, ABubbleFadesUnderAButtonAndWhileAPopupShowsAndIdleLinesComeTwoAtATime) {
+    Object& clear = ThingAt({0.4f, 0.55f});
+    Object& under = ThingAt({0.85f, 0.3f});
+    ChatBubble& seen = Bubbles().Get(clear, OverHead);
+    seen.SetText(clear, "In the clear", false, false, 1);
+    EXPECT_TRUE(Bubbles().HasRoomForChatter());
+    ChatBubble& covered = Bubbles().Get(under, OverHead);
+    covered.SetText(under, "Under the battle button", false, false, 1);
+    Play("wait 0.5\n expect visible \"In the clear\"\n expect hidden \"Under the battle button\"");
+    EXPECT_TRUE(Bubbles().HasRoomForChatter()) << "one that cannot be read leaves room";
+    Object& third = ThingAt({0.3f, 0.7f});
+    Bubbles().Get(third, OverHead).SetText(third, "A second line", false, false, 1);
+    Play("wait 0.3");
+    EXPECT_FALSE(Bubbles().HasRoomForChatter());
+
+    Get<WindowsManager>().Open(
+        WindowKey::NewFeatureUnlockedPopup,
+        std::make_shared<settlement::NewFeatureUnlockedPopupContent>(settlement::NewFeatureType::Tasks));
+    Play("until visible NewFeatureUnlockedPopup/Backdrop within 2\n wait 0.3\n expect hidden \"In the clear\"");
+    Play("tap NewFeatureUnlockedPopup/Backdrop\n until hidden NewFeatureUnlockedPopup within 5\n wait 0.3");
+    Play("expect visible \"In the clear\"");
 }
 
 TEST_F(WorldInterfaceTest, AFadingLineGivesWayOnlyToAnotherKindOfLine) {

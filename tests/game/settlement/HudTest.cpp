@@ -282,7 +282,22 @@ TEST_F(HudTest, ARaidIsAnnouncedByTheBannerOfItsKindTheCreaturesASecondAfterThey
     Play("until visible \"Raiders are coming!\" within 0.7");
 }
 
+TEST_F(HudTest, TheBattlesArePresentedAsTheBattleButtonsBadgeFirstShowsAndLandOnIt) {
+    const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
+    Build("CAMPFIRE_1");
+    Play("wait 1.5\n expect hidden NewFeatureUnlockedPopup\n expect hidden MainPanel/BattleMapButton/Badge");
+    Build("WOOD_STORAGE_1");
+    Play("until visible NewFeatureUnlockedPopup/Body/Fight within 3\n wait 1.5\n expect visible \"Battles\"");
+    Play("tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
+    const Object& fight = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Fight");
+    EXPECT_LT(Distance(fight.Position(), panel.BattleMapButton().Owner().Position()), 1);
+    // The tasks, opened by the same building, wait their turn.
+    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n expect visible MainPanel/BattleMapButton/Badge");
+}
+
 TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/FightsOpen"));
+    DismissNewFeatures();
     Build("CAMPFIRE_1");
     Build("WOOD_STORAGE_1");
     Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n wait 1.5\n tap NewFeatureUnlockedPopup/Backdrop");
@@ -301,7 +316,7 @@ TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
     EXPECT_EQ(Get<InGameTasksRunner>().Active().size(), 2u) << "the tasks began once the popup had closed";
 }
 
-TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopAndThenTheBattlesEachOnItsButton) {
+TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopOnItsButtonAndNotTheBattles) {
     const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
     Play("wait 1\n expect hidden MainPanel/TreasuresShopButton");
     Get<BattleLevelsProgression>().SetLevel(1);
@@ -310,11 +325,8 @@ TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopAndThenTheBattlesEachOnItsBut
     Play("wait 1.5\n expect visible \"Chest shop\"\n tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
     const Object& shop = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Shop");
     EXPECT_LT(Distance(shop.Position(), panel.TreasuresShopButton().Owner().Position()), 1);
-    Play("until visible NewFeatureUnlockedPopup/Body/Fight within 2\n expect hidden NewFeatureUnlockedPopup/Body/Shop");
-    Play("wait 1.5\n expect visible \"Battles\"\n tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
-    const Object& fight = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Fight");
-    EXPECT_LT(Distance(fight.Position(), panel.BattleMapButton().Owner().Position()), 1);
-    Play("until hidden NewFeatureUnlockedPopup within 1\n wait 1\n expect hidden NewFeatureUnlockedPopup");
+    // The battles are presented by their button's badge, not by a victory.
+    Play("until hidden NewFeatureUnlockedPopup within 1\n wait 2\n expect hidden NewFeatureUnlockedPopup");
 }
 
 TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheBuildButton) {
@@ -323,6 +335,9 @@ TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheB
     const std::vector<std::pair<std::string, std::string>> parts = {
         {"CarBase", "Chassis"},         {"CarEngine", "Engine"},    {"CarNukeEngine", "Atomic cell"},
         {"CarWheel", "Steering wheel"}, {"CarSpine", "Roof frame"}, {"CarCraneAndRam", "Crane and ram"}};
+    // The battles, which the buildings' badge would present among the parts, are presented before.
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/FightsOpen"));
+    DismissNewFeatures();
     for (int step = 1; step <= 6; ++step)
         Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(fmt::format("CLEAR_EXPEDITION_{}", step))->Estate);
     for (const auto& [type, name] : parts) {

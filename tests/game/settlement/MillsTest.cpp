@@ -47,7 +47,8 @@ TEST_F(MillsTest, AWorkerWalksInAndSawsWoodIntoPlanksAlsoAfterARestart) {
 }
 
 TEST_F(MillsTest, ABenchWithoutABatchOfWoodIsCrossedOutUntilItHasOne) {
-    // Keeps the other worker from gathering.
+    // Keeps the other worker from gathering; what was gathered while the popups showed is put away.
+    Stored(SupplyType::Wood).Remove(Stored(SupplyType::Wood).Count());
     Stored(SupplyType::Wood).SetCapacity(2);
     Give(SupplyType::Wood, 2);
     TapBench();

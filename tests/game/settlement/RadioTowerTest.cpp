@@ -15,6 +15,7 @@ class RadioTowerTest : public TownTest {
 protected:
     void SetUp() override {
         TownTest::SetUp();
+        PresentTheBattles();
         Buy(EstateGroup::CAMPFIRE);
         Buy(EstateGroup::HOUSE_1);
         Buy(EstateGroup::RADIO_TOWER);

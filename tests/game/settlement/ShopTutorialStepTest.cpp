@@ -30,16 +30,13 @@ protected:
         return std::ranges::any_of(runner.Completed(),
                                    [](const TutorialStepData* data) { return data->ClassType == "ShopTutorialStep"; });
     }
-    // The first battles won, and the popups of the chests and the battles that they open let by: the lesson waits for
-    // them.
+    // The first battles won, and the popup of the chests that they open let by: the lesson waits for it.
     void WinBattles(int count = 1) {
         Play(fmt::format("wait 1\n cheat battle-set-level {}", count + 1));
-        for (const char* feature : {"Shop", "Fight"})
-            Play(
-                fmt::format("until visible NewFeatureUnlockedPopup/Body/{} within 10\n wait 1\n tap "
-                            "NewFeatureUnlockedPopup/Backdrop",
-                            feature));
-        Play("until hidden NewFeatureUnlockedPopup within 5");
+        Play(
+            "until visible NewFeatureUnlockedPopup/Body/Shop within 10\n wait 1\n tap "
+            "NewFeatureUnlockedPopup/Backdrop\n"
+            "until hidden NewFeatureUnlockedPopup within 5");
     }
     // Whether a touch on it would reach it now.
     bool Takes(std::string_view path) { return Takes(Named<Rect>(path).Owner()); }

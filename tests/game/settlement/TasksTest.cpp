@@ -217,6 +217,36 @@ TEST_F(TasksTest, CollectingLeavesRawMaterialsToTheBankAndTheChestTriplesAfterAn
     EXPECT_EQ(runner.GetChestReward().At(SupplyType::Caps), 100) << "past the end, the last block's chest";
 }
 
+TEST_F(TasksTest, AnOpenWindowCountsTheSuppliesAsTheyComeAndStopsAtTheGoal) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    DismissNewFeatures();
+    auto& windows = Get<WindowsManager>();
+    windows.Open(WindowKey::TasksWindow);
+    Play("until visible TasksWindow/List within 3\n wait 0.5");
+    const auto& window = dynamic_cast<InGameTasksWindow&>(windows.GetWindow(WindowKey::TasksWindow));
+    const auto gathering = std::ranges::find_if(window.Items, [](const auto& item) {
+        return dynamic_cast<const GatheringSuppliesTask*>(item.first) != nullptr;
+    });
+    ASSERT_NE(gathering, window.Items.end());
+    const InGameTask& task = *gathering->first;
+    const Text& counter = *gathering->second->Owner().Find("Counter")->Get<Text>();
+    const auto shows = [&](int count) {
+        return fmt::format("{}/{}", count, Scene().Counter(task)->Goal) == counter.PlainText();
+    };
+    const int goal = Scene().Counter(task)->Goal;
+    auto& gathered = Get<SuppliesStatistic>().Gathered[SupplyType::Wood];
+    const int before = Scene().Counter(task)->Count;
+    gathered += goal - before - 1;
+    Play("wait 0.5");
+    EXPECT_TRUE(shows(goal - 1)) << counter.PlainText();
+    EXPECT_TRUE(gathering->second->ShownButton().Owner().Name() != "GetButton") << "not done yet";
+    gathered += 20;
+    Play("wait 0.5");
+    EXPECT_TRUE(shows(goal)) << counter.PlainText() << ": past the goal it reads the goal";
+    EXPECT_EQ(gathering->second->ShownButton().Owner().Name(), "GetButton") << "done while the window shows";
+}
+
 TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
@@ -301,6 +331,9 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
     DismissNewFeatures();
     ASSERT_EQ(Scene().Active().size(), 2u);
+    // What had been gathered when the wood task began, which it counts from.
+    const int start =
+        Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - Scene().Counter(*Scene().Active()[1])->Count;
     Scene().SetCompletedCheat(*Scene().Active()[0]);
     ASSERT_TRUE(Scene().TryCollect(*Scene().Active()[0], _source));
 
@@ -310,7 +343,8 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     EXPECT_EQ(Scene().Collected()[0]->Id, "workbench");
     ASSERT_EQ(Scene().Active().size(), 1u);
     const InGameTask& wood = *Scene().Active()[0];
-    EXPECT_EQ(Scene().Counter(wood)->Count, Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - 7)
+    EXPECT_GE(start, 7);
+    EXPECT_EQ(Scene().Counter(wood)->Count, Get<SuppliesStatistic>().GatheredOf(SupplyType::Wood) - start)
         << "the start value came through the kill";
 
     CollectAll();

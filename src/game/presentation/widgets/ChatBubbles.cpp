@@ -3,13 +3,19 @@
 #include <ranges>
 
 #include "engine/base/Time.h"
+#include "engine/input/PointerRaycaster.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerSystem.h"
+#include "engine/ui/Widget.h"
 #include "game/core/utility/TemplatePool.h"
+#include "game/presentation/windows/WindowsManager.h"
 
 namespace greenhold {
 namespace {
 
 constexpr float FadeSeconds = 0.3f;
+constexpr float CoverFadeSeconds = 0.15f;
 // The windows are among the main canvas's children before this one.
 constexpr int OverWindowsIndex = 6;
 // Between a bubble and the screen's edge, and between two bubbles, in units of the canvas.
@@ -39,6 +45,10 @@ void ChatBubble::SetText(Object& speaker, std::string text, bool forced, bool to
     _toWorldAttacher->Offset = Axis::Up * heightOffset;
     _shift = Vec2(0);
     _toWorldAttacher->CanvasShift = _shift;
+    // A pooled bubble may have gone back faded out.
+    Tween::KillAll(&Owner().Require<CanvasGroup>());
+    Owner().Require<CanvasGroup>().Alpha = 1;
+    _isCovered = false;
     // A pooled bubble may still have the pivot of a forced line.
     Rect::Of(Owner()).SetPivot({forced ? _offset : 0.5f, 0});
     UpdatePosition();
@@ -51,6 +61,14 @@ void ChatBubble::UpdatePosition() {
     const Vec3 toCamera = Normalized(_camera->Owner().Position() - _puppet->Position());
     ShowTail(SignedAngle(_puppet->Forward(), toCamera, Axis::Up) > 0);
     _toWorldAttacher->ForceUpdate(*_camera);
+}
+
+void ChatBubble::SetCovered(bool covered) {
+    if (covered == _isCovered) return;
+    _isCovered = covered;
+    auto& group = Owner().Require<CanvasGroup>();
+    Tween::KillAll(&group);
+    Tween::To(this, &group, &CanvasGroup::Alpha, covered ? 0.f : 1.f, CoverFadeSeconds).Unscaled();
 }
 
 void ChatBubble::Shift(Vec2 shift, float seconds) {
@@ -99,6 +117,13 @@ ChatBubble& ChatBubblesFactory::Get(Object& speaker, ChatBubbleType type) {
 
 ChatBubble& ChatBubblesFactory::Get(ChatBubbleType type) {
     return *_taken.emplace_back(_pool.At(type)->Take());
+}
+
+bool ChatBubblesFactory::HasRoomForChatter() const {
+    const auto shown = std::ranges::count_if(_taken, [](const Ref<ChatBubble>& bubble) {
+        return bubble && bubble->Owner().IsActive() && !bubble->_isCovered;
+    });
+    return shown < _chatterLimit;
 }
 
 void ChatBubblesFactory::Release(Ref<Object> speaker, Ref<ChatBubble> bubble) {
@@ -168,6 +193,28 @@ void ChatBubblesFactory::KeepApart() {
         const bool isNew = placed->Bubble->_shift == Vec2(0);
         placed->Bubble->Shift(box.Min - natural, isNew ? 0 : seconds);
     }
+    const bool popupShows = _windows && _windows->IsAnyWindowOpened(WindowLayer::Popup);
+    for (const Placed& placed : shown)
+        placed.Bubble->SetCovered(popupShows || (!_isOverUI && IsUnderButton(*placed.Bubble)));
+}
+
+bool ChatBubblesFactory::IsUnderButton(const ChatBubble& bubble) const {
+    const Canvas* canvas = Canvas::RootOf(Owner());
+    if (!canvas) return false;
+    const Rect& rect = Rect::Of(bubble.Owner());
+    const Area local = rect.LocalArea();
+    std::vector<PointerHit> hits;
+    // The corners, the middles of the edges and the centre.
+    for (const float x : {0.05f, 0.5f, 0.95f})
+        for (const float y : {0.05f, 0.5f, 0.95f}) {
+            const Vec3 world = bubble.Owner().TransformPoint(Vec3(local.At({x, y}), 0));
+            hits.clear();
+            canvas->Raycast(canvas->WorldToScreen(world), hits);
+            for (const PointerHit& hit : hits)
+                for (const Object* each = hit.Target.Get(); each && each != &canvas->Owner(); each = each->Parent())
+                    if (each->Get<IPressHandler>()) return true;
+        }
+    return false;
 }
 
 void ChatBubblesFactory::PlaySoundFor(std::string_view text) {

@@ -14,6 +14,8 @@
 
 namespace greenhold {
 
+class WindowsManager;
+
 enum class ChatBubbleType { OverHead, Mouth };
 DESCRIBE_ENUM(ChatBubbleType, OverHead, Mouth)
 
@@ -37,6 +39,8 @@ private:
 
     void OnUpdate() override { UpdatePosition(); }
     void ShowTail(bool left);
+    // Fades the bubble out while it would go where it cannot be read, and back in after.
+    void SetCovered(bool covered);
     // Eases the bubble towards `shift` from where its speaker puts it.
     void Shift(Vec2 shift, float seconds);
 
@@ -54,6 +58,7 @@ private:
     bool _toRight = false;
     // Set by the layer while it keeps the bubble lower than its speaker.
     bool _isBelowSpeaker = false;
+    bool _isCovered = false;
     Ref<Camera> _camera;
 
     DESCRIBE(ChatBubble, (Component), Type, _label, _toWorldAttacher, _pointerLeft, _pointerRight, _offset);
@@ -82,10 +87,15 @@ struct BubblesKeepOut {
 
 // The layer of the main canvas that holds all speech bubbles, at most one for each speaker. It keeps them inside the
 // screen and off one another: a bubble that would cover another one nearer the foot of the screen rises above it. Under
-// the interface, a bubble that would go behind its counters at the top comes down below them instead, so that it reads.
+// the interface, a bubble that would go behind its counters at the top comes down below them instead, so that it reads,
+// and one that a button of the interface would hide fades out until it is clear. While a popup shows, no bubble does,
+// even one lifted over the windows.
 class ChatBubblesFactory : public Component, public IInitializable {
 public:
-    void Inject(AudioListener& audioListener) { _audioListener = &audioListener; }
+    void Inject(AudioListener& audioListener, WindowsManager* windows) {
+        _audioListener = &audioListener;
+        _windows = windows;
+    }
     void Initialize() override;
     void Validate() const;
 
@@ -93,6 +103,8 @@ public:
     ChatBubble& Get(Object& speaker, ChatBubbleType type);
     ChatBubble& Get(ChatBubbleType type);
     bool HasActive(Ref<Object> speaker) const { return _activeBubbles.Contains(speaker); }
+    // Whether an idle line may start: a crowd talks a few at a time.
+    bool HasRoomForChatter() const;
     // Does nothing unless that bubble is still the speaker's.
     void Release(Ref<Object> speaker, Ref<ChatBubble> bubble);
     void Release(Ref<ChatBubble> bubble);
@@ -106,12 +118,16 @@ private:
     void OnCreate() override;
     void OnLateUpdate() override { KeepApart(); }
     void KeepApart();
+    // Whether a button of the interface lies over any part of the bubble.
+    bool IsUnderButton(const ChatBubble& bubble) const;
 
     std::vector<TemplateOf<ChatBubble>> _bubbles;
     TemplateOf<AudioSource> _audioSourceTemplate;
     // Of those that match, the last is used.
     std::vector<SoundFeedback> _sounds;
     std::vector<BubblesKeepOut> _keepOut;
+    // Idle lines at once, at most.
+    int _chatterLimit = 2;
 
     OrderedMap<ChatBubbleType, std::optional<CallbackPool<Ref<ChatBubble>>>> _pool;
     std::vector<Ref<ChatBubble>> _taken;
@@ -119,10 +135,11 @@ private:
     int _defaultSiblingIndex = 0;
     bool _isOverUI = false;
     AudioListener* _audioListener = nullptr;
+    WindowsManager* _windows = nullptr;
     Ref<AudioSource> _audioSource;
     const SoundFeedback* _lastPlayingFeedback = nullptr;
 
-    DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds, _keepOut);
+    DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds, _keepOut, _chatterLimit);
 };
 
 } // namespace greenhold

@@ -1,4 +1,6 @@
 #include "engine/di/Context.h"
+#include "game/core/triggers/GameObserversUpdater.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
@@ -7,19 +9,35 @@
 namespace greenhold::settlement {
 namespace {
 
-// Points the player at the battles once enough has been built. Owned by the settlement's context.
+// Points the player at the battles once enough has been built, and the first time fires the trigger that presents
+// them. Owned by the settlement's context.
 class BattleMapBadge : public Service, public ITickable {
 public:
-    BattleMapBadge(BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges)
-        : _built(built), _badges(badges) {}
+    BattleMapBadge(const GameObserver* battlesShown, BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges,
+                   GameObserversUpdater& triggers, WindowsManager& windows)
+        : _built(built), _badges(badges), _triggers(triggers), _windows(windows), _battlesShown(battlesShown) {}
 
     void Tick() override {
-        if (_built.IsEnabled()) _badges.SetFlag(WindowKey::BattleMap, true, NotificationType::Default);
+        if (!_built.IsEnabled()) return;
+        _badges.SetFlag(WindowKey::BattleMap, true, NotificationType::Default);
+        if (_battlesShown && !_triggers.IsHappened(*_battlesShown) && IsSettlementInView())
+            _triggers.Shoot(*_battlesShown);
     }
 
 private:
+    // Only the main panel shows, so that the presentation interrupts nothing that the player is doing.
+    bool IsSettlementInView() const {
+        using enum WindowLayer;
+        return _windows.GetTopWindowOnLayer(ModalWindow) == &_windows.GetWindow(WindowKey::MainPanel) &&
+               !_windows.IsAnyWindowOpened(FullScreen) && !_windows.IsAnyWindowOpened(Announcement) &&
+               !_windows.IsAnyWindowOpened(Chat) && !_windows.IsAnyWindowOpened(Popup);
+    }
+
     BuildingsBuiltTracker& _built;
     MainPanelNotificationTracker& _badges;
+    GameObserversUpdater& _triggers;
+    WindowsManager& _windows;
+    const GameObserver* _battlesShown;
 };
 
 class HudInstaller : public Installer {
@@ -33,12 +51,14 @@ private:
         container.Bind<InGameNotifications>(std::cref(*_notifications)).WithOrder(InGameNotifications::Order);
         container.Bind<ScareHand>();
         container.Bind<MainPanelNotificationTracker>();
-        container.Bind<BattleMapBadge>();
+        container.Bind<BattleMapBadge>(static_cast<const GameObserver*>(_battlesShown));
     }
 
     const InGameNotificationsSettings* _notifications = nullptr;
+    // Fired as the battle button's badge first shows.
+    GameObserver* _battlesShown = nullptr;
 
-    DESCRIBE(HudInstaller, (Installer), _notifications);
+    DESCRIBE(HudInstaller, (Installer), _notifications, _battlesShown);
 };
 
 REGISTER(HudInstaller);

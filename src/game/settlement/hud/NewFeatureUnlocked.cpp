@@ -61,8 +61,19 @@ void NewFeatureUnlocked::Initialize() {
 }
 
 Task<> NewFeatureUnlocked::Show(NewFeatureType type) {
+    const auto isShowing = [this] { return _windows.IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup); };
+    struct Turn {
+        std::list<int>& Waiting;
+        int Id;
+        ~Turn() { Waiting.remove(Id); }
+    };
+    const Turn turn{_waiting, _nextTurn++};
+    _waiting.push_back(turn.Id);
+    // A popup of another feature would be closed by this one: it waits as well.
+    co_await Until(
+        [this, &turn] { return _waiting.front() == turn.Id && !_windows.IsAnyWindowOpened(WindowLayer::Popup); });
     _windows.Open(WindowKey::NewFeatureUnlockedPopup, std::make_shared<NewFeatureUnlockedPopupContent>(type));
-    co_await Until([this] { return !_windows.IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup); });
+    co_await Until([isShowing] { return !isShowing(); });
 }
 
 void NewFeatureUnlockedPopup::Inject(MainPanel& mainPanel, const NewFeatureUnlockedConfig& config) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <list>
+
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
 #include "game/core/localization/LocalizationStrings.h"
@@ -80,13 +82,17 @@ public:
         : _config(config), _triggers(triggers), _windows(windows) {}
 
     void Initialize() override;
-    // Ends when the popup is neither open nor opening.
+    // Ends when the popup is neither open nor opening. It waits for any other popup to close, and features of triggers
+    // fired apart wait their turn, in order.
     Task<> Show(NewFeatureType type);
 
 private:
     const NewFeatureUnlockedConfig& _config;
     GameObserversUpdater& _triggers;
     WindowsManager& _windows;
+    // The popups that wait, first in first out; each leaves it as its showing ends, however that ends.
+    std::list<int> _waiting;
+    int _nextTurn = 0;
 };
 
 // A feature that has just opened: its name and picture, which fly onto its button of the main panel as the popup is

@@ -25,11 +25,16 @@ void GameObjectClickHandler::Inject(TapTap& tapTap, ICutscenesLauncher& cutscene
     _tapTap = &tapTap;
     _cutscenes = &cutscenes;
     _tapTap->Tap.Subscribe(this, [this](Object& tapped, Vec3) {
-        if (&tapped != &Owner() || _cutscenes->IsPlaying() || !_action) return;
-        // The action may destroy this handler along with its object.
-        auto action = _action;
-        action();
+        if (&tapped == &Owner()) Click();
     });
+}
+
+bool GameObjectClickHandler::Click() {
+    if (_cutscenes->IsPlaying() || !_action) return false;
+    // The action may destroy this handler along with its object.
+    auto action = _action;
+    action();
+    return true;
 }
 
 void LevelsMapRoadConfig::Validate() const {
@@ -227,7 +232,7 @@ bool MapLevelsRoad::TrySetupShelterStartGame() {
     else
         _shelter->SetClickAction([this] { _scenes->FromMainToBattle(); });
     _battleMapListener.CancelWork();
-    _ui->SetMainSwordsClickHandler(&_battleMapListener, [this] { MoveToShelter(); });
+    _ui->SetMainSwordsClickHandler(&_battleMapListener, [this] { OnBattleButton(true); });
     _ui->CreateSwords(_shelter->Owner(), _config->UIData.SwordsShelterOffset);
     return true;
 }
@@ -237,7 +242,24 @@ void MapLevelsRoad::TrySetupShelter() {
 }
 
 void MapLevelsRoad::SetSwordsClickHandler() {
-    _ui->SetMainSwordsClickHandler(&_battleMapListener, [this] { MoveCameraToCurrentLevel(); });
+    _battleMapListener.CancelWork();
+    _ui->SetMainSwordsClickHandler(&_battleMapListener, [this] { OnBattleButton(false); });
+}
+
+void MapLevelsRoad::OnBattleButton(bool atShelter) {
+    GameObjectClickHandler* start = atShelter ? _shelter.Get() : _itemsFactory->LevelStarter.Get();
+    if (!_moving && start && start->HasClickAction() && InSight(start->Owner()) && start->Click()) return;
+    if (atShelter)
+        MoveToShelter();
+    else
+        MoveCameraToCurrentLevel();
+}
+
+bool MapLevelsRoad::InSight(const Object& object) const {
+    constexpr float MarginX = 0.12f, MarginBottom = 0.18f, MarginTop = 0.2f;
+    const Vec3 seen = _camera->CameraComponent().WorldToViewportPoint(object.Position());
+    return seen.z > 0 && seen.x >= MarginX && seen.x <= 1 - MarginX && seen.y >= MarginBottom &&
+           seen.y <= 1 - MarginTop;
 }
 
 Vec3 MapLevelsRoad::Turned(Vec3 offset) const {

@@ -41,6 +41,8 @@ public:
     void Inject(TapTap& tapTap, ICutscenesLauncher& cutscenes);
     void SetClickAction(std::function<void()> action) { _action = std::move(action); }
     bool HasClickAction() const { return static_cast<bool>(_action); }
+    // Does what a tap on it does; false where the tap would be dropped.
+    bool Click();
 
 private:
     TapTap* _tapTap = nullptr;
@@ -291,6 +293,9 @@ public:
     void MoveCameraToCurrentLevelInstant() { MoveToCurrentStep(true); }
     void MoveCameraToNextPart();
     void MoveToShelter();
+    // The battle button: it starts the next battle as a tap on the start of the level would, or on the shelter the
+    // first time, when that start is in sight and the road is still; else it brings the start into view.
+    void OnBattleButton(bool atShelter);
     void PlaceAllText();
     bool IsCornerTile(int index) const;
     // What the start of that level does; empty where it does nothing.
@@ -322,6 +327,8 @@ private:
     void CoverClosedSections(int firstClosed);
     void MoveToCurrentStep(bool instant);
     void MoveCamera(Vec3 point, float seconds, bool unscaled);
+    // Well within the screen, clear of the buttons along its edges.
+    bool InSight(const Object& object) const;
     Vec3 Turned(Vec3 offset) const;
     // The two ways the road comes up: laid for the progress as it stands, or with the walk from the level just won.
     Task<> DefaultArrival();

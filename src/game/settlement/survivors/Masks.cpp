@@ -64,14 +64,18 @@ void MessageBubblesActivator::TryHide() {
 }
 
 Task<> MessageBubblesActivator::Chatter() {
-    for (co_await Delay(_showDelay.Random() * 0.25f);; co_await Delay(_showDelay.Random()))
-        if (!_factory->HasActive(Owner())) Say().Within(&_chattering);
+    for (co_await Delay(_showDelay.Random() * 0.25f);; co_await Delay(_showDelay.Random())) {
+        if (_factory->HasActive(Owner())) continue;
+        // Picked even when the crowd already talks enough, so that a seeded game draws the same numbers.
+        std::string phrase = Localize(Random::Pick(_survivor->Soul().Data.RestPhrases));
+        if (_factory->HasRoomForChatter()) Say(std::move(phrase)).Within(&_chattering);
+    }
 }
 
-Task<> MessageBubblesActivator::Say() {
+Task<> MessageBubblesActivator::Say(std::string phrase) {
     const float height = _survivor->SkinController().CurrentSkin()->Height / _offsetHeightDivider;
     _chatBubble = _factory->Get(Owner(), ChatBubbleType::OverHead);
-    _chatBubble->SetText(Owner(), Localize(Random::Pick(_survivor->Soul().Data.RestPhrases)), false, false, height);
+    _chatBubble->SetText(Owner(), std::move(phrase), false, false, height);
     co_await Delay(static_cast<float>(_activeDuration));
     _factory->Release(Owner(), std::exchange(_chatBubble, nullptr));
 }

@@ -57,7 +57,7 @@ public:
 
 private:
     Task<> Chatter();
-    Task<> Say();
+    Task<> Say(std::string phrase);
 
     FloatRange _showDelay;
     int _activeDuration = 3;

@@ -34,6 +34,7 @@ namespace {
 constexpr float ChestOpenSeconds = 1;
 constexpr float PopupCollectSeconds = 2;
 constexpr float BoxLookSeconds = 0.4f;
+constexpr float ProgressRefreshSeconds = 0.25f;
 // The burst of a chest fans out at this angle about the screen's axis.
 constexpr float ChestBurstDegrees = 65;
 
@@ -99,11 +100,27 @@ void InGameTaskItem::Set(const InGameTask& task, std::function<void(const InGame
     IsTransition = false;
     _icon->SetSprite(_runner->ActualIcon(task));
     _label->SetText(Localize(task.Label.Key));
-    const auto counter = _runner->Counter(task);
-    _counter->Owner().SetActive(counter.has_value());
-    if (counter) _counter->SetText("{0}/{1}", counter->Count, counter->Goal);
     _rewards->Set(_runner->ActualReward(task));
-    const bool isCompleted = _runner->IsCompleted(task);
+    ShowProgress();
+}
+
+void InGameTaskItem::OnEnable() {
+    KeepProgressUp().Within(WhileEnabled());
+}
+
+greenhold::Task<> InGameTaskItem::KeepProgressUp() {
+    for (;;) {
+        co_await RealDelay(ProgressRefreshSeconds);
+        if (_task && !IsTransition) ShowProgress();
+    }
+}
+
+void InGameTaskItem::ShowProgress() {
+    const auto counter = _runner->Counter(*_task);
+    _counter->Owner().SetActive(counter.has_value());
+    // What is gathered past the goal counts for nothing more.
+    if (counter) _counter->SetText("{0}/{1}", std::min(counter->Count, counter->Goal), counter->Goal);
+    const bool isCompleted = _runner->IsCompleted(*_task);
     _getButton->Owner().SetActive(isCompleted);
     _moveToButton->Owner().SetActive(!isCompleted);
 }
@@ -247,6 +264,11 @@ void InGameTasksWindow::RefreshChest() {
     _progress->SetFill(static_cast<float>(collected) / static_cast<float>(goal));
     RefreshSliderParticles();
     const bool canTravel = _completer->IsTravelAvailable();
+    // Both name the location that they lead to.
+    const std::string travel = Localize("Button_task_new_loc", _switcher->CompletedLevels() + 2);
+    for (const Ref<Button>& button : {_travelButton, _headerTravelButton})
+        if (button)
+            if (Text* label = button->Owner().GetInChildren<Text>()) label->SetText(travel);
     if (_travelButton) _travelButton->Interactable = canTravel;
     if (_headerTravelButton) {
         _headerTravelButton->Interactable = canTravel;

@@ -75,6 +75,10 @@ public:
 
 private:
     void OnCreate() override;
+    void OnEnable() override;
+    // The count, at most the goal, and the button that goes with it; kept up while the card shows.
+    void ShowProgress();
+    greenhold::Task<> KeepProgressUp();
 
     Ref<Image> _icon;
     Ref<Text> _label;

@@ -274,8 +274,9 @@ protected:
                 Play("tap MainPanel/BattleMapButton\n wait 1");
             }
             Play(fmt::format("until visible Step{}/capsule within 10", level));
-        } else {
-            Play("until visible LevelStart within 10\n wait 0.5\n tap LevelStart");
+        } else if (Get<settlement::MapLevelsRoad>().ItemsFactory().LevelStarter) {
+            // Out of sight, the button brought the step into view; in sight, it has begun the step's meeting.
+            Play("tap MainPanel/BattleMapButton\n wait 0.5");
         }
         // The visitor's chat is skipped and each panel tapped away as it comes; a capsule takes taps until it breaks.
         for (float waited = 0; LevelIndex() + 1 == level; waited += 0.2f) {
