@@ -1,5 +1,7 @@
 #include "game/offers/wheel/WheelOfFortune.h"
 
+#include <utility>
+
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
@@ -7,6 +9,7 @@
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/chests/OpenChestSequence.h"
+#include "game/core/cheats/Cheats.h"
 #include "game/core/player/Player.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -93,7 +96,12 @@ WheelOfFortuneSystem::WheelOfFortuneSystem(const WheelOfFortuneData& data, class
       _estates(estates),
       _feedbacks(feedbacks),
       _player(player),
-      _gameLevel(std::max(scenes.CompletedLevels(), 0) + 1) {}
+      _gameLevel(std::max(scenes.CompletedLevels(), 0) + 1) {
+    // For journeys that follow one prize: the next spin lands on that sector, whatever the draw of the game's seed.
+    AddCheat(this, "wheel-next-sector", [this](int sector) {
+        if (sector >= 0 && sector < static_cast<int>(_data.RewardsPerSector.size())) _nextSector = sector;
+    });
+}
 
 void WheelOfFortuneSystem::SetStabilized(bool stabilized) {
     if (std::exchange(_isStabilized, stabilized) != stabilized) StabilizationChanged.Raise(stabilized);
@@ -128,7 +136,12 @@ Refusal WheelOfFortuneSystem::Spin(SpinType type) {
         SpinCount = SpinCount >= _data.FreeSpinCount ? std::max(SpinCount - _data.FreeSpinCount, 0) : SpinCount + 1;
     }
 
-    _winningSector = _data.TestSpin ? _data.TargetSection : GetWinningSector();
+    if (_data.TestSpin)
+        _winningSector = _data.TargetSection;
+    else if (_nextSector)
+        _winningSector = *std::exchange(_nextSector, std::nullopt);
+    else
+        _winningSector = GetWinningSector();
     const WheelReward reward = GetWheelReward()[_winningSector];
     // Written with the spin count, so that a kill before the popup closes loses neither.
     if (reward.IsSupplies())

@@ -185,6 +185,8 @@ private:
     Feedbacks& _feedbacks;
     Player& _player;
     int _winningSector = 0;
+    // Set by a developer cheat: where the next spin lands.
+    std::optional<int> _nextSector;
     // The location's number, from 1.
     int _gameLevel = 1;
     bool _isStabilized = true;
