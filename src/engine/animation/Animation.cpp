@@ -101,7 +101,11 @@ void Animation::FireEvents(std::size_t layer) {
 }
 
 const RootMotionRedirect* Animation::Redirect() const {
-    const RootMotionRedirect* redirect = _rig ? _rig->Owner().Get<RootMotionRedirect>() : nullptr;
+    if (!_rig) return nullptr;
+    Object& owner = _rig->Owner();
+    if (_found.On.Get() != &owner || _found.Changes != owner.ComponentChanges())
+        _found = {owner, owner.ComponentChanges(), owner.Get<RootMotionRedirect>()};
+    const RootMotionRedirect* redirect = _found.Redirect.Get();
     return redirect && redirect->Source.Get() == this && redirect->Target ? redirect : nullptr;
 }
 

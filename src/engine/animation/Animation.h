@@ -67,6 +67,13 @@ private:
     Vec3 CarriedOffset(Clip::Target root) const;
 
     Ref<Rig> _rig;
+    // The rig object's redirect as last looked up, kept while that object's components stay the same.
+    struct FoundRedirect {
+        Ref<Object> On;
+        std::uint32_t Changes = 0;
+        Ref<RootMotionRedirect> Redirect;
+    };
+    mutable FoundRedirect _found;
     std::vector<const Clip*> _boundClips;
     // Lists, because a listener or an object that is switched on may add to them while they are in use.
     std::list<Puppet> _puppets;

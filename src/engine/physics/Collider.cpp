@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,6 +40,10 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     Global<PhysicsWorld>().Remove(*this);
+}
+
+void Collider::SetTrigger(bool isTrigger) {
+    if (std::exchange(_isTrigger, isTrigger) != isTrigger && _serial != 0) Global<PhysicsWorld>().NoteChanged(*this);
 }
 
 void Collider::OnMoved() {

@@ -31,7 +31,7 @@ class Collider : public Component {
 public:
     // A trigger blocks nothing; it only notices what enters and leaves it.
     bool IsTrigger() const { return _isTrigger; }
-    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    void SetTrigger(bool isTrigger);
     Vec3 Centre() const { return _centre; }
     void SetCentre(Vec3 centre) { Reshape(_centre, centre); }
 

@@ -33,6 +33,7 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     if (std::exchange(collider._isReachStale, false)) std::erase(_moved, &collider);
     std::erase(_colliders, &collider);
+    std::erase_if(_meetings, [&](const Meeting& each) { return each.Trigger == &collider || each.Other == &collider; });
     _tree.Remove(collider._leaf);
     collider._serial = 0;
     collider._obstacle.reset();
@@ -42,6 +43,10 @@ void PhysicsWorld::NoteMoved(Collider& collider) {
     collider._isReachStale = true;
     collider._movedInPass = _passes;
     _moved.push_back(&collider);
+}
+
+void PhysicsWorld::NoteChanged(Collider& collider) {
+    collider._movedInPass = _passes;
 }
 
 void PhysicsWorld::KeepApart(Layer layer, LayerMask others, int change) {
@@ -117,14 +122,25 @@ void PhysicsWorld::FindTriggerContacts() {
     BoundsTree& tree = Tree();
     _testedBefore.swap(_tested);
     _tested.clear();
-    for (Collider* trigger : _colliders) {
-        if (!trigger->IsTrigger()) continue;
-        for (Collider* other : tree.Near(trigger->_reach)) {
-            // Two triggers find each other; the older one speaks for both.
-            if (other->IsTrigger() && other->Serial() <= trigger->Serial()) continue;
-            if (!trigger->_reach.Intersects(other->_reach) || !CanMeet(*trigger, *other)) continue;
-            if (const auto when = FirstTouch(*trigger, *other)) _contacts.AddOverlap(*trigger, *other, *when);
+    // Two triggers find each other; the older one speaks for both.
+    const auto speaksFor = [](const Collider& trigger, const Collider& other) {
+        return trigger.IsTrigger() && !(other.IsTrigger() && other.Serial() <= trigger.Serial());
+    };
+    std::erase_if(_meetings, [&](const Meeting& each) { return HasMoved(*each.Trigger) || HasMoved(*each.Other); });
+    for (Collider* moved : _colliders) {
+        if (!HasMoved(*moved)) continue;
+        for (Collider* other : tree.Near(moved->_reach)) {
+            if (other == moved || !moved->_reach.Intersects(other->_reach)) continue;
+            // A trigger that kept still hears of what came to it from what came.
+            if (speaksFor(*moved, *other))
+                _meetings.push_back({moved, other});
+            else if (!HasMoved(*other) && speaksFor(*other, *moved))
+                _meetings.push_back({other, moved});
         }
+    }
+    for (const auto& [trigger, other] : _meetings) {
+        if (!CanMeet(*trigger, *other)) continue;
+        if (const auto when = FirstTouch(*trigger, *other)) _contacts.AddOverlap(*trigger, *other, *when);
     }
     std::ranges::sort(_tested, {}, &Test::Pair);
     ++_passes;
@@ -152,6 +168,10 @@ bool PhysicsWorld::CanMeet(const Collider& a, const Collider& b) const {
 
 bool PhysicsWorld::IsCarried(const Collider& collider) {
     return collider.AttachedRigidbody() && collider.AttachedRigidbody()->IsDynamic();
+}
+
+bool PhysicsWorld::HasMoved(const Collider& collider) const {
+    return collider._movedInPass == _passes;
 }
 
 Vec3 PhysicsWorld::Travelled(const Collider& collider) {

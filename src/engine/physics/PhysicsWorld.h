@@ -24,6 +24,8 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void NoteMoved(Collider& collider);
+    // It is to be looked at again in the next pass, as if it had moved, though its reach is the same.
+    void NoteChanged(Collider& collider);
     void Add(Rigidbody& body) { _bodies.push_back(&body); }
     void Remove(Rigidbody& body) { std::erase(_bodies, &body); }
     // Counted, because the scene that comes and the scene that goes may both ask for a pair.
@@ -43,6 +45,7 @@ private:
     bool CanMeet(const Collider& a, const Collider& b) const;
     static bool IsCarried(const Collider& collider);
     static Vec3 Travelled(const Collider& collider);
+    bool HasMoved(const Collider& collider) const;
 
     std::vector<Collider*> _colliders;
     std::vector<Collider*> _moved;
@@ -55,6 +58,13 @@ private:
         std::uint64_t Pair;
         bool Touches;
     };
+    // The pairs whose reaches met in the last pass, a trigger first: a pair that kept still meets again, so only what
+    // moved looks for its neighbours.
+    struct Meeting {
+        Collider* Trigger;
+        Collider* Other;
+    };
+    std::vector<Meeting> _meetings;
     std::vector<Test> _tested;
     std::vector<Test> _testedBefore;
     std::array<std::array<int, Layer::Limit>, Layer::Limit> _apart{};

@@ -163,6 +163,7 @@ void Object::Attach(std::unique_ptr<Component> component, bool needsInjection) {
         throw Error("{} must be registered to be injected", TypeId(typeid(added)).Name());
     added._owner = this;
     _components.push_back(std::move(component));
+    ++_componentChanges;
     if (needsInjection) Context::InjectComponent(added);
     added.RefreshLife();
 }

@@ -95,6 +95,8 @@ public:
         return *component;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Counts each component added or taken off, so that a lookup may be kept for as long as this stays the same.
+    std::uint32_t ComponentChanges() const { return _componentChanges; }
 
     // Lookups take a component type or an interface, and give null or nothing when there is none.
     template <class T>
@@ -167,6 +169,7 @@ private:
     Object* _parent;
     std::vector<Object*> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentChanges = 0;
     Vec3 _localPosition{0};
     Quat _localRotation = NoRotation;
     Vec3 _localScale{1};

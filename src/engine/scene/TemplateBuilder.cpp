@@ -114,6 +114,7 @@ Component& TemplateBuilder::AddComponent(Object& object, const TypeInfo& type) {
     auto* component = static_cast<Component*>(Upcast(type.Create(), *type.Type, TypeId::Of<Component>()));
     detail::NoteMade(*type.Type);
     component->_owner = &object;
+    ++object._componentChanges;
     return *object._components.emplace_back(component);
 }
 

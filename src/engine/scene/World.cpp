@@ -148,6 +148,7 @@ void World::DestroyDoomed() {
             Retire({component});
             component->ExpireHandles();
             std::erase_if(component->_owner->_components, [&](const auto& each) { return each.get() == component; });
+            ++component->_owner->_componentChanges;
         }
         for (const auto& doomed : std::exchange(_doomedObjects, {})) {
             Object* object = doomed.Get();

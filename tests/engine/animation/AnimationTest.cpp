@@ -131,6 +131,14 @@ TEST_F(AnimationTest, ARedirectedRootMotionWalksTheFigureOffLapByLapAndKeepsItTh
     Play(1);
     EXPECT_LT(Distance(crane.Position(), {4.5f, 0, 0}), 0.1f) << "the fading stride still takes it a little way";
     EXPECT_LT(Distance(PlaceOf("Mast"), {4.5f, 1, 0}), 0.1f);
+
+    Destroy(redirect);
+    Step();
+    const Vec3 left = crane.Position();
+    player.Play(Transition("stride"));
+    Play(0.5f);
+    EXPECT_LT(Distance(crane.Position(), left), 0.001f) << "once the redirect is gone the figure stays";
+    EXPECT_GT(Distance(PlaceOf("Mast"), left), 0.5f) << "and the bone walks off it";
 }
 
 TEST_F(AnimationTest, WhatATemplatePutsOnABoneFollowsItInClonesToo) {

@@ -127,6 +127,17 @@ TEST_F(PhysicsTest, TriggersThatLieStillHearWhenANeighbourTurnsOrIsResized) {
     plank.SetSize(Vec3(1.6f));
     Settle();
     EXPECT_THAT(zone.Take(), ElementsAre("+Plank"));
+
+    // Made solid, the zone notices the post no more, though neither has moved; the plank is a trigger of its own.
+    Spawn("{name: Post, BoxCollider: {size: 0.4}}");
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Post"));
+    zone.Owner().Require<BoxCollider>().SetTrigger(false);
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("-Post"));
+    zone.Owner().Require<BoxCollider>().SetTrigger(true);
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Post"));
 }
 
 TEST_F(PhysicsTest, AFastBulletHitsTheNearestTargetAndNothingAfterItIsGone) {

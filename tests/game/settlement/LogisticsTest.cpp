@@ -141,6 +141,8 @@ TEST_F(Dispatching, NobodyIsSentWhileNoSpotHasAnythingToGive) {
     for (const char* pile : {"WoodPile1", "WoodPile2"}) Named<PileSupplySpot>(pile).Owner().SetActive(false);
     Ask(Wood, 8);
     EXPECT_THAT(Jobs(), testing::Each(""));
+    Ask(Rocks, 2);
+    EXPECT_THAT(Jobs(), ElementsAre("RockPile1 2", "", "", "")) << "no wood does not keep them from rocks";
 }
 
 TEST_F(Dispatching, AnOrderEndsWhenItIsDoneOrEmptyOrBeyondItsCarrier) {

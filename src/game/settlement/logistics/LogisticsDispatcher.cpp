@@ -65,6 +65,7 @@ void LogisticsDispatcher::AddHarvester(IHarvester& harvester) {
 }
 
 void LogisticsDispatcher::RemoveHarvester(IHarvester& harvester) {
+    _unserved.clear();
     std::erase_if(_harvesters, [&](const auto& each) { return each.Get() == &harvester; });
 }
 
@@ -75,13 +76,13 @@ void LogisticsDispatcher::AddDeliveryRequest(std::shared_ptr<DeliveryRequest> re
 
 void LogisticsDispatcher::RemoveDeliveryRequest(const std::shared_ptr<DeliveryRequest>& request) {
     for (const auto& harvester : _harvesters) {
-        if (harvester && harvester->Order() && harvester->Order()->Request == request)
-            harvester->SetDeliveryOrder(nullptr);
+        if (harvester && harvester->Order() && harvester->Order()->Request == request) SetOrder(*harvester, nullptr);
     }
     std::erase(_requests, std::shared_ptr(request));
 }
 
 void LogisticsDispatcher::Tick() {
+    _unserved.clear();
     std::erase(_harvesters, nullptr);
     CompleteDeliveredRequests();
     TryGiveJobForStoragesWorkers();
@@ -95,7 +96,7 @@ void LogisticsDispatcher::CompleteDeliveredRequests() {
     for (const auto& harvester : _harvesters) {
         const DeliveryOrder* order = harvester->Order().get();
         if (order && (order->IsUnloadFinished || (order->IsLoadingFinished && harvester->LoadedCount() == 0)))
-            harvester->SetDeliveryOrder(nullptr);
+            SetOrder(*harvester, nullptr);
     }
 }
 
@@ -127,7 +128,7 @@ void LogisticsDispatcher::TryToSatisfyConstructionRequestWithDelivererOnly() {
 void LogisticsDispatcher::CleanupInactiveHarvesters() {
     for (const auto& harvester : _harvesters) {
         if (harvester->Order() && !CanHarvesterPerformOrder(*harvester, *harvester->Order()))
-            harvester->SetDeliveryOrder(nullptr);
+            SetOrder(*harvester, nullptr);
     }
 }
 
@@ -146,14 +147,27 @@ bool LogisticsDispatcher::TryMakeOrder(IHarvester& performer, const std::shared_
     // A load left from a trip that was called off goes only where its own kind is wanted, and all of it.
     const int loaded = performer.LoadedCount();
     if (loaded > 0 && (performer.LoadedType() != type || need < loaded)) return false;
+    // Where the search finds a source depends on the worker's place; whether it finds one does not.
+    const std::pair<SupplyType, const ISuppliesSource*> wanted{type, request->Destination.Get()};
+    if (std::ranges::find(_unserved, wanted) != _unserved.end()) return false;
     ISuppliesSource* source = nullptr;
-    Guarded(typeid(LogisticsDispatcher), [&] { source = FindSupplySource(performer, *request); });
+    bool searched = false;
+    Guarded(typeid(LogisticsDispatcher), [&] {
+        source = FindSupplySource(performer, *request);
+        searched = true;
+    });
+    if (!source && searched) _unserved.push_back(wanted);
     // An order with nowhere to take from would only call the worker away from what it does, frame after frame.
     if (!source || (!performer.CanGathering(type) && !IsStock(source))) return false;
 
     const int count = std::min({need, performer.BackpackCapacity(), loaded + source->Count()});
-    performer.SetDeliveryOrder(std::make_shared<DeliveryOrder>(source, request, count));
+    SetOrder(performer, std::make_shared<DeliveryOrder>(source, request, count));
     return true;
+}
+
+void LogisticsDispatcher::SetOrder(IHarvester& harvester, std::shared_ptr<DeliveryOrder> order) {
+    _unserved.clear();
+    harvester.SetDeliveryOrder(std::move(order));
 }
 
 ISuppliesSource* LogisticsDispatcher::FindSupplySource(const IHarvester& performer,

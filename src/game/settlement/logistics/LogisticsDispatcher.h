@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/di/Lifecycle.h"
@@ -45,11 +46,16 @@ private:
     ISuppliesSource* FindSupplySource(const IHarvester& performer, const DeliveryRequest& request) const;
     // What the request wants beyond the orders already given.
     int UnorderedCount(const DeliveryRequest& request) const;
+    // Every order given or taken back goes through here.
+    void SetOrder(IHarvester& harvester, std::shared_ptr<DeliveryOrder> order);
 
     SuppliesSources& _suppliesSources;
     ConstructionSite* _constructionSite;
     std::vector<std::shared_ptr<DeliveryRequest>> _requests;
     std::vector<Ref<IHarvester>> _harvesters;
+    // Kinds and destinations that no source could serve, since the tick began or an order was last given or taken
+    // back: till then nothing that the search weighs changes, so each worker after the first need not search again.
+    std::vector<std::pair<SupplyType, const ISuppliesSource*>> _unserved;
 };
 
 } // namespace greenhold::settlement
