@@ -147,8 +147,10 @@ void World::DestroyDoomed() {
             if (!component) continue;
             Retire({component});
             component->ExpireHandles();
-            std::erase_if(component->_owner->_components, [&](const auto& each) { return each.get() == component; });
-            ++component->_owner->_componentChanges;
+            // Erasing it deletes the component, so its owner is taken first.
+            Object& owner = *component->_owner;
+            std::erase_if(owner._components, [&](const auto& each) { return each.get() == component; });
+            ++owner._componentChanges;
         }
         for (const auto& doomed : std::exchange(_doomedObjects, {})) {
             Object* object = doomed.Get();
