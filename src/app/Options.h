@@ -29,6 +29,8 @@ struct PlaytestOptions : Options {
     // The log is kept, but not printed.
     bool Quiet = false;
     bool SkipIntro = false;
+    // Heard on the speakers, and so played at the pace of the wall clock.
+    bool Sound = false;
     // Where `shot` writes: a script names its pictures relative to this folder, which is made as needed.
     std::filesystem::path Shots;
     // For the crash test: the game kills itself before that step of its saves of several files (counting from 0),

@@ -33,6 +33,28 @@ struct Pot : Component {
 };
 REGISTER(Pot);
 
+// Content adds spices of its own after the code's.
+enum class Spice { Salt = 0, Pepper = 1 };
+DESCRIBE_ENUM(Spice, Salt, Pepper)
+
+struct Seasoning : Asset {
+    Spice Main = Spice::Salt;
+    std::map<Spice, int> Pinches;
+
+    DESCRIBE(Seasoning, (Asset), Main, Pinches);
+};
+REGISTER(Seasoning);
+
+} // namespace
+
+template <>
+struct OpenEnum<Spice> {
+    static constexpr std::string_view Folder = "kinds/spices";
+    static constexpr Spice ValueAt(int index) { return static_cast<Spice>(100 + index); }
+};
+
+namespace {
+
 TEST_F(Contents, NestedTemplatesTakeParametersAndFindTheirOwnObjects) {
     Global<Content>().AddText("templates/pot", R"(
         params: {paint: white}
@@ -67,6 +89,29 @@ TEST_F(Contents, AssetsAreSharedAndMayReferToEachOther) {
     EXPECT_EQ(all[0]->Side->Side, all[0]);
     EXPECT_EQ(all[2]->Name(), "stew");
     EXPECT_EQ(all[2]->Shares.at(Flavour::Sweet), 0.25f);
+}
+
+// The names that content adds read, write and print as the code's own, which they cannot replace, and a name that is
+// in neither is refused.
+TEST_F(Contents, AnOpenEnumerationTakesTheNamesOfItsFolderAfterTheCodes) {
+    Global<Content>().AddText("kinds/spices", "assets: {Saffron: {}, Salt: {}, Clove: {}}");
+    Global<Content>().AddText("dishes/curry", "type: Seasoning\nmain: Clove\npinches: {Saffron: 2, Pepper: 1}");
+    const Seasoning& curry = Content::Load<Seasoning>("dishes/curry");
+    EXPECT_EQ(curry.Main, static_cast<Spice>(102));
+    EXPECT_EQ(curry.Pinches.at(static_cast<Spice>(100)), 2);
+    EXPECT_EQ(ParseEnum<Spice>("Salt"), Spice::Salt);
+    EXPECT_EQ(fmt::format("{} {}", curry.Main, static_cast<Spice>(100)), "Clove Saffron");
+
+    Writer writer;
+    EXPECT_EQ(Write(curry.Pinches, writer).Find("Saffron")->AsInteger(), 2);
+
+    std::vector<std::string> names;
+    for (const auto& [name, value] : AllEnumEntries<Spice>()) names.emplace_back(name);
+    EXPECT_THAT(names, testing::ElementsAre("Salt", "Pepper", "Saffron", "Clove"));
+
+    Global<Content>().AddText("dishes/bland", "type: Seasoning\nmain: Cumin");
+    EXPECT_THAT([] { Content::Load<Seasoning>("dishes/bland"); },
+                testing::ThrowsMessage<DataError>(HasSubstr("bland.yaml:2: 'Cumin' is no Spice")));
 }
 
 TEST_F(Contents, BrokenContentNamesItsFileAndLine) {

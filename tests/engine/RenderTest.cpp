@@ -75,6 +75,25 @@ TEST_F(RenderTest, AThingOutOfSightStillCastsItsShadowIntoIt) {
     EXPECT_EQ(view.ShadowCasters[0].Instances[0].World[3].x, 7);
 }
 
+// The shadow map follows the view's scale: what the view looks at lies in it, and a texel of it, by which a shadow is
+// lifted off its receiver and its edge stepped, stays within a few pixels there, from a close-up to the highest view.
+TEST_F(RenderTest, TheShadowMapHoldsWhatTheViewLooksAtWithTexelsOfAFewPixelsThere) {
+    Spawn("Sun: {direction: [-0.5, -0.8, 0.4]}");
+    Lens.FieldOfView = 40;
+    for (const float distance : {5.f, 9.f, 20.f, 45.f}) {
+        for (const float pitch : {20.f, 45.f, 60.f}) {
+            Lens.Owner().SetRotation(Euler({pitch, 30, 0}));
+            Lens.Owner().SetPosition(Vec3(0) - Lens.Owner().Rotation() * Axis::Forward * distance);
+            const View view = Look();
+            const Vec3 onMap = Vec3(view.WorldToShadow * Vec4(0, 0, 0, 1));
+            EXPECT_LT(std::max(std::abs(onMap.x), std::abs(onMap.y)), 0.9f) << distance << " m at " << pitch << "°";
+            const float texel = 2 / glm::length(Vec3(glm::transpose(view.WorldToShadow)[0])) / View::ShadowMapSize;
+            const float pixel = 2 * distance * std::tan(glm::radians(Lens.FieldOfView / 2)) / Global<Screen>().Size.y;
+            EXPECT_LT(texel, 3 * pixel) << distance << " m at " << pitch << "°";
+        }
+    }
+}
+
 TEST_F(RenderTest, SeeThroughThingsAreDrawnFarthestFirstEvenAtTheCostOfDraws) {
     for (const float height : {-1.f, -5.f, -4.f}) Post({0, height, 0}).Tint.A = 0.5f;
     Post({0, -3, 0}).OwnMaterial().Parameters.SetFloat(parameter::Opacity, 0.5f);

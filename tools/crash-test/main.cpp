@@ -5,6 +5,11 @@
 // With --mid-save it kills the game between the steps of its saves instead, as it plays the journeys of the features
 // that pay for things and reward them, and checks each time that the files hold one save whole: all as they were
 // before that save, or all as it made them, so that no price is kept without what it bought.
+//
+// With --in-journeys it plays the journeys of every feature that saves (all but the monkey's) and kills each at a
+// random instant of its play instead, starts the game again on what was left, lets it end with a save, and starts it
+// once more. Each time the files must load without one set aside, what only grows must not be below what the kill
+// found, a start must pay nothing that the files do not owe, and it must add no copy of a raid under way.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,9 +18,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -50,7 +57,18 @@ struct Settings {
     std::vector<std::string> Journeys{"wheel-of-fortune", "shop",          "golem",       "chests",
                                       "battle-victory",   "raid-defended", "cryo-capsule"};
     fs::path JourneysFolder = "tests/journeys";
+    bool InJourneys = false;
 };
+
+// Every journey of the folder plays a feature that saves, but the monkey's random play, which the plain kills play.
+std::vector<std::string> SavingJourneys(const fs::path& folder) {
+    std::vector<std::string> journeys;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".play" && entry.path().stem() != "monkey")
+            journeys.push_back(entry.path().stem().string());
+    std::ranges::sort(journeys);
+    return journeys;
+}
 
 // Every other round is played signed in, where a start may take the cloud copy over the local files; every tenth
 // signs in as someone new, whose empty slot replaces the local game after keeping it aside.
@@ -332,6 +350,268 @@ int RunMidSave(const Settings& settings, const fs::path& playtest) {
     return failed;
 }
 
+using Saves = std::map<std::string, Value>;
+
+const Value* Find(const Saves& saves, std::string_view file, std::initializer_list<std::string_view> path) {
+    const auto found = saves.find(std::string(file));
+    if (found == saves.end()) return nullptr;
+    const Value* value = &found->second;
+    for (const std::string_view key : path)
+        if (!value->IsMap() || !(value = value->Find(key))) return nullptr;
+    return value;
+}
+
+std::optional<double> NumberAt(const Saves& saves, std::string_view file,
+                               std::initializer_list<std::string_view> path) {
+    const Value* value = Find(saves, file, path);
+    return value && value->IsNumber() ? std::optional(value->AsNumber()) : std::nullopt;
+}
+
+double CountAt(const Saves& saves, std::string_view file, std::initializer_list<std::string_view> path) {
+    return NumberAt(saves, file, path).value_or(0);
+}
+
+// What only grows. `InLocation` for what a completed location starts anew.
+struct Growing {
+    std::string_view What;
+    std::function<double(const Saves&)> Count;
+    bool InLocation = false;
+};
+
+const std::vector<Growing>& GrowingCounts() {
+    static const std::vector<Growing> counts{
+        {"completed locations", [](const Saves& s) { return CountAt(s, "SaveFile.es3", {"completed_levels"}); }},
+        {"completed raids", [](const Saves& s) { return CountAt(s, "Default.es3", {"CompletedRaidsCount"}); }},
+        {"rewarded levels", [](const Saves& s) { return CountAt(s, "Default.es3", {"lastRewardedLevel"}); }},
+        {"spins of the wheel", [](const Saves& s) { return CountAt(s, "Default.es3", {"wof_spin_count"}); }},
+        {"heroes owned",
+         [](const Saves& s) {
+             const Value* items = Find(s, "SaveFile.es3", {"HeroesStorageData", "items"});
+             return items && items->IsMap() ? static_cast<double>(items->Entries().size()) : 0;
+         }},
+        {"the campaign's level",
+         [](const Saves& s) { return CountAt(s, "SaveFile.es3", {"BattleLevelProgressionData", "currentLevelIndex"}); },
+         true},
+        {"buildings built",
+         [](const Saves& s) {
+             const Value* estates = Find(s, "Estates.es3", {});
+             double built = 0;
+             if (estates)
+                 for (const Value::Entry& entry : estates->Entries())
+                     built += entry.Item.GetKind() == Value::Kind::Bool && entry.Item.AsBool();
+             return built;
+         },
+         true},
+        {"the golem's parts", [](const Saves& s) { return CountAt(s, "Pets.es3", {"golem_idx"}) + 1; }, true},
+    };
+    return counts;
+}
+
+// Throws when something that only grows is lower in `later` than in `earlier`.
+void CheckGrown(const Saves& earlier, const Saves& later, std::string_view when) {
+    const bool sameLocation =
+        CountAt(later, "SaveFile.es3", {"completed_levels"}) == CountAt(earlier, "SaveFile.es3", {"completed_levels"});
+    for (const Growing& growing : GrowingCounts())
+        if ((sameLocation || !growing.InLocation) && growing.Count(later) < growing.Count(earlier))
+            throw Error("{}, {} went down from {} to {}", when, growing.What, growing.Count(earlier),
+                        growing.Count(later));
+}
+
+// What prices are paid in and rewards pay: a start adds none of it but what the files owe.
+constexpr std::string_view Currencies[] = {"Caps", "Gems", "DevoCrystal", "Tickets"};
+
+double Stored(const Saves& saves, std::string_view supply) {
+    return CountAt(saves, "Storages.es3", {supply});
+}
+
+// The boxes of supplies waiting in the settlement, by their key and supply.
+std::map<std::string, double> Boxes(const Saves& saves) {
+    std::map<std::string, double> boxes;
+    const Value* spots = Find(saves, "Spots.es3", {});
+    if (!spots) return boxes;
+    for (const Value::Entry& entry : spots->Entries())
+        if (entry.Key.starts_with("extraSupplies_") && entry.Item.IsMap())
+            for (const Value::Entry& supply : entry.Item.Entries())
+                if (supply.Item.IsNumber()) boxes[entry.Key + " " + supply.Key] = supply.Item.AsNumber();
+    return boxes;
+}
+
+// What the files owe in a currency, and a start pays: the wheel's last draw, and a chest's rewards not yet granted.
+double Owed(const Saves& saves, std::string_view currency) {
+    double owed = CountAt(saves, "Default.es3", {"wof_pending_supplies", currency});
+    const std::string_view type = currency == "Caps" ? "Cap" : currency == "DevoCrystal" ? "Crystal" : "";
+    const Value* chest = Find(saves, "Rewards.es3", {"BattleChestReward"});
+    if (type.empty() || !chest || !chest->IsMap()) return owed;
+    const auto add = [&](const Value* reward) {
+        const Value* kind = reward && reward->IsMap() ? reward->Find("rewardType") : nullptr;
+        const Value* value = reward && reward->IsMap() ? reward->Find("value") : nullptr;
+        if (kind && kind->IsText() && kind->AsText() == type && value && value->IsNumber()) owed += value->AsNumber();
+    };
+    if (const Value* rewards = chest->Find("chestRewards"); rewards && rewards->IsList())
+        for (const Value& reward : rewards->Items()) add(&reward);
+    if (const Value* free = chest->Find("isAdditionalFree");
+        free && free->GetKind() == Value::Kind::Bool && free->AsBool())
+        add(chest->Find("additionalReward"));
+    return owed;
+}
+
+// Throws unless `later`, read after a start from `earlier`, pays nothing beyond what `earlier` owed.
+void CheckPaidOnce(const Saves& earlier, const Saves& later, std::string_view when) {
+    // Battle rewards waiting to be given are paid by the start that finds them.
+    const Value* battleRewards = Find(earlier, "SaveFile.es3", {"BattleRewards"});
+    if (!battleRewards || !battleRewards->IsList() || battleRewards->Items().empty())
+        for (const std::string_view currency : Currencies) {
+            const double owed = Owed(earlier, currency);
+            if (Stored(later, currency) > Stored(earlier, currency) + owed)
+                throw Error("{}, {} went from {} to {}, and only {} was owed", when, currency,
+                            Stored(earlier, currency), Stored(later, currency), owed);
+        }
+    // The levels' supplies are put in the boxes only for levels not yet rewarded.
+    if (CountAt(later, "Default.es3", {"lastRewardedLevel"}) ==
+        CountAt(earlier, "Default.es3", {"lastRewardedLevel"})) {
+        const std::map<std::string, double> before = Boxes(earlier);
+        for (const auto& [box, count] : Boxes(later))
+            if (const auto was = before.find(box); count > (was == before.end() ? 0 : was->second))
+                throw Error("{}, the box {} went from {} to {} with no level to reward", when, box,
+                            was == before.end() ? 0 : was->second, count);
+    }
+}
+
+// The raids under way, counted by the time each was scheduled for (several may share one, as the cheats bring them).
+std::map<double, int> RaidsUnderWay(const Saves& saves) {
+    std::map<double, int> scheduled;
+    const Value* raids = Find(saves, "Enemies.es3", {"activeRaids"});
+    if (!raids || !raids->IsList()) return scheduled;
+    for (const Value& raid : raids->Items())
+        if (const Value* time = raid.IsMap() ? raid.Find("scheduledTime") : nullptr; time && time->IsNumber())
+            if (time->AsNumber() >= 0) ++scheduled[time->AsNumber()];
+    return scheduled;
+}
+
+// Throws when a start made a raid under way twice: it may start one that was due, never add a copy of one.
+void CheckOneRaidEach(const Saves& earlier, const Saves& later, std::string_view when) {
+    const std::map<double, int> before = RaidsUnderWay(earlier);
+    for (const auto& [time, count] : RaidsUnderWay(later)) {
+        const auto was = before.find(time);
+        const int had = was == before.end() ? 0 : was->second;
+        if (count > std::max(1, had))
+            throw Error("{}, the raid scheduled for {} s is under way {} times, {} before it", when, time, count, had);
+    }
+}
+
+// A start on the data directory that plays a moment and ends with a save. Throws unless it starts cleanly.
+Saves StartAgain(const Settings& settings, const fs::path& playtest, const fs::path& log) {
+    const fs::path& work = settings.Directory;
+    const fs::path data = work / "data";
+    Game started(playtest, {(work / "start.play").string(), "--data-dir", data.string()}, log);
+    if (started.Wait() != 0) throw Error("the game did not start again; see {}", log.filename().string());
+    const std::string said = ReadFile(log);
+    for (const std::string_view complaint : {"damaged", "good copy", "is left out", "is ignored"})
+        if (said.find(complaint) != std::string::npos)
+            throw Error("the game found a damaged file ('{}'); see {}", complaint, log.filename().string());
+    if (fs::is_directory(data / "saves"))
+        for (const fs::directory_entry& entry : fs::directory_iterator(data / "saves"))
+            for (const std::string_view aside : {".damaged", ".bak.kept"})
+                if (entry.path().filename().string().find(aside) != std::string::npos)
+                    throw Error("{} was set aside", entry.path().filename().string());
+    return ReadSaves(data / "saves");
+}
+
+// How long the journey plays when it is not killed, in milliseconds.
+int PlayWhole(const Settings& settings, const fs::path& playtest, const Journey& journey) {
+    const fs::path& work = settings.Directory;
+    fs::remove_all(work / "data");
+    const auto start = steady_clock::now();
+    Game played(playtest,
+                {journey.Script.string(), "--data-dir", (work / "data").string(), "--seed",
+                 std::to_string(settings.Seed), "--shots", (work / "shots").string()},
+                work / "played.log");
+    if (played.Wait() != 0) throw Error("the journey fails by itself; see played.log");
+    return static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+// The journey killed after `killAfter` ms, started again twice, and checked. False when it ended before the kill.
+bool PlayKilledJourney(const Settings& settings, const fs::path& playtest, const Journey& journey, int killAfter) {
+    const fs::path& work = settings.Directory;
+    const fs::path data = work / "data";
+    fs::remove_all(data);
+    Game played(playtest,
+                {journey.Script.string(), "--data-dir", data.string(), "--seed", std::to_string(settings.Seed),
+                 "--shots", (work / "shots").string()},
+                work / "played.log");
+    std::this_thread::sleep_for(milliseconds(killAfter));
+    if (!played.Kill()) return false;
+
+    // Kept as the kill left them, for a failed round.
+    fs::remove_all(work / "killed");
+    if (fs::exists(data / "saves")) fs::copy(data / "saves", work / "killed");
+    const Saves written = ReadSaves(data / "saves");
+    const Saves started = StartAgain(settings, playtest, work / "started.log");
+    const Saves again = StartAgain(settings, playtest, work / "started-again.log");
+    for (const auto& [name, values] : written)
+        if (!started.contains(name)) throw Error("{} is lost", name);
+    if (PlayedTime(started) < PlayedTime(written))
+        throw Error("the played time went back from {} s to {} s", PlayedTime(written), PlayedTime(started));
+    CheckGrown(written, started, "at the start after the kill");
+    CheckGrown(started, again, "at the start after that");
+    CheckPaidOnce(written, started, "at the start after the kill");
+    CheckPaidOnce(started, again, "at the start after that");
+    CheckOneRaidEach(written, started, "at the start after the kill");
+    CheckOneRaidEach(started, again, "at the start after that");
+    return true;
+}
+
+// Each journey is played once whole to time it, and then killed as many times as there are rounds, each at an instant
+// drawn from the seed, the journey and the round, so that a seed and a journey give the same instants again.
+int RunInJourneys(const Settings& settings, const fs::path& playtest) {
+    WriteScript(settings.Directory / "start.play", "wait 2\n");
+    int failed = 0;
+    int kills = 0;
+    int rounds = 0;
+    for (const std::string& name : settings.Journeys) {
+        const Journey journey{name, settings.JourneysFolder / (name + ".play")};
+        const auto fault = [&](std::string_view what) {
+            fmt::print("{}: {}\n  again: crash-test --in-journeys --seed {} --journeys {} --rounds {}\n", name, what,
+                       settings.Seed, name, settings.Rounds);
+            std::fflush(stdout);
+            ++failed;
+            const fs::path failure = settings.Directory / fmt::format("failed-{}-{}", name, failed);
+            if (fs::exists(settings.Directory / "data")) fs::rename(settings.Directory / "data", failure);
+            fs::create_directories(failure);
+            for (const char* kept : {"played.log", "started.log", "started-again.log", "killed"})
+                if (fs::exists(settings.Directory / kept)) fs::rename(settings.Directory / kept, failure / kept);
+        };
+        int whole = 0;
+        try {
+            whole = PlayWhole(settings, playtest, journey);
+        } catch (const std::exception& error) {
+            fault(error.what());
+            continue;
+        }
+        std::seed_seq seed{settings.Seed, static_cast<std::uint64_t>(std::hash<std::string>()(name))};
+        std::mt19937_64 instants(seed);
+        std::uniform_int_distribution<int> instant(settings.Earliest, std::max(settings.Earliest, whole));
+        int killed = 0;
+        for (int round = 0; round < settings.Rounds; ++round) {
+            const int killAfter = instant(instants);
+            ++rounds;
+            try {
+                killed += PlayKilledJourney(settings, playtest, journey, killAfter);
+            } catch (const std::exception& error) {
+                ++killed;
+                fault(fmt::format("round {}, killed after {} ms of {}: {}", round + 1, killAfter, whole, error.what()));
+            }
+        }
+        kills += killed;
+        fmt::print("{}: plays {} ms, killed {} times of {}\n", name, whole, killed, settings.Rounds);
+        std::fflush(stdout);
+    }
+    if (failed > 0) fmt::print("The failed rounds and their logs are in {}\n", settings.Directory.string());
+    fmt::print("{} journeys, {} rounds, {} kills at random instants, {} failed\n", settings.Journeys.size(), rounds,
+               kills, failed);
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -344,8 +624,12 @@ int main(int argc, char** argv) {
     program.add_option("--keep", settings.Directory, "Play in this directory and keep it")->option_text("DIR");
     program.add_flag("--mid-save", settings.MidSave,
                      "Kill between the steps of the saves, as the journeys are played; --rounds kills each");
-    program.add_option("--journeys", settings.Journeys, "With --mid-save, the journeys to play")
-        ->option_text("NAME ...");
+    program.add_flag("--in-journeys", settings.InJourneys,
+                     "Kill at random instants as the journeys of every feature that saves are played; --rounds kills "
+                     "each");
+    CLI::Option* journeys =
+        program.add_option("--journeys", settings.Journeys, "With --mid-save or --in-journeys, the journeys to play")
+            ->option_text("NAME ...");
     program.add_option("--journeys-folder", settings.JourneysFolder, "Where the journeys are")->option_text("DIR");
     CLI11_PARSE(program, argc, argv);
 
@@ -354,8 +638,9 @@ int main(int argc, char** argv) {
     fs::remove_all(settings.Directory);
     fs::create_directories(settings.Directory);
     const fs::path playtest = fs::read_symlink("/proc/self/exe").parent_path() / "playtest";
-    if (settings.MidSave) {
-        const int failed = RunMidSave(settings, playtest);
+    if (settings.MidSave || settings.InJourneys) {
+        if (settings.InJourneys && journeys->count() == 0) settings.Journeys = SavingJourneys(settings.JourneysFolder);
+        const int failed = settings.MidSave ? RunMidSave(settings, playtest) : RunInJourneys(settings, playtest);
         if (!keep && failed == 0) fs::remove_all(settings.Directory);
         return failed == 0 ? 0 : 1;
     }

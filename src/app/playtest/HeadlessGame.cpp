@@ -3,11 +3,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/startup/Loading.h"
 #include "platform/Display.h"
+#include "platform/OpenAlDevice.h"
 
 namespace greenhold::script {
 namespace {
@@ -59,6 +62,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
+        if (_options.Sound) Global<Audio>().Connect(OpenAlDevice::OpenSpeakers());
         if (Launched) Launched();
         Global<StartupOptions>().SkipIntro = _options.SkipIntro;
         _application->Start(_options.Scene);
@@ -96,6 +100,12 @@ void HeadlessGame::Step() {
         drawing = {took, drawn.DrawCalls, drawn.Triangles};
     }
     _stats.AddFrame({simulation, ran}, drawing, IsLoading());
+    // What is heard keeps to the speakers' pace, so that the sounds come as far apart as a player hears them.
+    if (_options.Sound) {
+        const auto now = steady_clock::now();
+        _paced = std::max(_paced + duration_cast<steady_clock::duration>(duration<double>(FrameSeconds)), now);
+        std::this_thread::sleep_until(_paced);
+    }
     if (game.WantsToQuit()) Close();
     ThrowIfFailed();
 }

@@ -83,6 +83,8 @@ private:
     Stats _stats;
     int _launches = 0;
     int _frames = 0;
+    // With sound: the wall time that the last frame was due.
+    std::chrono::steady_clock::time_point _paced;
     bool _isBeingKilled = false;
     std::unique_ptr<Display> _display;
     std::unique_ptr<Application> _application;

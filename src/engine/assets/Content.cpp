@@ -24,6 +24,21 @@ FileTypes& Registered() {
     return types;
 }
 
+REGISTER(AddedName);
+REGISTER_FOLDER(AddedName, "kinds");
+// The open enumerations list them as they read a name, whether or not any content uses one yet.
+[[maybe_unused]] const bool addedNamesAreRead = detail::NoteMadeByCode(typeid(AddedName));
+
+[[maybe_unused]] const bool namesOfOpenEnums = [] {
+    detail::ContentNames = [](std::string_view folder) -> const std::vector<std::string>& {
+        return Global<Content>().Names(folder);
+    };
+    detail::NoteContentUse = [](std::string_view folder, std::string_view name) {
+        Global<Content>().NoteUse(fmt::format("{}/{}", folder, name));
+    };
+    return true;
+}();
+
 class AssetReader : public Reader {
 public:
     explicit AssetReader(bool isContent) : _isContent(isContent) {}
@@ -110,6 +125,14 @@ fs::path Content::DefaultFolder() {
 void Content::AddText(const std::string& path, const std::string& yaml) {
     _texts[path] = yaml;
     _files.erase(path);
+    _names.clear();
+}
+
+const std::vector<std::string>& Content::Names(std::string_view folder) {
+    if (const auto known = _names.find(folder); known != _names.end()) return known->second;
+    std::vector<std::string> names;
+    for (const std::string& path : List(std::string(folder))) names.push_back(path.substr(path.rfind('/') + 1));
+    return _names.emplace(std::string(folder), std::move(names)).first->second;
 }
 
 bool Content::Exists(const std::string& path) {

@@ -15,6 +15,11 @@
 
 namespace greenhold {
 
+// An added name of an open enumeration (`OpenEnum`): an asset of the folder that it names, with nothing in it.
+struct AddedName : Asset {
+    DESCRIBE(AddedName, (Asset));
+};
+
 // The content folder: loads each asset when it is first asked for and keeps it. One for the run.
 // An asset's path is its file's without the extension. A file whose root has `assets:` is a folder of several.
 class Content {
@@ -22,7 +27,10 @@ public:
     // The "content" folder nearest above the running program.
     static std::filesystem::path DefaultFolder();
 
-    void Open(std::filesystem::path folder) { _folder = std::move(folder); }
+    void Open(std::filesystem::path folder) {
+        _folder = std::move(folder);
+        _names.clear();
+    }
     const std::filesystem::path& Folder() const { return _folder; }
     // A file that exists only in memory, for tests and tools.
     void AddText(const std::string& path, const std::string& yaml);
@@ -53,6 +61,9 @@ public:
 
     bool Exists(const std::string& path);
     std::vector<std::string> List(const std::string& folder);
+    // The names of the assets in a folder, in its order, kept until the content changes: the names that content adds
+    // to an open enumeration.
+    const std::vector<std::string>& Names(std::string_view folder);
     // `reference` is a path, and is blamed if nothing is there.
     Asset& Load(const Value& reference, TypeId type);
     Asset& MakeInPlace(const Value& value, TypeId type, bool isContent);
@@ -73,6 +84,8 @@ public:
     };
     Idle FindIdle();
 
+    // While checking: that the file now being read leads to `path`'s file.
+    void NoteUse(const std::string& path);
     // For `detail::NoteMade`.
     void NoteMade(const std::type_info& type);
 
@@ -86,12 +99,11 @@ private:
     void AppendAssets(const std::string& file, std::vector<std::string>& paths);
     // "balance/estates" for "balance/estates/HOUSE_1_1"; the path itself for one of its own.
     std::string FileOf(const std::string& path);
-    // While checking: that the file now being read leads to `path`'s file.
-    void NoteUse(const std::string& path);
 
     std::filesystem::path _folder;
     std::map<std::string, std::optional<Value>> _files;
     std::map<std::string, std::string> _texts;
+    std::map<std::string, std::vector<std::string>, std::less<>> _names;
     std::map<std::string, Value> _documents;
     std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
     std::unordered_map<const Value*, Asset*> _inPlace;

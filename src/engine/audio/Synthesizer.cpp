@@ -14,8 +14,14 @@ constexpr float Turn = 2 * Pi;
 constexpr float SampleTime = 1.f / SampleRate;
 constexpr float ReverbTail = 0.7f;
 constexpr float ShortestRelease = 0.004f;
-constexpr float FullLoudness = 0.22f;
-constexpr float HighestPeak = 0.85f;
+// The level of a sound of loudness 1, as the root mean square of its loudest tenth of a second: about -5 dB of full
+// scale, which puts the game's effects a few LU over its music (docs/budgets.md).
+constexpr float FullLoudness = 0.55f;
+// No sound's peak goes higher, so that a few of them at once stay under full scale. Above the knee its peaks are
+// rounded off softly rather than the whole sound turned down, by at most half.
+constexpr float HighestPeak = 0.55f;
+constexpr float Knee = 0.3f;
+constexpr float MostRounding = 2;
 
 size_t SampleCount(float seconds) {
     return static_cast<size_t>(RoundToInt(std::max(seconds, 0.f) * SampleRate));
@@ -149,13 +155,23 @@ float LevelOf(const Samples& samples) {
     return static_cast<float>(std::sqrt(most / static_cast<double>(window)));
 }
 
+// Peaks above the knee bend towards the highest peak and never reach it.
+float Rounded(float sample) {
+    const float size = std::abs(sample);
+    if (size <= Knee) return sample;
+    const float room = HighestPeak - Knee;
+    return std::copysign(Knee + room * std::tanh((size - Knee) / room), sample);
+}
+
 std::vector<int16_t> Master(const Samples& samples, float loudness) {
     float peak = 0;
     for (const float sample : samples) peak = std::max(peak, std::abs(sample));
-    const float gain = peak > 0 ? std::min(loudness * FullLoudness / LevelOf(samples), HighestPeak / peak) : 0;
+    const float gain =
+        peak > 0 ? std::min(loudness * FullLoudness / LevelOf(samples), MostRounding * HighestPeak / peak) : 0;
     std::vector<int16_t> mastered(samples.size());
-    std::ranges::transform(samples, mastered.begin(),
-                           [gain](float sample) { return static_cast<int16_t>(RoundToInt(sample * gain * 32767)); });
+    std::ranges::transform(samples, mastered.begin(), [gain](float sample) {
+        return static_cast<int16_t>(RoundToInt(Rounded(sample * gain) * 32767));
+    });
     return mastered;
 }
 

@@ -72,6 +72,9 @@ private:
     static E One(const Value& value) {
         if (value.IsNumber()) return static_cast<E>(value.AsInteger());
         if (const auto parsed = ParseEnum<E>(value.AsText())) return *parsed;
+        if constexpr (Extensible<E>)
+            value.Fail("'{}' is no {}, nor an asset of {}", value.AsText(), TypeId::Of<E>().Name(),
+                       OpenEnum<E>::Folder);
         value.Fail("'{}' is no {}", value.AsText(), TypeId::Of<E>().Name());
     }
 };

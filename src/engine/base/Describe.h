@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -228,11 +230,49 @@ inline constexpr auto EnumValues = []<template <class...> class List, class... E
     return std::array{Entries::value...};
 }(boost::describe::describe_enumerators<E>());
 
+// An enumeration that content adds names to, beside those that the code knows. Its `OpenEnum` names the content
+// folder whose assets are the added names (`kinds/estate-groups/COMPOST`), and the value that the i-th of them takes,
+// in the folder's order; they read, write and print by name as the code's own do. The code's names come first, so
+// an added name that repeats one is that one.
+//     template <> struct OpenEnum<EstateGroup> {
+//         static constexpr std::string_view Folder = "kinds/estate-groups";
+//         static constexpr EstateGroup ValueAt(int index) { return static_cast<EstateGroup>(100 + index); }
+//     };
+template <class E>
+struct OpenEnum;
+
+template <class E>
+concept Extensible = requires {
+    { OpenEnum<E>::Folder } -> std::convertible_to<std::string_view>;
+    { OpenEnum<E>::ValueAt(0) } -> std::same_as<E>;
+};
+
+namespace detail {
+// Set by the content, which the base cannot see: the names of the assets in a folder, in order, and a note that the
+// file being read uses one of them.
+inline const std::vector<std::string>& (*ContentNames)(std::string_view folder) = nullptr;
+inline void (*NoteContentUse)(std::string_view folder, std::string_view name) = nullptr;
+
+template <class E>
+const std::vector<std::string>& AddedNames() {
+    static const std::vector<std::string> none;
+    if constexpr (Extensible<E>) {
+        if (ContentNames) return ContentNames(OpenEnum<E>::Folder);
+    }
+    return none;
+}
+} // namespace detail
+
 // A value without a name reads as its number.
 template <class E>
 std::string EnumName(E value) {
     for (const auto& entry : EnumEntries<E>)
         if (entry.Value == value) return std::string(entry.Name);
+    if constexpr (Extensible<E>) {
+        const std::vector<std::string>& added = detail::AddedNames<E>();
+        for (int i = 0; i < std::ssize(added); ++i)
+            if (OpenEnum<E>::ValueAt(i) == value) return added[i];
+    }
     return std::to_string(static_cast<std::int64_t>(value));
 }
 
@@ -240,7 +280,28 @@ template <class E>
 std::optional<E> ParseEnum(std::string_view name) {
     for (const auto& entry : EnumEntries<E>)
         if (entry.Name == name) return entry.Value;
+    if constexpr (Extensible<E>) {
+        const std::vector<std::string>& added = detail::AddedNames<E>();
+        for (int i = 0; i < std::ssize(added); ++i) {
+            if (added[i] != name) continue;
+            if (detail::NoteContentUse) detail::NoteContentUse(OpenEnum<E>::Folder, name);
+            return OpenEnum<E>::ValueAt(i);
+        }
+    }
     return std::nullopt;
+}
+
+// The code's names and then those that content adds, for a loop over every value.
+template <class E>
+std::vector<EnumEntry<E>> AllEnumEntries() {
+    std::vector<EnumEntry<E>> all(EnumEntries<E>.begin(), EnumEntries<E>.end());
+    if constexpr (Extensible<E>) {
+        const std::vector<std::string>& added = detail::AddedNames<E>();
+        for (int i = 0; i < std::ssize(added); ++i)
+            if (std::ranges::none_of(EnumEntries<E>, [&](const auto& entry) { return entry.Name == added[i]; }))
+                all.push_back({added[i], OpenEnum<E>::ValueAt(i)});
+    }
+    return all;
 }
 
 } // namespace greenhold

@@ -18,6 +18,9 @@ constexpr std::size_t CrowdSize = 36;
 constexpr float PoseReach = 0.5f;
 
 constexpr float ShadowDistance = 95;
+// Shadows reach this many times as far as the middle of the view lies, so that a close view gets a finer map.
+constexpr float ShadowReachOfFocus = 3;
+constexpr float ShortestShadowReach = 16;
 // Shadows are fitted to what lies between these heights.
 constexpr float LowestReceiver = -2;
 constexpr float HighestCaster = 30;
@@ -48,17 +51,24 @@ Mat4 FitShadows(const Mat4& worldToClip, Vec3 lightDirection) {
         const Vec4 point = clipToWorld * Vec4(corner, depth, 1);
         return Vec3(point) / point.w;
     };
+    // Where the middle of the view meets the ground; a view that does not look down has its focus far off.
+    const Vec3 middleNear = unproject({0, 0}, -1);
+    const Vec3 middleWay = Normalized(unproject({0, 0}, 1) - middleNear);
+    const float focus = middleWay.y < -0.01f && middleNear.y > 0 ? -middleNear.y / middleWay.y : ShadowDistance;
+    const float reach = std::clamp(focus * ShadowReachOfFocus, ShortestShadowReach, ShadowDistance);
     Bounds seen;
     for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
         const Vec3 near = unproject(corner, -1);
         const Vec3 far = unproject(corner, 1);
         const Ray edge{near, Normalized(far - near)};
-        float length = std::min(Distance(near, far), ShadowDistance);
+        float length = std::min(Distance(near, far), reach);
         if (edge.Direction.y < 0 && near.y > LowestReceiver) {
             length = std::min(length, (LowestReceiver - near.y) / edge.Direction.y);
         }
-        // Nothing stands in the nearest stretch of a view from above, and leaving it out sharpens the rest.
-        for (const float share : {0.3f, 1.f}) seen.Include(Vec3(worldToSun * Vec4(edge.At(length * share), 1)));
+        // Nothing stands in the nearest stretch of a view from above, and leaving it out sharpens the rest; what the
+        // view is about, halfway to its focus and beyond, always stays in.
+        const float nearest = std::min(length * 0.3f, focus * 0.5f);
+        for (const float along : {nearest, length}) seen.Include(Vec3(worldToSun * Vec4(edge.At(along), 1)));
     }
     // The size moves in steps and the place in whole texels, so that shadows keep still while the camera moves.
     const float widest = std::max({seen.Size().x, seen.Size().y, 1.f}) * 1.08f;

@@ -37,6 +37,17 @@ DESCRIBE_ENUM(EnemyType, Small, Medium, Big, BossCyclop, GreenSpider, RedSpider,
               GreenCockroach, ElitBrownCockroach, ElitRedSpider, ElitGreenSpider, ElitYellowSpider, ElitSmall,
               ElitMedium, ElitBig)
 
+} // namespace greenhold::battle
+
+// A kind that content adds is named in `kinds/battle-enemies`.
+template <>
+struct greenhold::OpenEnum<greenhold::battle::EnemyType> {
+    static constexpr std::string_view Folder = "kinds/battle-enemies";
+    static constexpr battle::EnemyType ValueAt(int index) { return static_cast<battle::EnemyType>(100 + index); }
+};
+
+namespace greenhold::battle {
+
 enum class EnemyVariation { Zombie, Spider, Cockroach, Raider };
 DESCRIBE_ENUM(EnemyVariation, Zombie, Spider, Cockroach, Raider)
 

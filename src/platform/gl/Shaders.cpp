@@ -67,8 +67,11 @@ out vec4 result;
 uniform sampler2DShadow shadowMap;
 uniform sampler2D noise;
 
+// Four taps about the point, each filtered between texels. Their spread covers a few centimetres of the world, so
+// that the edges of a fine map, as a close view has, stay soft; a coarse map spreads them over about a texel.
 float Sunniness(vec3 point) {
-    const vec4 reach = vec4(1.1, 0.45, -1.1, -0.45) / float(SHADOW_MAP_SIZE);
+    float spread = clamp(0.04 / shadowTexelSize, 1.1, 2.4);
+    vec4 reach = vec4(1.0, 0.41, -1.0, -0.41) * (spread / float(SHADOW_MAP_SIZE));
     float lit = texture(shadowMap, vec3(point.xy + reach.xy, point.z)) +
                 texture(shadowMap, vec3(point.xy + reach.wx, point.z)) +
                 texture(shadowMap, vec3(point.xy + reach.zw, point.z)) +

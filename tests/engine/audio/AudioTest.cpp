@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Loudness.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -48,6 +49,29 @@ TEST_F(AudioTest, EverySoundOfTheGameIsAudibleUnclippedAndEndsWithoutAClick) {
         EXPECT_THAT(std::max<int>(-lowest, highest), testing::AllOf(testing::Gt(3000), testing::Lt(30000)));
         EXPECT_NEAR(samples.back(), clip->Composed()->LoopLength > 0 ? samples.front() : 0, 600);
     }
+}
+
+// A clip as it reaches the two speakers through its group: mono, in the middle, twice over when it loops.
+LoudnessFigures Heard(const AudioClip& clip, const MixerGroup& group) {
+    const std::vector<int16_t> samples = Synthesize(*clip.Composed());
+    std::vector<float> stereo;
+    for (int pass = clip.Composed()->LoopLength > 0 ? 2 : 1; pass > 0; --pass)
+        for (const int16_t sample : samples) {
+            const float heard = static_cast<float>(sample) / 32768.f * group.Volume * std::numbers::sqrt2_v<float> / 2;
+            stereo.insert(stereo.end(), {heard, heard});
+        }
+    return MeasureLoudness(stereo, 2, SampleRate);
+}
+
+// The mix is mastered at its source: each piece of music sits near -18 LUFS, as phone games play, and the sounds of
+// the interface stand at least 3 LU over it at their loudest moment.
+TEST_F(AudioTest, TheMusicSitsAtItsLevelAndTheInterfacesSoundsStandOverIt) {
+    const auto& music = Content::Load<MixerGroup>("sounds/mixer/music");
+    const auto& effects = Content::Load<MixerGroup>("sounds/mixer/effects");
+    for (const AudioClip* clip : Content::LoadFolder<AudioClip>("sounds/music"))
+        EXPECT_NEAR(Heard(*clip, music).Integrated, -18, 1) << clip->Path();
+    for (const AudioClip* clip : Content::LoadFolder<AudioClip>("sounds/ui"))
+        if (clip->Length() >= 0.4f) EXPECT_GE(Heard(*clip, effects).MomentaryMax, -15) << clip->Path();
 }
 
 TEST_F(AudioTest, ASourceKeepsTimeWithoutADevice) {

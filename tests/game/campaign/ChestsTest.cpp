@@ -61,6 +61,19 @@ TEST_F(ChestsTest, SingleCardsBringOneNewHeroInFiveAndAreSaved) {
     EXPECT_EQ(Get<ChestRewardsDistributor>().History().CardsReceived.At(Rare), 20);
 }
 
+TEST_F(ChestsTest, ANewcomersFirstRareChestHoldsAHeroTheyDoNotHave) {
+    // Past the first battle no Rare hero but the starting one could be drawn yet.
+    Play("cheat battle-set-level 2");
+    auto& distributor = Get<ChestRewardsDistributor>();
+    const std::vector first = distributor.GetRewards(Rare);
+    ASSERT_TRUE(first.back().Hero);
+    EXPECT_EQ(first.back().Hero->Info.Name, Cowghoul);
+    EXPECT_TRUE(first.back().Hero->IsNewHero);
+    // He comes once: the next chest is rolled as any other.
+    for (const ChestReward& reward : distributor.GetRewards(Rare))
+        if (reward.Hero) EXPECT_NE(reward.Hero->Info.Name, Cowghoul);
+}
+
 TEST_F(ChestsTest, AnyChestOfTheEleventhLevelIsSimons) {
     Play("cheat battle-set-level 12");
     EXPECT_EQ(Get<ChestRewardsDistributor>().GetRewards(Legendary).back().Hero->Info.Name, Simon);

@@ -9,8 +9,12 @@
 #include "engine/assets/Content.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/settlement/construction/Buildings.h"
+#include "game/settlement/golem/GolemConstructor.h"
+#include "game/settlement/production/ManufactoryBuilding.h"
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 #include "platform/DataDirectory.h"
 #include "support/GameTest.h"
@@ -344,6 +348,64 @@ TEST_F(DamagedSavesTest, ANumberOutOfItsRangeIsLeftOutAndItsFileSetAside) {
     for (const SaveGroup group :
          {SaveGroup::Default, SaveGroup::Storages, SaveGroup::Workers, SaveGroup::Tasks, SaveGroup::Spots})
         EXPECT_TRUE(fs::exists(Data() / "saves" / (FileNameOf(group) + ".damaged"))) << FileNameOf(group);
+}
+
+// The numbers inside a feature's record that index a table: one past it is left out with what it stood for, the rest of
+// the record is read, the game plays on and the file is set aside. The golem's index is read as its last part, as a
+// part is only ever added and paid for, but it is told and set aside all the same.
+TEST_F(DamagedSavesTest, AnIndexPastItsTableIsLeftOutAndItsFileSetAside) {
+    struct Case {
+        std::optional<SaveGroup> Group;
+        std::string Key;
+        Value Saved;
+        std::string Said;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, "BattleLevelProgressionData",
+         ToValue(BattleLevelProgressionData{.CurrentLevelIndex = -3, .LoseCount = 2}), "the level index -3"},
+        {std::nullopt, "IntroBattleLevelsProgressionData",
+         ToValue(IntroBattleLevelsProgressionData{.IsComicsCompleted = true, .DialoguesFinished = -1}),
+         "the count of finished dialogues -1"},
+        {SaveGroup::Estates, "sawmill_benches", ToValue(settlement::ManufactoryBuilding::PerBench{9, 1}),
+         "level 9 of bench 0"},
+        {SaveGroup::Estates, "sawmill_invested", ToValue(settlement::ManufactoryBuilding::PerBench{0, -5}),
+         "-5 paid towards bench 1"},
+        {SaveGroup::Pets, "golem_idx", Value(99), "a part's index of 99 (read as 9)"},
+    };
+    Game().Allow("[Saves]");
+    Enter("Main");
+    auto& saves = Get<ISaveLoad>();
+    for (const Case& each : cases) {
+        if (each.Group)
+            saves.Save(each.Key, each.Saved, *each.Group);
+        else
+            saves.Save(each.Key, each.Saved);
+    }
+    Play("wait 0.1\n kill\n until scene Main within 60\n wait 2");
+
+    for (const Case& each : cases) {
+        const std::string said = fmt::format("in the value of '{}', {} is left out", each.Key, each.Said);
+        EXPECT_TRUE(std::ranges::any_of(Game().LogLines(), [&](std::string_view line) {
+            return line.find(said) != line.npos;
+        })) << said;
+    }
+    const auto& campaign = Get<BattleLevelsProgression>();
+    EXPECT_EQ(campaign.CurrentLevelIndex(), 0);
+    EXPECT_EQ(campaign.LoseCount(), 2) << "the rest of the record is kept";
+    const auto& mill = *Get<settlement::Buildings>()
+                            .GetBuildingPlace(EstateGroup::SAWMILL)
+                            ->Owner()
+                            .GetInChildren<settlement::ManufactoryBuilding>();
+    EXPECT_EQ(mill.BenchLevels()[0], 0);
+    EXPECT_EQ(mill.BenchLevels()[1], 1);
+    EXPECT_EQ(mill.InvestedToNextBench()[1], 0);
+    EXPECT_EQ(Get<settlement::GolemConstructor>().AssembledIndex(), settlement::GolemConstructor::LastPartIndex);
+    // Set aside as they were, as soon as anything is written in their place.
+    Get<ISaveLoad>().Save("probe", 1);
+    Get<ISaveLoad>().Save("probe", 1, SaveGroup::Pets);
+    Play("restart\n until scene Main within 60");
+    for (const std::string_view file : {"SaveFile.es3", "Estates.es3", "Pets.es3"})
+        EXPECT_TRUE(fs::exists(Data() / "saves" / fmt::format("{}.damaged", file))) << file;
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "engine/flow/BehaviourTree.h"
+#include "engine/navigation/PathFollower.h"
+#include "engine/navigation/Pathfinder.h"
 #include "engine/physics/Collider.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/CharacterRig.h"
@@ -400,6 +402,35 @@ children:
     EXPECT_EQ(shown(), 1);
     skin.Require<SkinRandomizator>().Setup({.Head = 3});
     EXPECT_EQ(shown(), 0);
+}
+
+// An area marked on the walkers' ground: a round one paints its tag on the circle of its sphere, which walkers told
+// to keep off go round; moved away, it leaves plain ground behind.
+using WalkersGroundTest = EngineTest;
+
+TEST_F(WalkersGroundTest, AnAreaPaintsItsTagWhereItStandsAndTakesItAlongWhenMoved) {
+    Spawn("{Pathfinder: {size: [96, 1, 96]}, BoxCollider: {size: [96, 1, 96], centre: [0, -0.5, 0]}}");
+    Object& area =
+        Spawn("{SphereCollider: {radius: 3}, DynamicNavUpdater: {isObstacle: false, setTag: true, tagIndex: 5}}");
+    auto& walker =
+        Spawn("{at: [-10, 0, 0], PathFollower: {maxSpeed: 10}, CapsuleCollider: {}}").Require<PathFollower>();
+    walker.ClosedTags = {5};
+    EXPECT_TRUE(area.Require<Collider>().IsTrigger()) << "an area blocks nobody";
+    const auto strayed = [&](Vec3 to) {
+        walker.RequestPath(to);
+        float farthest = 0;
+        for (int frame = 0; frame < 1200 && !walker.ReachedEndOfPath(); ++frame) {
+            Step();
+            farthest = std::max(farthest, std::abs(walker.Owner().Position().z));
+        }
+        EXPECT_TRUE(walker.ReachedEndOfPath());
+        return farthest;
+    };
+    Step();
+    EXPECT_GT(strayed({10, 0, 0}), 2.5f);
+    area.SetPosition({0, 0, 30});
+    Step();
+    EXPECT_LT(strayed({-10, 0, 0}), 0.01f);
 }
 
 } // namespace

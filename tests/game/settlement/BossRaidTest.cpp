@@ -1,10 +1,13 @@
 #include "engine/assets/Content.h"
 #include "engine/navigation/SplineFollower.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/Colors.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/HpBar.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
@@ -176,6 +179,38 @@ TEST_F(BossRaidTest, ABossKilledInItsStunIsDeadForGoodGoneTwoSecondsLaterAndTheG
     EXPECT_EQ(GateHealth().Health.Value(), GateHealth().MaxHealth);
     EXPECT_TRUE(Get<TDRaidRewardAirdrop>().Chests().empty());
     EXPECT_EQ(Get<TDRaidsProgression>().CompletedRaidsCount, raidsWon);
+    // Nothing is given for it, but the fall is announced once the raid's own banner has gone.
+    Play("until visible \"The warlord is down!\" within 5");
+}
+
+// The camera goes to the boss as he sets out and keeps him in the middle of the view as he walks in; any other move
+// of the camera ends that.
+TEST_F(BossRaidTest, TheCameraGoesAlongWithTheBossAsHeWalksInUntilThePlayerTakesIt) {
+    BuildGate();
+    CameraController& camera = Get<CameraController>();
+    const Vec3 before = camera.Owner().Position();
+    Play("cheat boss-raid");
+    RaiderBoss& boss = AwaitBoss();
+    const auto offCentre = [&] {
+        const Vec3 way = camera.GetCameraCenterWorldPosition() - boss.Owner().Position();
+        return glm::length(Vec2(way.x, way.z));
+    };
+    const Vec2 screen = Global<Screen>().Size;
+    int moving = 0;
+    for (int second = 1; second <= 20 && moving < 4; ++second) {
+        Play("wait 1");
+        if (Distance(camera.Owner().Position(), before) > 0.5f) ++moving;
+        // The first two seconds of its move are the glide there.
+        if (moving <= 2) continue;
+        const Vec2 at = camera.CameraComponent().WorldToScreenPoint(boss.Owner().Position());
+        EXPECT_TRUE(at.x > 0 && at.x < screen.x && at.y > 0 && at.y < screen.y) << "after " << second << " s";
+        EXPECT_LT(offCentre(), 4) << "after " << second << " s";
+    }
+    ASSERT_EQ(moving, 4);
+    // Another move, as the player's drag or a notification's, takes the camera for good.
+    camera.LookAt(Vec3(0), 0.2f);
+    Play("wait 3");
+    EXPECT_GT(offCentre(), 6);
 }
 
 TEST_F(BossRaidTest, WithNoGateTheArrivingBossBecomesOneCommonEnemyThatHuntsAWorker) {
@@ -198,6 +233,7 @@ TEST_F(BossRaidTest, WithNoGateTheArrivingBossBecomesOneCommonEnemyThatHuntsAWor
     EXPECT_EQ(enemy.GetDestructible()->Health.Value(), health);
     EXPECT_TRUE(enemy.HasTarget());
     EXPECT_EQ(dynamic_cast<ArmoredDestructible*>(enemy.GetDestructible()), nullptr) << "its armour stays behind";
+    Play("wait 3\n expect hidden \"The warlord is down!\"");
 }
 
 TEST_F(BossRaidTest, TheLaunchTriggerWaitsForItsRaidsAndBuildingsAndBringsItsBossASecondLater) {

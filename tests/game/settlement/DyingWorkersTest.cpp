@@ -91,6 +91,21 @@ TEST_F(DyingWorkersTest, AgonyEndsInDeathForGoodAfterItsSecondsWithTheCountDownA
     EXPECT_EQ(Dying().BodiesToDispose[0].Get(), &worker.Owner());
     // The dead count in the day's share.
     EXPECT_FALSE(Dying().IsNewDieAllowed());
+
+    // A click on the notification lays the body to rest: a puff of dust after a second, then it sinks over two.
+    Ref<Object> body = &worker.Owner();
+    const float lying = body->Position().y;
+    Play("tap Notifications/notification");
+    EXPECT_TRUE(Dying().BodiesToDispose.empty()) << "a second click finds nothing to bury";
+    Play("wait 1.9");
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(body->Position().y, lying, 0.01f);
+    EXPECT_TRUE(body->IsActiveInHierarchy());
+    Play("wait 1.2");
+    EXPECT_LT(body->Position().y, lying - 0.3f);
+    EXPECT_GT(body->Position().y, -2.f);
+    Play("wait 1.1");
+    EXPECT_TRUE(!body || !body->IsActiveInHierarchy());
 }
 
 TEST_F(DyingWorkersTest, RadiationToHalfPoisonsAndSlowsUnlessAWoundCameJustBefore) {

@@ -80,6 +80,7 @@ TEST_F(GolemTest, AKillMidFlightLosesNoPart) {
 }
 
 TEST_F(GolemTest, DamagedSavesStayWithinTheParts) {
+    Game().Allow("[Saves]");
     for (const auto& [saved, restored] : {std::pair{99, 9}, {-40, -1}, {3, 3}}) {
         Get<ISaveLoad>().Save("golem_idx", saved, SaveGroup::Pets);
         Play("restart\n until scene Main within 60\n wait 0.5");
@@ -158,6 +159,23 @@ TEST_F(GolemTest, ACompletedLocationSwitchesACompleteGolemOn) {
     EXPECT_EQ(golem.AssembledIndex(), 5);
     EXPECT_EQ(Model("PartLegs"), "models/golem/legs-2");
     EXPECT_EQ(Model("PartBody"), "models/golem/body");
+}
+
+// A player who comes with no golem built finds the next location's platform bare but for its own loose parts, as its
+// window says: nothing of the first golem stands in their places.
+TEST_F(GolemTest, ALaterLocationsPlatformHoldsOnlyItsOwnParts) {
+    Play("cheat complete-level\n until scene Level_2 within 60\n wait 2");
+    GolemConstructor& golem = Constructor();
+    ASSERT_EQ(golem.AssembledIndex(), 4);
+    ASSERT_FALSE(golem.IsActive());
+    for (int part = 0; part < 5; ++part) EXPECT_FALSE(Part(part).IsActive()) << part;
+    for (int part = 5; part < 10; ++part) {
+        EXPECT_TRUE(Part(part).IsActiveInHierarchy()) << part;
+        EXPECT_GT(glm::distance(Part(part).Position(), Place(part).Position()), 1) << part;
+    }
+    const GolemWindow& window = OpenWindow();
+    EXPECT_TRUE(Find("GolemWindow/Frame/Body/Assembly").IsActiveInHierarchy());
+    for (const Ref<Image>& part : window.Blueprint()->Parts()) EXPECT_FALSE(part->Owner().IsActive());
 }
 
 // The golem comes back at every start with the parts of this location that are on, as saved.

@@ -249,7 +249,7 @@ TEST_F(HudTest, BannersTellTheBattlePowerOfEachBuildingOneAfterTheOther) {
     EXPECT_EQ(banners(), 1u) << "the second waits until the first has stayed and gone";
     Play("until visible \"POWER +2\" within 1\n wait 3");
     EXPECT_EQ(banners(), 0u);
-    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(static_cast<NotificationBannerType>(5));
+    Get<NotificationBannersLauncher>().AddToQueueAndTryShow(static_cast<NotificationBannerType>(6));
     EXPECT_FALSE(Get<NotificationBannersLauncher>().IsShowing()) << "a type without a banner is passed over";
 }
 

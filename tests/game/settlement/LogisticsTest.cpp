@@ -1,5 +1,7 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/Document.h"
+#include "engine/render/Model.h"
+#include "engine/render/Renderer.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/actors/Interactables.h"
@@ -384,6 +386,38 @@ TEST_F(Logistics, InLongWorkNothingIsLostAndEveryStorageFillsAgainAndAgain) {
 TEST_F(Logistics, SlowAnHourOfWorkLosesNothingAndLeavesNobodyStuck) {
     WorkAndCheck(12);
 }
+
+// The woodcutters' trees stand clear of every building of a full town and of the road's shelter, in both locations:
+// none grows through a wall or a roof.
+class TreesAmongBuildings : public GameTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TreesAmongBuildings, NoTreeStandsInsideABuilding) {
+    Enter(GetParam());
+    std::vector<Renderer*> buildings;
+    const auto take = [&](const Object* view) {
+        if (!view) return;
+        for (Renderer* part : view->GetAllInChildren<Renderer>())
+            if (part->Model && part->Model->Box().Size().y > 1.2f) buildings.push_back(part);
+    };
+    for (const Ref<BuildingPlace>& place : Get<Buildings>().BuildingPlaces()) take(Get<Buildings>().GetView(*place));
+    take(Global<World>().FindObject("Road/Shelter"));
+    ASSERT_FALSE(buildings.empty());
+    const std::vector<TreeSupplySpotView*> trees = FindComponents<TreeSupplySpotView>();
+    ASSERT_FALSE(trees.empty());
+    // How far a trunk keeps from a wall, so that its crown does not sink into the roof.
+    constexpr float Room = 0.6f;
+    for (const TreeSupplySpotView* tree : trees) {
+        for (const Renderer* part : buildings) {
+            const Bounds box = part->Model->Box();
+            const Vec3 trunk = glm::inverse(part->Owner().WorldMatrix()) * Vec4(tree->Owner().Position(), 1);
+            const bool inside = trunk.x > box.Min.x - Room && trunk.x < box.Max.x + Room &&
+                                trunk.z > box.Min.z - Room && trunk.z < box.Max.z + Room;
+            EXPECT_FALSE(inside) << tree->Owner().Path() << " stands in " << part->Owner().Path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, TreesAmongBuildings, testing::Values("FullTown", "Level_2"));
 
 } // namespace
 } // namespace greenhold::settlement

@@ -1,7 +1,10 @@
+#include "engine/assets/Content.h"
 #include "engine/render/Renderer.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapInteractions.h"
+#include "game/presentation/windows/WindowsInstallers.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/production/ManufactoryBuilding.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
@@ -118,6 +121,34 @@ TEST_F(MillsTest, EachMillRestoresItsBenchesFromItsOwnKey) {
     EXPECT_EQ(brickMill()->BenchLevels()[1], 3);
     EXPECT_EQ(brickMill()->InvestedToNextBench()[2], 7);
     EXPECT_EQ(brickMill()->Settings().Hero, HeroName::Rain);
+}
+
+// The sawmill as a mill that content alone adds would be: its work and its window are names that the code lacks.
+class ContentNamedMillTest : public MillsTest {
+protected:
+    void SetUp() override {
+        Settings.Scene = "Main";
+        Game();
+        Global<Content>().AddText("kinds/work-types", "assets: {Composting: {}}");
+        Global<Content>().AddText("kinds/windows", "assets: {CompostWindow: {}}");
+        auto& settings = Content::Load<ManufactorySettings>("balance/mills/sawmill");
+        settings.WorkType = *ParseEnum<WorkType>("Composting");
+        settings.Window = *ParseEnum<WindowKey>("CompostWindow");
+        auto& windows = Content::Load<WindowsList>("balance/windows/list");
+        windows.List[settings.Window] = windows.List[WindowKey::SawmillWindow];
+        MillsTest::SetUp();
+    }
+};
+
+TEST_F(ContentNamedMillTest, AWorkerTakesUpItsWorkAndATapOpensItsWindow) {
+    Give(SupplyType::Wood, 9);
+    TapBench();
+    const WindowsManager& windows = Get<WindowsManager>();
+    EXPECT_TRUE(windows.IsWindowOpenedOrOpening(Mill().Settings().Window));
+    EXPECT_FALSE(windows.IsWindowOpenedOrOpening(WindowKey::SawmillWindow));
+    Play("tap PlusButton\n wait 18");
+    EXPECT_EQ(Stored(SupplyType::WoodPlanks).Count(), 1);
+    EXPECT_EQ(Mill().Workers[0]->WorkTime(Mill().Settings().WorkType).ResultValue(), 1);
 }
 
 } // namespace

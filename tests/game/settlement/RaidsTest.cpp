@@ -1,11 +1,14 @@
 #include "engine/animation/Rig.h"
 #include "engine/assets/Content.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
@@ -277,6 +280,31 @@ TEST_F(RaidsTest, WithNoGateBuiltTheRaidersGoStraightOnToTheWorkers) {
     for (int second = 0; second < 120 && enemies.Count() < 2; ++second) Play("wait 1");
     EXPECT_EQ(enemies.Count(), 2);
     EXPECT_EQ(GateHealth().Health.Value(), GateHealth().MaxHealth) << "nothing beats on a gate not yet built";
+}
+
+// The camera goes to the raiders as they set out and keeps them in sight to the gate.
+TEST_F(RaidsTest, TheCameraGoesToTheRaidersAndKeepsThemInSight) {
+    BuildNow("GATE_1");
+    CameraController& camera = Get<CameraController>();
+    const Vec3 before = camera.Owner().Position();
+    Play("cheat raid-2\n until log \"raiders\" within 10");
+    const Vec2 screen = Global<Screen>().Size;
+    const auto anyInSight = [&] {
+        return std::ranges::any_of(Get<Enemies>().GetEnemies(), [&](const Destructible* raider) {
+            if (!raider->Transform || !raider->IsAlive) return false;
+            const Vec2 at = camera.CameraComponent().WorldToScreenPoint(raider->Transform->Position());
+            return at.x > 0 && at.x < screen.x && at.y > 0 && at.y < screen.y;
+        });
+    };
+    int moving = 0;
+    for (int second = 1; second <= 40 && GateHealth().Health.Value() == GateHealth().MaxHealth; ++second) {
+        Play("wait 1");
+        if (Distance(camera.Owner().Position(), before) > 0.5f) ++moving;
+        // The first two seconds of its move are the glide there.
+        if (moving > 2) EXPECT_TRUE(anyInSight()) << "after " << second << " s";
+    }
+    EXPECT_GT(moving, 2);
+    EXPECT_TRUE(anyInSight()) << "at the gate";
 }
 
 } // namespace

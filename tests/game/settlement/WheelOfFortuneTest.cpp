@@ -51,6 +51,14 @@ protected:
             if (rewards[sector].IsSupplies() && rewards[sector].Supplies.begin()->first == type) return {seed, sector};
         }
     }
+    // The type of each spin told so far.
+    std::vector<std::string> SpinsLogged() {
+        std::vector<std::string> types;
+        for (std::string_view line : Game().LogLines())
+            if (const auto at = line.find("spin_get; "); at != std::string_view::npos)
+                types.emplace_back(line.substr(at + 10, line.find(',', at) - at - 10));
+        return types;
+    }
     // Spins and lets the spin end at once, so that the next may start.
     void SpinNow(WheelOfFortuneSystem& wheel, SpinType type) {
         wheel.Spin(type);
@@ -72,6 +80,7 @@ TEST_F(WheelOfFortuneTest, FreeGemAndAdSpinsCountTowardsTheNextFreeSpin) {
     SpinNow(*wheel, SpinType::Gems);
     EXPECT_TRUE(wheel->FirstActivation);
     EXPECT_EQ(wheel->SpinCount, 2);
+    EXPECT_EQ(SpinsLogged(), (std::vector<std::string>{"type=advertisement", "type=free"}));
 
     // Without the gems a paid spin does nothing at all.
     int started = 0;
@@ -94,6 +103,9 @@ TEST_F(WheelOfFortuneTest, FreeGemAndAdSpinsCountTowardsTheNextFreeSpin) {
     EXPECT_EQ(wheel->SpinCount, 1);
     EXPECT_EQ(gems.Count(), 20);
     EXPECT_EQ(started, 6);
+    const std::vector<std::string> spins = SpinsLogged();
+    EXPECT_EQ(std::ranges::count(spins, "type=gems"), 4);
+    EXPECT_EQ(spins.back(), "type=free");
 }
 
 TEST_F(WheelOfFortuneTest, ASpinInProgressTakesNoOther) {
@@ -167,6 +179,11 @@ TEST_F(WheelOfFortuneTest, TheWheelLandsOnTheDrawnSectorAndItsSuppliesArriveEven
     const Object& disc = *Ref(Global<World>().FindObject("Body/Wheel/Disc", Inactive::Include));
     const float turned = EulerAngles(disc.LocalRotation()).z;
     EXPECT_NEAR(std::remainder(turned + window.SpinAngle(sector), 360.f), 0, 0.5f);
+    // However the wheel came to rest, every amount reads upright.
+    const Quat upright = disc.Parent()->Rotation();
+    for (const auto& slot : window.Slots())
+        EXPECT_NEAR(std::abs(glm::dot(slot->AmountText().Owner().Rotation(), upright)), 1, 1e-3f)
+            << slot->Owner().Name();
     EXPECT_FALSE(Wheel().IsStabilized());
     EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), before);
 

@@ -101,7 +101,10 @@ void GameplayState::SetupPanel() {
     _panel->SetBackButtonActive(_buttons.IsActive(_progression.CompletedLocations(), _progression.CurrentLevelIndex(),
                                                   BattleButtonType::SquadBuildingBack));
     if (!_progression.IntroFinished()) _panel->HideBackButton();
-    _panel->CounterView().SetEnemyIcon(_icons[_rewards.GetReward(_progression.CurrentLevelIndex()).Enemy]);
+    // The counter shows a ghoul's head of its own; a stronger grade shows its mark instead.
+    if (const greenhold::EnemyPowerType grade = _rewards.GetReward(_progression.CurrentLevelIndex()).Enemy;
+        grade != greenhold::EnemyPowerType::Common)
+        _panel->CounterView().SetEnemyIcon(_icons[grade]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());
     if (_damage) _damage->Setup(&_panel->DamageContainer());
     // Timed missions come with a later part of the campaign.

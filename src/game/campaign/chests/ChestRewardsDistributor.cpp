@@ -89,9 +89,12 @@ ChestReward ChestRewardsDistributor::GetPossibleRewardPreview(HeroRarity rarity)
     return {ToChestReward(cardRarity), _icons[ToChestReward(cardRarity)], chance, {}};
 }
 
+// He comes with the third level's chest, or with the first Rare chest before it: a newcomer's first chest is to hold
+// a hero they do not have, and before the third level no other is there to be found.
 bool ChestRewardsDistributor::IsCowghoulDue(HeroRarity chest) const {
-    return chest == Rare && !_heroes.IsUnlocked(HeroName::Cowghoul) &&
-           _progression.CurrentLevelIndex() >= CowghoulLevelIndex;
+    if (chest != Rare || _heroes.IsUnlocked(HeroName::Cowghoul)) return false;
+    const int* opened = _history.OpenedChestsCount.Find(Rare);
+    return _progression.CurrentLevelIndex() >= CowghoulLevelIndex || !opened || *opened == 0;
 }
 
 std::vector<ChestReward> ChestRewardsDistributor::GetScriptedRewards(HeroRarity rarity,

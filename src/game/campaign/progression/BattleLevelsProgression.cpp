@@ -1,5 +1,7 @@
 #include "game/campaign/progression/BattleLevelsProgression.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/World.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/startup/ScenesSwitcher.h"
@@ -31,14 +33,26 @@ BattleLevelsProgression::BattleLevelsProgression(const BattleLevelsGroups& group
       _scenes(scenes),
       _data(saves.Load(MainKey, BattleLevelProgressionData())),
       _introData(saves.Load(IntroKey, IntroBattleLevelsProgressionData())) {
+    LeaveOutOfRange();
     const int completed = _scenes.CompletedLevels();
     if (std::exchange(_data.CurrentLocationIndex, completed) != completed) _data.CurrentLevelIndex = 0;
-    _data.CurrentLevelIndex = Clamp(_data.CurrentLevelIndex, 0, HighestLevelIndex);
     AddCheat(this, "battle-set-level", [this](int number) { SetLevel(std::max(number, 1) - 1); });
     // No flow reaches the intro map while the intro counts as finished, so developers open it from here.
     AddCheat(this, "intro-map", [this] {
         _scenes.SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), SceneNames::IntroMap});
     });
+}
+
+// A damaged or hand-made number is read as never played, with a log line, and the file is set aside.
+void BattleLevelsProgression::LeaveOutOfRange() {
+    const auto leaveOut = [this](std::string_view key, int& number, int most, std::string_view what) {
+        if (number >= 0 && number <= most) return;
+        _saves.LeaveOut(key, fmt::format("{} {}", what, number));
+        number = 0;
+    };
+    leaveOut(MainKey, _data.CurrentLevelIndex, HighestLevelIndex, "the level index");
+    leaveOut(MainKey, _data.LoseCount, IntMax, "the count of lost battles");
+    leaveOut(IntroKey, _introData.DialoguesFinished, IntMax, "the count of finished dialogues");
 }
 
 int BattleLevelsProgression::CompletedLocations() const {

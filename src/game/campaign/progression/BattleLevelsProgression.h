@@ -79,6 +79,7 @@ public:
 private:
     const BattleLevelsCollection& Levels() const;
     const CampaignLevel& PowerLevel() const;
+    void LeaveOutOfRange();
     void SaveMainData() const;
     void SaveIntroData() const;
 

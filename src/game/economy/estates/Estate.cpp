@@ -24,7 +24,9 @@ void Estate::Load(const Value& value, Reader& reader) {
     const auto underscore = name.rfind('_');
     const auto group = ParseEnum<EstateGroup>(name.substr(0, underscore));
     const Value level = Value::Word(name.substr(underscore + 1));
-    if (!group || level.GetKind() != Value::Kind::Integer) value.Fail("'{}' is not a group's name and a level", name);
+    if (!group || level.GetKind() != Value::Kind::Integer)
+        value.Fail("'{}' is not a group's name and a level (a new group is named in {})", name,
+                   OpenEnum<EstateGroup>::Folder);
     _group = *group;
     _level = SaturateToInt(level.AsInteger());
     Asset::Load(value, reader);

@@ -46,6 +46,13 @@ DESCRIBE_ENUM(EstateGroup, NONE, AXE, PICKAXE, BRIGE, CAMPFIRE, CLEAR_EXPEDITION
               WATCH_TOWER_1, WATCH_TOWER_2, WATCH_TOWER_3, WATCH_TOWER_4, WATER_PURIFICATION, WOOD_STORAGE, WORK_BENCH,
               GATE, HOUSE_2, RESPIRATOR, WATCH_TOWER_5, BACKPACK, SAWMILL, BRICKMILL, CATAPULT_1, CATAPULT_2);
 
+// A group that no code names is content alone: its name in `kinds/estate-groups`, and its rows, place and look.
+template <>
+struct OpenEnum<EstateGroup> {
+    static constexpr std::string_view Folder = "kinds/estate-groups";
+    static constexpr EstateGroup ValueAt(int index) { return static_cast<EstateGroup>(100 + index); }
+};
+
 constexpr bool IsTower(EstateGroup group) {
     return (group >= EstateGroup::WATCH_TOWER_1 && group <= EstateGroup::WATCH_TOWER_4) ||
            group == EstateGroup::WATCH_TOWER_5;

@@ -154,7 +154,7 @@ void LevelEstates::Initialize() {
 
 FormulaFunctions LevelEstates::AddFunctions() {
     const auto estateLevel = [this](const std::string& name) {
-        for (const auto& [groupName, group] : EnumEntries<EstateGroup>)
+        for (const auto& [groupName, group] : AllEnumEntries<EstateGroup>())
             if (ToLower(std::string(groupName)) == ToLower(name)) return static_cast<float>(GetGroupLevel(group));
         throw Error("'{}' is no EstateGroup", name);
     };

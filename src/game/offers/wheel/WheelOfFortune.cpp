@@ -115,10 +115,11 @@ Refusal WheelOfFortuneSystem::WhyNotSpin(SpinType type) const {
 
 Refusal WheelOfFortuneSystem::Spin(SpinType type) {
     if (const Refusal refusal = WhyNotSpin(type); refusal != Refusal::None) return refusal;
+    const bool isFree = type == SpinType::Gems && CanFreeSpin();
     if (type == SpinType::Advertisement) {
         ++SpinCount;
     } else {
-        if (!CanFreeSpin()) {
+        if (!isFree) {
             _storages[SupplyType::Gems].Remove(_data.SpinGemPrice);
             // The price is written with what it bought.
             _granter.SaveCount(SupplyType::Gems);
@@ -134,7 +135,7 @@ Refusal WheelOfFortuneSystem::Spin(SpinType type) {
         PendingSupplies = reward.Supplies;
     else
         RollChest(reward);
-    CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, reward));
+    CustomEvents::SendEvent(WheelOfFortuneEventsCreator::CreateSpinEventData(type, isFree, reward));
     OnSpinStart.Raise(_winningSector);
     SetStabilized(false);
     return Refusal::None;
@@ -248,7 +249,7 @@ Task<> WheelOfFortuneSaveBehaviour::PutAwayPending() {
 
 namespace WheelOfFortuneEventsCreator {
 
-AnalyticsEventData CreateSpinEventData(SpinType type, const WheelReward& reward) {
+AnalyticsEventData CreateSpinEventData(SpinType type, bool isFree, const WheelReward& reward) {
     std::string name;
     if (reward.IsSupplies())
         name = reward.Supplies.size() == 1 ? Lower(EnumName(reward.Supplies.begin()->first)) : "resources";
@@ -256,7 +257,7 @@ AnalyticsEventData CreateSpinEventData(SpinType type, const WheelReward& reward)
         name = Lower(EnumName(ToRarity(card->ChestRewardType))) + "_card";
     else if (const auto* chest = dynamic_cast<const wheel::ChestReward*>(reward.Source))
         name = Lower(EnumName(chest->ChestRewardConfig.Rarity)) + "_chest";
-    return {"spin_get", {{"type", Lower(EnumName(type))}, {"reward", name}}};
+    return {"spin_get", {{"type", isFree ? std::string("free") : Lower(EnumName(type))}, {"reward", name}}};
 }
 
 AnalyticsEventData CreatePopupEventData() {

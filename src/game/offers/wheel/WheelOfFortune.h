@@ -213,7 +213,8 @@ private:
 
 namespace WheelOfFortuneEventsCreator {
 
-AnalyticsEventData CreateSpinEventData(SpinType type, const WheelReward& reward);
+// A free spin is told as "free", not as the gems that it did not cost.
+AnalyticsEventData CreateSpinEventData(SpinType type, bool isFree, const WheelReward& reward);
 AnalyticsEventData CreatePopupEventData();
 
 } // namespace WheelOfFortuneEventsCreator

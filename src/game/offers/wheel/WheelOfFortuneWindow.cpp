@@ -53,6 +53,13 @@ void WheelFortuneSlot::FillSlot(Sprite* sprite, int amount, Vec2 size) {
     }
 }
 
+void WheelFortuneSlot::OnLateUpdate() {
+    // The slot turns on the disc, which turns in the wheel: the amount undoes both.
+    const Object* disc = Owner().Parent();
+    const Quat turned = (disc ? disc->LocalRotation() : Quat{}) * Owner().LocalRotation();
+    _amountText->Owner().SetLocalRotation(glm::inverse(turned));
+}
+
 void WheelFortuneSlot::SwitchVisibility(bool visible) {
     _rewardIcon->Owner().SetActive(visible);
     if (_glowIcon) _glowIcon->Owner().SetActive(visible);

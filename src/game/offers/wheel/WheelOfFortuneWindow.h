@@ -29,7 +29,8 @@ class IPointingHand;
 class IPrizeSupplies;
 struct WheelReward;
 
-// One sector's reward on the wheel.
+// One sector's reward on the wheel. Its icon turns with the wheel; its amount stays upright, so that no number reads
+// upside down in the wheel's lower half.
 class WheelFortuneSlot : public Component {
 public:
     void FillSlot(Sprite* sprite, int amount, Vec2 size);
@@ -39,6 +40,8 @@ public:
     Text& AmountText() const { return *_amountText; }
 
 private:
+    void OnLateUpdate() override;
+
     Ref<Image> _rewardIcon;
     Ref<Image> _glowIcon;
     Ref<Text> _amountText;

@@ -212,6 +212,26 @@ Vec3 CameraController::ShiftedToShow(Vec3 worldPosition, Vec3 shownNow) const {
     return Owner().Position() + (worldPosition - shownNow) * Vec3(1, 0, 1);
 }
 
+bool CameraController::FollowStep(int following, Vec3 worldPosition) {
+    // How quickly a followed point is caught up with: most of the way in a second.
+    constexpr float CatchUpRate = 2.5f;
+    // How far beyond the bounds the camera would have to go for a point to be waited for.
+    constexpr float OutOfReach = 6;
+    const Vec3 position = Owner().Position();
+    if (following != _following || (_followed && Distance(position, *_followed) > 0.01f)) return false;
+    if (_forceMoveTween.IsActive() || !_inertia.IsDone()) return false;
+    const Vec3 goal = ShiftedToShow(worldPosition, GetCameraCenterWorldPosition());
+    // A point still among the rocks beyond the bounds that hold the player's drags would show nothing but cliffs: the
+    // view waits until it comes near them, and may then leave them a little, as the game's other moves do.
+    if (Distance(goal, PolygonUtility(_moveBounds).ClosestPointInPolygon(goal)) > OutOfReach) {
+        _followed = position;
+        return true;
+    }
+    Place(Lerp(position, goal, 1 - std::exp(-CatchUpRate * Time::UnscaledDelta())));
+    _followed = Owner().Position();
+    return true;
+}
+
 void CameraController::FlyTo(Vec3 position, float time) {
     _forceMoveTween.Kill();
     _forceMoveTween = Tween::Between(this, Owner().Position(), position, time, [this](Vec3 at) { Place(at); });

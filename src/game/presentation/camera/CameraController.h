@@ -49,6 +49,14 @@ public:
     // One smoothed step towards a place inside the bounds; call it every frame.
     void MoveCameraByWorldDelta(Vec3 delta);
     void ShakeCamera(float intensity, float time);
+    // Goes along with a moving point: each call, once a frame, takes the view a smoothed step towards it, once it has
+    // come near the bounds of the player's drags. False once
+    // the player, another move or a newer following has taken the camera since the last step, which ends this one.
+    int StartFollowing() {
+        _followed.reset();
+        return ++_following;
+    }
+    bool FollowStep(int following, Vec3 worldPosition);
 
     Vec3 ConvertScreenToWorldPosition(Vec2 screenPoint) const;
     Vec3 GetCameraCenterWorldPosition() const;
@@ -122,6 +130,9 @@ private:
     Scope _glide{this};
     Task<> _inertia;
     Tween _forceMoveTween;
+    // The latest following, and where its last step left the camera.
+    int _following = 0;
+    std::optional<Vec3> _followed;
     Task<> _shake;
 
     DESCRIBE(CameraController, (Component), _moveBounds, _rig, _minZoomDistance, _maxZoomDistance, _camCurve,

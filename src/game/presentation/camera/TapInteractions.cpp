@@ -37,7 +37,10 @@ void TapInteractExecutor::OnTap(Object& target, Vec3 position) {
 }
 
 void ClickToOpenWindow::Execute(Vec3) {
-    if (IsEnabled() && CanOpen()) _windowsManager->Open(_windowKey, GetContent());
+    if (!IsEnabled() || !CanOpen()) return;
+    const auto* provider = Owner().Get<SpecificWindowContentProvider>();
+    const std::optional<WindowKey> own = provider ? provider->Window() : std::nullopt;
+    _windowsManager->Open(own.value_or(_windowKey), GetContent());
 }
 
 bool ClickToOpenWindow::CanOpen() const {

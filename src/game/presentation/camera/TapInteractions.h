@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/scene/Object.h"
 #include "game/presentation/windows/WindowKey.h"
@@ -39,6 +40,8 @@ class SpecificWindowContentProvider : public Component {
 public:
     virtual std::shared_ptr<WindowContent> GetContent() = 0;
     virtual bool CanOpen() const { return true; }
+    // The window that its content is for, where it is not the one that the click names.
+    virtual std::optional<WindowKey> Window() const { return std::nullopt; }
 
 private:
     DESCRIBE(SpecificWindowContentProvider, (Component));

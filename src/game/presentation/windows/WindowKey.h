@@ -58,6 +58,13 @@ DESCRIBE_ENUM(WindowKey, MainPanel, CraftWindow, Upgrades, TopPanel, WatchTower,
               OfflineRewardOfferInfoPopup, InvestOfferInfoPopup, WaterChestOfferPopup, RirudedOfferPopup,
               NoAdsInfoPopup, NewFeatureUnlockedPopup, RateUsPopup, EndGame);
 
+// A window that content adds, and that no code opens by name, is named in `kinds/windows`.
+template <>
+struct OpenEnum<WindowKey> {
+    static constexpr std::string_view Folder = "kinds/windows";
+    static constexpr WindowKey ValueAt(int index) { return static_cast<WindowKey>(100000 + index); }
+};
+
 // A layer has at most one current window. It does not decide what is drawn on top, except that a popup comes to the
 // front as it opens. `FullScreen` is that of the panels that cover the whole settlement from canvases of their own,
 // `Announcement` that of a visitor's quest's panels, which show over every screen and close none, and `Chat` that of a

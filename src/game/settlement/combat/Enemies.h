@@ -15,9 +15,21 @@ class CollectablesDropper;
 class Enemy;
 struct Skin;
 
-// The kinds that the combat statistic counts.
+// The kinds that the combat statistic counts, and that tasks ask for; content adds more in `kinds/settlement-enemies`.
 enum class EnemyType { Insect = 0, Ghoul = 1, Raider = 2 };
 DESCRIBE_ENUM(EnemyType, Insect, Ghoul, Raider)
+
+} // namespace greenhold::settlement
+
+template <>
+struct greenhold::OpenEnum<greenhold::settlement::EnemyType> {
+    static constexpr std::string_view Folder = "kinds/settlement-enemies";
+    static constexpr settlement::EnemyType ValueAt(int index) {
+        return static_cast<settlement::EnemyType>(100 + index);
+    }
+};
+
+namespace greenhold::settlement {
 
 // How much shooters want to hit a target: the higher, the sooner.
 enum class TargetPriority { None = 0, Low = 1, Medium = 2, High = 3 };

@@ -2,12 +2,20 @@
 
 #include <utility>
 
+#include "engine/base/Random.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/economy/estates/LevelEstates.h"
 
 namespace greenhold::settlement {
 
 const BuildingLevelData& BuildingPlace::GetLevelData(int level) const {
     return _levels[Clamp(level - 1, 0, static_cast<int>(_levels.size()) - 1)];
+}
+
+std::span<Template* const> BuildingPlace::UnbuiltPrefabs(int completedLocations) const {
+    for (const LocationConstructionPrefabs& entry : _locationConstructionPrefabs)
+        if (entry.LocationId == completedLocations) return entry.Prefabs;
+    return {};
 }
 
 void BuildingPlace::Validate() const {
@@ -39,6 +47,8 @@ void Buildings::Initialize() {
         SetBuildingView(*estate);
         OnGroupUpgraded(estate->Group(), estate->GetLevel());
     }
+    for (const Ref<BuildingPlace>& place : _places)
+        if (place->Target && !GetView(*place)) ShowUnbuilt(*place);
 
     const auto loose = std::ranges::find_if(_places, [](const auto& place) { return !place->Target; });
     if (loose != _places.end() && (*loose)->Owner().ChildCount() > 0)
@@ -100,6 +110,21 @@ void Buildings::SetBuildingView(Estate& estate) {
     Object& view = *GetView(*place);
     BuildingViewChanged.Raise(estate.Group(), view);
     for (BuildingBehaviour* behaviour : behaviours()) behaviour->OnViewUpdated(level, view);
+}
+
+void Buildings::ShowUnbuilt(BuildingPlace& place) {
+    const auto isOpen = [&](const Estate* estate) {
+        return estate->Group() == place.Group() && !_levelEstates.IsObtained(*estate);
+    };
+    if (std::ranges::none_of(_levelEstates.GetAll(), isOpen)) return;
+    const std::span<Template* const> prefabs = place.UnbuiltPrefabs(_scenes.CompletedLevels());
+    if (prefabs.empty()) return;
+    Template* chosen = prefabs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(prefabs.size())))];
+    if (!chosen) return;
+    Object& view = Instantiate(*chosen, &place.Owner());
+    // It stands square to the world, whichever way the place is turned.
+    view.SetLocalRotation(glm::inverse(place.Owner().Rotation()));
+    _instances[&place] = view;
 }
 
 void Buildings::DestroyView(const BuildingPlace& place) {

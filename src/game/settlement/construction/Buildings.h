@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
 #include "game/economy/estates/Estate.h"
@@ -7,7 +9,8 @@
 
 namespace greenhold {
 class LevelEstates;
-}
+class ScenesSwitcher;
+} // namespace greenhold
 
 namespace greenhold::settlement {
 
@@ -20,6 +23,15 @@ struct BuildingLevelData {
 
     bool operator==(const BuildingLevelData&) const = default;
     DESCRIBE(BuildingLevelData, (), Prefab, Site);
+};
+
+// What a place shows, in the location of that number, while its group is not built: one of the templates, at random.
+struct LocationConstructionPrefabs {
+    // The number of locations completed before it.
+    int LocationId = 0;
+    std::vector<Template*> Prefabs;
+
+    DESCRIBE(LocationConstructionPrefabs, (), LocationId, Prefabs);
 };
 
 // Where the building of one estate group stands. Its view is a child of it.
@@ -41,11 +53,14 @@ public:
     Estate* Target = nullptr;
     // Its name in the saves: unique, and never to be changed.
     int BuildingId = 0;
+    // Empty where the location has none to show.
+    std::span<Template* const> UnbuiltPrefabs(int completedLocations) const;
 
 private:
     std::vector<BuildingLevelData> _levels;
+    std::vector<LocationConstructionPrefabs> _locationConstructionPrefabs;
 
-    DESCRIBE(BuildingPlace, (Component), Previous, Target, BuildingId, _levels);
+    DESCRIBE(BuildingPlace, (Component), Previous, Target, BuildingId, _levels, _locationConstructionPrefabs);
 };
 
 // A component on a building place, or in its view, that follows the building.
@@ -67,7 +82,7 @@ class Buildings : public Service, public IInitializable {
 public:
     static constexpr int Order = 51000;
 
-    explicit Buildings(LevelEstates& levelEstates) : _levelEstates(levelEstates) {}
+    Buildings(LevelEstates& levelEstates, ScenesSwitcher& scenes) : _levelEstates(levelEstates), _scenes(scenes) {}
 
     // Each place of the scene, as it is injected; those that are active as the scene starts count.
     void Add(BuildingPlace& place) { _injected.emplace_back(&place); }
@@ -93,8 +108,10 @@ private:
     void SetBuildingView(Estate& estate);
     void DestroyView(const BuildingPlace& place);
     void OnGroupUpgraded(EstateGroup group, int level);
+    void ShowUnbuilt(BuildingPlace& place);
 
     LevelEstates& _levelEstates;
+    ScenesSwitcher& _scenes;
     std::vector<Ref<BuildingPlace>> _injected;
     std::vector<Ref<BuildingPlace>> _places;
     OrderedMap<const BuildingPlace*, Ref<Object>> _instances;

@@ -24,3 +24,16 @@ DESCRIBE_ENUM(WorkType, None, GatheringWood, GatheringRocks, GatheringIron, Gath
               Delivering, FullHarvester, Construction, WatchTower, Catapult, All);
 
 } // namespace greenhold::settlement
+
+// The work of a building that content adds (a mill's) is named in `kinds/work-types`, and takes one of the flags
+// that the code leaves free: 64 to 32768, then 2^20 to 2^30.
+template <>
+struct greenhold::OpenEnum<greenhold::settlement::WorkType> {
+    static constexpr std::string_view Folder = "kinds/work-types";
+    static constexpr settlement::WorkType ValueAt(int index) {
+        constexpr int belowDelivering = 10;
+        if (index < 0 || index >= belowDelivering + 11) throw Error("content adds more than 21 work types");
+        return static_cast<settlement::WorkType>(index < belowDelivering ? 64 << index
+                                                                         : 1 << (20 + index - belowDelivering));
+    }
+};

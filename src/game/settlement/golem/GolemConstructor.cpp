@@ -1,5 +1,7 @@
 #include "game/settlement/golem/GolemConstructor.h"
 
+#include <fmt/format.h>
+
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
@@ -110,7 +112,7 @@ bool GolemConstructor::CanAssembleNext() const {
 
 void GolemConstructor::Restore(int assembledIndex, bool isActive) {
     // The last part of the last level at most, so that a damaged number cannot reach past every location.
-    _assembledIndex = std::clamp(assembledIndex, -1, PARTS_PER_LEVEL * 2 - 1);
+    _assembledIndex = std::clamp(assembledIndex, -1, LastPartIndex);
     _isActive = isActive;
     _isRestored = true;
     if (_isInitialized) SetUp();
@@ -187,7 +189,11 @@ void GolemConstructor::ReplaceLocationParts(int upTo) {
 }
 
 void GolemConstructor::SetAssembledIndex(int index) {
-    for (int i = 0; i <= index; ++i) _platform.SetPart(i, true);
+    // The parts of earlier locations count as on but do not stand here: this location's parts are built in their
+    // places, on the bare frame.
+    const int offset = GetAssembledIndexOffsetForThisLocation();
+    for (int i = 0; i < offset; ++i) _platform.HidePart(i);
+    for (int i = offset; i <= index; ++i) _platform.SetPart(i, true);
     _assembledIndex = index;
 }
 
@@ -276,8 +282,15 @@ Refusal GolemShop::TryBuy() {
 }
 
 LoadingResultType GolemSavesBehaviour::Load() {
-    _constructor.Restore(_saveLoad.Load(IndexKey, -1, SaveGroup::Pets),
-                         _saveLoad.Load(ActiveKey, false, SaveGroup::Pets));
+    // A part's index only grows, and each part is paid as it is built: one past the last is read as the whole golem
+    // rather than as none, which would take away parts the player paid for. It is still told, and the file set aside.
+    const int saved = _saveLoad.Load(IndexKey, -1, SaveGroup::Pets);
+    if (saved < -1 || saved > GolemConstructor::LastPartIndex)
+        _saveLoad.LeaveOut(IndexKey,
+                           fmt::format("a part's index of {} (read as {})", saved,
+                                       std::clamp(saved, -1, GolemConstructor::LastPartIndex)),
+                           SaveGroup::Pets);
+    _constructor.Restore(saved, _saveLoad.Load(ActiveKey, false, SaveGroup::Pets));
     _constructor.StateChanged.Subscribe(this, &GolemSavesBehaviour::Write);
     return LoadingResultType::OK;
 }

@@ -46,6 +46,8 @@ struct GolemSettings : Asset {
 class GolemConstructor : public Service, public IInitializable, public IDisposable {
 public:
     static constexpr int PARTS_PER_LEVEL = 5;
+    // The last part of the last level.
+    static constexpr int LastPartIndex = PARTS_PER_LEVEL * 2 - 1;
     // Last of the settlement's services: each one that initialises among the others lets the next save behaviour
     // load one service sooner, and some of them rely on where they load.
     static constexpr int Order = 2147483000;

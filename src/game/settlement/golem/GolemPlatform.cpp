@@ -74,6 +74,10 @@ void GolemPlatform::PlayAppearAnimation() {
     }
 }
 
+void GolemPlatform::HidePart(int index) {
+    if (index >= 0 && index < _partsContainer->ChildCount()) _partsContainer->Child(index).SetActive(false);
+}
+
 void GolemPlatform::TurnOffParts() {
     _partsContainer->SetActive(false);
 }

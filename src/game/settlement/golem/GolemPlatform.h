@@ -44,6 +44,8 @@ public:
     void PlayAppearAnimation();
     // The loose parts go, and the frame stays.
     void TurnOffParts();
+    // A part of an earlier location goes: this location's part takes its place.
+    void HidePart(int index);
     const TemplateOf<GolemBlueprint>& BlueprintPrefab() const { return _blueprintPrefab; }
 
 private:

@@ -1,5 +1,7 @@
 #include "game/settlement/production/ManufactoryBuilding.h"
 
+#include <fmt/format.h>
+
 #include "engine/base/Strings.h"
 #include "engine/base/Time.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
@@ -255,7 +257,20 @@ void SawmillSaveBehaviour::LoadManufactory(ManufactoryBuilding& building) {
     const Ref mill(&building);
     const std::string benches = mill->Settings().SaveKey + "_benches";
     const std::string invested = mill->Settings().SaveKey + "_invested";
-    mill->RestoreBenches(LoadPerBench(benches), LoadPerBench(invested));
+    ManufactoryBuilding::PerBench levels = LoadPerBench(benches);
+    ManufactoryBuilding::PerBench paid = LoadPerBench(invested);
+    // A bench past its table, or a negative sum paid towards the next, is left out: that bench starts anew.
+    const int top = static_cast<int>(mill->Settings().Levels.size()) - 1;
+    for (int i = 0; i < MostBenches; ++i) {
+        if (levels[i] < 0 || levels[i] > top) {
+            _saveLoad.LeaveOut(benches, fmt::format("level {} of bench {}", levels[i], i), SaveGroup::Estates);
+            levels[i] = paid[i] = 0;
+        } else if (paid[i] < 0) {
+            _saveLoad.LeaveOut(invested, fmt::format("{} paid towards bench {}", paid[i], i), SaveGroup::Estates);
+            paid[i] = 0;
+        }
+    }
+    mill->RestoreBenches(levels, paid);
     mill->BenchUpgraded.Subscribe(this, [=, this] {
         _saveLoad.Save(benches, mill->BenchLevels(), SaveGroup::Estates);
         _saveLoad.Save(invested, mill->InvestedToNextBench(), SaveGroup::Estates);

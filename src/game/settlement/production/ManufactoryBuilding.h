@@ -5,6 +5,7 @@
 #include "game/campaign/heroes/HeroName.h"
 #include "game/core/localization/LocalizationStrings.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/presentation/windows/WindowKey.h"
 #include "game/settlement/actors/AnimatorBrain.h"
 #include "game/settlement/actors/Interactables.h"
 #include "game/settlement/construction/Buildings.h"
@@ -38,6 +39,8 @@ struct ManufactorySettings : Asset {
     settlement::WorkType WorkType = WorkType::None;
     SupplyType Consume = SupplyType::Undefined;
     SupplyType Produce = SupplyType::Undefined;
+    // What a tap on it opens: a `ManufactoryWindow`, listed under that key in `balance/windows/list`.
+    WindowKey Window = WindowKey::SawmillWindow;
     Sprite* BuildingIcon = nullptr;
     // Its benches are saved as `{saveKey}_benches` and `{saveKey}_invested` in the group Estates.
     std::string SaveKey;
@@ -50,8 +53,8 @@ struct ManufactorySettings : Asset {
     // Production reads it by the building's level less one; upgrades and the window read it by a bench's level.
     std::vector<SawmillLevelData> Levels;
 
-    DESCRIBE(ManufactorySettings, (Asset), WorkType, Consume, Produce, BuildingIcon, SaveKey, Hero, BenchPictures,
-             LockedKey, Levels);
+    DESCRIBE(ManufactorySettings, (Asset), WorkType, Consume, Produce, Window, BuildingIcon, SaveKey, Hero,
+             BenchPictures, LockedKey, Levels);
 };
 
 // A mill: each of its workers turns raw supply into the product at a bench of his own, and each of its levels opens

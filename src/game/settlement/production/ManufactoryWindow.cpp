@@ -43,6 +43,12 @@ bool SawmillContentProvider::CanOpen() const {
     return mill && mill->Level() > 0;
 }
 
+std::optional<WindowKey> SawmillContentProvider::Window() const {
+    const BuildingPlace* place = Owner().GetInParents<BuildingPlace>();
+    const ManufactoryBuilding* mill = place ? place->Owner().GetInChildren<ManufactoryBuilding>() : nullptr;
+    return mill ? std::optional(mill->Settings().Window) : std::nullopt;
+}
+
 void ManufactoryWindow::Inject(Container& container, Storages& storages, const SuppliesSettings& suppliesSettings) {
     container.Call(static_cast<BuildingWindow&>(*this), &BuildingWindow::Inject);
     _gems = &storages[SupplyType::Gems];

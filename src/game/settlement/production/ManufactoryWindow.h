@@ -30,6 +30,8 @@ public:
     std::shared_ptr<WindowContent> GetContent() override;
     // Not while the mill is still rising from its site or is being placed: it has no benches yet.
     bool CanOpen() const override;
+    // The one that its mill's settings name.
+    std::optional<WindowKey> Window() const override;
 
 private:
     int _benchIndex = 0;

@@ -7,9 +7,11 @@
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
 #include "engine/di/Context.h"
+#include "engine/tween/Tween.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/ObjectDestroyer.h"
+#include "game/presentation/effects/VFXFactory.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
@@ -40,25 +42,47 @@ class DyingWorkersInstaller : public Installer {
     DESCRIBE(DyingWorkersInstaller, (Installer), _featureEnabled, _settings, _radioTowerSettings);
 };
 
-// A click on a dead worker's notification, which has shown the body, lays it to rest once the camera has left it.
+// A click on a dead worker's notification, which has shown the body, lays it to rest: a second later a puff of dust
+// rises where it lies, and after another second it sinks into the ground over two, and is gone.
 class BuryDeadWorkerHandler : public NotificationClickHandlerSO {
 public:
     std::unique_ptr<NotificationClick> MakeClick(Container& scene) const override { return scene.Create<Burial>(); }
 
 private:
     struct Burial : NotificationClick {
-        Burial(DyingWorkers& dyingWorkers, ObjectDestroyer& destroyer) : Workers(dyingWorkers), Destroyer(destroyer) {}
+        static constexpr float EffectDelay = 1;
+        static constexpr float SinkDelay = 1;
+        static constexpr float SinkSeconds = 2;
+        static constexpr float SunkHeight = -2;
+
+        Burial(DyingWorkers& dyingWorkers, ObjectDestroyer& destroyer, VFXFactory& effects)
+            : Workers(dyingWorkers), Destroyer(destroyer), Effects(effects) {}
 
         void HandleClick(const InGameNotification& notification, Scope*) override {
             auto& bodies = Workers.BodiesToDispose;
             const auto body = std::ranges::find(bodies, notification.Reason);
             if (body == bodies.end() || !*body) return;
-            Destroyer.Add(**body);
+            const Ref<Object> laid = *body;
+            // Off the list at once, so that a second click finds nothing to bury.
             bodies.erase(body);
+            LayToRest(laid);
+        }
+
+        Task<> LayToRest(Ref<Object> body) {
+            co_await Delay(EffectDelay);
+            if (!body) co_return;
+            const Vec3 at = body->Position();
+            Effects.Create(VFXType::WorkerDie, {at.x, 0, at.z}, Euler({-90, 0, 0}), true);
+            Tween::MoveY(this, body, SunkHeight, SinkSeconds).Delay(SinkDelay).OnComplete([this, body] {
+                if (!body) return;
+                body->SetActive(false);
+                Destroyer.Add(*body);
+            });
         }
 
         DyingWorkers& Workers;
         ObjectDestroyer& Destroyer;
+        VFXFactory& Effects;
     };
 
     DESCRIBE(BuryDeadWorkerHandler, (NotificationClickHandlerSO));

@@ -6,7 +6,7 @@ REGISTER(WorkerBehaviourStatesConfig);
 REGISTER(SurvivorData);
 
 Survivor::Survivor(std::string uid, const SurvivorData& data) : UID(std::move(uid)), Data(data) {
-    for (const WorkType work : EnumValues<WorkType>) _workTime.try_emplace(work, 1.f);
+    for (const auto& [name, work] : AllEnumEntries<WorkType>()) _workTime.try_emplace(work, 1.f);
 }
 
 WorkType GatheringWorkOf(SupplyType type) {

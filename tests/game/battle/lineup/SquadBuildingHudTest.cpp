@@ -66,12 +66,12 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
         }
         EXPECT_THAT(states, ElementsAre(CellState::Completed, CellState::Completed, CellState::Selected,
                                         CellState::Locked, CellState::Locked));
-        // Levels 6 to 10: the visitor, a rare chest, a common chest with an estate part that the bar does not show,
-        // the visitor's part, a boss.
+        // Levels 6 to 10: the visitor, a rare chest, an estate part that the bar does not show, the visitor's part, a
+        // boss.
         Sprite* visitor = levelsOver ? nullptr : &Content::Load<Sprite>("icons/star");
         Sprite* part = levelsOver ? nullptr : &Content::Load<Sprite>("icons/gift");
-        EXPECT_THAT(shown, ElementsAre(visitor, icons.GetChest(HeroRarity::Rare), icons.GetChest(HeroRarity::Common),
-                                       part, icons[greenhold::EnemyPowerType::Boss]))
+        EXPECT_THAT(shown, ElementsAre(visitor, icons.GetChest(HeroRarity::Rare), nullptr, part,
+                                       icons[greenhold::EnemyPowerType::Boss]))
             << levelsOver;
     }
 }

@@ -247,6 +247,21 @@ TEST_F(SquadStatisticsTest, EveryUnitThatTheSquadHeldCountsOnceTheDeadToo) {
     EXPECT_EQ(handler.GetStatistic()[0].DamageDealt.Value, 30);
 }
 
+// The victory screen's shield and heart are what the blows took and what was healed back: a blow that a shield soaks
+// up counts only as far as it reached the hero.
+TEST_F(SquadStatisticsTest, WhatABlowTakesIsCountedAsFarAsItReachesTheHero) {
+    HeroStatisticHandler handler(Content::Load<HeroesInfoCollection>("balance/heroes/collection"), &*Factory);
+    Hero& eli = AddUnit(HeroName::Eli, 100);
+    handler.Add(eli);
+    eli.TakeDamage(12);
+    eli.Shield->AddShield({.Health = 100, .Armor = 0.5f});
+    eli.TakeDamage(10);
+    const auto results = handler.GetStatistic();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].DamageReceived.Value, 17);
+    EXPECT_FLOAT_EQ(results[0].DamageReceived.Progression, 1);
+}
+
 using BattleFieldTest = RoadFixture;
 
 TEST_F(BattleFieldTest, TheFieldIsItsZonesSizeAndTheClockCountsWholeSeconds) {

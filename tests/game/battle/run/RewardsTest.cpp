@@ -1,8 +1,11 @@
+#include "engine/assets/Content.h"
 #include "game/battle/run/BattleFeedbacks.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/campaign/progression/LevelsRewards.h"
 
 #include <gmock/gmock.h>
+
+#include "support/EngineTest.h"
 
 namespace greenhold::battle {
 namespace {
@@ -43,6 +46,19 @@ TEST(BattleRewards, TheMultipliedRewardIsPaidOnceHoweverTheButtonIsAnswered) {
     offer.TakeFree(grant);
     EXPECT_EQ(grants, 1);
     EXPECT_TRUE(locked);
+}
+
+// A chest on the road opens into cards: one that would stand only for the level's own supplies grants nothing more.
+using LevelsContent = EngineTest;
+
+TEST_F(LevelsContent, EveryChestThatALevelShowsHoldsCards) {
+    for (const std::string_view location : {"balance/campaign/rewards", "balance/campaign/pass-rewards"}) {
+        int level = 0;
+        for (const LevelReward& reward : Content::Load<LevelsRewards>(std::string(location))) {
+            ++level;
+            if (reward.HasChestReward) EXPECT_NE(reward.Chest, HeroRarity::Common) << location << ", level " << level;
+        }
+    }
 }
 
 TEST(BattleFeedbacks, EachEnemyKindHasItsDeathSound) {

@@ -24,7 +24,8 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr float CameraSeconds = 1;
+// The longest that the camera goes along with the boss as he comes.
+constexpr float FollowSeconds = 60;
 // Launches by a trigger or by hand wait a game second.
 constexpr int LaunchDelay = 1;
 
@@ -49,7 +50,20 @@ Task<> BossTdRaidOccasion::Run() {
     if (!_boss) throw Error("The boss of {} could not be made", _data.Name());
     _boss->Arrived.Subscribe(this, &BossTdRaidOccasion::HandleArrived);
     _boss->Finished.Subscribe(this, &BossTdRaidOccasion::HandleFinished);
-    _services.Camera.LookAt(_way.CameraPosition(), CameraSeconds);
+    FollowBoss();
+}
+
+Task<> BossTdRaidOccasion::FollowBoss() {
+    const float end = Time::Now() + FollowSeconds;
+    const int following = _services.Camera.StartFollowing();
+    while (Time::Now() < end && _boss && !_boss->IsDead() && !_hasArrived) {
+        if (!_services.Camera.FollowStep(following, _boss->Owner().Position())) co_return;
+        co_await NextFrame();
+    }
+}
+
+bool BossTdRaidOccasion::IsBossKilled() const {
+    return !_isConverting && _boss && _boss->IsDead();
 }
 
 Task<> BossTdRaidOccasion::Execution() {
@@ -62,6 +76,7 @@ bool BossTdRaidOccasion::IsUnderWay() const {
 }
 
 void BossTdRaidOccasion::HandleArrived() {
+    _hasArrived = true;
     DestructibleBuilding* gate = _services.Buildings.TryGetBuilding(EstateGroup::GATE);
     Destructible* health = gate && gate->Level() > 0 ? gate->GetDestructible() : nullptr;
     if (health && health->IsAlive)

@@ -69,11 +69,15 @@ public:
     bool IsUnderWay() const;
     // Null before it has run and once the boss has gone.
     RaiderBoss* Boss() const { return _boss.Get(); }
+    // Killed, rather than gone through the gate.
+    bool IsBossKilled() const;
 
 private:
     void HandleArrived();
     void HandleFinished(bool isSucceed);
     Task<> ConvertBossToEnemy();
+    // The camera goes along with the boss as he walks in, until he reaches the gate or the player takes the camera.
+    Task<> FollowBoss();
     InGameSurvivor* GetWorkerTarget() const;
 
     BossRaidServices _services;
@@ -82,6 +86,7 @@ private:
     const VisibleOccasionData& _visibleData;
     Ref<RaiderBoss> _boss;
     bool _isConverting = false;
+    bool _hasArrived = false;
 };
 
 // Makes the boss raids: for the timeline's boss raid, for the triggers of its launch list, and for the cheat. Owned

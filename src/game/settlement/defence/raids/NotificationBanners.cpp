@@ -146,6 +146,9 @@ void NotificationBannersLauncher::Initialize() {
     _raids.Started.Subscribe(this, [this](TDRaid& raid) { AddToQueueAndTryShow(BannerOf(raid)); });
     _bossRaids.Started.Subscribe(
         this, [this](BossTdRaidOccasion&) { AddToQueueAndTryShow(NotificationBannerType::BossRaid); });
+    _bossRaids.Finished.Subscribe(this, [this](BossTdRaidOccasion& raid) {
+        if (raid.IsBossKilled()) AddToQueueAndTryShow(NotificationBannerType::BossDefeated);
+    });
 }
 
 void NotificationBannersLauncher::AddToQueueAndTryShow(NotificationBannerType type, std::string value) {

@@ -28,9 +28,10 @@ enum class NotificationBannerType {
     GhoulRaid = 1,
     CockroachInvasion = 2,
     RaidersRaid = 3,
-    BossRaid = 4
+    BossRaid = 4,
+    BossDefeated = 5
 };
-DESCRIBE_ENUM(NotificationBannerType, BattlePower, GhoulRaid, CockroachInvasion, RaidersRaid, BossRaid);
+DESCRIBE_ENUM(NotificationBannerType, BattlePower, GhoulRaid, CockroachInvasion, RaidersRaid, BossRaid, BossDefeated);
 
 // The base of every banner: a strip that comes in as it is enabled and goes out when told.
 class NotificationBannersBase : public Component {
@@ -99,8 +100,8 @@ private:
     DESCRIBE(StartRaidStrip, (NotificationBannersBase), _background, _descriptionContainer, _icon, _glow);
 };
 
-// Shows the settlement's events one banner at a time over the main panel, in the order they came. Raids announce
-// and the finished buildings announce themselves by their events. Owned by the settlement context.
+// Shows the settlement's events one banner at a time over the main panel, in the order they came. Raids and the
+// boss's fall announce themselves, and the finished buildings, by their events. Owned by the settlement context.
 class NotificationBannersLauncher : public Service, public IInitializable {
 public:
     NotificationBannersLauncher(const NotificationBannersConfig& config, ConstructionSite& site,

@@ -18,7 +18,8 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr float CameraSeconds = 1;
+// The longest that the camera goes along with a raid as it comes.
+constexpr float FollowSeconds = 40;
 constexpr float UnitRadius = 1;
 // Room kept between two raiders that set off one after the other, beyond their own.
 constexpr float SpawnGap = 0.25f;
@@ -43,7 +44,6 @@ DestructibleBuilding* TDRaid::Gate() {
 
 Task<> TDRaid::Run() {
     const Spline& spline = _way.Way();
-    _services.Camera.LookAt(_way.CameraPosition(), CameraSeconds);
     DestructibleBuilding* gate = Gate();
 
     std::vector<std::pair<const RaiderData*, const SavedRaider*>> spawns;
@@ -84,6 +84,32 @@ Task<> TDRaid::Run() {
     _mover = std::make_unique<UnitsMoverAlongSplineInLine>(spline);
     for (const auto& [raider, unit] : _raiders) _mover->Units.push_back(unit);
     DelayedUnitsActivator();
+    FollowRaiders();
+}
+
+Task<> TDRaid::FollowRaiders() {
+    const float end = Time::Now() + FollowSeconds;
+    // The first sets off as soon as the raid has been laid out.
+    co_await Until([this, end] { return LeadingRaider() || Time::Now() >= end; });
+    const int following = _services.Camera.StartFollowing();
+    for (std::optional<Vec3> leader; Time::Now() < end && (leader = LeadingRaider());) {
+        if (!_services.Camera.FollowStep(following, *leader)) co_return;
+        co_await NextFrame();
+    }
+}
+
+std::optional<Vec3> TDRaid::LeadingRaider() const {
+    const SimpleRaider* leading = nullptr;
+    float farthest = 0;
+    for (const auto& [raider, unit] : _raiders) {
+        if (!raider || !raider->IsAlive() || !unit->IsActive) continue;
+        if (leading && unit->DistanceTravelled <= farthest) continue;
+        leading = raider.Get();
+        farthest = unit->DistanceTravelled;
+    }
+    // The foremost beating on the gate, the view stays there.
+    if (!leading || leading->IsAttacking()) return std::nullopt;
+    return leading->Owner().Position();
 }
 
 Task<> TDRaid::SpawnRaider(const RaiderData* type, Vec3 position, int gatesDirection, const SavedRaider* saved) {

@@ -101,6 +101,9 @@ private:
 
     Task<> SpawnRaider(const RaiderData* type, Vec3 position, int gatesDirection, const SavedRaider* saved);
     Task<> DelayedUnitsActivator();
+    // The camera goes along with the foremost raider until the first reach the gate or the player takes the camera.
+    Task<> FollowRaiders();
+    std::optional<Vec3> LeadingRaider() const;
     std::vector<DelaySpawnEnemyInfo> GetSortedRaidersInfo() const;
     void UpdateSimpleRaiders();
     void RemoveUnit(const std::shared_ptr<Unit>& unit);
