@@ -1,8 +1,10 @@
 #include "support/GameTest.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Error.h"
 #include "game/campaign/chests/AllChestRewardsPanel.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -156,6 +158,23 @@ void GameTest::SkipChestWalkthrough() {
     for (const settlement::TutorialStepData* data : runner.Steps())
         if (data->ClassType == "ShopTutorialStep") runner.MarkCompleted(*data);
     Get<settlement::TutorialsSaves>().SaveTutorials();
+}
+
+void GameTest::StartFrom(std::string_view moment) {
+    namespace fs = std::filesystem;
+    const fs::path kept = Content::DefaultFolder().parent_path() / "tests" / "saved" / moment;
+    if (!fs::is_directory(kept)) throw Error("{} is not there: tests/saved/make keeps it", kept.string());
+    Settings.DataDirectory = _moment.emplace().Path();
+    fs::copy(kept, Settings.DataDirectory, fs::copy_options::recursive);
+}
+
+void GameTest::KeepAs(std::string_view moment) {
+    namespace fs = std::filesystem;
+    Play("background\n wait 0.5");
+    const fs::path to = Settings.Shots.parent_path() / "saved" / moment;
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy(Game().DataDirectory(), to, fs::copy_options::recursive);
 }
 
 void GameTest::TearDown() {

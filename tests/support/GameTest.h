@@ -8,6 +8,7 @@
 #include "app/playtest/Playtest.h"
 #include "engine/di/Context.h"
 #include "engine/scene/World.h"
+#include "platform/DataDirectory.h"
 
 namespace greenhold {
 
@@ -47,6 +48,13 @@ protected:
     // For a test about something else that plays past the first battle: the lesson is over before it begins.
     void SkipChestWalkthrough();
 
+    // Before the launch: the game starts on a copy of the moment kept in tests/saved/NAME instead of a new game, so
+    // that a long play can be cut into tests that each begin where the one before ended.
+    void StartFrom(std::string_view moment);
+    // The data directory as it is now, after a pause has written everything, kept in `saved/NAME` beside the build's
+    // programs; tests/saved/make puts it in tests/saved/ for the next test to start from.
+    void KeepAs(std::string_view moment);
+
     // A service of the active scene or of the project. It is gone after a restart or a change of scene.
     template <class T>
     T& Get() {
@@ -61,6 +69,8 @@ protected:
 private:
     script::Playtest& GetPlaytest();
 
+    // The copy of a kept moment that the game plays on; it outlives the game.
+    std::optional<TemporaryDirectory> _moment;
     std::optional<script::Playtest> _playtest;
 };
 

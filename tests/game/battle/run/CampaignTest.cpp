@@ -350,20 +350,28 @@ protected:
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
 
-    // The valley's road is cleared: its popup is closed, and the town is built through the build menu in its order up
-    // to the camper's last part, which the parts that the battles paid have made possible. The quest button then
-    // leads to the build menu, whose travel button takes the squad over the pass.
-    void TravelOn() {
+    // The valley's road is cleared, and its popup closed.
+    void CloseValleyRoad() {
         Play(
             "until visible BattleLevelsOverPopup within 10\n wait 1\n tap \"Onwards!\"\n"
             "until hidden BattleLevelsOverPopup within 5\n wait 1");
+    }
+
+    // The town is built through the build menu in its order up to that estate, which the parts that the battles paid
+    // have made possible.
+    void BuildTownUpTo(std::string_view name) {
         const auto wallStart = std::chrono::steady_clock::now();
         const int start = GameSeconds();
-        BuildUpTo("TRANSPORT_PART_6");
-        ASSERT_TRUE(Get<LevelEstates>().IsObtained(*Get<LevelEstates>().GetRecord("TRANSPORT_PART_6")->Estate));
+        BuildUpTo(name);
+        ASSERT_TRUE(Get<LevelEstates>().IsObtained(*Get<LevelEstates>().GetRecord(name)->Estate)) << name;
         const int took = GameSeconds() - start;
-        fmt::print("the town up to the camper: {}:{:02} of play, {:.0f} s wall\n", took / Minute, took % Minute,
+        fmt::print("the town up to {}: {}:{:02} of play, {:.0f} s wall\n", name, took / Minute, took % Minute,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    }
+
+    // The camper's last part stands: the quest button leads to the build menu, whose travel button takes the squad
+    // over the pass.
+    void TravelOn() {
         // The camper's last part shows its progress, tapped away.
         for (float waited = 0; waited < 4; waited += 0.25f) {
             TryClick("MainCanvas/Windows/mission-panel");
@@ -414,12 +422,44 @@ protected:
     std::string _home = "Main";
 };
 
-TEST_F(CampaignTest, SlowASensiblePlayerClearsTheCampaign) {
+// The campaign is played in stages, side by side: each begins where the one before ended, from the moment that it
+// kept (tests/saved/make keeps them again). The valley's battles come first.
+TEST_F(CampaignTest, SlowASensiblePlayerClearsTheValley) {
     Enter("Main");
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
+    ASSERT_NO_FATAL_FAILURE(CloseValleyRoad());
+    KeepAs("campaign-valley-cleared");
+}
+
+// Then the town is built up to the camper's last part, in three stages, and the squad travels on.
+TEST_F(CampaignTest, SlowASensiblePlayerBuildsTheValleysTownItsFirstThird) {
+    StartFrom("campaign-valley-cleared");
+    Enter("Main");
+    ASSERT_NO_FATAL_FAILURE(BuildTownUpTo("WOOD_STORAGE_4"));
+    KeepAs("campaign-town-2");
+}
+
+TEST_F(CampaignTest, SlowASensiblePlayerBuildsTheValleysTownItsSecondThird) {
+    StartFrom("campaign-town-2");
+    Enter("Main");
+    ASSERT_NO_FATAL_FAILURE(BuildTownUpTo("TRANSPORT_PART_5"));
+    KeepAs("campaign-town-3");
+}
+
+TEST_F(CampaignTest, SlowASensiblePlayerBuildsTheValleysTownToTheCamperAndTravelsOn) {
+    StartFrom("campaign-town-3");
+    Enter("Main");
+    ASSERT_NO_FATAL_FAILURE(BuildTownUpTo("TRANSPORT_PART_6"));
     ASSERT_NO_FATAL_FAILURE(TravelOn());
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
     ASSERT_EQ(LevelIndex(), 0) << "the pass's road starts again";
+    KeepAs("campaign-pass");
+}
+
+TEST_F(CampaignTest, SlowASensiblePlayerClearsThePass) {
+    StartFrom("campaign-pass");
+    Enter("Level_2");
+    ASSERT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
 }
 
