@@ -23,6 +23,63 @@ float TargetWeight(const AnimationStateData& state, int index) {
     return weight ? *weight : 0.f;
 }
 
+// A mood of the robot's face. Entered, it paints the screen in its colours and starts its exit time; its timers and
+// tweens, and a hold of a change away from it, end when it is left.
+class RobotMood : public StateMachineState {
+public:
+    RobotMood(RobotBlendShapesAnimator& face, Ref<Renderer> renderer, float paintDuration,
+              const AnimationStateData& data)
+        : Data(data), _face(face), _renderer(std::move(renderer)), _paintDuration(paintDuration) {}
+
+    void Enter(std::optional<TypeId>) override {
+        if (Data.HasExitTime)
+            After(this, Data.ExitTime, [this] {
+                const auto& exits = Data.ExitStates;
+                _face.SetState(exits[Random::Range(0, static_cast<int>(exits.size()))]);
+            });
+        Tween::To(this, _renderer, &Renderer::Tint, Data.Color, _paintDuration).Ease(Ease::Linear);
+        Tween::To(this, _renderer, &Renderer::Emission, Data.EmissionColor, _paintDuration).Ease(Ease::Linear);
+    }
+    void Exit(TypeId) override { CancelWork(); }
+
+    const AnimationStateData& Data;
+
+private:
+    RobotBlendShapesAnimator& _face;
+    Ref<Renderer> _renderer;
+    float _paintDuration;
+};
+
+// Each mood's own type, by which its machine knows it.
+template <RobotAnimationStateName>
+class RobotMoodOf final : public RobotMood {
+    using RobotMood::RobotMood;
+};
+
+template <std::size_t... Index>
+TypeId RobotMoodType(RobotAnimationStateName name, std::index_sequence<Index...>) {
+    constexpr auto names = EnumValues<RobotAnimationStateName>;
+    TypeId type = TypeId::Of<RobotMoodOf<names[0]>>();
+    ((names[Index] == name ? (type = TypeId::Of<RobotMoodOf<names[Index]>>(), 0) : 0), ...);
+    return type;
+}
+
+TypeId RobotMoodType(RobotAnimationStateName name) {
+    return RobotMoodType(name, std::make_index_sequence<EnumValues<RobotAnimationStateName>.size()>());
+}
+
+template <std::size_t... Index>
+std::unique_ptr<RobotMood> MakeRobotMood(RobotBlendShapesAnimator& face, Ref<Renderer> renderer, float paintDuration,
+                                         const AnimationStateData& data, std::index_sequence<Index...>) {
+    constexpr auto names = EnumValues<RobotAnimationStateName>;
+    std::unique_ptr<RobotMood> mood;
+    ((names[Index] == data.Name
+          ? (mood = std::make_unique<RobotMoodOf<names[Index]>>(face, renderer, paintDuration, data), 0)
+          : 0),
+     ...);
+    return mood;
+}
+
 } // namespace
 
 void RobotEmotionData::Validate() const {
@@ -35,18 +92,29 @@ void RobotEmotionData::Validate() const {
 
 void RobotBlendShapesAnimator::OnStart() {
     if (!_emotionData || !_renderer) throw Error("'{}' needs emotionData and a renderer", Owner().Path());
+    StateMachine::States moods;
+    for (const AnimationStateData& data : _emotionData->StatesData)
+        moods.try_emplace(RobotMoodType(data.Name),
+                          MakeRobotMood(*this, _renderer, _emotionData->PaintDuration, data,
+                                        std::make_index_sequence<EnumValues<RobotAnimationStateName>.size()>()));
+    _moods.ReplaceStates(std::move(moods));
     SetState(RobotAnimationStateName::Happy);
 }
 
+// The current mood stays on the face, but its time, its hold and its colours stop.
 void RobotBlendShapesAnimator::OnDisable() {
-    _moodTime.CancelWork();
-    _hold.CancelWork();
-    _painting.CancelWork();
+    if (StateMachineState* mood = _moods.CurrentState()) mood->CancelWork();
     _isHolding = false;
 }
 
+const AnimationStateData* RobotBlendShapesAnimator::CurrentData() const {
+    const auto* mood = static_cast<const RobotMood*>(_moods.CurrentState());
+    return mood ? &mood->Data : nullptr;
+}
+
 RobotAnimationStateName RobotBlendShapesAnimator::CurrentState() const {
-    return _currentStateData ? _currentStateData->Name : RobotAnimationStateName::Happy;
+    const AnimationStateData* data = CurrentData();
+    return data ? data->Name : RobotAnimationStateName::Happy;
 }
 
 RobotAnimationStateName RobotBlendShapesAnimator::TargetState() const {
@@ -59,36 +127,24 @@ void RobotBlendShapesAnimator::SetState(RobotAnimationStateName name) {
     _targetDelayedStateData = &*state;
     // The hold's end takes whatever was asked for last.
     if (_isHolding) return;
-    if (!_currentStateData || _currentStateData->ExitDelay <= 0) return Become(*state);
+    const AnimationStateData* current = CurrentData();
+    if (!current || current->ExitDelay <= 0) return _moods.SwitchTo(RobotMoodType(name));
     _isHolding = true;
-    After(&_hold, _currentStateData->ExitDelay, [this] {
+    After(_moods.CurrentState(), current->ExitDelay, [this] {
         _isHolding = false;
-        Become(*_targetDelayedStateData);
+        _moods.SwitchTo(RobotMoodType(_targetDelayedStateData->Name));
     });
 }
 
-void RobotBlendShapesAnimator::Become(const AnimationStateData& state) {
-    _currentStateData = &state;
-    _moodTime.CancelWork();
-    if (state.HasExitTime)
-        After(&_moodTime, state.ExitTime, [this] {
-            const auto& exits = _currentStateData->ExitStates;
-            SetState(exits[Random::Range(0, static_cast<int>(exits.size()))]);
-        });
-    _painting.CancelWork();
-    const float seconds = _emotionData->PaintDuration;
-    Tween::To(&_painting, _renderer, &Renderer::Tint, state.Color, seconds).Ease(Ease::Linear);
-    Tween::To(&_painting, _renderer, &Renderer::Emission, state.EmissionColor, seconds).Ease(Ease::Linear);
-}
-
 void RobotBlendShapesAnimator::OnUpdate() {
-    if (_currentStateData) MoveFace();
+    if (CurrentData()) MoveFace();
 }
 
 void RobotBlendShapesAnimator::MoveFace() {
+    const AnimationStateData& current = *CurrentData();
     const float step = _emotionData->AnimationSpeed * Time::Delta();
     for (int index = 0; index < _blendShapesCount; ++index) {
-        const float target = TargetWeight(*_currentStateData, index);
+        const float target = TargetWeight(current, index);
         _renderer->SetMorphWeight(index, MoveTowards(_renderer->GetMorphWeight(index), target, step));
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/Colour.h"
 #include "engine/async/Task.h"
 #include "engine/base/OrderedMap.h"
+#include "engine/flow/StateMachine.h"
 #include "engine/scene/Template.h"
 #include "game/battle/squad/AdditionalHero.h"
 
@@ -49,9 +50,9 @@ struct RobotEmotionData : Asset {
     DESCRIBE(RobotEmotionData, (Asset), AnimationSpeed, PaintDuration, StatesData);
 };
 
-// Moves the face's morphs towards the current mood and paints the screen in its colours. A mood with an exit time
-// goes to one of its exits when that is over; one with an exit delay holds a change back for that long. Lives on the
-// robot; its moods stop with it.
+// Moves the face's morphs towards the current mood and paints the screen in its colours. Each mood is a state of its
+// machine: one with an exit time goes to one of its exits when that is over, and one with an exit delay holds a change
+// back for that long. Lives on the robot; its moods stop with it.
 class RobotBlendShapesAnimator : public Component {
 public:
     void SetState(RobotAnimationStateName name);
@@ -64,20 +65,15 @@ private:
     void OnStart() override;
     void OnDisable() override;
     void OnUpdate() override;
-    // Makes the mood current: its time starts and its colours are painted in.
-    void Become(const AnimationStateData& state);
+    const AnimationStateData* CurrentData() const;
     void MoveFace();
 
     RobotEmotionData* _emotionData = nullptr;
     Ref<Renderer> _renderer;
-    const AnimationStateData* _currentStateData = nullptr;
     const AnimationStateData* _targetDelayedStateData = nullptr;
     int _blendShapesCount = 5;
     bool _isHolding = false;
-    // The current mood's exit time, the hold of a change, and the colours on their way.
-    Scope _moodTime{this};
-    Scope _hold{this};
-    Scope _painting{this};
+    StateMachine _moods{StateMachine::States{}};
 
     DESCRIBE(RobotBlendShapesAnimator, (Component), _emotionData, _renderer, _blendShapesCount);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/async/Waits.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -129,10 +130,11 @@ void Feedbacks::Park(const Sound& sound) {
 }
 
 void Feedbacks::Vibrate(HapticPresetType preset) {
-    if (Time::Now() < _lastVibroTime + VibrationInterval) return;
+    if (_isVibrationResting) return;
     try {
         _vibrations.Play(preset);
-        _lastVibroTime = Time::Now();
+        _isVibrationResting = true;
+        After(&_vibrationRest, VibrationInterval, [this] { _isVibrationResting = false; });
     } catch (const std::exception& failure) {
         Log::Error("{0}", failure.what());
     }

@@ -84,7 +84,9 @@ private:
     Ref<Object> _container;
     CallbackPool<Sound> _soundPool;
     std::vector<std::pair<FeedbackType, Sound>> _activeSounds;
-    float _lastVibroTime = 0;
+    // A vibration rests the motor for a moment, and those asked for meanwhile are dropped.
+    bool _isVibrationResting = false;
+    Scope _vibrationRest{this};
     std::optional<Switches> _beforeHush;
 };
 

@@ -91,9 +91,10 @@ REGISTER(BlackWidowRestAction);
 Task<> Scaring::Cower() {
     _animator.PlayScared();
     for (;; co_await Delay(0.66f)) {
-        if (Time::Now() <= _lastVfxTime + HelpInterval) continue;
+        if (_isHelpResting) continue;
         _vfxFactory.Create(VFXType::Help, _survivor.Position(), NoRotation, true);
-        _lastVfxTime = Time::Now();
+        _isHelpResting = true;
+        After(&_helpRest, HelpInterval, [this] { _isHelpResting = false; });
     }
 }
 

@@ -12,7 +12,7 @@ class MessageBubblesActivator;
 class Scaring : public BehaviourState {
 public:
     Scaring(InGameSurvivor& survivor, InterruptsAnimator& animator, VFXFactory& vfxFactory)
-        : _survivor(survivor), _animator(animator), _vfxFactory(vfxFactory) {}
+        : _survivor(survivor), _animator(animator), _vfxFactory(vfxFactory), _helpRest(&survivor) {}
     bool CanExecute() override { return _survivor.Scared.Value(); }
     void Execute() override {
         StartCoroutineInState([this] { return Cower(); });
@@ -25,7 +25,10 @@ private:
     InGameSurvivor& _survivor;
     InterruptsAnimator& _animator;
     VFXFactory& _vfxFactory;
-    float _lastVfxTime = 0;
+    // A call for help is not repeated for a while, even by a survivor that stopped cowering and started again; the
+    // rest is the survivor's, as leaving the state ends the state's work.
+    bool _isHelpResting = false;
+    Scope _helpRest;
 };
 
 // What the two ways of resting share: the chatter, and standing straight again afterwards.

@@ -125,6 +125,13 @@ TEST_F(AdditionalHeroesTest, TheLessonHandsTheRobotOverAndItJoinsAheadOfTheSquad
     EXPECT_EQ(mood.TargetState(), RobotAnimationStateName::Wink);
     Play("wait 0.25");
     EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Wink);
+    // A wink is over by itself, and a new visit to a mood starts its time over.
+    Play("wait 0.5");
+    mood.SetState(RobotAnimationStateName::Wink);
+    Play("wait 0.5");
+    EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Wink);
+    Play("wait 0.5");
+    EXPECT_EQ(mood.CurrentState(), RobotAnimationStateName::Happy);
 
     Play("tap SquadBuildingPanel/StartButton\n wait 1.5");
     ASSERT_NE(dynamic_cast<GameplayState*>(Get<GameStatesManager>().CurrentState()), nullptr);

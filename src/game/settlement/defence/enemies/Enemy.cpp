@@ -76,14 +76,14 @@ void Enemy::OnUpdate() {
 }
 
 void Enemy::Attack() {
-    const float now = Time::Now();
-    if (now <= _lastAttackTime + Data->AttackCountdown) return;
+    if (_isAttackResting) return;
     if (const auto direction = DirectionBetween(Owner().Position(), Target->Position())) {
         const Vec3 flat = *direction * Vec3(1, 0, 1);
         if (glm::length(flat) > 1e-5f) Owner().SetRotation(LookRotation(glm::normalize(flat), Axis::Up));
     }
     Target->Hit(Data->Damage, Data->DamageType);
-    _lastAttackTime = now;
+    _isAttackResting = true;
+    After(&_attackRest, Data->AttackCountdown, [this] { _isAttackResting = false; });
     if (_player && Data->AnimationSet->Attack)
         _player->Play({Data->AnimationSet->Attack, AttackFade}).SetNormalizedTime(0);
 }
@@ -105,15 +105,15 @@ void Enemy::PlayWalk() {
 }
 
 void Enemy::TryBuildWanderPath() {
-    const float now = Time::Now();
-    if (now < _nextMoveTime) return;
+    if (_isWanderResting) return;
     if (!_follower->HasPath()) {
         if (_pathInProgress || MoveRadius == 0) return;
         _follower->RequestPath(RandomDestination());
         _pathInProgress = true;
     } else if (_follower->ReachedEndOfPath()) {
         // Whole seconds of rest, 3 to 9 inclusive.
-        _nextMoveTime = now + static_cast<float>(Random::Range(3, 10));
+        _isWanderResting = true;
+        After(&_wanderRest, static_cast<float>(Random::Range(3, 10)), [this] { _isWanderResting = false; });
         _follower->ClearPath();
     }
 }

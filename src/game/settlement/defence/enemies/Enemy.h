@@ -67,9 +67,12 @@ private:
     Ref<Destructible> _destructible;
     std::unique_ptr<Destructible> _owned;
     VFXFactory* _effects = nullptr;
-    float _nextMoveTime = 0;
     bool _pathInProgress = false;
-    float _lastAttackTime = 0;
+    // The rest after a wander's walk, and the countdown after a blow.
+    bool _isWanderResting = false;
+    bool _isAttackResting = false;
+    Scope _wanderRest{this};
+    Scope _attackRest{this};
 
     DESCRIBE(Enemy, (Component));
 };
