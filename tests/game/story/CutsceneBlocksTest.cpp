@@ -1,7 +1,9 @@
 #include "engine/input/Input.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/Widget.h"
 #include "game/story/ContinueFlag.h"
 #include "game/story/CutsceneRegions.h"
+#include "game/story/TapPrompt.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -123,5 +125,29 @@ TEST_F(TapToSkipOverUITest, TheWaitGoesOnByItselfTenSecondsAfterItCameUp) {
     EXPECT_TRUE(flag.Flag);
 }
 
+// The words asking for a tap come only after a while without one, go at the tap, and wait again at the next wait.
+TEST_F(TapToSkipOverUITest, ATapPromptComesAfterItsWhileAndGoesAtATap) {
+    Object& prompt = Spawn("{active: false, CanvasGroup: {alpha: 1}, TapPrompt: {afterSeconds: 2}}");
+    auto& group = prompt.Require<CanvasGroup>();
+    prompt.SetActive(true);
+    Play(1.8f);
+    EXPECT_EQ(group.Alpha, 0);
+    Play(0.8f);
+    EXPECT_FLOAT_EQ(group.Alpha, 1);
+
+    Global<Input>().Press(0, {10, 10});
+    Play(0.3f);
+    Global<Input>().Release(0, {10, 10});
+    EXPECT_EQ(group.Alpha, 0);
+    Play(3);
+    EXPECT_EQ(group.Alpha, 0);
+
+    prompt.SetActive(false);
+    prompt.SetActive(true);
+    Play(1);
+    EXPECT_EQ(group.Alpha, 0);
+    Play(1.6f);
+    EXPECT_FLOAT_EQ(group.Alpha, 1);
+}
 } // namespace
 } // namespace greenhold

@@ -85,10 +85,10 @@ void NewFeatureUnlockedPopup::CheckContent() const {
     Window::CheckContent();
     if (!_title || !_body || !_bodyGlow || !_footer || !_sparks || !_carNameContainer || !_background || !_titleText ||
         !_featureName || !_titleDescriptionText || !_carTitle || !_carDescription || !_dismissButton ||
-        !_starsTrailParticle)
+        !_starsTrailParticle || !_landing || !_landingNote)
         throw Error(
             "The popup needs its title, body, bodyGlow, footer, sparks, carNameContainer, background, texts, "
-            "dismissButton and starsTrailParticle");
+            "dismissButton, starsTrailParticle, landing and landingNote");
 }
 
 void NewFeatureUnlockedPopup::OnCreate() {
@@ -111,6 +111,7 @@ void NewFeatureUnlockedPopup::Reset() {
     _footer->Alpha = 0;
     _carNameContainer->Alpha = 0;
     _sparks->Alpha = 0;
+    _landing->Owner().SetActive(false);
     _bodyGlow->Owner().SetLocalScale(Vec3(1));
     _background->SetAlpha(BackgroundAlpha);
     ParkTrail();
@@ -194,7 +195,9 @@ Task<> NewFeatureUnlockedPopup::Close() {
     trail.SetLocalPosition(Vec3(0));
     trail.SetActive(true);
     _starsTrailParticle->Play();
-    co_await FlyToTarget(_currentFeature, &TargetOf(_currentType));
+    Rect& target = TargetOf(_currentType);
+    ShowLanding(target);
+    co_await FlyToTarget(_currentFeature, &target);
     _starsTrailParticle->Stop();
     co_await Tween::To(this, Ref<Graphic>(_background.Get()), &Graphic::Alpha, &Graphic::SetAlpha, 0.f,
                        _backgroundFadeDuration);
@@ -204,6 +207,17 @@ Task<> NewFeatureUnlockedPopup::Close() {
     co_await Delay(CloseWait);
     ParkTrail();
     TryClose();
+}
+
+// The hand points at the button from the start of the flight, so that its line is read before the popup goes.
+void NewFeatureUnlockedPopup::ShowLanding(const Rect& target) {
+    const TextKey* note = _config->LandingNotes.Find(_currentType);
+    if (!note) return;
+    _landingNote->SetText(Localize(note->Key));
+    _landing->Owner().SetPosition(target.Owner().Position());
+    _landing->Alpha = 0;
+    _landing->Owner().SetActive(true);
+    Tween::To(this, _landing, &CanvasGroup::Alpha, 1.f, _moveToTargetDuration / 2).Ease(Ease::InOutSine);
 }
 
 Task<> NewFeatureUnlockedPopup::FlyToTarget(Ref<Rect> icon, Ref<Rect> target) {

@@ -62,9 +62,11 @@ public:
     TextKey FeatureTitleLocKey;
     TextKey FeatureDescriptionKey;
     TextKey CarDescriptionKey;
+    // The line beside the pointing hand as a feature's picture lands on its button; one without lands with none.
+    OrderedMap<NewFeatureType, TextKey> LandingNotes;
 
     DESCRIBE(NewFeatureUnlockedConfig, (Asset), Items, CarLocalizationMaps, FeatureLocalizationMaps, FeatureTitleLocKey,
-             FeatureDescriptionKey, CarDescriptionKey);
+             FeatureDescriptionKey, CarDescriptionKey, LandingNotes);
 };
 
 struct NewFeatureUnlockedPopupContent : WindowContent {
@@ -113,6 +115,7 @@ private:
     Rect& TargetOf(NewFeatureType type) const;
     void ParkTrail();
     Task<> Close();
+    void ShowLanding(const Rect& target);
     Task<> FlyToTarget(Ref<Rect> icon, Ref<Rect> target);
 
     Ref<Rect> _title;
@@ -131,6 +134,9 @@ private:
     OrderedMap<NewFeatureType, Ref<Rect>> _features;
     // Trails the icon in its flight; it waits in the popup between flights.
     Ref<ParticleImage> _starsTrailParticle;
+    // The hand and its line that wait on the button while the picture flies there, for a feature with a landing note.
+    Ref<CanvasGroup> _landing;
+    Ref<Text> _landingNote;
     float _titleShowDuration = 0.25f;
     float _bodyShowDuration = 0.5f;
     float _footerShowDuration = 0.5f;
@@ -158,9 +164,9 @@ private:
 
     DESCRIBE(NewFeatureUnlockedPopup, (Window), _title, _body, _bodyGlow, _footer, _sparks, _carNameContainer,
              _background, _titleText, _featureName, _titleDescriptionText, _carTitle, _carDescription, _dismissButton,
-             _features, _starsTrailParticle, _titleShowDuration, _bodyShowDuration, _footerShowDuration,
-             _sparksShowDuration, _titleHideDuration, _bodyGlowHideDuration, _footerHideDuration, _sparksHideDuration,
-             _moveToTargetDuration, _backgroundFadeDuration, _featureScaleAnimationDuration);
+             _features, _starsTrailParticle, _landing, _landingNote, _titleShowDuration, _bodyShowDuration,
+             _footerShowDuration, _sparksShowDuration, _titleHideDuration, _bodyGlowHideDuration, _footerHideDuration,
+             _sparksHideDuration, _moveToTargetDuration, _backgroundFadeDuration, _featureScaleAnimationDuration);
 };
 
 } // namespace greenhold::settlement
