@@ -142,10 +142,10 @@ const Stop DefeatStops[] = {
                   until visible NewFeatureUnlockedPopup/Body/CarBase within 10
                   wait 3)"},
     {"defeat", R"(tap NewFeatureUnlockedPopup/Backdrop
-                  until visible NewFeatureUnlockedPopup/Body/Fight within 10
+                  until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
-                  until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
+                  until visible NewFeatureUnlockedPopup/Body/Fight within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5

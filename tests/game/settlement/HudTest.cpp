@@ -287,12 +287,13 @@ TEST_F(HudTest, TheBattlesArePresentedAsTheBattleButtonsBadgeFirstShowsAndLandOn
     Build("CAMPFIRE_1");
     Play("wait 1.5\n expect hidden NewFeatureUnlockedPopup\n expect hidden MainPanel/BattleMapButton/Badge");
     Build("WOOD_STORAGE_1");
+    // The tasks, opened by the same building though checked at a slower rate, are presented first.
+    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n expect visible MainPanel/BattleMapButton/Badge");
+    Play("wait 1.5\n tap NewFeatureUnlockedPopup/Backdrop\n until hidden NewFeatureUnlockedPopup within 3.5");
     Play("until visible NewFeatureUnlockedPopup/Body/Fight within 3\n wait 1.5\n expect visible \"Battles\"");
     Play("tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
     const Object& fight = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Fight");
     EXPECT_LT(Distance(fight.Position(), panel.BattleMapButton().Owner().Position()), 1);
-    // The tasks, opened by the same building, wait their turn.
-    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 3\n expect visible MainPanel/BattleMapButton/Badge");
 }
 
 TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
@@ -335,9 +336,7 @@ TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheB
     const std::vector<std::pair<std::string, std::string>> parts = {
         {"CarBase", "Chassis"},         {"CarEngine", "Engine"},    {"CarNukeEngine", "Atomic cell"},
         {"CarWheel", "Steering wheel"}, {"CarSpine", "Roof frame"}, {"CarCraneAndRam", "Crane and ram"}};
-    // The battles, which the buildings' badge would present among the parts, are presented before.
-    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/FightsOpen"));
-    DismissNewFeatures();
+    // The battles, whose badge the buildings show among the parts, wait until every part has been presented.
     for (int step = 1; step <= 6; ++step)
         Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(fmt::format("CLEAR_EXPEDITION_{}", step))->Estate);
     for (const auto& [type, name] : parts) {
@@ -357,7 +356,7 @@ TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheB
         EXPECT_LT(Distance(icon.Position(), panel.CraftButton().Owner().Position()), 1) << "it has landed";
         Play("until hidden NewFeatureUnlockedPopup/Body/" + type + " within 2");
     }
-    Play("wait 1\n expect hidden NewFeatureUnlockedPopup");
+    Play("until visible NewFeatureUnlockedPopup/Body/Fight within 3");
 }
 
 } // namespace

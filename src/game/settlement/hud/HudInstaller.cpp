@@ -4,24 +4,32 @@
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/NewFeatureUnlocked.h"
 #include "game/settlement/hud/ScareHand.h"
 
 namespace greenhold::settlement {
 namespace {
 
 // Points the player at the battles once enough has been built, and the first time fires the trigger that presents
-// them. Owned by the settlement's context.
+// them, once the features that the same change opened have been presented. Owned by the settlement's context.
 class BattleMapBadge : public Service, public ITickable {
 public:
     BattleMapBadge(const GameObserver* battlesShown, BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges,
-                   GameObserversUpdater& triggers, WindowsManager& windows)
-        : _built(built), _badges(badges), _triggers(triggers), _windows(windows), _battlesShown(battlesShown) {}
+                   GameObserversUpdater& triggers, WindowsManager& windows, NewFeatureUnlocked& features)
+        : _built(built),
+          _badges(badges),
+          _triggers(triggers),
+          _windows(windows),
+          _features(features),
+          _battlesShown(battlesShown) {}
 
     void Tick() override {
         if (!_built.IsEnabled()) return;
         _badges.SetFlag(WindowKey::BattleMap, true, NotificationType::Default);
-        if (_battlesShown && !_triggers.IsHappened(*_battlesShown) && IsSettlementInView())
-            _triggers.Shoot(*_battlesShown);
+        if (!_battlesShown || _triggers.IsHappened(*_battlesShown) || !IsSettlementInView()) return;
+        // The features of a trigger checked at a slower rate are presented first, whichever frame the badge shows in.
+        _features.CheckTriggers();
+        if (!_features.IsPresenting()) _triggers.Shoot(*_battlesShown);
     }
 
 private:
@@ -37,6 +45,7 @@ private:
     MainPanelNotificationTracker& _badges;
     GameObserversUpdater& _triggers;
     WindowsManager& _windows;
+    NewFeatureUnlocked& _features;
     const GameObserver* _battlesShown;
 };
 

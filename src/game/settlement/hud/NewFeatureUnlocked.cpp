@@ -1,5 +1,6 @@
 #include "game/settlement/hud/NewFeatureUnlocked.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/async/Waits.h"
@@ -58,16 +59,37 @@ void NewFeatureUnlocked::Initialize() {
         if (!trigger || _triggers.IsHappened(*trigger)) continue;
         _triggers.AddListener(*trigger, this, [this, type] { return Show(type); }, ListenerOrder);
     }
+    _triggers.Happened.Subscribe(this, &NewFeatureUnlocked::OnHappened);
+}
+
+void NewFeatureUnlocked::OnHappened(const GameObserver& trigger) {
+    for (const auto& [type, each] : _config.Items)
+        if (each == &trigger) _pending.push_back(type);
+}
+
+bool NewFeatureUnlocked::IsPresenting() const {
+    return !_pending.empty() || !_waiting.empty() ||
+           _windows.IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup);
+}
+
+void NewFeatureUnlocked::CheckTriggers() {
+    for (const auto& [type, trigger] : _config.Items)
+        if (trigger) _triggers.Check(*trigger);
 }
 
 Task<> NewFeatureUnlocked::Show(NewFeatureType type) {
     const auto isShowing = [this] { return _windows.IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup); };
     struct Turn {
         std::list<int>& Waiting;
+        std::vector<NewFeatureType>& Pending;
+        NewFeatureType Type;
         int Id;
-        ~Turn() { Waiting.remove(Id); }
+        ~Turn() {
+            Waiting.remove(Id);
+            if (const auto found = std::ranges::find(Pending, Type); found != Pending.end()) Pending.erase(found);
+        }
     };
-    const Turn turn{_waiting, _nextTurn++};
+    const Turn turn{_waiting, _pending, type, _nextTurn++};
     _waiting.push_back(turn.Id);
     // A popup of another feature would be closed by this one: it waits as well.
     co_await Until(

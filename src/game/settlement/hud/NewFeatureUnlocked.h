@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
@@ -87,14 +88,24 @@ public:
     // Ends when the popup is neither open nor opening. It waits for any other popup to close, and features of triggers
     // fired apart wait their turn, in order.
     Task<> Show(NewFeatureType type);
+    // A popup is open or opening, or a feature has opened and its popup waits its turn, though its trigger's listeners
+    // have not yet been called.
+    bool IsPresenting() const;
+    // Fires the triggers of the features that have opened since their last check, so that they are presented before a
+    // feature asked for after them.
+    void CheckTriggers();
 
 private:
+    void OnHappened(const GameObserver& trigger);
+
     const NewFeatureUnlockedConfig& _config;
     GameObserversUpdater& _triggers;
     WindowsManager& _windows;
     // The popups that wait, first in first out; each leaves it as its showing ends, however that ends.
     std::list<int> _waiting;
     int _nextTurn = 0;
+    // The features fired and not yet presented.
+    std::vector<NewFeatureType> _pending;
 };
 
 // A feature that has just opened: its name and picture, which fly onto its button of the main panel as the popup is

@@ -1,5 +1,7 @@
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
 
+#include <algorithm>
+
 #include "engine/async/Waits.h"
 #include "engine/base/Global.h"
 #include "engine/di/Context.h"
@@ -102,10 +104,13 @@ Task<> UpgradeHeroTutorial::Activate() {
 
 Task<> UpgradeHeroTutorial::Run(bool delayed) {
     if (delayed) co_await RealDelay(StartDelay);
-    // Where the first two wins came at once, the chest lesson, which they began too, goes first.
+    // Where the first two wins came at once, the chest lessons, which they began too, go first: the shop's, also
+    // while its trigger has fired and it waits for the presentations to end.
     if (_stage == Stage::OpenShop)
-        co_await Until(
-            [this] { return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep()); });
+        co_await Until([this] {
+            return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep()) &&
+                   !ShopLessonDue();
+        });
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
     // Without Zezeziv's card there is nothing to teach, and nothing is held.
     const bool hasCard = co_await SelectCard();
@@ -114,6 +119,13 @@ Task<> UpgradeHeroTutorial::Run(bool delayed) {
         if (!co_await UpgradeNewOrExit()) break;
     }
     Finish();
+}
+
+bool UpgradeHeroTutorial::ShopLessonDue() const {
+    return std::ranges::any_of(_lessons.Steps(), [this](const TutorialStepData* step) {
+        return step->ClassType == "ShopTutorialStep" && step->UnlockTrigger &&
+               _triggers.IsHappened(*step->UnlockTrigger) && !_lessons.IsCompleted(*step);
+    });
 }
 
 Task<> UpgradeHeroTutorial::OpenShop() {

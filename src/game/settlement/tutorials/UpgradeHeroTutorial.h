@@ -64,6 +64,8 @@ private:
 
     void MoveHandTo(Ref<Object> target);
     bool IsListShown() const;
+    // The shop's chest lesson has been begun by its trigger and has not ended.
+    bool ShopLessonDue() const;
     bool IsUpgradeShown() const;
 
     const TutorialsConfig& _config;
