@@ -30,8 +30,7 @@ void TapPrompt::OnDisable() {
 }
 
 void TapPrompt::OnUpdate() {
-    const auto touches = Global<Input>().Touches();
-    if (!touches.empty() && touches.front().Phase == TouchPhase::Began) FadeTo(0, PromptHideSeconds);
+    if (Global<Input>().FirstTouchBegan()) FadeTo(0, PromptHideSeconds);
 }
 
 void TapPrompt::FadeTo(float alpha, float seconds, float delay) {
