@@ -53,7 +53,7 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
     const auto& rewards = Get<LevelsRewardsDistributor>();
     for (const bool levelsOver : {false, true}) {
         LevelsProgressBar& bar = Bar();
-        bar.FillCells(icons, rewards, Visitors(), 7, levelsOver);
+        bar.FillCells(nullptr, icons, rewards, Visitors(), 7, levelsOver);
         const std::vector<LevelsProgressBarCell*> cells = bar.Cells();
         ASSERT_EQ(cells.size(), 5u);
 
@@ -78,7 +78,7 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
 
 TEST_F(SquadBuildingHud, OnlyTheCurrentCellPulses) {
     LevelsProgressBar& bar = Bar();
-    bar.FillCells(Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 2, false);
+    bar.FillCells(nullptr, Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 2, false);
     const auto colours = [&] {
         std::vector<Colour> colours;
         for (const LevelsProgressBarCell* cell : bar.Cells())
