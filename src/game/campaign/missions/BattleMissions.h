@@ -11,6 +11,7 @@
 #include "engine/base/Time.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/Sprite.h"
 
 namespace greenhold {
