@@ -36,7 +36,9 @@ Task<> BattleUpgradeHeroTutorial::Activate(Ref<GameOverPanel> panel) {
     co_await Delay(HandDelaySeconds);
     if (!panel || !button) co_return;
     Rect& hand = Instantiate(_config.HandPrefab, &panel->Owner());
-    hand.Owner().SetPosition(button->Position());
+    // The finger rests low on the button's right, so that its word stays in sight.
+    const Vec2 at = Rect::Of(*button).WorldArea().At(HandAt);
+    hand.Owner().SetPosition({at.x, at.y, button->Position().z});
     _hand = hand;
 }
 

@@ -25,6 +25,8 @@ class UIFactory;
 class BattleUpgradeHeroTutorial : public Service, public IInitializable, public IDisposable {
 public:
     static constexpr float HandDelaySeconds = 0.33f;
+    // Where the fingertip rests, as a fraction of the button's area from its bottom left.
+    static constexpr Vec2 HandAt{0.72f, 0.28f};
 
     BattleUpgradeHeroTutorial(const TutorialsConfig& config, GameStatesManager& states, UIFactory& ui,
                               const BattleLevelsProgression& progression, ISaveLoad& saves)

@@ -162,12 +162,12 @@ void BattleMissions::TryClearTimerListeners() {
 }
 
 void MissionTimerView::CheckContent() const {
-    if (!_icon || !_time) throw Error("a mission timer needs its icon and time");
+    if (!_time) throw Error("a mission timer needs its time");
 }
 
 void MissionTimerView::Show(BattleMissions& missions) {
     if (!missions.IsActive()) return Hide();
-    _icon->SetSprite(missions.Current().MapIcon);
+    if (_icon) _icon->SetSprite(missions.Current().MapIcon);
     if (_description) _description->SetText(Localize("battle_mission_description", missions.Current().FinishLevel));
     Owner().SetActive(true);
     // The time shows at once, not from the timer's next tick.

@@ -124,8 +124,8 @@ private:
     std::unique_ptr<MissionTimer> _timer;
 };
 
-// The running mission on a panel: its picture, the time left and, where the panel has one, what it asks; nothing while
-// none runs.
+// The running mission on a panel: the time left and, where the panel has places for them, its picture and what it
+// asks; nothing while none runs.
 class MissionTimerView : public Component {
 public:
     void CheckContent() const override;

@@ -6,6 +6,7 @@
 #include "game/battle/lineup/SquadBuildingPanel.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
+#include "game/campaign/missions/BattleMissions.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -74,6 +75,21 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
                                        icons[greenhold::EnemyPowerType::Boss]))
             << levelsOver;
     }
+}
+
+// The running mission's sign stands on the level that it aims at, over that level's chest, and nowhere else.
+TEST_F(SquadBuildingHud, TheRunningMissionMarksItsLevelOnTheBar) {
+    auto& missions = Get<BattleMissions>();
+    missions.CreateMission(1);
+    ASSERT_EQ(missions.Current().FinishLevel, 7);
+    LevelsProgressBar& bar = Bar();
+    bar.FillCells(&missions, Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 5, false);
+    std::vector<Sprite*> shown;
+    for (const LevelsProgressBarCell* cell : bar.Cells()) shown.push_back(cell->HasIcon() ? cell->Icon() : nullptr);
+    // Levels 6 to 10: the visitor, the mission over the rare chest, a part, the visitor's part, a boss.
+    EXPECT_EQ(shown[1], missions.Current().BattleIcon);
+    EXPECT_THAT(shown, testing::Each(testing::Ne(missions.Current().MapIcon)));
+    missions.ClearData();
 }
 
 TEST_F(SquadBuildingHud, OnlyTheCurrentCellPulses) {
