@@ -46,6 +46,24 @@ private:
 
 REGISTER(BattleMissionsInstaller);
 
+// A trigger of the missions' own, which watches nothing: only a call of the updater's `Shoot` fires it.
+class BattleMissionActiveObserver : public GameObserver {
+public:
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override { return scene.Create<Check>(); }
+
+private:
+    struct Check : TriggerWatch {
+        explicit Check(BattleMissions& missions) : Missions(missions) {}
+        bool Holds() const override { return false; }
+
+        BattleMissions& Missions;
+    };
+
+    DESCRIBE(BattleMissionActiveObserver, (GameObserver));
+};
+
+REGISTER(BattleMissionActiveObserver);
+
 } // namespace
 
 REGISTER(BattleMissionsConfig);
@@ -155,10 +173,6 @@ void BattleMissions::CreateTimer() {
 
 void BattleMissions::TryAddTimerTickListener(Scope* owner, std::function<void(const std::string&)> listener) {
     if (_timer) _timer->Ticked.Subscribe(owner, std::move(listener));
-}
-
-void BattleMissions::TryClearTimerListeners() {
-    if (_timer) _timer->ClearListeners();
 }
 
 void MissionTimerView::CheckContent() const {

@@ -67,7 +67,6 @@ public:
     void Tick(DateTime now);
     // With less than a minute of the hour left, the end moves one hour on; the saved end stays.
     void TryReset(DateTime now);
-    void ClearListeners() { Ticked.Clear(); }
     DateTime Finish() const { return _finishDateTime; }
 
     // "HH:MM" of the hours within the day and the minutes within the hour. A minute that has begun counts as gone, so
@@ -107,7 +106,6 @@ public:
 
     // Hears each tick's text for as long as its owner lives, while there is a timer.
     void TryAddTimerTickListener(Scope* owner, std::function<void(const std::string&)> listener);
-    void TryClearTimerListeners();
 
     std::optional<BattleMissionSaveData> CurrentData;
 
