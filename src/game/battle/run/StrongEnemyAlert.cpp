@@ -1,7 +1,5 @@
 #include "game/battle/run/StrongEnemyAlert.h"
 
-#include <algorithm>
-
 #include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "engine/tween/Tween.h"
@@ -10,7 +8,6 @@
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/campaign/progression/LevelsRewards.h"
-#include "game/core/saves/ISaveLoad.h"
 
 namespace greenhold::battle {
 namespace {
@@ -40,7 +37,7 @@ Task<> StrongEnemyAlertView::Run() {
 
 void StrongEnemyAlert::Initialize() {
     SetTrackingType();
-    _isTracking = _trackingType == EnemyPowerType::Boss && !WasShownHere();
+    _isTracking = _trackingType == EnemyPowerType::Boss;
     if (_isTracking) _enemiesFactory.Created.Subscribe(this, &StrongEnemyAlert::TryShowView);
 }
 
@@ -54,23 +51,7 @@ void StrongEnemyAlert::TryShowView(EnemyPowerType type) {
     if (!_isTracking || type != _trackingType) return;
     _isTracking = false;
     _enemiesFactory.Created.Unsubscribe(this, &StrongEnemyAlert::TryShowView);
-    RememberShown();
     _uiFactory.GetOrCreateItem<StrongEnemyAlertView>();
-}
-
-bool StrongEnemyAlert::WasShownHere() const {
-    const auto record = _saves.Load(StrongEnemyAlertRecord::Key, StrongEnemyAlertRecord{});
-    return record.Location == _levelsProgression.CurrentLocationIndex() &&
-           std::ranges::find(record.Levels, _levelsProgression.CurrentLevelIndex()) != record.Levels.end();
-}
-
-void StrongEnemyAlert::RememberShown() {
-    auto record = _saves.Load(StrongEnemyAlertRecord::Key, StrongEnemyAlertRecord{});
-    // A new location's levels start afresh.
-    if (record.Location != _levelsProgression.CurrentLocationIndex())
-        record = {.Location = _levelsProgression.CurrentLocationIndex()};
-    record.Levels.push_back(_levelsProgression.CurrentLevelIndex());
-    _saves.Save(StrongEnemyAlertRecord::Key, record);
 }
 
 } // namespace greenhold::battle

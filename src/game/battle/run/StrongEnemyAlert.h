@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/async/Task.h"
 #include "engine/di/Lifecycle.h"
 #include "game/battle/BattleTypes.h"
@@ -9,7 +7,6 @@
 
 namespace greenhold {
 class BattleLevelsProgression;
-class ISaveLoad;
 class LevelsRewardsDistributor;
 } // namespace greenhold
 
@@ -30,27 +27,13 @@ private:
     DESCRIBE(StrongEnemyAlertView, (BaseUI), _activeTime, _content);
 };
 
-// The levels whose warning has been shown, in the file outside the save groups, for the location they belong to.
-struct StrongEnemyAlertRecord {
-    static constexpr const char* Key = "StrongEnemyAlertSeen";
-
-    int Location = 0;
-    std::vector<int> Levels;
-
-    DESCRIBE(StrongEnemyAlertRecord, (), Location, Levels);
-};
-
-// On a level whose reward names a boss, warns once as the first boss of the road comes; the same level warns no more
-// on later visits. Owned by the battle's context.
+// On a level whose reward names a boss, warns as the first boss of the road comes, once a battle. Owned by the battle's
+// context.
 class StrongEnemyAlert : public Service, public IInitializable {
 public:
     StrongEnemyAlert(const BattleLevelsProgression& progression, const LevelsRewardsDistributor& rewards, UIFactory& ui,
-                     EnemiesFactory& enemies, ISaveLoad& saves)
-        : _levelsProgression(progression),
-          _levelsRewards(rewards),
-          _uiFactory(ui),
-          _enemiesFactory(enemies),
-          _saves(saves) {}
+                     EnemiesFactory& enemies)
+        : _levelsProgression(progression), _levelsRewards(rewards), _uiFactory(ui), _enemiesFactory(enemies) {}
 
     void Initialize() override;
     // Whether this battle waits for its boss to warn of it.
@@ -59,14 +42,11 @@ public:
 
 private:
     void SetTrackingType();
-    bool WasShownHere() const;
-    void RememberShown();
 
     const BattleLevelsProgression& _levelsProgression;
     const LevelsRewardsDistributor& _levelsRewards;
     UIFactory& _uiFactory;
     EnemiesFactory& _enemiesFactory;
-    ISaveLoad& _saves;
     EnemyPowerType _trackingType = EnemyPowerType::Common;
     bool _isTracking = false;
 };

@@ -30,7 +30,7 @@ protected:
     bool _started = false;
 };
 
-TEST_F(StrongEnemyAlertTest, ABossLevelWarnsAtItsFirstBossOnceAndNotOnTheNextVisit) {
+TEST_F(StrongEnemyAlertTest, ABossLevelWarnsAtItsFirstBossOnceABattleAndAgainOnTheNextVisit) {
     EnterBattle(9);
     EXPECT_TRUE(Get<StrongEnemyAlert>().IsTracking());
     Comes(EnemyPowerType::Common);
@@ -45,9 +45,9 @@ TEST_F(StrongEnemyAlertTest, ABossLevelWarnsAtItsFirstBossOnceAndNotOnTheNextVis
 
     Home();
     EnterBattle(9);
-    EXPECT_FALSE(Get<StrongEnemyAlert>().IsTracking());
+    EXPECT_TRUE(Get<StrongEnemyAlert>().IsTracking());
     Comes(EnemyPowerType::Boss);
-    EXPECT_FALSE(Shows());
+    EXPECT_TRUE(Shows());
 }
 
 TEST_F(StrongEnemyAlertTest, AnEliteLevelNeverWarns) {
