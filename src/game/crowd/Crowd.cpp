@@ -1,13 +1,16 @@
 #include "game/crowd/Crowd.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Global.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/Movement.h"
+#include "game/core/cheats/DeveloperMode.h"
 #include "game/crowd/CrowdRules.h"
 #include "game/crowd/FinalFight.h"
 #include "game/presentation/combat/Guns.h"
@@ -201,6 +204,8 @@ void Crowd::OnCreate() {
 }
 
 void Crowd::OnUpdate() {
+    // A developer's key: close the formation's gaps now.
+    if (IsCheats::Enabled() && Global<greenhold::Input>().WasPressed(Key::Space)) Rebuild();
     _stateMachine->Tick();
     if (_stateMachine->IsIn<ShootingCrowdState>()) return;
     if (_bounds.Tick()) Rebuild();
