@@ -72,6 +72,20 @@ TEST_F(CrowdSceneTest, AUnitTakenFromThePoolAgainHasItsWholeHealth) {
     EXPECT_FLOAT_EQ(hurt.HealthValue(), 1);
 }
 
+TEST_F(CrowdSceneTest, TwentyFramesAfterALossTheOuterUnitsCloseTheGap) {
+    CrowdUnit& lost = *Heroes().UsedPoints().at(3).Unit;
+    lost.Die();
+    EXPECT_EQ(Heroes().TotalCount(), 9);
+    EXPECT_TRUE(Heroes().UsedPoints().at(3).IsFree());
+    for (int frame = 0; frame < CrowdBounds::CountdownFrames - 1; ++frame) Game().Step();
+    EXPECT_TRUE(Heroes().UsedPoints().at(3).IsFree()) << "the formation waits for the losses to settle";
+    Game().Step();
+    Game().Step();
+    EXPECT_FALSE(Heroes().UsedPoints().at(3).IsFree());
+    EXPECT_EQ(Heroes().UsedPoints().at(3).Unit->PointIndex, 3);
+    EXPECT_EQ(Placed(Heroes()), 9);
+}
+
 TEST_F(CrowdSceneTest, TheGateSideIsTheOneTheCrowdsCentreIsOn) {
     // The first pair: "+5" on the left, "x3" on the right; a centre on the middle line takes the right.
     Level().Gates().at(0)->Apply(Heroes());
