@@ -30,6 +30,11 @@ std::string GateDescription(int fontSize, MultiplierType type, int value) {
     return fmt::format("<size=\"{}\">{}</size>{}", fontSize, GateSign(type), value);
 }
 
+bool ObstacleSpares(int heroes, int minSurvive, int nextEnemies) {
+    constexpr int HeadStartOverEnemies = 5;
+    return heroes <= minSurvive || (nextEnemies >= 0 && heroes - HeadStartOverEnemies < nextEnemies);
+}
+
 float BetterThanPercent(int survivors, int min, int max) {
     if (survivors >= max) return 99.9f;
     if (survivors <= min) return 5;

@@ -19,6 +19,10 @@ std::string_view GateSign(MultiplierType type);
 // The gate's label: the sign in a size markup of the label's own size, then the value, as `<size="48">x</size>3`.
 std::string GateDescription(int fontSize, MultiplierType type, int value);
 
+// Whether an obstacle gives up on a crowd of `heroes`: once it is down to `minSurvive`, or, with an enemy crowd of
+// `nextEnemies` further on (negative for none), once it leads that crowd by fewer than five.
+bool ObstacleSpares(int heroes, int minSurvive, int nextEnemies);
+
 // The share of players that a run with this many survivors beats, from 5 to 99.9, graded by the level's range.
 float BetterThanPercent(int survivors, int min, int max);
 

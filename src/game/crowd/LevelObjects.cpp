@@ -63,8 +63,7 @@ void CrowdObstacle::OnTriggerEnter(Collider& other) {
     if (!_heroes) _heroes = TryPickCrowd(other);
     CrowdUnit* unit = TryPickAliveUnit(other);
     if (!unit || !_heroes) return;
-    if (_heroes->TotalCount() <= _minSurviveHeroes ||
-        (_nextEnemies && _heroes->TotalCount() - HeadStartOverEnemies < _nextEnemies->TotalCount())) {
+    if (ObstacleSpares(_heroes->TotalCount(), _minSurviveHeroes, _nextEnemies ? _nextEnemies->TotalCount() : -1)) {
         _isActive = false;
         return;
     }

@@ -74,9 +74,6 @@ private:
 
 // Something on the lane that costs the crowd a unit at each touch, until the crowd is small enough to be spared.
 class CrowdObstacle : public Component, public ContactListener {
-public:
-    static constexpr int HeadStartOverEnemies = 5;
-
 private:
     void OnTriggerEnter(Collider& other) override;
 

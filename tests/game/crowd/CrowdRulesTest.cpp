@@ -31,6 +31,14 @@ TEST(CrowdRulesTest, AGateLabelKeepsItsSignAtTheLabelsOwnSize) {
     EXPECT_EQ(GateDescription(96, MultiplierType::None, 2), "<size=\"96\"> </size>2");
 }
 
+TEST(CrowdRulesTest, AnObstacleSparesASmallCrowdAndOneThatBarelyLeadsTheEnemiesAhead) {
+    EXPECT_TRUE(ObstacleSpares(5, 5, -1));
+    EXPECT_FALSE(ObstacleSpares(6, 5, -1));
+    EXPECT_TRUE(ObstacleSpares(16, 5, 12)) << "16 leads 12 by fewer than five";
+    EXPECT_FALSE(ObstacleSpares(17, 5, 12));
+    EXPECT_FALSE(ObstacleSpares(17, 5, 0)) << "an enemy crowd already gone";
+}
+
 TEST(CrowdRulesTest, SurvivorsAreGradedAcrossTheLevelsRange) {
     EXPECT_FLOAT_EQ(BetterThanPercent(60, 10, 60), 99.9f);
     EXPECT_FLOAT_EQ(BetterThanPercent(200, 10, 60), 99.9f);
