@@ -117,7 +117,12 @@ CrowdUnitsFactory::CrowdUnitsFactory(const CrowdUnitsCollection& collection)
 
 CallbackPool<Ref<CrowdUnit>> CrowdUnitsFactory::MakeUnitsPool(TemplateOf<CrowdUnit> source) {
     return CallbackPool<Ref<CrowdUnit>>({
-        .Make = [this, source] { return Ref<CrowdUnit>(Instantiate(source, _store.Get())); },
+        .Make =
+            [this, source] {
+                CrowdUnit& unit = Instantiate(source, _store.Get());
+                unit._isPooled = true;
+                return Ref<CrowdUnit>(&unit);
+            },
         .OnTake = [](const Ref<CrowdUnit>& unit) { unit->Owner().SetActive(true); },
         .OnReturn =
             [this](const Ref<CrowdUnit>& unit) {
@@ -338,7 +343,10 @@ void Crowd::HandleDeath(CrowdUnit& unit) {
     _bounds.RemovePosition(unit);
     CountChanged.Raise(*this);
     UnitDied.Raise(unit);
-    _factory->Return(unit);
+    if (unit.IsPooled())
+        _factory->Return(unit);
+    else
+        unit.Owner().SetActive(false);
     if (_count == 0) {
         _stateMachine->Idle();
         Died.Raise();

@@ -95,10 +95,15 @@ public:
     // As if it had fired a moment ago, so that a crowd's first shots come over the first seconds.
     void RefreshShootingTimerToRandom();
 
+    // Made by the units' factory, rather than placed in the scene as a hero waiting on the lane.
+    bool IsPooled() const { return _isPooled; }
+
     int PointIndex = -1;
     Event<CrowdUnit&> Died;
 
 private:
+    friend class CrowdUnitsFactory;
+
     void OnCreate() override;
     void OnTriggerEnter(greenhold::Collider& other) override { Touch(other); }
     void OnCollisionEnter(greenhold::Collider& other) override { Touch(other); }
@@ -111,6 +116,7 @@ private:
     bool _isAlive = false;
     float _forcePower = 1;
     bool _isKinematic = false;
+    bool _isPooled = false;
     Vec3 _velocity{};
     Ref<Object> _appearance;
     Ref<SphereCollider> _collider;

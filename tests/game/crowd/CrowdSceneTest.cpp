@@ -125,6 +125,17 @@ TEST_F(CrowdSceneTest, LosingEveryUnitAfterTheFinalFightTriggerEndsTheRun) {
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 0);
 }
 
+TEST_F(CrowdSceneTest, ALevelWithoutAFinalFightEndsAtItsFinishLine) {
+    Get<BattleLevelsProgression>().SetLevel(2);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    ASSERT_NE(Level().Finish(), nullptr);
+    ASSERT_EQ(Level().FinalFightTrigger(), nullptr);
+    Machine().StartGame();
+    Play("until log \"battle_finish; name=level_3, result=win\" within 40");
+    EXPECT_TRUE(Machine().IsIn<VictoryStateCro>());
+    EXPECT_GT(Heroes().TotalCount(), 0);
+}
+
 TEST_F(CrowdSceneTest, AWonRunAdvancesTheCampaignByOneLevel) {
     Machine().StartGame();
     Machine().PreVictory();
