@@ -17,7 +17,8 @@ void DevSavesRunner::Inject(DevSavesStartup& startup) {
 
 void DevSavesRunner::RunProcess() {
     if (!IsCheats::Enabled()) _startup->IsAlreadyInit = true;
-    if (_showOnStart && _startup->IsAlreadyInit) _isReady = true;
+    // An earlier start of this run has decided; when this one has, its own wait answers.
+    if (_showOnStart && _startup->IsAlreadyInit && !_isDeciding) _isReady = true;
 }
 
 void DevSavesRunner::OnStart() {
@@ -38,6 +39,7 @@ Task<> DevSavesRunner::Begin() {
         co_return;
     }
     _startup->IsAlreadyInit = true;
+    _isDeciding = true;
     if (_savesDownloading) co_return;
 
     const double deadline = Time::PreciseUnscaledNow() + _delayTime;

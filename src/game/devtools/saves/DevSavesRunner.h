@@ -46,6 +46,8 @@ private:
 
     DevSavesStartup* _startup = nullptr;
     bool _savesDownloading = false;
+    // This runner took the start-up's decision.
+    bool _isDeciding = false;
     bool _ready = false;
     bool _isReady = false;
 
