@@ -94,7 +94,7 @@ struct Measure {};
 struct SkipIntro {};
 struct Memory {};
 struct PressKey {
-    Key Pressed;
+    greenhold::Key Pressed;
 };
 struct DeveloperMode {};
 struct SavesServiceLine {
