@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 #include "game/battle/enemies/EnemyData.h"
 #include "game/devtools/scenes/FormationTest.h"
 #include "game/devtools/scenes/LevelAids.h"
@@ -117,6 +118,39 @@ children:
     Play(4);
     const std::vector<float> resumed = positions();
     for (int i = 0; i < 3; ++i) EXPECT_GT(resumed[i], stopped[i] + 1) << i;
+}
+
+} // namespace
+} // namespace greenhold
+
+namespace greenhold {
+namespace {
+
+// Each next tile is the nearest of the rest, the earlier one on a tie; a start tile outside the row joins it.
+TEST_F(TestScenes, TheRoadsTilesAreOrderedIntoAChainFromTheStart) {
+    Global<Content>().AddText("templates/Number", "Text: {}");
+    Object& scene = Spawn(R"(
+children:
+  Start: {at: [0, 0, 0]}
+  Far: {at: [0, 0, 30]}
+  Left: {at: [-5, 0, 10]}
+  Right: {at: [5, 0, 10]}
+  Drawing: {DebugDrawing: {line: templates/devtools/scenes/line, dot: templates/devtools/scenes/dot}}
+  Road: {SimpleLevelRoad: {startTile: Start, tiles: [Far, Right, Left], numberTemplate: templates/Number, drawing: Drawing}}
+)");
+    Step();
+    Global<Input>().PressKey(Key{'o'});
+    Step();
+    Global<Input>().ReleaseKey(Key{'o'});
+    Step();
+    // Where each number stands, in its order: the tie between Right and Left goes to Right, listed first.
+    std::vector<float> xs;
+    for (const Object* number : scene.Find("Road")->Children().back()->Children()) {
+        EXPECT_EQ(number->Require<Text>().GetText(), std::to_string(xs.size() + 1));
+        xs.push_back(number->Position().x);
+    }
+    EXPECT_THAT(xs, ElementsAre(0, 5, -5, 0)) << "one number for each tile, the start's too";
+    EXPECT_THAT(Logged, testing::Contains("SimpleLevelRoad: Sorted 4 tiles starting from Start"));
 }
 
 } // namespace

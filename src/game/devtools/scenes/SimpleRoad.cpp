@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
+#include "game/battle/road/BattleLevelInfo.h"
 #include "game/devtools/scenes/DebugDrawing.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/camera/TapTap.h"
@@ -199,5 +200,15 @@ void SimpleLevelRoad::ClearVisualization() {
     _drawing->Clear();
     Log::Info("SimpleLevelRoad: Cleared tile order visualization");
 }
+
+// A battle level of the simple road's tooling: its gates, barrels and enemies, and nothing that they do.
+struct SimpleBattleLevel : Asset {
+    std::vector<battle::GateItem> Gates;
+    std::vector<battle::BarrelItem> Barrels;
+    std::vector<battle::EnemyItem> Enemies;
+
+    DESCRIBE(SimpleBattleLevel, (Asset), Gates, Barrels, Enemies);
+};
+REGISTER(SimpleBattleLevel);
 
 } // namespace greenhold
