@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/storage/SaveStore.h"
@@ -79,9 +80,16 @@ TEST_F(DevSavesStartUp, SOpensTheWindowAndClosingItLetsTheStartGoOn) {
     ASSERT_TRUE(IsWindowShown(runner));
     Play(2);
     EXPECT_FALSE(runner.IsReady()) << "the window holds the start";
+    // The list fails, with no service there, as a thread of its own finds.
+    for (int frame = 0;
+         frame < 600 && std::ranges::find(Logged, "Error fetching file list: Connection error") == Logged.end();
+         ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step();
+    }
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre("Error fetching file list: Connection error"));
     runner.CloseWindow();
     EXPECT_TRUE(runner.IsReady());
-    TakeErrors(); // the list, with no service there
 
     // Not twice in a run.
     DevSavesRunner& again = Start(true, true);
