@@ -7,6 +7,13 @@ namespace greenhold::battle {
 REGISTER(MeleeArenaBossAttackConfig);
 REGISTER(ArenaBossGeneralSettings);
 REGISTER(ArenaBossData);
+REGISTER(ArenaBossItemsData);
+REGISTER(ShootingArenaBossAttackConfig);
+
+void ArenaBossItemsData::Validate() const {
+    if (!HookPrefab || !ProjectilePrefab || !ShootProjectile)
+        throw Error("the hook, the shell and the shot are needed");
+}
 REGISTER(ArenaBossAnimationsSet);
 
 void ArenaBossAnimationsSet::Validate() const {
@@ -35,6 +42,15 @@ void ArenaBossGeneralSettings::Validate() const {
     if (Rage.AttackSpeedMultiplier <= 0 || Rage.MoveSpeedMultiplier <= 0)
         throw Error("rage's multipliers must be above 0");
     if (DamageZone.ProjectilesPerShoot < 1) throw Error("damageZone.projectilesPerShoot must be at least 1");
+    // The shell falls for 0.8 s at the end of the zone's fill.
+    if (DamageZone.TimeToDealDamage < 0.8f) throw Error("damageZone.timeToDealDamage must be at least 0.8");
+    if (!DamageZone.DamageZonePrefab) throw Error("damageZone.damageZonePrefab is needed");
+    if (!Hook.HookZonePrefab || !Rush.RushZone || !Rush.RushDamageDealer)
+        throw Error("the hook's and the rush's arrows and the rush's dealer are needed");
+    if (Hook.HooksCount < 1 || Hook.HookMoveDuration <= 0 || Hook.Range <= 0)
+        throw Error("hook needs at least one hook, a range and a flight above 0");
+    if (Rush.RushDistance <= 0 || Rush.RushDuration <= 0) throw Error("rush needs a distance and a duration above 0");
+    if (Shoot.ProjectilesPerShot < 1) throw Error("shoot.projectilesPerShot must be at least 1");
 }
 
 const BossSkillBaseSettings& ArenaBossGeneralSettings::SkillSettings(BossFightStates skill) const {

@@ -5,6 +5,8 @@
 #include "engine/animation/Clip.h"
 #include "engine/assets/Asset.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Ease.h"
+#include "game/battle/combat/Projectiles.h"
 #include "game/core/utility/Ranges.h"
 
 namespace greenhold {
@@ -58,7 +60,7 @@ struct ShootingArenaBossAttackConfig : ArenaBossAttackConfig {
     void Validate() const;
     ArenaBossAttackType Type() const override { return ArenaBossAttackType::Shooting; }
 
-    const greenhold::Template* Projectile = nullptr;
+    TemplateOf<battle::Projectile> Projectile;
     float ProjectileSpeed = 20;
     float ProjectileLifetime = 2;
     // Degrees: the width of a volley's fan, or the bound of a burst's jitter.
@@ -125,10 +127,11 @@ struct BossSkillHookSettings : BossSkillBaseSettings {
     float Range = 14;
     // Degrees over which the hooks are fanned.
     int Angles = 30;
+    Ease Easing = Ease::OutQuad;
     const greenhold::Template* HookZonePrefab = nullptr;
 
     DESCRIBE(BossSkillHookSettings, (BossSkillBaseSettings), HookPickDamageMultiplier, AfterHookDamageMultiplier,
-             HooksCount, DelayBeforeHook, HookMoveDuration, Range, Angles, HookZonePrefab);
+             HooksCount, DelayBeforeHook, HookMoveDuration, Range, Angles, Easing, HookZonePrefab);
 };
 
 struct BossRushSkillSettings : BossSkillBaseSettings {
@@ -137,10 +140,11 @@ struct BossRushSkillSettings : BossSkillBaseSettings {
     // Seconds for the whole distance.
     float RushDuration = 0.8f;
     const greenhold::Template* RushZone = nullptr;
+    const greenhold::Template* RushDamageDealer = nullptr;
     float StunDuration = 2;
 
     DESCRIBE(BossRushSkillSettings, (BossSkillBaseSettings), RushDamageMultiplier, RushDistance, RushDuration, RushZone,
-             StunDuration);
+             RushDamageDealer, StunDuration);
 };
 
 struct BossShootSkillSettings : BossSkillBaseSettings {
@@ -198,6 +202,17 @@ struct ArenaBossAnimationsSet : Asset {
 
     DESCRIBE(ArenaBossAnimationsSet, (Asset), Idle, Walk, Death, Angry, MeleeAttack, RangeAttack, SwitchWeapons,
              AirShoot, Hook, Rush, AttackAfterHook, Stun);
+};
+
+// The pieces that a boss's skills make: its hook, the shell that falls on a damage zone, and its shot.
+struct ArenaBossItemsData : Asset {
+    void Validate() const;
+
+    const greenhold::Template* HookPrefab = nullptr;
+    const greenhold::Template* ProjectilePrefab = nullptr;
+    TemplateOf<Projectile> ShootProjectile;
+
+    DESCRIBE(ArenaBossItemsData, (Asset), HookPrefab, ProjectilePrefab, ShootProjectile);
 };
 
 // Which boss appears: its basic attacks, at most one of each type, and its body.

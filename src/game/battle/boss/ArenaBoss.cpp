@@ -349,7 +349,7 @@ void ArenaBoss::OnFixedUpdate() {
 }
 
 void ArenaBoss::CheckContent() const {
-    if (!Settings) throw Error("the boss needs its settings");
+    if (!Settings || !ItemsData) throw Error("the boss needs its settings and its items");
     Owner().Require<Rigidbody>();
     Owner().Require<ArenaBossHealth>();
     if (!Owner().GetInChildren<AnimatorArenaBoss>(Inactive::Include)) throw Error("the boss needs its animator");

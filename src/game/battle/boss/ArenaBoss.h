@@ -290,6 +290,9 @@ public:
 
     int BattlePower = 0;
     const ArenaBossGeneralSettings* Settings = nullptr;
+    const ArenaBossItemsData* ItemsData = nullptr;
+    // An own shooting attack in place of the boss data's.
+    const ShootingArenaBossAttackConfig* ShootingConfig = nullptr;
     const ArenaBossAnimationsSet* AnimationsSet = nullptr;
     Rigidbody* Body = nullptr;
     AnimatorArenaBoss* Animator = nullptr;
@@ -318,7 +321,7 @@ private:
     EnemyEvents* _events = nullptr;
     bool _isAlive = false;
 
-    DESCRIBE(ArenaBoss, (Component), Settings, _shadow, _chest, _radius);
+    DESCRIBE(ArenaBoss, (Component), Settings, ItemsData, ShootingConfig, _shadow, _chest, _radius);
 };
 
 } // namespace greenhold::battle

@@ -5,6 +5,7 @@
 #include "engine/di/Context.h"
 #include "game/battle/arena/BossZone.h"
 #include "game/battle/boss/ArenaBoss.h"
+#include "game/battle/boss/ArenaBossSkills.h"
 #include "game/battle/boss/BossFightViews.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesFactory.h"
@@ -25,7 +26,7 @@ ArenaBoss& ArenaBossFactory::Create(const ArenaBossLevelInfo& info, Vec3 positio
     boss.StatesSwitcher = std::make_unique<ArenaBossStatesSwitcher>(boss, *boss.Progression);
     boss.StatesSwitcher->LoadStates(info.StatesInfo);
     SetupHealth(boss, info, *boss.Progression);
-    SetupAttacks(boss, *info.BossData, info.StatesInfo.front().AttackType);
+    SetupAttacks(boss, *info.BossData, info.StatesInfo.front().AttackType, _pool);
     boss.SetSquad(_heroesFactory.Squad());
     boss.SetStates(_statesFactory.CreateBossStates(boss, info.StatesInfo, zone, *boss.Progression),
                    TypeId::Of<PursuitArenaBossState>());
@@ -58,12 +59,21 @@ void ArenaBossFactory::SetupHealth(ArenaBoss& boss, const ArenaBossLevelInfo& in
     bossHealth.OnHealthChanged.Subscribe(&boss, [&progression](float, float, int) { progression.SetAvailable(); });
 }
 
-void ArenaBossFactory::SetupAttacks(ArenaBoss& boss, const ArenaBossData& data, ArenaBossAttackType first) {
+void ArenaBossFactory::SetupAttacks(ArenaBoss& boss, const ArenaBossData& data, ArenaBossAttackType first,
+                                    ObjectPool& pool) {
     std::map<ArenaBossAttackType, std::unique_ptr<IArenaBossAttack>> attacks;
     for (const ArenaBossAttackConfig* config : data.AttackConfigs) {
         const ArenaBossAttackType type = config->Type();
         if (attacks.contains(type)) throw Error("the boss has two {} attacks", type);
-        if (type == ArenaBossAttackType::Melee) attacks.emplace(type, std::make_unique<MeleeBossAttack>(boss, *config));
+        if (type == ArenaBossAttackType::Melee) {
+            attacks.emplace(type, std::make_unique<MeleeBossAttack>(boss, *config));
+            continue;
+        }
+        // The boss's own shooting, where its template has one, in place of the data's.
+        const auto* shooting =
+            boss.ShootingConfig ? boss.ShootingConfig : dynamic_cast<const ShootingArenaBossAttackConfig*>(config);
+        if (!shooting) throw Error("the boss's shooting attack is no shooting config");
+        attacks.emplace(type, std::make_unique<ShootingAttack>(boss, *shooting, pool));
     }
     boss.AttackManager->Load(std::move(attacks));
     boss.AttackManager->SwitchState(first);
@@ -75,8 +85,9 @@ namespace {
 class ArenaBossInstaller : public Installer {
     void Install(Container& container) override {
         container.BindInstance(*_generalSettings);
-        container.BindFactory<ArenaBossStatesFactory>(
-            [](Container& c) { return std::make_unique<ArenaBossStatesFactory>(c.TryResolve<CameraShake>()); });
+        container.BindFactory<ArenaBossStatesFactory>([](Container& c) {
+            return std::make_unique<ArenaBossStatesFactory>(c.Resolve<ObjectPool>(), c.TryResolve<CameraShake>());
+        });
         container.Bind<ArenaBossFactory>();
     }
 

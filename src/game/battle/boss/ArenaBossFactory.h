@@ -12,7 +12,8 @@
 
 namespace greenhold {
 class BattleLevelsProgression;
-}
+class ObjectPool;
+} // namespace greenhold
 
 namespace greenhold::battle {
 
@@ -28,20 +29,26 @@ class UIFactory;
 class ArenaBossFactory : public Service {
 public:
     ArenaBossFactory(const ArenaBossStatesFactory& states, HeroesFactory& heroes, UIFactory& ui, HealthTracker& health,
-                     EnemyEvents& events)
-        : _statesFactory(states), _heroesFactory(heroes), _uiFactory(ui), _healthTracker(health), _events(events) {}
+                     EnemyEvents& events, ObjectPool& pool)
+        : _statesFactory(states),
+          _heroesFactory(heroes),
+          _uiFactory(ui),
+          _healthTracker(health),
+          _events(events),
+          _pool(pool) {}
 
     ArenaBoss& Create(const ArenaBossLevelInfo& info, Vec3 position, BossFightZoneTile& zone);
 
 private:
     void SetupHealth(ArenaBoss& boss, const ArenaBossLevelInfo& info, FightStateProgression& progression);
-    static void SetupAttacks(ArenaBoss& boss, const ArenaBossData& data, ArenaBossAttackType first);
+    static void SetupAttacks(ArenaBoss& boss, const ArenaBossData& data, ArenaBossAttackType first, ObjectPool& pool);
 
     const ArenaBossStatesFactory& _statesFactory;
     HeroesFactory& _heroesFactory;
     UIFactory& _uiFactory;
     HealthTracker& _healthTracker;
     EnemyEvents& _events;
+    ObjectPool& _pool;
     UIFollowTracker _follow;
 };
 

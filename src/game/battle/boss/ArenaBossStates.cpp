@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/boss/ArenaBoss.h"
+#include "game/battle/boss/ArenaBossSkills.h"
 #include "game/battle/boss/ArenaEnemiesSpawner.h"
 #include "game/battle/squad/HeroAnimator.h"
 #include "game/battle/squad/HeroesSquad.h"
@@ -23,8 +24,11 @@ void AddState(StateMachine::States& states, Args&&... args) {
 
 TypeId SkillStateType(BossFightStates skill) {
     switch (skill) {
+        case BossFightStates::Rush: return TypeId::Of<RushArenaBossState>();
+        case BossFightStates::Hook: return TypeId::Of<HookBossState>();
+        case BossFightStates::DamageZoneAttack: return TypeId::Of<AoeAttackFightState>();
         case BossFightStates::Rage: return TypeId::Of<RageArenaBossState>();
-        default: break;
+        case BossFightStates::Shoot: return TypeId::Of<ShootArenaBossState>();
     }
     throw Error("the arena boss has no skill {}", skill);
 }
@@ -268,12 +272,18 @@ StateMachine::States ArenaBossStatesFactory::CreateBossStates(ArenaBoss& boss,
 
 void ArenaBossStatesFactory::AddCustomStates(StateMachine::States& states, ArenaBoss& boss,
                                              FightStateProgression& progression,
-                                             const std::vector<ArenaBossStateInfo>& infos, BossFightZoneTile&) const {
+                                             const std::vector<ArenaBossStateInfo>& infos,
+                                             BossFightZoneTile& zone) const {
     for (const ArenaBossStateInfo& info : infos) {
         if (states.contains(SkillStateType(info.SpecialState))) continue;
         switch (info.SpecialState) {
+            case BossFightStates::Rush: AddState<RushArenaBossState>(states, boss, progression, zone); break;
+            case BossFightStates::Hook: AddState<HookBossState>(states, boss, progression, zone); break;
+            case BossFightStates::DamageZoneAttack:
+                AddState<AoeAttackFightState>(states, boss, progression, zone);
+                break;
             case BossFightStates::Rage: AddState<RageArenaBossState>(states, boss, progression); break;
-            default: throw Error("the arena boss has no skill {}", info.SpecialState);
+            case BossFightStates::Shoot: AddState<ShootArenaBossState>(states, boss, progression, _pool); break;
         }
     }
 }

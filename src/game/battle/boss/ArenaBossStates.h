@@ -7,6 +7,10 @@
 #include "engine/flow/StateMachine.h"
 #include "game/battle/arena/ArenaBossData.h"
 
+namespace greenhold {
+class ObjectPool;
+}
+
 namespace greenhold::battle {
 
 class ArenaBoss;
@@ -195,7 +199,7 @@ private:
 // Builds one boss's states: the basic ones, and one for each skill its cycle names.
 class ArenaBossStatesFactory {
 public:
-    explicit ArenaBossStatesFactory(CameraShake* shake) : _shake(shake) {}
+    ArenaBossStatesFactory(ObjectPool& pool, CameraShake* shake) : _pool(pool), _shake(shake) {}
 
     StateMachine::States CreateBossStates(ArenaBoss& boss, const std::vector<ArenaBossStateInfo>& infos,
                                           BossFightZoneTile& zone, FightStateProgression& progression) const;
@@ -204,6 +208,7 @@ private:
     void AddCustomStates(StateMachine::States& states, ArenaBoss& boss, FightStateProgression& progression,
                          const std::vector<ArenaBossStateInfo>& infos, BossFightZoneTile& zone) const;
 
+    ObjectPool& _pool;
     CameraShake* _shake;
 };
 
