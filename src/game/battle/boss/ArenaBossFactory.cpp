@@ -4,6 +4,7 @@
 #include "engine/base/Error.h"
 #include "engine/di/Context.h"
 #include "game/battle/arena/BossZone.h"
+#include "game/battle/boss/ArenaBonuses.h"
 #include "game/battle/boss/ArenaBoss.h"
 #include "game/battle/boss/ArenaBossSkills.h"
 #include "game/battle/boss/BossFightViews.h"
@@ -89,6 +90,7 @@ class ArenaBossInstaller : public Installer {
             return std::make_unique<ArenaBossStatesFactory>(c.Resolve<ObjectPool>(), c.TryResolve<CameraShake>());
         });
         container.Bind<ArenaBossFactory>();
+        if (_bonusManager) container.BindInstance(*_bonusManager);
     }
 
     void Validate() const {
@@ -96,8 +98,10 @@ class ArenaBossInstaller : public Installer {
     }
 
     ArenaBossGeneralSettings* _generalSettings = nullptr;
+    // The scene's roller of bonus barrels.
+    Ref<ArenaBonusManager> _bonusManager;
 
-    DESCRIBE(ArenaBossInstaller, (Installer), _generalSettings);
+    DESCRIBE(ArenaBossInstaller, (Installer), _generalSettings, _bonusManager);
 };
 
 REGISTER(ArenaBossInstaller);

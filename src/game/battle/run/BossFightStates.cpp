@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/arena/BossZone.h"
+#include "game/battle/boss/ArenaBonuses.h"
 #include "game/battle/boss/ArenaBoss.h"
 #include "game/battle/boss/ArenaBossFactory.h"
 #include "game/battle/boss/ArenaBossStates.h"
@@ -114,7 +115,7 @@ void PrepareBossFightState::Exit(GameState*) {
 
 BossFightState::BossFightState(CameraController* camera, HeroesFactory* heroes, EnemiesFactory& enemies, UIFactory& ui,
                                BridgeRoadGenerator* road, BattleLevelsProgression& progression,
-                               ArenaBossFactory* bosses, BattleCameraBackground* background)
+                               ArenaBossFactory* bosses, BattleCameraBackground* background, ArenaBonusManager* bonuses)
     : _camera(camera),
       _heroes(heroes),
       _enemies(enemies),
@@ -122,7 +123,8 @@ BossFightState::BossFightState(CameraController* camera, HeroesFactory* heroes, 
       _road(road),
       _progression(progression),
       _bosses(bosses),
-      _background(background) {}
+      _background(background),
+      _bonuses(bonuses) {}
 
 BossFightState::~BossFightState() = default;
 
@@ -145,6 +147,10 @@ void BossFightState::Enter(GameState*) {
     std::vector<Ref<Object>> points = tile->SpawnPoints();
     _spawner = std::make_unique<ArenaEnemiesSpawner>(info.EnemiesInfo, _enemies, *_bossZoneEnemies, std::move(points));
     _spawner->Spawn();
+    if (_bonuses) {
+        _bonuses->Load(*tile, *_bossZoneEnemies);
+        _bonuses->Activate();
+    }
     // Those still alive at the road's end fight on in the arena.
     for (Enemy* enemy : _enemies.Enemies()) {
         _enemies.SetupEnemyFightStates(*enemy);
@@ -176,6 +182,7 @@ void BossFightState::FixedTick() {
 }
 
 void BossFightState::Exit(GameState* to) {
+    if (_bonuses) _bonuses->Deactivate();
     if (HeroesSquad* squad = _heroes ? _heroes->Squad() : nullptr) squad->Lost.Unsubscribe(this);
     _ui.DestroyItem<GamePanel>();
     _ui.DestroyItem<BossFightPanel>();

@@ -12,6 +12,7 @@ class BattleLevelsProgression;
 namespace greenhold::battle {
 
 class ArenaBoss;
+class ArenaBonusManager;
 class ArenaBossFactory;
 class ArenaEnemiesSpawner;
 class BattleCameraBackground;
@@ -55,7 +56,7 @@ class BossFightState : public GameState {
 public:
     BossFightState(CameraController* camera, HeroesFactory* heroes, EnemiesFactory& enemies, UIFactory& ui,
                    BridgeRoadGenerator* road, BattleLevelsProgression& progression, ArenaBossFactory* bosses,
-                   BattleCameraBackground* background);
+                   BattleCameraBackground* background, ArenaBonusManager* bonuses);
     ~BossFightState() override;
 
     void Enter(GameState* from) override;
@@ -80,6 +81,7 @@ private:
     BattleLevelsProgression& _progression;
     ArenaBossFactory* _bosses;
     BattleCameraBackground* _background;
+    ArenaBonusManager* _bonuses;
     std::unique_ptr<BossZoneEnemies> _bossZoneEnemies;
     std::unique_ptr<ArenaEnemiesSpawner> _spawner;
     Ref<ArenaBoss> _boss;
