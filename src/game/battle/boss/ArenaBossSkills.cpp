@@ -130,17 +130,23 @@ void Hook::UpdateChain() {
 
 void Hook::OnTriggerEnter(Collider& other) {
     if (!_collider || !_collider->IsEnabled()) return;
-    ISquadMember* member = other.Owner().GetInParents<ISquadMember>();
-    if (!member || std::ranges::find(_picked, member) != _picked.end()) return;
-    _picked.push_back(member);
-    _pickedBodies.emplace_back(&member->Transform());
-    member->TakeDamage(_pickDamage);
-    member->GetHookedHandler().TryActivateHook(Owner());
+    if (ISquadMember* member = other.Owner().GetInParents<ISquadMember>()) Catch(*member);
+}
+
+void Hook::Catch(ISquadMember& member) {
+    if (std::ranges::find(_picked, &member) != _picked.end()) return;
+    _picked.push_back(&member);
+    _pickedBodies.emplace_back(&member.Transform());
+    member.TakeDamage(_pickDamage);
+    member.GetHookedHandler().TryActivateHook(Owner());
 }
 
 void Hook::ReturnMembers() {
-    for (std::size_t i = 0; i < _picked.size(); ++i)
-        if (_pickedBodies[i]) _picked[i]->GetHookedHandler().ReturnToSquad();
+    for (std::size_t i = 0; i < _picked.size(); ++i) {
+        if (!_pickedBodies[i]) continue;
+        _picked[i]->GetHookedHandler().ReturnToSquad();
+        if (_pickedBodies[i]->Parent() == &Owner()) _pickedBodies[i]->SetParent(nullptr);
+    }
     _picked.clear();
     _pickedBodies.clear();
 }

@@ -39,8 +39,10 @@ class Hook : public Component, public ContactListener {
 public:
     void Launch(Vec3 target, const BossSkillHookSettings& settings, Object& hookPoint, float returnRadius,
                 float pickDamage);
-    // Everyone caught goes back to the squad.
+    // Everyone caught goes back to the squad, the fallen too: none is taken down with the hook.
     void ReturnMembers();
+    // Once for each member: it is hurt and hangs on the hook, unless it hangs on another already.
+    void Catch(ISquadMember& member);
 
     bool IsActive = false;
     const std::vector<ISquadMember*>& Picked() const { return _picked; }
