@@ -7,6 +7,7 @@
 #include "game/battle/boss/ArenaBossStates.h"
 #include "game/battle/boss/BossFightViews.h"
 #include "game/battle/levels/CameraController.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/ResultStates.h"
@@ -165,7 +166,7 @@ TEST_F(ArenaFight, AReturnDueAfterTheBossHasMovedOnChangesNothingAndAnyExitLetsT
     EXPECT_LT(Distance(boss.Position(), stopped), 0.01f) << "the charge ran on";
 }
 
-TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndAnEmptyListRollsNoBarrel) {
+TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndOneShotBreaksItsBarrel) {
     UntilTheFight();
     auto& bonuses = Get<ArenaBonusManager>();
     ASSERT_FALSE(bonuses.AvailableBonuses().empty());
@@ -184,6 +185,29 @@ TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndAnEmptyListRol
 }
 
 class ArenaBossParts : public EngineTest {};
+
+TEST_F(ArenaFight, TheShellsSpotsStayApartInsideTheRingAndARingTooSmallForThemAllGetsThoseThatFit) {
+    UntilTheFight();
+    BossFightZoneTile& arena = *FindArenaTile(&Get<BridgeRoadGenerator>());
+    BossDamageZoneSkillSettings settings = Boss()->Settings->DamageZone;
+    settings.DamageZoneRadius = 2;
+    settings.ProjectilesCount = {6, 7};
+    DamageZonesSpawner spawner(*Boss(), settings, arena);
+    spawner.CreatePositions(arena.Centre());
+    ASSERT_EQ(spawner.ZonesPositionsCount(), 6);
+    for (std::size_t i = 0; i < spawner.ZonesPositions().size(); ++i) {
+        EXPECT_LE(Distance(spawner.ZonesPositions()[i], arena.Centre()), arena.Radius());
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(Distance(spawner.ZonesPositions()[i], spawner.ZonesPositions()[j]), 4);
+    }
+    // A hundred circles of 10 cannot fit a ring of 18: the draw stops with what it found.
+    settings.DamageZoneRadius = 10;
+    settings.ProjectilesCount = {100, 101};
+    DamageZonesSpawner crowded(*Boss(), settings, arena);
+    crowded.CreatePositions(arena.Centre());
+    EXPECT_GE(crowded.ZonesPositionsCount(), 1);
+    EXPECT_LT(crowded.ZonesPositionsCount(), 100);
+}
 
 TEST_F(ArenaBossParts, HealthCrossesLayersOnceAHitAndTheCycleWrapsEachStepWithAFreshCharge) {
     struct Case {
