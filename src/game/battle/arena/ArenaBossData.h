@@ -8,6 +8,7 @@
 #include "engine/tween/Ease.h"
 #include "game/battle/combat/Projectiles.h"
 #include "game/core/utility/Ranges.h"
+#include "game/story/Dialogues.h"
 
 namespace greenhold {
 class Sprite;
@@ -255,8 +256,10 @@ struct ArenaBossLevelInfo {
     ArenaBossData* BossData = nullptr;
     std::vector<ArenaBossStateInfo> StatesInfo;
     ArenaEnemiesInfo EnemiesInfo;
+    // Told as the squad reaches the ring, with the game paused; none starts the fight at once.
+    const DialoguePhrasesSequence* Dialogue = nullptr;
 
-    DESCRIBE(ArenaBossLevelInfo, (), BattlePower, HealthLayers, BossData, StatesInfo, EnemiesInfo);
+    DESCRIBE(ArenaBossLevelInfo, (), BattlePower, HealthLayers, BossData, StatesInfo, EnemiesInfo, Dialogue);
 };
 
 } // namespace greenhold::battle

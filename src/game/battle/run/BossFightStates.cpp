@@ -1,6 +1,7 @@
 #include "game/battle/run/BossFightStates.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/arena/BossZone.h"
 #include "game/battle/boss/ArenaBonuses.h"
@@ -27,6 +28,8 @@
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/story/BattleDialogues.h"
+#include "game/story/Dialogues.h"
 
 namespace greenhold::battle {
 
@@ -205,6 +208,24 @@ void BossZoneActivator::OnStart() {
 
 void BossZoneActivator::Activate() {
     if (!_gameStatesManager || dynamic_cast<GameOverState*>(_gameStatesManager->CurrentState())) return;
+    const DialoguePhrasesSequence* dialogue =
+        _levelsProgression ? CurrentBattleLevel(*_levelsProgression).ArenaBossLevelInfo.Dialogue : nullptr;
+    if (dialogue && _dialoguePanel && _dialoguePanel->Template)
+        PlayDialogue(*dialogue);
+    else
+        StartFight();
+}
+
+Task<> BossZoneActivator::PlayDialogue(const DialoguePhrasesSequence& dialogue) {
+    DialogueActivator& made = Instantiate(_dialoguePanel->Template);
+    Ref<DialogueActivator> activator = &made;
+    made.SetDialogue(dialogue);
+    made.Activate();
+    // The fight waits, frozen, for the last phrase.
+    Time::SetScale(0);
+    co_await Until([activator] { return !activator || activator->IsFinished(); });
+    Time::SetScale(1);
+    if (activator) Destroy(activator->Owner());
     StartFight();
 }
 

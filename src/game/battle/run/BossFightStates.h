@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "game/battle/run/GameState.h"
 
 namespace greenhold {
 class BattleLevelsProgression;
-}
+struct BattleDialoguePanel;
+struct DialoguePhrasesSequence;
+} // namespace greenhold
 
 namespace greenhold::battle {
 
@@ -91,11 +94,15 @@ private:
 // Hears the arena's trigger a while after the battle starts, and starts the fight unless the battle is lost.
 class BossZoneActivator : public Component {
 public:
-    void Inject(BridgeRoadGenerator& road, GameStatesManager& manager) {
+    void Inject(BridgeRoadGenerator& road, GameStatesManager& manager, BattleLevelsProgression& progression,
+                const BattleDialoguePanel* dialoguePanel) {
         _roadGenerator = &road;
         _gameStatesManager = &manager;
+        _levelsProgression = &progression;
+        _dialoguePanel = dialoguePanel;
     }
 
+    // After the level's arena dialogue, when it has one.
     void Activate();
     // Straight to the fight.
     void StartFight();
@@ -104,9 +111,12 @@ public:
 
 private:
     void OnStart() override;
+    Task<> PlayDialogue(const DialoguePhrasesSequence& dialogue);
 
     BridgeRoadGenerator* _roadGenerator = nullptr;
     GameStatesManager* _gameStatesManager = nullptr;
+    BattleLevelsProgression* _levelsProgression = nullptr;
+    const BattleDialoguePanel* _dialoguePanel = nullptr;
 
     DESCRIBE(BossZoneActivator, (Component));
 };

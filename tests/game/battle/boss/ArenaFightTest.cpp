@@ -61,16 +61,25 @@ protected:
     }
     ArenaBoss* Boss() { return Get<GameStatesManager>().GetState<BossFightState>().Boss(); }
     HeroesSquad& Squad() { return *Get<HeroesFactory>().Squad(); }
-    void UntilTheFight() { Play("until visible BossFightPanel within 120"); }
+    // The warden's greeting is skipped as soon as it may be.
+    void UntilTheFight() {
+        Play("until visible dialogue-panel/Skip within 120");
+        SkipTheGreeting();
+        Play("until visible BossFightPanel within 10");
+    }
+    void SkipTheGreeting() {
+        for (int taps = 0; taps < 20 && Global<World>().FindObject("dialogue-panel/Skip"); ++taps)
+            Play("tap dialogue-panel/Skip\n wait 0.3");
+    }
     // Seconds of game time until the condition holds, or -1 after the limit.
     template <class Condition>
     float Until(Condition condition, float limit) {
-        const float start = Time::Now();
+        const float start = Time::UnscaledNow();
         while (!condition()) {
-            if (Time::Now() - start > limit) return -1;
+            if (Time::UnscaledNow() - start > limit) return -1;
             Play("wait 0.02");
         }
-        return Time::Now() - start;
+        return Time::UnscaledNow() - start;
     }
     // Takes the boss down to the given layer with one blow.
     void BreakTo(int layer) {
@@ -88,9 +97,15 @@ protected:
 TEST_F(ArenaFight, TheSquadWalksInTheBossFightsLayerByLayerAndItsDeathWinsTheBattle) {
     ASSERT_GE(Until([this] { return IsIn<PrepareBossFightState>(); }, 120), 0) << "the road's enemies never fall";
     Play("expect hidden enemies-counter\n wait 0.3\n shot arena-walk.png");
-    const float walk = Until([this] { return IsIn<BossFightState>(); }, 5);
+    // The walk onto the ring ends at its trigger, where the warden's greeting freezes the game.
+    const float walk = Until([] { return Time::Scale() == 0; }, 5);
     EXPECT_GE(walk, 0);
     EXPECT_LE(walk, PrepareBossFightState::MaxWalkSeconds + 0.1f);
+    Play("until visible dialogue-panel/Skip within 10\n shot arena-dialogue.png");
+    EXPECT_TRUE(IsIn<PrepareBossFightState>());
+    SkipTheGreeting();
+    EXPECT_GE(Until([this] { return IsIn<BossFightState>(); }, 5), 0);
+    EXPECT_EQ(Time::Scale(), 1);
     ASSERT_NE(Boss(), nullptr);
     EXPECT_EQ(Get<CameraController>().Current(), BattleCameraType::BossFight);
     Play("expect visible BossFightPanel/Joystick\n expect text Layers/Label \"X3\"");

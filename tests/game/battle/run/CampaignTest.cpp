@@ -269,6 +269,8 @@ protected:
                             road, Living());
             if (sensibly && IsIn<GameplayState>()) Steer();
             if (sensibly && IsIn<BossFightState>()) SteerInArena();
+            // The arena's greeting is skipped as soon as it may be.
+            if (IsIn<PrepareBossFightState>()) TryClick("dialogue-panel/Skip");
             Play("wait 0.05");
         }
         const Outcome outcome{IsIn<VictoryState>(), Now() - start};
