@@ -1,5 +1,7 @@
 #include "game/battle/arena/ArenaBossData.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 
 namespace greenhold::battle {
@@ -73,6 +75,16 @@ void ArenaBossData::Validate() const {
             if (AttackConfigs[j]->Type() == AttackConfigs[i]->Type())
                 throw Error("attackConfigs holds two {} attacks", AttackConfigs[i]->Type());
     }
+}
+
+void ArenaBossData::CheckContent() const {
+    const auto hasEvent = [](const ClipTransition& clip, std::string_view name) {
+        return clip && std::ranges::any_of(clip.Clip->Events, [&](const auto& event) { return event.second == name; });
+    };
+    const ArenaBossAnimationsSet& clips = *AnimationsSet;
+    if (!hasEvent(clips.MeleeAttack.Clip, "Hit") || !hasEvent(clips.AttackAfterHook.Clip, "Hit"))
+        throw Error("the boss's meleeAttack and attackAfterHook clips need a Hit event");
+    if (!hasEvent(clips.RangeAttack.Clip, "Shoot")) throw Error("the boss's rangeAttack clip needs a Shoot event");
 }
 
 const ArenaBossAttackConfig* ArenaBossData::FindAttack(ArenaBossAttackType type) const {

@@ -219,6 +219,8 @@ struct ArenaBossItemsData : Asset {
 // Which boss appears: its basic attacks, at most one of each type, and its body.
 struct ArenaBossData : Asset {
     void Validate() const;
+    // The blows land, and the shots are fired, at events of their clips: without them a boss would wait for ever.
+    void CheckContent() const override;
     // Null when the boss has no attack of that type.
     const ArenaBossAttackConfig* FindAttack(ArenaBossAttackType type) const;
 
