@@ -247,6 +247,34 @@ TEST_F(TasksTest, AnOpenWindowCountsTheSuppliesAsTheyComeAndStopsAtTheGoal) {
     EXPECT_EQ(gathering->second->ShownButton().Owner().Name(), "GetButton") << "done while the window shows";
 }
 
+// While blocks remain the header's button shows the way on: greyed, with a white arrow, until the camper is whole.
+TEST_F(TasksTest, TheHeadersTravelButtonOpensWithTheCamperAndTravelsOn) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    DismissNewFeatures();
+    auto& windows = Get<WindowsManager>();
+    const auto open = [&] {
+        windows.Open(WindowKey::TasksWindow);
+        Play("until visible TasksWindow/List within 3\n wait 0.5");
+    };
+    open();
+    Play("expect text HeaderTravel \"To location 2\"");
+    Object& header = *windows.GetWindow(WindowKey::TasksWindow).Owner().Find("HeaderTravel");
+    const Graphic& arrow = header.Find("HeaderTravelArrow")->Require<Graphic>();
+    EXPECT_FALSE(header.Require<Button>().Interactable);
+    EXPECT_EQ(arrow.GetColour(), Colour::White());
+    Play("tap TasksWindow/Frame/CloseButton\n wait 1");
+
+    // The camper whole, as nothing else that its way would have asked for.
+    for (int level = 1; level <= 6; ++level)
+        Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(fmt::format("TRANSPORT_PART_{}", level))->Estate);
+    DismissNewFeatures();
+    open();
+    EXPECT_TRUE(header.Require<Button>().Interactable);
+    EXPECT_NE(arrow.GetColour(), Colour::White());
+    Play("tap HeaderTravel\n until scene Level_2 within 30");
+}
+
 TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
