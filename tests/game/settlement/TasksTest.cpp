@@ -275,6 +275,22 @@ TEST_F(TasksTest, TheHeadersTravelButtonOpensWithTheCamperAndTravelsOn) {
     Play("tap HeaderTravel\n until scene Level_2 within 30");
 }
 
+// The block starts as the tasks open, not once their popup has gone, so that wood gathered meanwhile counts.
+TEST_F(TasksTest, WhatIsGatheredWhileTheTasksArePresentedCounts) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 10");
+    auto& gathered = Get<SuppliesStatistic>().Gathered[SupplyType::Wood];
+    const int underThePopup = gathered;
+    gathered += 3;
+    DismissNewFeatures();
+    const auto gathering = std::ranges::find_if(Scene().Active(), [](const InGameTask* task) {
+        return dynamic_cast<const GatheringSuppliesTask*>(task) != nullptr;
+    });
+    ASSERT_NE(gathering, Scene().Active().end());
+    EXPECT_GE(Scene().Counter(**gathering)->Count, gathered - underThePopup);
+}
+
 TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
@@ -356,7 +372,7 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
     Play("wait 1");
-    EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
+    EXPECT_EQ(Scene().Active().size(), 2u) << "the block starts as the tasks open, under the popup that presents them";
     DismissNewFeatures();
     ASSERT_EQ(Scene().Active().size(), 2u);
     // What had been gathered when the wood task began, which it counts from.
