@@ -46,21 +46,29 @@ void CrowdUnit::OnCreate() {
 }
 
 bool CrowdUnit::CanShoot() const {
-    return _weaponConfig && _weapon && _lastShootTime + _weaponConfig->Stats.ShootingDelay < Time::Now();
+    return _weaponConfig && _weapon && _isShootReady;
+}
+
+void CrowdUnit::Reload(float seconds) {
+    _reloading.CancelWork();
+    _isShootReady = seconds <= 0;
+    if (!_isShootReady) After(&_reloading, seconds, [this] { _isShootReady = true; });
 }
 
 void CrowdUnit::RefreshShootingTimer() {
-    _lastShootTime = Time::Now();
+    Reload(_weaponConfig ? _weaponConfig->Stats.ShootingDelay : 0);
 }
 
+// As if the last shot were a random while ago, so that a line that opens fire together does not fire as one.
 void CrowdUnit::RefreshShootingTimerToRandom() {
     const float delay = _weaponConfig ? _weaponConfig->Stats.ShootingDelay : 0;
-    _lastShootTime = Time::Now() - Random::Range(std::min(2.f, delay), std::max(2.f, delay));
+    Reload(delay - Random::Range(std::min(2.f, delay), std::max(2.f, delay)));
 }
 
 void CrowdUnit::Activate() {
     _isAlive = true;
     _health = _baseHealth;
+    Reload(0);
     _forcePower = Random::Range(0.5f, 1.f);
     _isKinematic = false;
     _velocity = {};

@@ -103,6 +103,7 @@ public:
 
 private:
     friend class CrowdUnitsFactory;
+    void Reload(float seconds);
 
     void OnCreate() override;
     void OnTriggerEnter(greenhold::Collider& other) override { Touch(other); }
@@ -123,7 +124,9 @@ private:
     Ref<battle::PlayerAnimator> _animator;
     const battle::WeaponConfig* _weaponConfig = nullptr;
     Ref<Weapon> _weapon;
-    float _lastShootTime = -FloatMax;
+    bool _isShootReady = true;
+    // The pause between two shots.
+    Scope _reloading{this};
 
     DESCRIBE(CrowdUnit, (Component), _isHero, _baseHealth, _appearance, _animator, _weaponConfig);
 };

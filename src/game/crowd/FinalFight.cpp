@@ -42,7 +42,7 @@ void CrowdEnemy::Spawn(Crowd& heroes, battle::DamageableObstacle* fence, float h
     _unit = nullptr;
     _health = health;
     _isAlive = false;
-    _lastAttackTime = -FloatMax;
+    _isAttackReady = true;
     Emerge().Within(&_life);
 }
 
@@ -117,13 +117,14 @@ void CrowdEnemy::OnUpdate() {
     if (_state == State::AttackTarget) {
         if (!TargetIsAlive())
             FindTarget();
-        else if (Time::Now() > _lastAttackTime + _attackDelay)
+        else if (_isAttackReady)
             StartAttack();
     }
 }
 
 void CrowdEnemy::StartAttack() {
-    _lastAttackTime = Time::Now();
+    _isAttackReady = false;
+    After(&_resting, _attackDelay, [this] { _isAttackReady = true; });
     auto hit = [this, fence = _fence, unit = _unit] {
         if (!_isAlive) return;
         battle::DamagedInfo info;

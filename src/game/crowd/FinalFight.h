@@ -69,8 +69,10 @@ private:
     float _health = 1;
     float _speed = 5;
     float _attackDelay = 2;
-    float _lastAttackTime = -FloatMax;
     Scope _life{this};
+    bool _isAttackReady = true;
+    // The pause between two blows.
+    Scope _resting{&_life};
 
     DESCRIBE(CrowdEnemy, (PoolItem), _speed, _attackDelay);
 };

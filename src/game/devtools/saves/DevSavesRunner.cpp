@@ -1,7 +1,6 @@
 #include "game/devtools/saves/DevSavesRunner.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Template.h"
 #include "game/core/cheats/DeveloperMode.h"
@@ -42,19 +41,17 @@ Task<> DevSavesRunner::Begin() {
     _isDeciding = true;
     if (_savesDownloading) co_return;
 
-    const double deadline = Time::PreciseUnscaledNow() + _delayTime;
-    const auto isAsked = [] {
-        const Input& input = Global<Input>();
-        return input.WasPressed(Key{'s'}) || input.Touches().size() >= TouchesToAsk;
-    };
-    while (Time::PreciseUnscaledNow() < deadline) {
-        if (isAsked()) {
-            ShowSaves();
-            co_return;
-        }
-        co_await NextFrame();
-    }
-    _isReady = true;
+    bool isAsked = false;
+    co_await Until(
+        [&isAsked] {
+            const Input& input = Global<Input>();
+            return isAsked = input.WasPressed(Key{'s'}) || input.Touches().size() >= TouchesToAsk;
+        },
+        _delayTime);
+    if (isAsked)
+        ShowSaves();
+    else
+        _isReady = true;
 }
 
 void DevSavesRunner::ShowSaves() {

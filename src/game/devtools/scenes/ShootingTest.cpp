@@ -1,6 +1,6 @@
+#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/battle/combat/Projectiles.h"
@@ -57,7 +57,8 @@ private:
     bool _isActive = false;
 
     ObjectPool* _pool = nullptr;
-    float _lastShotTime = -1e9f;
+    bool _isShotReady = true;
+    Scope _reloading{this};
 
     DESCRIBE(ShootingTest, (Component), _selectedConfig, _collection, _shotPoint, _projectileSpeed, _projectile,
              _weaponName, _drawing, _isActive);
@@ -84,8 +85,9 @@ void ShootingTest::HandleInput() {
 void ShootingTest::TryShoot() {
     if (!_isActive || !_collection || _collection->Count() == 0) return;
     const WeaponStats& stats = Config().Stats;
-    if (Time::Now() < _lastShotTime + stats.ShootingDelay) return;
-    _lastShotTime = Time::Now();
+    if (!_isShotReady) return;
+    _isShotReady = false;
+    After(&_reloading, stats.ShootingDelay, [this] { _isShotReady = true; });
     const Vec3 forward = Axis::Forward * _projectileSpeed;
     if (Config().Trajectory == TrajectoryType::Parabolic) {
         Projectile& projectile = CreateProjectile();
