@@ -3,6 +3,7 @@
 #include <compare>
 
 #include "app/playtest/Sight.h"
+#include "engine/assets/Content.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Json.h"
@@ -205,6 +206,14 @@ void Playtest::Do(const Measure&) {
 void Playtest::Do(const SkipIntro&) {
     if (_launched) throw Error("skip-intro comes before anything that starts the game");
     _game.SkipIntro();
+}
+
+void Playtest::Do(const StartFrom& from) {
+    namespace fs = std::filesystem;
+    if (_launched) throw Error("from comes before anything that starts the game");
+    const fs::path kept = Content::DefaultFolder().parent_path() / "tests" / "saved" / from.Moment;
+    if (!fs::is_directory(kept)) throw Error("{} is not there: tests/saved/make keeps it", kept.string());
+    fs::copy(kept, _game.DataDirectory(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void Playtest::Do(const Memory&) {

@@ -46,6 +46,7 @@ private:
     void Do(const Dump&);
     void Do(const Measure&);
     void Do(const SkipIntro&);
+    void Do(const StartFrom&);
     void Do(const Memory&);
     void Do(const PressKey& key);
     void Do(const DeveloperMode&);

@@ -162,6 +162,12 @@ private:
         if (name == "dump") return Dump{};
         if (name == "measure") return Measure{};
         if (name == "skip-intro") return SkipIntro{};
+        if (name == "from") {
+            std::string moment = ReadWord("a moment of tests/saved");
+            if (moment.find_first_of("/\\") != std::string::npos || moment.starts_with('.'))
+                Fail("a moment is a bare name of tests/saved");
+            return StartFrom{std::move(moment)};
+        }
         if (name == "memory") return Memory{};
         if (name == "key") return ReadKey();
         if (name == "developer-mode") return DeveloperMode{};

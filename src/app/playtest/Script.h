@@ -92,6 +92,10 @@ struct Shot {
 struct Dump {};
 struct Measure {};
 struct SkipIntro {};
+// A moment kept in tests/saved/, by its bare name.
+struct StartFrom {
+    std::string Moment;
+};
 struct Memory {};
 struct PressKey {
     greenhold::Key Pressed;
@@ -102,7 +106,7 @@ struct SavesServiceLine {
 };
 using Command =
     std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background, Restart, Monkey,
-                 Allow, Shot, Dump, Measure, SkipIntro, Memory, PressKey, DeveloperMode, SavesServiceLine>;
+                 Allow, Shot, Dump, Measure, SkipIntro, StartFrom, Memory, PressKey, DeveloperMode, SavesServiceLine>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.
