@@ -1,0 +1,155 @@
+#include "game/campaign/chests/ChestRewardsTracker.h"
+#include "game/campaign/heroes/HeroesStorage.h"
+#include "game/core/saves/ISaveLoad.h"
+#include "game/offers/OfferConditions.h"
+#include "game/offers/OfferSystem.h"
+#include "game/offers/iap/IAPService.h"
+#include "game/settlement/golem/GolemConstructor.h"
+#include "support/TownTest.h"
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr auto SmallPack = "bastion.ward.Tarvok.supplies_small";
+constexpr auto LargePack = "bastion.ward.Tarvok.supplies_large";
+constexpr auto Golem = "bastion.ward.Tarvok.golem";
+
+class OffersTest : public TownTest {
+protected:
+    OfferSystem& Offers() { return Get<OfferSystem>(); }
+    LocalIAPService& Store() { return Get<LocalIAPService>(); }
+    const OfferData& Offer(std::string_view productId) { return *Offers().FindOffer(productId); }
+    int Gems() { return Stored(SupplyType::Gems).CountWithIncoming(); }
+    int SavedGems() { return Get<ISaveLoad>().Load("Gems", 0, SaveGroup::Storages); }
+    std::vector<std::string> Saved(std::string_view key) {
+        return Get<ISaveLoad>().Load(key, std::vector<std::string>{}, SaveGroup::IAP);
+    }
+};
+
+TEST_F(OffersTest, APurchaseAskedAndConfirmedPaysOnceAndIsWrittenAtOnce) {
+    const int gems = Gems();
+    std::vector<std::string> events;
+    Offers().SomeOfferPurchased.Subscribe(&Offers(), [&](const std::string& id) { events.push_back("some " + id); });
+    Offers().OnOfferPurchased.Subscribe(
+        &Offers(), [&](const OfferData&, bool restore) { events.push_back(restore ? "restored" : "purchased"); });
+    Offers().OnOfferUpdated.Subscribe(&Offers(), [&](const OfferData&) { events.push_back("updated"); });
+
+    Offers().PurchaseOffer(Offer(SmallPack));
+    Play("until visible StoreConfirmation\n expect visible \"Buy for $0.99? Nothing is charged in this build\"");
+    EXPECT_EQ(Gems(), gems) << "nothing before the player's yes";
+    Play("tap StoreConfirmation/BuyButton\n until hidden StoreConfirmation\n wait 0.1");
+    EXPECT_EQ(events, (std::vector<std::string>{std::string("some ") + SmallPack, "purchased", "updated"}));
+    EXPECT_EQ(Gems(), gems + 150);
+    EXPECT_EQ(SavedGems(), gems + 150);
+    EXPECT_EQ(Saved("iap_purchased_products"), std::vector<std::string>{SmallPack});
+    EXPECT_TRUE(Saved("iap_owed_products").empty());
+    // A consumable without a condition stays for sale.
+    EXPECT_TRUE(Offers().IsOfferAvailable(Offer(SmallPack)));
+
+    Play("restart\n until scene Main\n wait 0.5");
+    EXPECT_EQ(Gems(), gems + 150) << "a start does not pay it again";
+}
+
+TEST_F(OffersTest, ACancelledOrFailedPurchaseGivesNothing) {
+    const int gems = Gems();
+    int failed = 0;
+    Store().OnPurchaseFailed.Subscribe(&Store(), [&](const std::string&) { ++failed; });
+    Offers().PurchaseOffer(Offer(SmallPack));
+    Play("until visible StoreConfirmation\n tap StoreConfirmation/CancelButton\n wait 0.2");
+    Store().Connected = false;
+    Offers().PurchaseOffer(Offer(SmallPack));
+    Play("wait 0.2");
+    Store().Connected = true;
+    Store().Answer = LocalStoreAnswer::Fail;
+    Offers().PurchaseOffer(Offer(SmallPack));
+    Play("wait 0.2");
+    EXPECT_EQ(failed, 3);
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_TRUE(Store().PurchasedProducts().empty());
+}
+
+TEST_F(OffersTest, AKillBeforeOrAfterTheStoresAnswerPaysNothingTwiceAndLosesNothing) {
+    const int gems = Gems();
+    // Killed while the store asks: nothing was bought.
+    Offers().PurchaseOffer(Offer(SmallPack));
+    Play("until visible StoreConfirmation\n kill\n until scene Main\n wait 0.5");
+    EXPECT_EQ(Gems(), gems);
+    EXPECT_TRUE(Store().PurchasedProducts().empty());
+
+    // Killed after the store's answer and before the game gave it: the store still owes it, and the next start pays.
+    Get<ISaveLoad>().Save("iap_purchased_products", std::vector<std::string>{SmallPack}, SaveGroup::IAP);
+    Get<ISaveLoad>().Save("iap_owed_products", std::vector<std::string>{SmallPack}, SaveGroup::IAP);
+    Play("wait 0.1\n kill\n until scene Main\n wait 0.5");
+    EXPECT_EQ(Gems(), gems + 150);
+    EXPECT_TRUE(Store().OwedProducts().empty());
+    Play("kill\n until scene Main\n wait 0.5");
+    EXPECT_EQ(Gems(), gems + 150) << "paid once";
+}
+
+TEST_F(OffersTest, CardChestsPlayFirstAndAKillDuringOneLosesNeitherThemNorTheRest) {
+    const int caps = Stored(SupplyType::Caps).CountWithIncoming();
+    Store().Answer = LocalStoreAnswer::Buy;
+    Offers().PurchaseOffer(Offer(LargePack));
+    Play("wait 0.5");
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps) << "the chest comes before the supplies";
+    ASSERT_EQ(Offers().PendingGrants().size(), 1u);
+    EXPECT_EQ(Offers().PendingGrants()[0].CardsRolled, 1);
+    // The chest's cards are the tracker's to pay from here, also after a kill.
+    ASSERT_TRUE(Get<ChestRewardsTracker>().SaveData.has_value());
+    EXPECT_FALSE(Get<ChestRewardsTracker>().SaveData->ChestRewards.empty());
+
+    // The grant goes on past the chest already rolled, and pays the rest once.
+    Play("kill\n until scene Main\n wait 1");
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 8000);
+    EXPECT_TRUE(Offers().PendingGrants().empty());
+    Play("kill\n until scene Main\n wait 1");
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 8000);
+}
+
+TEST_F(OffersTest, ProductIdsMatchIgnoringCaseButPurchasedOnesExactly) {
+    const int gems = Gems();
+    Store().Answer = LocalStoreAnswer::Buy;
+    Store().OnPurchaseSucceeded.Raise("BASTION.WARD.TARVOK.SUPPLIES_SMALL", false);
+    Play("wait 0.1");
+    EXPECT_EQ(Gems(), gems + 150);
+    EXPECT_FALSE(Offers().IsOfferPurchased("BASTION.WARD.TARVOK.SUPPLIES_SMALL"));
+    // An id of no offer does nothing at all.
+    Store().OnPurchaseSucceeded.Raise("bastion.ward.Tarvok.nothing", false);
+    Play("wait 0.1");
+    EXPECT_EQ(Gems(), gems + 150);
+}
+
+TEST_F(OffersTest, TheGolemsOfferBuildsEveryPartOnceAndItsRestoreAtOnce) {
+    GolemConstructor& golem = Get<GolemConstructor>();
+    Store().Answer = LocalStoreAnswer::Buy;
+    Offers().PurchaseOffer(Offer(Golem));
+    Play("wait 0.2");
+    EXPECT_TRUE(golem.IsAllPartsInstalled()) << "counted on in the purchase's frame";
+    EXPECT_FALSE(Offers().IsOfferAvailable(Offer(Golem))) << "bought once";
+    Play("wait 8");
+    Play("kill\n until scene Main\n wait 0.5");
+    EXPECT_TRUE(Get<GolemConstructor>().IsAllPartsInstalled());
+
+    // A restore of a non-consumable gives only what applies on restore: the golem's parts, at once.
+    Store().RestorePurchases();
+    Play("wait 0.2");
+    EXPECT_TRUE(Get<GolemConstructor>().IsAllPartsInstalled());
+}
+
+TEST_F(OffersTest, TheLaunchesAreCountedOncePerLaunchAndReachTheirCondition) {
+    SessionTracker& tracker = Get<SessionTracker>();
+    EXPECT_EQ(tracker.SessionCounter, 1);
+    Play("restart\n until scene Main");
+    EXPECT_EQ(Get<SessionTracker>().SessionCounter, 2);
+
+    SessionsCondition second;
+    second.RequiredSessions = 3;
+    Container& scene = Context::Of(Global<World>().ActiveScene().Root())->GetContainer();
+    const auto watch = second.Watch(scene);
+    EXPECT_FALSE(watch->IsReached());
+    Play("restart\n until scene Main");
+    EXPECT_TRUE(second.Watch(Context::Of(Global<World>().ActiveScene().Root())->GetContainer())->IsReached());
+}
+
+} // namespace
+} // namespace greenhold::settlement
