@@ -12,6 +12,7 @@ REGISTER(AnyOfferCondition);
 REGISTER(GameObserverOfferCondition);
 REGISTER(SessionsCondition);
 REGISTER(OfferPurchasedObserver);
+REGISTER(AnyIAPPurchasedObserver);
 
 namespace {
 
@@ -74,6 +75,18 @@ struct OfferPurchasedWatch : TriggerWatch {
     OfferSystem& Offers;
 };
 
+struct AnyPurchaseWatch : TriggerWatch {
+    AnyPurchaseWatch(const GameObserver& trigger, OfferSystem& offers, GameObserversUpdater& triggers)
+        : Offers(offers) {
+        // Heard at once, not only at the trigger's rate.
+        offers.SomeOfferPurchased.Subscribe(this,
+                                            [&triggers, &trigger](const std::string&) { triggers.Check(trigger); });
+    }
+    bool Holds() const override { return Offers.IsAnyOfferPurchased(); }
+
+    OfferSystem& Offers;
+};
+
 void CheckChildren(const std::vector<OfferCondition*>& conditions) {
     for (const OfferCondition* condition : conditions)
         if (!condition) throw Error("a condition of the list is missing");
@@ -123,6 +136,10 @@ void SessionTracker::Initialize() {
 
 std::unique_ptr<TriggerWatch> OfferPurchasedObserver::Watch(Container& scene) const {
     return scene.Create<OfferPurchasedWatch>(std::cref(*Offer));
+}
+
+std::unique_ptr<TriggerWatch> AnyIAPPurchasedObserver::Watch(Container& scene) const {
+    return scene.Create<AnyPurchaseWatch>(std::cref(static_cast<const GameObserver&>(*this)));
 }
 
 void OfferPurchasedObserver::Validate() const {

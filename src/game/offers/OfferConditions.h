@@ -85,4 +85,12 @@ public:
     DESCRIBE(OfferPurchasedObserver, (GameObserver), Offer);
 };
 
+// Fires once anything at all has been bought: a purchase ends the ads between the game's moments.
+class AnyIAPPurchasedObserver : public GameObserver {
+public:
+    std::unique_ptr<TriggerWatch> Watch(Container& scene) const override;
+
+    DESCRIBE(AnyIAPPurchasedObserver, (GameObserver));
+};
+
 } // namespace greenhold

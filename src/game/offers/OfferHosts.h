@@ -42,6 +42,8 @@ public:
     // After `CompleteParts`: the parts fly on after the delay, or stand there at once.
     virtual Task<> BuildAllPartsAsync(float delay) = 0;
     virtual void BuildAllPartsInstantly() = 0;
+    // Every part of this location is on.
+    virtual bool IsComplete() const = 0;
 };
 
 } // namespace greenhold

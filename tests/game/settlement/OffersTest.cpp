@@ -4,6 +4,8 @@
 #include "game/offers/OfferConditions.h"
 #include "game/offers/OfferSystem.h"
 #include "game/offers/iap/IAPService.h"
+#include "game/offers/passes/DailyPasses.h"
+#include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/golem/GolemConstructor.h"
 #include "support/TownTest.h"
 
@@ -149,6 +151,81 @@ TEST_F(OffersTest, TheLaunchesAreCountedOncePerLaunchAndReachTheirCondition) {
     EXPECT_FALSE(watch->IsReached());
     Play("restart\n until scene Main");
     EXPECT_TRUE(second.Watch(Context::Of(Global<World>().ActiveScene().Root())->GetContainer())->IsReached());
+}
+
+} // namespace
+} // namespace greenhold::settlement
+
+namespace greenhold::settlement {
+namespace {
+
+constexpr auto WeeklyPass = "bastion.ward.Tarvok.weekly_pass";
+constexpr auto MonthlyPass = "bastion.ward.Tarvok.monthly_pass";
+
+class PassesTest : public OffersTest {
+protected:
+    DailyPassSystem& Passes() { return Get<DailyPassSystem>(); }
+    void Buy(std::string_view productId) {
+        Store().Answer = LocalStoreAnswer::Buy;
+        Offers().PurchaseOffer(Offer(productId));
+        Play("wait 0.2");
+    }
+    bool RewardScheduled() { return Get<WindowsManager>().IsWindowScheduled(WindowKey::DailyPassRewardPopup); }
+    // The next start of the game, on the next day: its reward popup, if one comes, is claimed.
+    bool NextDayClaims() {
+        Play("clock +1d\n restart\n until scene Main\n wait 0.5");
+        if (!RewardScheduled() && !Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::DailyPassRewardPopup))
+            return false;
+        Passes().GetDailyReward(WeeklyPass, Offers());
+        Play("wait 0.1");
+        return true;
+    }
+};
+
+TEST_F(PassesTest, AWeeklyPassPaysOnceEachDayAfterItsPurchaseSixTimesAndThenGoes) {
+    Buy(WeeklyPass);
+    EXPECT_TRUE(Passes().IsRunning(Offer(WeeklyPass)));
+    EXPECT_FALSE(RewardScheduled()) << "not on the day it was bought";
+    EXPECT_EQ(PassCountdownText(Passes().GetRemainingTime(WeeklyPass)).substr(0, 3), "06d");
+
+    int caps = Stored(SupplyType::Caps).CountWithIncoming();
+    ASSERT_TRUE(NextDayClaims());
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 1500);
+    // A second claim on the same day, as from a second popup, gives nothing.
+    Passes().GetDailyReward(WeeklyPass, Offers());
+    EXPECT_EQ(Stored(SupplyType::Caps).CountWithIncoming(), caps + 1500);
+    EXPECT_EQ(Passes().ActivePasses.Find(WeeklyPass)->DaysClaimed, 1);
+    // A restart on the same day brings no popup, and the claim was written.
+    Play("wait 0.1\n kill\n until scene Main\n wait 0.5");
+    EXPECT_FALSE(RewardScheduled());
+    EXPECT_EQ(Passes().ActivePasses.Find(WeeklyPass)->DaysClaimed, 1);
+
+    for (int day = 2; day <= 6; ++day) EXPECT_TRUE(NextDayClaims()) << "day " << day;
+    EXPECT_EQ(Passes().ActivePasses.Find(WeeklyPass)->DaysClaimed, 6);
+    EXPECT_FALSE(NextDayClaims()) << "the seventh day ends it";
+    EXPECT_FALSE(Passes().IsRunning(Offer(WeeklyPass)));
+}
+
+TEST_F(PassesTest, TheMonthlyPassRaisesTheBuildingsHealthAtOnceAndAfterARestart) {
+    const auto health = [this] { return Gate().HealthPercentModValue.ResultValue(); };
+    EXPECT_FLOAT_EQ(health(), 1);
+    Buy(MonthlyPass);
+    EXPECT_TRUE(Passes().IsMonthlyPassActive());
+    EXPECT_FLOAT_EQ(health(), 1.5f);
+    Play("kill\n until scene Main\n wait 0.5");
+    EXPECT_TRUE(Get<DailyPassSystem>().IsMonthlyPassActive());
+    EXPECT_FLOAT_EQ(health(), 1.5f) << "the saved pass is on before the effects start";
+    // A day missed is lost, and the pass ends thirty days after the day bought.
+    Play("clock +30d\n restart\n until scene Main\n wait 0.5");
+    EXPECT_FALSE(Get<DailyPassSystem>().IsMonthlyPassActive());
+    EXPECT_FLOAT_EQ(health(), 1);
+}
+
+TEST_F(PassesTest, TheCountdownReadsDaysHoursMinutesAndSecondsAndEndsAtZero) {
+    using namespace std::chrono;
+    EXPECT_EQ(PassCountdownText(days(1) + hours(2) + minutes(3) + seconds(4)), "01d 02h 03m 04s");
+    EXPECT_EQ(PassCountdownText(milliseconds(0)), "00:00");
+    EXPECT_EQ(PassCountdownText(milliseconds(-5)), "00:00");
 }
 
 } // namespace

@@ -29,6 +29,10 @@ Task<> GolemOffer::BuildAllPartsAsync(float delay) {
     co_await _constructor.BuildAllPartsWithAnimations();
 }
 
+bool GolemOffer::IsComplete() const {
+    return _constructor.IsAllPartsInstalled();
+}
+
 void GolemOffer::BuildAllPartsInstantly() {
     _constructor.SetAssembledIndex(_constructor.AssembledIndex());
 }

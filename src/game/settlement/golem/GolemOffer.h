@@ -22,6 +22,7 @@ public:
     void CompleteParts() override;
     Task<> BuildAllPartsAsync(float delay) override;
     void BuildAllPartsInstantly() override;
+    bool IsComplete() const override;
 
 private:
     Task<> CompleteOnceRestored();
