@@ -6,6 +6,7 @@
 #include "game/offers/iap/IAPService.h"
 #include "game/offers/passes/DailyPasses.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/drops/CollectablesDropper.h"
 #include "game/settlement/golem/GolemConstructor.h"
 #include "support/TownTest.h"
 
@@ -136,6 +137,16 @@ TEST_F(OffersTest, TheGolemsOfferBuildsEveryPartOnceAndItsRestoreAtOnce) {
     Store().RestorePurchases();
     Play("wait 0.2");
     EXPECT_TRUE(Get<GolemConstructor>().IsAllPartsInstalled());
+}
+
+TEST_F(OffersTest, TheBoughtAutoLootGathersTheScenesDropsAlsoAfterARestart) {
+    Store().Answer = LocalStoreAnswer::Buy;
+    Offers().PurchaseOffer(Offer(CollectablesDropper::AutoLootOfferAndroidId));
+    Play("wait 0.2\n kill\n until scene Main");
+    const int gems = Stored(SupplyType::Gems).Count();
+    Get<CollectablesDropper>().SpawnGems({30, 0.5f, 8}, 4, SupplyType::Gems, 3);
+    Play("wait 4");
+    EXPECT_EQ(Stored(SupplyType::Gems).Count(), gems + 4);
 }
 
 TEST_F(OffersTest, TheLaunchesAreCountedOncePerLaunchAndReachTheirCondition) {

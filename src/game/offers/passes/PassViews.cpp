@@ -1,8 +1,10 @@
 #include "game/offers/passes/PassViews.h"
 
 #include "engine/async/Waits.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/offers/OfferSystem.h"
 #include "game/offers/OfferViews.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -12,6 +14,8 @@ namespace greenhold {
 REGISTER(PassOffersView);
 REGISTER(DailyPassesShopTab);
 REGISTER(NoAdsContainer);
+REGISTER(DailyPassesButton);
+REGISTER(DailyPassOffersPopup);
 
 namespace {
 
@@ -76,6 +80,34 @@ void DailyPassesShopTab::Show() {
 void DailyPassesShopTab::Hide() {
     _offers->Stop();
     _container->SetActive(false);
+}
+
+void DailyPassesButton::Inject(DailyPassSystem& passes, GameObserversUpdater& triggers) {
+    _passes = &passes;
+    _triggers = &triggers;
+}
+
+void DailyPassesButton::OnCreate() {
+    _passes->OnPassUpdated.Subscribe(this, &DailyPassesButton::Refresh);
+    if (_gameObserver && !_triggers->IsHappened(*_gameObserver))
+        _triggers->AddListener(*_gameObserver, this, &DailyPassesButton::Opened);
+    Refresh();
+}
+
+void DailyPassesButton::Refresh() {
+    const bool open = !_gameObserver || _triggers->IsHappened(*_gameObserver);
+    // Hidden while both passes run: there is nothing left to buy.
+    Owner().SetActive(open && _passes->ActivePasses.size() < 2);
+}
+
+void DailyPassesButton::Opened() {
+    Refresh();
+    Tween::PunchScale(this, &Owner(), Vec3(0.25f), 0.5f);
+}
+
+void DailyPassOffersPopup::UnloadResources() {
+    _offers->Stop();
+    Window::UnloadResources();
 }
 
 void NoAdsContainer::Inject(OfferSystem& offers, WindowsManager& windows) {

@@ -6,6 +6,7 @@
 
 namespace greenhold {
 
+class GameObserversUpdater;
 class OfferButton;
 class OfferSystem;
 
@@ -56,6 +57,35 @@ private:
     Ref<PassOffersView> _offers;
 
     DESCRIBE(DailyPassesShopTab, (ShopTab), _container, _offers);
+};
+
+// The HUD's way to the passes, once they are open and while one is still to buy.
+class DailyPassesButton : public Component {
+public:
+    void Inject(DailyPassSystem& passes, GameObserversUpdater& triggers);
+
+private:
+    void OnCreate() override;
+    void OnEnable() override { Refresh(); }
+    void Refresh();
+    void Opened();
+
+    GameObserver* _gameObserver = nullptr;
+    DailyPassSystem* _passes = nullptr;
+    GameObserversUpdater* _triggers = nullptr;
+
+    DESCRIBE(DailyPassesButton, (Component), _gameObserver);
+};
+
+// Sells the two passes, or says how long a bought one still runs.
+class DailyPassOffersPopup : public Window {
+private:
+    void BeforeAnimationPlay() override { _offers->Refresh(); }
+    void UnloadResources() override;
+
+    Ref<PassOffersView> _offers;
+
+    DESCRIBE(DailyPassOffersPopup, (Window), _offers);
 };
 
 // The box of the shop that sells the end of the ads: shown while nothing at all has been bought, since any purchase
