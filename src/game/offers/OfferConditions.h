@@ -54,6 +54,8 @@ struct SessionsCondition : OfferCondition {
 struct OffersSession : Service {
     // This launch has been counted.
     bool LaunchCounted = false;
+    // The campaign's level whose battle last dropped gems into the piggy bank; 0 until a settlement has started.
+    int PiggyLastRewardedLevel = 0;
 };
 
 // How many times the game has been launched: once for each launch, not for each scene. Owned by the settlement's

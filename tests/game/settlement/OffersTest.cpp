@@ -1,6 +1,7 @@
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/offers/OfferConditions.h"
 #include "game/offers/OfferSystem.h"
 #include "game/offers/iap/IAPService.h"
@@ -8,6 +9,7 @@
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/drops/CollectablesDropper.h"
 #include "game/settlement/golem/GolemConstructor.h"
+#include "game/settlement/offers/PiggyBank.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -237,6 +239,70 @@ TEST_F(PassesTest, TheCountdownReadsDaysHoursMinutesAndSecondsAndEndsAtZero) {
     EXPECT_EQ(PassCountdownText(days(1) + hours(2) + minutes(3) + seconds(4)), "01d 02h 03m 04s");
     EXPECT_EQ(PassCountdownText(milliseconds(0)), "00:00");
     EXPECT_EQ(PassCountdownText(milliseconds(-5)), "00:00");
+}
+
+} // namespace
+} // namespace greenhold::settlement
+
+namespace greenhold::settlement {
+namespace {
+
+class PiggyBankTest : public OffersTest {
+protected:
+    PiggyBankSystem& Bank() { return Get<PiggyBankSystem>(); }
+    void Open() { Get<GameObserversUpdater>().Shoot(*Bank().Config().GameObserver); }
+};
+
+TEST_F(PiggyBankTest, GemsDropInUpToTheCapacityAndItsPurchasePaysThemOnceAndRaisesItsLevel) {
+    Bank().AddPoints(PiggyBankPointType::Building);
+    EXPECT_EQ(Bank().CurrentGems(), 0) << "nothing before the bank is open";
+    Open();
+    for (int i = 0; i < 9; ++i) Bank().AddPoints(PiggyBankPointType::Building);
+    EXPECT_EQ(Bank().CurrentGems(), 135);
+    EXPECT_EQ(Bank().PurchaseThreshold(), 137);
+    EXPECT_FALSE(Bank().CanPurchase());
+    Bank().AddPoints(PiggyBankPointType::Upgrade);
+    EXPECT_TRUE(Bank().CanPurchase());
+    for (int i = 0; i < 10; ++i) Bank().AddPoints(PiggyBankPointType::Battle);
+    EXPECT_EQ(Bank().CurrentGems(), 200) << "it fills to its capacity and no further";
+
+    const int gems = Gems();
+    Store().Answer = LocalStoreAnswer::Buy;
+    Offers().PurchaseOffer(*Bank().CurrentOffer());
+    Play("wait 0.2\n kill\n until scene Main\n wait 0.5");
+    EXPECT_EQ(Gems(), gems + 200);
+    EXPECT_EQ(Get<PiggyBankSystem>().CurrentLevel(), 1);
+    EXPECT_EQ(Get<PiggyBankSystem>().CurrentGems(), 0);
+    EXPECT_EQ(Get<PiggyBankSystem>().MaxCapacity(), 400);
+}
+
+TEST_F(PiggyBankTest, ARestoreRaisesTheLevelAndPaysNothing) {
+    Open();
+    Bank().AddPoints(PiggyBankPointType::Battle);
+    const int gems = Gems();
+    Get<ISaveLoad>().Save("iap_purchased_products", std::vector<std::string>{"bastion.ward.Tarvok.piggy_bank_2"},
+                          SaveGroup::IAP);
+    Play("wait 0.1\n kill\n until scene Main");
+    Store().OnPurchaseSucceeded.Raise("bastion.ward.Tarvok.piggy_bank_2", true);
+    Play("wait 0.2");
+    EXPECT_EQ(Get<PiggyBankSystem>().CurrentLevel(), 2);
+    EXPECT_EQ(Gems(), gems);
+}
+
+TEST_F(PiggyBankTest, TheCardsShowTheGroupOfTheFirstUnclaimedAndPayOnceFromTheirLevel) {
+    PiggyBankSystem& bank = Bank();
+    EXPECT_EQ(bank.GetRewardState(0), PiggyBankRewardState::Ready);
+    EXPECT_EQ(bank.GetRewardState(1), PiggyBankRewardState::NotReady);
+    const int gems = Gems();
+    EXPECT_TRUE(bank.ClaimCardReward(0, Offers()));
+    EXPECT_FALSE(bank.ClaimCardReward(0, Offers()));
+    EXPECT_FALSE(bank.ClaimCardReward(1, Offers()));
+    EXPECT_EQ(Gems(), gems + 20);
+    bank.LoadSavedData(0, 3, {true, true, true});
+    ASSERT_EQ(bank.GetActualRewardsCard().size(), 1u);
+    EXPECT_EQ(bank.GetRewardIndex(*bank.GetActualRewardsCard()[0]), 3);
+    bank.LoadSavedData(0, 3, {true, true, true, true});
+    EXPECT_TRUE(bank.GetActualRewardsCard().empty());
 }
 
 } // namespace
