@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Time.h"
 #include "engine/di/Lifecycle.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserver.h"
@@ -56,6 +57,8 @@ struct OffersSession : Service {
     bool LaunchCounted = false;
     // The campaign's level whose battle last dropped gems into the piggy bank; 0 until a settlement has started.
     int PiggyLastRewardedLevel = 0;
+    // No water chest comes before this.
+    DateTime WaterChestAfter{};
 };
 
 // How many times the game has been launched: once for each launch, not for each scene. Owned by the settlement's

@@ -1,9 +1,11 @@
 #include "game/offers/OfferSystem.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 #include "engine/async/Waits.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/di/Container.h"
 #include "engine/di/Context.h"
 #include "engine/scene/Template.h"
@@ -13,6 +15,7 @@
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/core/ads/Ads.h"
 #include "game/core/ads/AdsSave.h"
+#include "game/core/analytics/CustomEvents.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/offers/OfferHosts.h"
@@ -79,6 +82,9 @@ void OfferSystem::Initialize() {
     }
     if (_golem) _golem->OnOfferSystemInited(PurchasedProducts());
     _store.OnPurchaseSucceeded.Subscribe(this, &OfferSystem::OnPurchaseSucceeded);
+    _store.OnPurchaseFailed.Subscribe(this, [](const std::string& productId, const std::string& reason) {
+        CustomEvents::IAPPurchaseFail(productId, reason);
+    });
     for (const PendingOfferGrant& grant : std::vector(_pending)) {
         Log::Info("[Offers] {} goes on being given", grant.ProductId);
         GrantOfferRewards(grant);
@@ -106,6 +112,7 @@ const std::vector<std::string>& OfferSystem::PurchasedProducts() const {
 
 void OfferSystem::PurchaseOffer(const OfferData& offer) {
     if (!IsOfferAvailable(offer)) return;
+    CustomEvents::IAPPurchaseStarted(offer.IAPProductId());
     _store.PurchaseProduct(offer.IAPProductId());
 }
 
@@ -145,6 +152,7 @@ void OfferSystem::OnPurchaseSucceeded(const std::string& productId, bool isResto
     OnOfferPurchased.Raise(*offer, isRestore);
     OnOfferUpdated.Raise(*offer);
     Log::Info("[OnPurchaseSucceeded] productId={}, isRestore={}", productId, isRestore);
+    if (!isRestore) SendPurchase(*offer);
     GrantOfferRewards(std::move(grant));
 }
 
@@ -251,6 +259,18 @@ void OfferSystem::GrantSimpleReward(const OfferReward& reward) {
             break;
         default: Log::Warning("Unknown reward"); break;
     }
+}
+
+void OfferSystem::SendPurchase(const OfferData& offer) const {
+    const auto metadata = _store.GetProductMetadata(offer.IAPProductId());
+    const double price = metadata ? metadata->LocalizedPrice : 0;
+    // The local store sells in dollars.
+    CustomEvents::IAPPurchaseSuccess(offer.IAPProductId(), "USD", static_cast<float>(price));
+    CustomEvents::SendIAPPurchase({.TransactionId = fmt::format("local-{}", Time::FrameCount()),
+                                   .ProductId = offer.IAPProductId(),
+                                   .LocalizedTitle = offer.IAPProductData->Title,
+                                   .IsoCurrencyCode = "USD",
+                                   .LocalizedPrice = price});
 }
 
 void OfferSystem::SavePending() {

@@ -83,6 +83,7 @@ private:
     // False when it went before it finished.
     Task<bool> ShowHeroCardChest(HeroRarity rarity, int count);
     void GrantSimpleReward(const OfferReward& reward);
+    void SendPurchase(const OfferData& offer) const;
     void SavePending();
 
     const OffersSettings& _settings;

@@ -6,6 +6,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "game/offers/OfferData.h"
 #include "game/offers/iap/IAPService.h"
 
@@ -37,7 +38,7 @@ public:
     const OfferData* Offer() const { return _offerData; }
     void SetOfferData(const OfferData& offer);
     void UpdatePrice(const std::string& text);
-    Button& GetButton() const { return *_button; }
+    Button& GetButton() const { return Owner().Require<Button>(); }
 
 private:
     void OnCreate() override;

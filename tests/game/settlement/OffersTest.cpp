@@ -6,10 +6,14 @@
 #include "game/offers/OfferSystem.h"
 #include "game/offers/iap/IAPService.h"
 #include "game/offers/passes/DailyPasses.h"
+#include "game/presentation/camera/TapTap.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/deliveries/SuppliesDeliveryDispatcher.h"
 #include "game/settlement/drops/CollectablesDropper.h"
 #include "game/settlement/golem/GolemConstructor.h"
+#include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/offers/PiggyBank.h"
+#include "game/settlement/offers/WaterChest.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -58,7 +62,11 @@ TEST_F(OffersTest, APurchaseAskedAndConfirmedPaysOnceAndIsWrittenAtOnce) {
 TEST_F(OffersTest, ACancelledOrFailedPurchaseGivesNothing) {
     const int gems = Gems();
     int failed = 0;
-    Store().OnPurchaseFailed.Subscribe(&Store(), [&](const std::string&) { ++failed; });
+    std::vector<std::string> reasons;
+    Store().OnPurchaseFailed.Subscribe(&Store(), [&](const std::string&, const std::string& reason) {
+        ++failed;
+        reasons.push_back(reason);
+    });
     Offers().PurchaseOffer(Offer(SmallPack));
     Play("until visible StoreConfirmation\n tap StoreConfirmation/CancelButton\n wait 0.2");
     Store().Connected = false;
@@ -69,6 +77,7 @@ TEST_F(OffersTest, ACancelledOrFailedPurchaseGivesNothing) {
     Offers().PurchaseOffer(Offer(SmallPack));
     Play("wait 0.2");
     EXPECT_EQ(failed, 3);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"cancelled", "no connection", "failed"}));
     EXPECT_EQ(Gems(), gems);
     EXPECT_TRUE(Store().PurchasedProducts().empty());
 }
@@ -303,6 +312,53 @@ TEST_F(PiggyBankTest, TheCardsShowTheGroupOfTheFirstUnclaimedAndPayOnceFromTheir
     EXPECT_EQ(bank.GetRewardIndex(*bank.GetActualRewardsCard()[0]), 3);
     bank.LoadSavedData(0, 3, {true, true, true, true});
     EXPECT_TRUE(bank.GetActualRewardsCard().empty());
+}
+
+} // namespace
+} // namespace greenhold::settlement
+
+namespace greenhold::settlement {
+namespace {
+
+class WaterChestTest : public OffersTest {
+protected:
+    WaterChestOfferSystem& Chests() { return Get<WaterChestOfferSystem>(); }
+    void Deliver() { Get<SuppliesDeliveryDispatcher>().StartDelivery(DeliveryType::Water, 0); }
+};
+
+TEST_F(WaterChestTest, AWaterDeliveryBringsTheChestOfTheGecsLevelWhichLeavesAfterThreeMinutesForTwenty) {
+    Deliver();
+    EXPECT_FALSE(Chests().Chest()) << "none before the GEC stands";
+    Buy(EstateGroup::GEC);
+    ASSERT_TRUE(Chests().CurrentOffer());
+    EXPECT_EQ(Chests().CurrentOffer()->IAPProductId(), "bastion.ward.Tarvok.water_chest_1");
+
+    Deliver();
+    Deliver();
+    ASSERT_TRUE(Chests().Chest());
+    EXPECT_EQ(
+        std::ranges::count_if(Get<InGameNotifications>().Notifications,
+                              [](const auto& entry) { return entry->Type == InGameNotificationType::WaterChestOffer; }),
+        1);
+    const Vec3 start = Chests().Chest()->Position();
+    Play("wait 2");
+    EXPECT_NEAR(Distance(start, Chests().Chest()->Position()), 2, 0.2f) << "it drifts at a unit a second";
+
+    Get<TapTap>().Tap.Raise(*Chests().Chest(), {});
+    Play("until visible WaterChestOfferPopup within 3\n expect visible WaterChestOfferPopup/BuyButton");
+    Play("tap WaterChestOfferPopup/Frame/CloseButton\n wait 180");
+    EXPECT_FALSE(Chests().Chest()) << "ignored, it leaves after three minutes";
+    Deliver();
+    EXPECT_FALSE(Chests().Chest()) << "and comes again no sooner than twenty minutes later";
+    Play("clock +20m");
+    Deliver();
+    EXPECT_TRUE(Chests().Chest());
+
+    // Bought, it goes at once.
+    Store().Answer = LocalStoreAnswer::Buy;
+    Offers().PurchaseOffer(*Chests().CurrentOffer());
+    Play("wait 0.2");
+    EXPECT_FALSE(Chests().Chest());
 }
 
 } // namespace

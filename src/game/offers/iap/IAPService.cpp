@@ -76,8 +76,9 @@ Task<> LocalIAPService::Purchase(std::string productId) {
     const IAPProductData* product = _catalogue.Find(productId);
     if (!product || !Connected) {
         co_await NextFrame();
-        Log::Warning("[Store] {} fails: {}", productId, product ? "no connection" : "no such product");
-        co_return OnPurchaseFailed.Raise(productId);
+        const std::string reason = product ? "no connection" : "no such product";
+        Log::Warning("[Store] {} fails: {}", productId, reason);
+        co_return OnPurchaseFailed.Raise(productId, reason);
     }
     bool yes = Answer == LocalStoreAnswer::Buy;
     if (Answer == LocalStoreAnswer::AskThePlayer) {
@@ -89,7 +90,7 @@ Task<> LocalIAPService::Purchase(std::string productId) {
         Destroy(*std::exchange(_confirmation, nullptr));
     }
     co_await NextFrame();
-    if (!yes) co_return OnPurchaseFailed.Raise(productId);
+    if (!yes) co_return OnPurchaseFailed.Raise(productId, Answer == LocalStoreAnswer::Fail ? "failed" : "cancelled");
     Succeed(productId, false);
 }
 

@@ -45,8 +45,8 @@ public:
 
     // With the product id and whether it is a restored purchase.
     Event<const std::string&, bool> OnPurchaseSucceeded;
-    // Also when the player said no.
-    Event<const std::string&> OnPurchaseFailed;
+    // Also when the player said no: with the product id and why.
+    Event<const std::string&, const std::string&> OnPurchaseFailed;
     // After `PurchasedProducts` or `OwedProducts` changed, so that they are written.
     Event<> Changed;
 };
