@@ -195,6 +195,7 @@ Task<> NoEnergyIdle::PowerDown() {
     SetPlaying(_robot.AttentionFX(), true);
     if (RobotSkin* skin = _robot.Skin()) SetPlaying(skin->EngineVfx.Get(), false);
     _playing = _animator.PlayLostEnergyIdle();
+    if (_robot.WasActive) Log::Info("[Robots] {} powered down", _robot.Soul().Data.Key);
     _robot.WasActive = false;
     for (;;) co_await Delay(PoweredDownPollSeconds);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/Waits.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
 #include "game/presentation/camera/CameraController.h"
@@ -136,6 +137,8 @@ private:
         Forget({});
         if (std::ranges::any_of(_shown, [&](const auto& entry) { return entry->Reason.Get() == &robot; })) return;
         _shown.push_back(_notifications.AddNotification(InGameNotificationType::RobotHarvester, &robot));
+        if (const auto* body = robot.Get<RobotBehaviour>())
+            Log::Info("[Robots] reminder for {}", body->Soul().Data.Key);
     }
     void Remove(Object& robot) {
         const auto found =

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Context.h"
 #include "game/core/saves/SavesDispatcher.h"
+#include "game/core/time/GameTimeService.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/robots/RobotBehaviour.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
@@ -14,6 +16,7 @@ namespace greenhold::settlement {
 namespace {
 
 constexpr std::string_view ActivationsKey = "robots_activations_count";
+constexpr std::string_view EnergyKey = "robots_energy";
 
 } // namespace
 
@@ -53,8 +56,8 @@ int RobotClockSeconds() {
 }
 
 Robots::Robots(const RobotsSettings& settings, LocationSurvivors& survivors, GameObserversUpdater& triggers,
-               RobotsRegistry& registry)
-    : _settings(settings), _survivors(survivors), _triggers(triggers), _registry(registry) {
+               RobotsRegistry& registry, GameTimeService& time)
+    : _settings(settings), _survivors(survivors), _triggers(triggers), _registry(registry), _time(time) {
     _survivors.InGame.SubscribeForEach(this, &Robots::Register);
 }
 
@@ -63,13 +66,20 @@ void Robots::Initialize() {
     if (_isRestored) SetUp();
 }
 
-void Robots::Restore(OrderedMap<int, int> activationsCount) {
+void Robots::Restore(OrderedMap<int, int> activationsCount, std::map<std::string, RobotEnergySave> energy) {
     ActivationsCount = std::move(activationsCount);
+    _savedEnergy = std::move(energy);
     _isRestored = true;
     if (_isInitialized) SetUp();
 }
 
 void Robots::SetUp() {
+    // A kind that this run already knows keeps its own energy; the saves speak only for a fresh start of the game.
+    for (const auto& [kind, saved] : _savedEnergy) {
+        const int left = saved.End - _time.ElapsedSeconds;
+        if (left <= 0 || _registry.Kinds.contains(kind)) continue;
+        _registry.Kinds[kind] = {.EndTime = RobotClockSeconds() + left, .Duration = std::max(saved.Duration, left)};
+    }
     for (const RobotsSpawns* list : _spawnLists)
         _spawns.insert(_spawns.end(), list->Spawns.begin(), list->Spawns.end());
     _spawned.assign(_spawns.size(), false);
@@ -85,6 +95,17 @@ void Robots::SetUp() {
 
 void Robots::Dispose() {
     Spawned.Clear();
+}
+
+std::map<std::string, RobotEnergySave> Robots::EnergyToSave() const {
+    std::map<std::string, RobotEnergySave> energy;
+    for (const auto& [kind, entry] : _registry.Kinds) {
+        const double left = entry.EndTime - Time::PreciseNow();
+        if (left <= 0) continue;
+        const int duration = entry.EnablesCount > 0 ? _settings.DurationFor(entry.EnablesCount - 1) : entry.Duration;
+        energy[kind] = {.End = _time.ElapsedSeconds + static_cast<int>(std::ceil(left)), .Duration = duration};
+    }
+    return energy;
 }
 
 std::vector<Ref<RobotBehaviour>> Robots::InScene() const {
@@ -121,6 +142,7 @@ void Robots::Spawn(std::size_t index) {
         if (spawn.FirstSpawnPlace) spawn.FirstSpawnPlace->SetActive(false);
         RobotBehaviour& robot = body.Require<RobotBehaviour>();
         robot.TurnOffPlace = spawn.RegularSpawnPlace;
+        Log::Info("[Robots] {} came at spawn {}", spawn.Data->Key, spawn.Id);
         Spawned.Raise(robot);
     });
 }
@@ -134,7 +156,8 @@ void Robots::Register(const Ref<InGameSurvivor>& survivor) {
     if (const auto entry = _registry.Kinds.find(kind); entry != _registry.Kinds.end()) {
         if (Time::PreciseNow() < entry->second.EndTime) {
             robot->EndTime = entry->second.EndTime;
-            robot->Duration = _settings.DurationFor(entry->second.EnablesCount);
+            robot->Duration = entry->second.EnablesCount > 0 ? _settings.DurationFor(entry->second.EnablesCount)
+                                                             : entry->second.Duration;
         }
     } else {
         _registry.Kinds[kind] = {};
@@ -154,6 +177,8 @@ void Robots::OnActivated(RobotBehaviour& robot) {
     robot.EndTime = end;
     const auto spawn = std::ranges::find(_spawns, &kind, &RobotSpawn::Data);
     if (spawn != _spawns.end()) ++ActivationsCount[spawn->Id];
+    Log::Info("[Robots] {} fuelled for {} s", kind.Key, duration);
+    Fuelled.Raise();
 }
 
 LoadingResultType RobotsSavesBehaviour::Load() {
@@ -165,14 +190,21 @@ LoadingResultType RobotsSavesBehaviour::Load() {
         }
         counts[id] = count;
     }
-    _robots.Restore(std::move(counts));
+    _robots.Restore(std::move(counts),
+                    _saves.Load(EnergyKey, std::map<std::string, RobotEnergySave>{}, SaveGroup::Pets));
+    _robots.Fuelled.Subscribe(this, &RobotsSavesBehaviour::Write);
     return LoadingResultType::OK;
 }
 
 void RobotsSavesBehaviour::OnAppSave() {
+    Write();
+}
+
+void RobotsSavesBehaviour::Write() {
     std::map<int, int> counts;
     for (const auto& [id, count] : _robots.ActivationsCount) counts[id] = count;
     _saves.Save(ActivationsKey, counts, SaveGroup::Pets);
+    _saves.Save(EnergyKey, _robots.EnergyToSave(), SaveGroup::Pets);
 }
 
 // The robots: their settings, service and saves.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace greenhold {
 class GameObserver;
 class GameObserversUpdater;
+class GameTimeService;
 } // namespace greenhold
 
 namespace greenhold::settlement {
@@ -71,6 +73,16 @@ struct ActiveRobotData {
     // Engine-clock second at which the last activation ends.
     int EndTime = 0;
     int EnablesCount = 0;
+    // The span of the last activation, for energy brought over from the last run, which counts no activations.
+    int Duration = 0;
+};
+
+// A robot kind's energy as the saves keep it across runs: the played second at which it ends, and its span.
+struct RobotEnergySave {
+    int End = 0;
+    int Duration = 0;
+
+    DESCRIBE(RobotEnergySave, (), End, Duration);
 };
 
 // Owned by the project context.
@@ -87,12 +99,14 @@ int RobotClockSeconds();
 class Robots : public Service, public IInitializable, public IDisposable {
 public:
     Robots(const RobotsSettings& settings, LocationSurvivors& survivors, GameObserversUpdater& triggers,
-           RobotsRegistry& registry);
+           RobotsRegistry& registry, GameTimeService& time);
 
     void Initialize() override;
     void Dispose() override;
     // The saves may load before or after the service initialises: whichever comes last lets the robots come.
-    void Restore(OrderedMap<int, int> activationsCount);
+    void Restore(OrderedMap<int, int> activationsCount, std::map<std::string, RobotEnergySave> energy);
+    // By kind, of the robots that have energy now.
+    std::map<std::string, RobotEnergySave> EnergyToSave() const;
 
     void AddSpawns(RobotsSpawns& spawns) { _spawnLists.push_back(&spawns); }
     const RobotsSettings& Settings() const { return _settings; }
@@ -101,6 +115,8 @@ public:
 
     // A robot has just been placed, powered down or with its energy of the run.
     Event<RobotBehaviour&> Spawned;
+    // An ad has paid for a robot's energy: what records it is written at once.
+    Event<> Fuelled;
 
     // Spawn id to the activations at that spawn; saved.
     OrderedMap<int, int> ActivationsCount;
@@ -117,6 +133,8 @@ private:
     LocationSurvivors& _survivors;
     GameObserversUpdater& _triggers;
     RobotsRegistry& _registry;
+    GameTimeService& _time;
+    std::map<std::string, RobotEnergySave> _savedEnergy;
     std::vector<RobotsSpawns*> _spawnLists;
     std::vector<RobotSpawn> _spawns;
     // Each spawn spawns once, however many of its triggers fire in one frame.
@@ -126,7 +144,9 @@ private:
     bool _isRestored = false;
 };
 
-// Keeps each spawn's activation count, which decides where its robot first stands. Owned by the settlement context.
+// Keeps each spawn's activation count, which decides where its robot first stands, and the energy that each kind has
+// left, so that a game closed or killed while a robot works gives it back the time that was paid for. Both are
+// written at once when an ad pays. Owned by the settlement context.
 class RobotsSavesBehaviour : public Service, public ISaveBehaviour {
 public:
     static constexpr int SaveOrder = -1000;
@@ -137,6 +157,8 @@ public:
     void OnAppSave() override;
 
 private:
+    void Write();
+
     Robots& _robots;
     ISaveLoad& _saves;
 };
