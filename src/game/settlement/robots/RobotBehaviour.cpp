@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
+#include "engine/di/Context.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/ads/AdsButton.h"
 #include "game/core/localization/LocalizationStrings.h"

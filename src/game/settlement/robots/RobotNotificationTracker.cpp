@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/di/Container.h"
+#include "engine/di/Context.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/robots/RobotBehaviour.h"

@@ -169,7 +169,8 @@ void Robots::Register(const Ref<InGameSurvivor>& survivor) {
 void Robots::OnActivated(RobotBehaviour& robot) {
     const SurvivorData& kind = robot.Soul().Data;
     ActiveRobotData& entry = _registry.Kinds[kind.Key];
-    const int duration = _settings.DurationFor(entry.EnablesCount);
+    const int duration = RoundToInt(static_cast<float>(_settings.DurationFor(entry.EnablesCount)) *
+                                    std::max(EnergyMultiplier.ResultValue(), 0.f));
     const int end = duration + RobotClockSeconds();
     entry.EndTime = end;
     ++entry.EnablesCount;

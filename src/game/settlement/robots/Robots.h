@@ -9,6 +9,7 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/utility/ModValue.h"
 
 namespace greenhold {
 class GameObserver;
@@ -120,6 +121,8 @@ public:
 
     // Spawn id to the activations at that spawn; saved.
     OrderedMap<int, int> ActivationsCount;
+    // Scales the span of every activation from here on; the passes add their boost to it.
+    ModValue EnergyMultiplier{1};
 
 private:
     void SetUp();
