@@ -1,6 +1,7 @@
 #include "game/settlement/pets/PetUnlockPopup.h"
 
 #include "engine/async/Waits.h"
+#include "engine/base/Log.h"
 #include "engine/di/Context.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -68,6 +69,7 @@ Task<> PetUnlockNotificationTracker::Push() {
         const LockedPet* locked = _pets.LockedPets().Find(pet);
         if (!locked || !locked->Box) continue;
         _activePetsNotification[pet] = _notifications.AddNotification(InGameNotificationType::PetUnlock, locked->Box);
+        Log::Info("[Pets] reminder for pet {}", pet->Id);
     }
 }
 

@@ -168,6 +168,7 @@ void Pets::OnUnlockTriggered(const GameObserver& trigger) {
 void Pets::ShowBox(const PetSpawn& spawn) {
     const Pet& pet = *spawn.GetPet();
     Object& box = Instantiate(*spawn.Box(), &_instantiator.GetInstantiateHolder());
+    box.SetName(fmt::format("PetBox-{}", pet.Id));
     Instantiator::ApplyInstantiate(box, spawn.Owner().Position(), spawn.Owner().Rotation());
     if (auto* provider = box.GetInChildren<PetWindowContentProvider>(Inactive::Include)) {
         provider->BoxedPet = &pet;
@@ -195,6 +196,7 @@ void Pets::Unlock(const Pet& pet) {
     }
     const auto spawn = std::ranges::find(_spawns, &pet, &PetSpawn::GetPet);
     if (spawn != _spawns.end()) Place(**spawn);
+    Log::Info("[Pets] pet {} came out", pet.Id);
 }
 
 Task<> Pets::RemoveBox(Ref<Object> box) {
@@ -244,6 +246,7 @@ void Pets::OfferReward(const Pet& pet, ActivePet& active) {
     InWorldIndicator& indicator =
         _indicators.Create(active.Behaviour->Owner(), Vec3(0, height, 0), _supplies.GetIcon(level.Reward), 0);
     active.RewardIndicator = &indicator;
+    indicator.Owner().SetName(fmt::format("PetReward-{}", pet.Id));
     indicator.Clicked.Subscribe(indicator.WhileLent(), [this, pet = &pet](float) { CollectReward(pet); });
 }
 
