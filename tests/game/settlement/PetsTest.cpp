@@ -5,6 +5,7 @@
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/core/utility/ModValue.h"
+#include "game/presentation/camera/TapInteractions.h"
 #include "game/presentation/widgets/InWorldIndicator.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/pets/PetBehaviour.h"
@@ -47,11 +48,15 @@ TEST_F(PetsTest, TheDogWaitsInItsBoxUntilTheAdsAreWatched) {
     ASSERT_TRUE(Service().LockedPets().Contains(&Dog()));
     const Ref<Object> box = Service().LockedPets().At(&Dog()).Box;
     EXPECT_FALSE(Service().CanUnlock(Dog()));
+    // A tap on the box opens nothing yet.
+    auto& tap = box->Find("Tap")->Require<ClickToOpenWindow>();
+    EXPECT_FALSE(tap.CanOpen());
     EXPECT_EQ(Reminders(), 0);
 
     WatchAds();
     Play("wait 0.5");
     EXPECT_TRUE(Service().CanUnlock(Dog()));
+    EXPECT_TRUE(tap.CanOpen());
     EXPECT_EQ(Reminders(), 1);
     // A second push adds no second reminder for the same pet.
     WatchAds();

@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/robots/RobotBehaviour.h"
 #include "game/settlement/robots/RobotNotificationTracker.h"
@@ -15,32 +16,39 @@
 namespace greenhold::settlement {
 namespace {
 
-// The wood robot comes with the first wood store: its general trigger and its own fire in the same frame.
+// The robots' general trigger and the wood robot's own fire in one frame.
 class RobotsTest : public TownTest {
 protected:
     RobotBehaviour& WoodRobot() {
-        BuildNow("WOOD_STORAGE_1");
+        auto& triggers = Get<GameObserversUpdater>();
+        triggers.Shoot(Content::Load<GameObserver>("balance/triggers/robots/WoodRobotComes"));
+        triggers.Shoot(Content::Load<GameObserver>("balance/triggers/robots/RobotsUnlocked"));
         Play("until log \"[Robots] robot-wood came\" within 5\n wait 0.5");
-        const std::vector<Ref<RobotBehaviour>> robots = Get<Robots>().InScene();
-        EXPECT_EQ(robots.size(), 1u);
-        return *robots.at(0);
+        for (const Ref<RobotBehaviour>& robot : Get<Robots>().InScene())
+            if (robot->Soul().Data.Key == "robot-wood") return *robot;
+        throw Error("no wood robot came");
     }
     int RobotsOfKind(std::string_view key) {
         return static_cast<int>(std::ranges::count_if(Get<LocationSurvivors>().All,
                                                       [key](const Survivor* soul) { return soul->Data.Key == key; }));
     }
+    // The wood robot's.
     int Reminders() {
         return static_cast<int>(std::ranges::count_if(Get<InGameNotifications>().Notifications, [](const auto& entry) {
-            return entry->Type == InGameNotificationType::RobotHarvester;
+            return entry->Type == InGameNotificationType::RobotHarvester && entry->Reason &&
+                   entry->Reason->template Get<RobotBehaviour>()->Soul().Data.Key == "robot-wood";
         }));
     }
     void Fuel(RobotBehaviour& robot) { robot.Activated.Raise(robot); }
-    std::string Countdown() { return Named<Text>("indicator/Energy/Bar/Countdown").GetText(); }
+    std::string Countdown(RobotBehaviour& robot) {
+        return robot.Indicator()->Owner().Find("Energy/Bar/Countdown")->Require<Text>().GetText();
+    }
 };
 
 TEST_F(RobotsTest, BothTriggersInOneFrameBringOneRobotAtItsFirstPlace) {
     RobotBehaviour& robot = WoodRobot();
     EXPECT_EQ(RobotsOfKind("robot-wood"), 1);
+    EXPECT_EQ(RobotsOfKind("robot-rocks"), 0);
     Object& first = *Ref(Global<World>().FindObject("Robots/WoodFirst", Inactive::Include));
     EXPECT_NEAR(glm::length(robot.Owner().Position() * Vec3(1, 0, 1) - first.Position()), 0, 0.5f);
     EXPECT_FALSE(first.IsActive());
@@ -48,6 +56,23 @@ TEST_F(RobotsTest, BothTriggersInOneFrameBringOneRobotAtItsFirstPlace) {
     EXPECT_EQ(robot.CurrentState(), "NoEnergyIdle");
     Play("restart\n until scene Main\n wait 1");
     EXPECT_EQ(RobotsOfKind("robot-wood"), 1);
+    // A spawn whose own trigger fires later comes then, once.
+    Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/robots/RocksRobotComes"));
+    Play("wait 0.5");
+    EXPECT_EQ(RobotsOfKind("robot-rocks"), 1);
+}
+
+// The stores and the sawmill bought in one frame: the trigger watch fires the general trigger and the spawns' own
+// together, and each spawn still brings one robot.
+TEST_F(RobotsTest, TriggersFiredTogetherBringOneRobotEach) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Buy(EstateGroup::STONE_STORAGE);
+    Buy(EstateGroup::SAWMILL);
+    Play("until log \"[Robots] robot-rocks came\" within 5\n wait 1");
+    EXPECT_EQ(RobotsOfKind("robot-wood"), 1);
+    EXPECT_EQ(RobotsOfKind("robot-rocks"), 1);
+    EXPECT_EQ(RobotsOfKind("robot-iron"), 0);
 }
 
 // Each activation of a kind in a run lasts a minute longer, up to five, and replaces what was left.
@@ -78,7 +103,7 @@ TEST_F(RobotsTest, AFuelledRobotWakesWorksAndPowersDownAtItsPlace) {
     EXPECT_TRUE(robot.WasActive);
     EXPECT_NE(robot.CurrentState(), "WakeUp");
     EXPECT_EQ(face.Shown(), RobotAnimationStateName::Happy);
-    EXPECT_TRUE(Countdown() == "1m 56s" || Countdown() == "1m 57s") << Countdown();
+    EXPECT_TRUE(Countdown(robot) == "1m 56s" || Countdown(robot) == "1m 57s") << Countdown(robot);
 
     // Less than a whole second left: no more orders, though it has not yet powered down.
     Play("wait 116.5");
@@ -124,7 +149,8 @@ TEST_F(RobotsTest, RemindersComeWhileItIsOutOfFuel) {
 TEST_F(RobotsTest, AKillWhileItWorksKeepsTheTimeLeft) {
     Fuel(WoodRobot());
     Play("wait 10\n kill\n until scene Main\n wait 1");
-    const std::vector<Ref<RobotBehaviour>> robots = Get<Robots>().InScene();
+    std::vector<Ref<RobotBehaviour>> robots = Get<Robots>().InScene();
+    std::erase_if(robots, [](const auto& robot) { return robot->Soul().Data.Key != "robot-wood"; });
     ASSERT_EQ(robots.size(), 1u);
     EXPECT_NEAR(robots[0]->TimeLeft(), 109, 2);
     EXPECT_EQ(robots[0]->Duration, 120);
@@ -133,6 +159,16 @@ TEST_F(RobotsTest, AKillWhileItWorksKeepsTheTimeLeft) {
     // A new run counts its steps afresh.
     Fuel(*robots[0]);
     EXPECT_EQ(robots[0]->Duration, 120);
+}
+
+// Raiders go for a working robot as for any worker, and pass a powered-down one by.
+TEST_F(RobotsTest, RaidersGoOnlyForARobotThatWorks) {
+    RobotBehaviour& robot = WoodRobot();
+    const InGameSurvivor& body = robot.Owner().Require<InGameSurvivor>();
+    EXPECT_FALSE(IsRaidableWorker(body));
+    Fuel(robot);
+    EXPECT_TRUE(IsRaidableWorker(body));
+    EXPECT_TRUE(IsRaidableWorker(*Get<LocationSurvivors>().InGame[0]));
 }
 
 TEST_F(RobotsTest, DurationFollowsItsStepsAndNeverPassesTheMaximum) {

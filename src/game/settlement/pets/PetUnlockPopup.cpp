@@ -88,7 +88,9 @@ void PetUnlockNotificationTracker::OnUnlocked(const Pet& pet) {
 
 // The pets' reminders, after the HUD's list.
 class PetRemindersInstaller : public Installer {
-    void Install(Container& container) override { container.Bind<PetUnlockNotificationTracker>(); }
+    void Install(Container& container) override {
+        container.Bind<PetUnlockNotificationTracker>().WithOrder(Pets::Order);
+    }
 
     DESCRIBE(PetRemindersInstaller, (Installer));
 };

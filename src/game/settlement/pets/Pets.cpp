@@ -328,7 +328,7 @@ public:
 private:
     void Install(Container& container) override {
         container.BindInstance(*_settings);
-        container.Bind<Pets>().NonLazy();
+        container.Bind<Pets>().NonLazy().WithOrder(Pets::Order);
         container.Bind<PetsSaveBehaviour>();
         BindSavesExecutionOrder<PetsSaveBehaviour>(container, PetsSaveBehaviour::SaveOrder);
     }

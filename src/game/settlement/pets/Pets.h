@@ -137,6 +137,9 @@ private:
 // its level has passed in played time, and a tap on the reward drops its supplies. Owned by the settlement context.
 class Pets : public Service, public IInitializable, public IDisposable {
 public:
+    // Among the last of the settlement's services, so that the save behaviours load where they always have.
+    static constexpr int Order = 2147483000;
+
     Pets(Instantiator& instantiator, InWorldIndicatorsFactory& indicators, GameTimeService& time,
          CollectablesDropper& dropper, const SuppliesSettings& supplies, VFXFactory& vfx, const PetsSettings& settings,
          GameObserversUpdater& triggers);

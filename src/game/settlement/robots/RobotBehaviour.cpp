@@ -153,6 +153,7 @@ void RobotBehaviour::OnStart() {
 
     RobotIndicator& indicator = _indicators->Create(_settings->IndicatorPrefab, Owner(), Vec3(0, IndicatorHeight, 0));
     _indicator = &indicator;
+    indicator.Owner().SetName("RobotIndicator-" + _soul->Data.Key);
     _workType = RobotWorkTypeOf(_soul->Data);
     indicator.SetSupplyType(_workType, _supplies->GetIcon(RobotSupplyOf(_workType)));
     indicator.Callback = [this] { Activated.Raise(*this); };
@@ -172,6 +173,12 @@ void RobotBehaviour::OnDestroy() {
 void RobotBehaviour::FindSkin() {
     const greenhold::settlement::Skin* skin = _skins->CurrentSkin();
     _skin = skin ? skin->Owner().GetInChildren<RobotSkin>(Inactive::Include) : nullptr;
+}
+
+bool IsRaidableWorker(const InGameSurvivor& survivor) {
+    if (!survivor.Soul().Data.IsRobot) return true;
+    const RobotBehaviour* robot = survivor.Owner().Get<RobotBehaviour>();
+    return robot && robot->TimeLeft() > 0;
 }
 
 void NoEnergyIdle::OnExit() {

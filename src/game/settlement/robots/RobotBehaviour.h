@@ -150,6 +150,9 @@ private:
     DESCRIBE(RobotBehaviour, (Component), _attentionFX);
 };
 
+// A worker that raiders go for: any survivor but a robot out of energy.
+bool IsRaidableWorker(const InGameSurvivor& survivor);
+
 // The logistics give a robot work only while it has energy.
 class RobotHarvester : public SurvivorHarvester {
 public:

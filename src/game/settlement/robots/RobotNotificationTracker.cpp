@@ -14,7 +14,7 @@
 
 namespace greenhold::settlement {
 
-void RobotNotificationTracker::Initialize() {
+RobotNotificationTracker::RobotNotificationTracker(Robots& robots) : _robots(robots) {
     _robots.Spawned.Subscribe(this, &RobotNotificationTracker::Track);
 }
 
@@ -182,12 +182,11 @@ private:
 };
 REGISTER(RobotNotificationHandler);
 
-// The robots' reminders; ahead of the robots' own installer, so that they hear of the first robot.
+// The robots' reminders, made with the scene so that they hear of the first robot.
 class RobotRemindersInstaller : public Installer {
     void Install(Container& container) override {
-        container.Bind<RobotNotificationTracker>();
+        container.Bind<RobotNotificationTracker>().NonLazy();
         container.Bind<RobotNotificationsPresenter>().NonLazy();
-        container.BindInitializationAfter<Robots, RobotNotificationTracker>();
     }
 
     DESCRIBE(RobotRemindersInstaller, (Installer));

@@ -13,16 +13,16 @@ class RobotBehaviour;
 // Decides when the HUD reminds the player that a powered-down robot can be woken: a reminder is up for at most a
 // minute, and comes again five minutes after it went, for as long as the robot stays out of energy. Owned by the
 // settlement context.
-class RobotNotificationTracker : public Service, public IInitializable, public IDisposable {
+class RobotNotificationTracker : public Service, public IDisposable {
 public:
     static constexpr float ActiveNotificationDuration = 60;
     static constexpr float RepeatNotificationDelay = 300;
     // A spawned robot is silent for this long first.
     static constexpr float FirstDelay = 3;
 
-    explicit RobotNotificationTracker(Robots& robots) : _robots(robots) {}
+    // It hears of every robot from the start: robots come as their service initialises.
+    explicit RobotNotificationTracker(Robots& robots);
 
-    void Initialize() override;
     void Dispose() override;
 
     // The player has followed the robot's reminder: it goes, and comes again later if still needed.

@@ -218,7 +218,7 @@ public:
 private:
     void Install(Container& container) override {
         container.BindInstance(*_settings);
-        container.Bind<Robots>().NonLazy();
+        container.Bind<Robots>().NonLazy().WithOrder(Robots::Order);
         container.BindInitializationAfter<Robots, LocationSurvivors>();
         container.Bind<RobotsSavesBehaviour>();
         BindSavesExecutionOrder<RobotsSavesBehaviour>(container, RobotsSavesBehaviour::SaveOrder);

@@ -99,6 +99,10 @@ int RobotClockSeconds();
 // the settlement context.
 class Robots : public Service, public IInitializable, public IDisposable {
 public:
+    // Among the last of the settlement's services, as the golem's: each one that initialises among the others lets
+    // the next save behaviour load one service sooner, and some of them rely on where they load.
+    static constexpr int Order = 2147483000;
+
     Robots(const RobotsSettings& settings, LocationSurvivors& survivors, GameObserversUpdater& triggers,
            RobotsRegistry& registry, GameTimeService& time);
 
