@@ -8,6 +8,7 @@
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/cheats/Cheats.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::script {
 namespace {
@@ -115,6 +116,27 @@ void Playtest::Do(const Cheat& cheat) {
     HeadlessGame& game = Running();
     Global<Cheats>().Run(cheat.Name, cheat.Value);
     game.Step();
+}
+
+void Playtest::Do(const PressKey& key) {
+    HeadlessGame& game = Running();
+    Global<Input>().PressKey(key.Pressed);
+    game.Step();
+    Global<Input>().ReleaseKey(key.Pressed);
+    game.Step();
+}
+
+// As the game's developers switch it on: the marker in the save directory, read at the next start.
+void Playtest::Do(const DeveloperMode&) {
+    std::filesystem::create_directories(_game.DataDirectory() / "saves" / IsCheats::MarkerDirectory);
+}
+
+void Playtest::Do(const SavesServiceLine& line) {
+    _savesService.reset();
+    if (!line.IsRunning) return;
+    _savesService = std::make_unique<SavesService>(_game.DataDirectory() / "saves-service");
+    const int port = _savesService->Start("127.0.0.1", 0);
+    _game.SetSavesService(fmt::format("http://127.0.0.1:{}/", port));
 }
 
 void Playtest::Do(const MoveClock& move) {
