@@ -73,8 +73,7 @@ Task<> WalkToCenter::Walk() {
     const std::vector<ClipTransition>& clips = _behaviour.IdleWithReward();
     for (;;) {
         const ClipState& state = _player.Play(Random::Pick(clips));
-        const float until = Time::Now() + MostClipSeconds;
-        co_await Until([&state, until] { return Time::Now() >= until || !IsPetClipRunning(state); });
+        co_await Until([&state] { return !IsPetClipRunning(state); }, MostClipSeconds);
         co_await NextFrame();
     }
 }
@@ -90,10 +89,9 @@ Task<> PlayAnimationLoop::PlayLoop() {
     for (const ClipMetadata& clip : loop.Clips) {
         const ClipState& state = _player.Play(clip.Clip);
         const bool isHeld = clip.OverrideDuration > 0;
-        const float end = Time::Now() + (isHeld ? clip.OverrideDuration : state.Duration());
         if (clip.MovingSpeed > 0) MoveWithin(clip);
         if (isHeld)
-            co_await Until([end] { return Time::Now() >= end; });
+            co_await Delay(clip.OverrideDuration);
         else
             co_await While([&state] { return IsPetClipRunning(state); });
     }

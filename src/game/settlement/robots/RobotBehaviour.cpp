@@ -119,11 +119,11 @@ void RobotBehaviour::Inject(Container& container, InWorldIndicatorsFactory& indi
 }
 
 int RobotBehaviour::TimeLeft() const {
-    return static_cast<int>(std::trunc(static_cast<double>(EndTime) - Time::PreciseNow()));
+    return static_cast<int>(std::trunc(RobotEnergyLeft(EndTime)));
 }
 
 bool RobotBehaviour::HasEnergy() const {
-    return Time::PreciseNow() < EndTime;
+    return RobotEnergyLeft(EndTime) > 0;
 }
 
 bool RobotBehaviour::IsOutOfEnergy() const {
@@ -133,7 +133,7 @@ bool RobotBehaviour::IsOutOfEnergy() const {
 float RobotBehaviour::EnergyFraction() const {
     // Before the first activation there is no span to measure against.
     if (Duration <= 0) return 0;
-    return Clamp01(static_cast<float>((EndTime - Time::PreciseNow()) / Duration));
+    return Clamp01(static_cast<float>(RobotEnergyLeft(EndTime) / Duration));
 }
 
 std::string RobotBehaviour::CurrentState() const {

@@ -69,16 +69,17 @@ void RobotNotificationTracker::Show(Ref<RobotBehaviour> robot) {
     if (!data) return;
     Activated.Raise(robot->Owner());
     data->IsActive = true;
-    data->EndTime = Time::Now() + ActiveNotificationDuration;
     WaitWhileShown(&Renew(*data), robot);
 }
 
 Task<> RobotNotificationTracker::WaitWhileShown(Scope*, Ref<RobotBehaviour> robot) {
     IndicatorData* data = Find(*robot);
-    co_await While([this, robot] {
-        const IndicatorData* each = robot ? Find(*robot) : nullptr;
-        return each && each->IsActive && Time::Now() < each->EndTime;
-    });
+    co_await While(
+        [this, robot] {
+            const IndicatorData* each = robot ? Find(*robot) : nullptr;
+            return each && each->IsActive;
+        },
+        ActiveNotificationDuration);
     data = robot ? Find(*robot) : nullptr;
     if (!data || !data->IsActive) co_return;
     // Nobody followed it: it goes for a while.

@@ -37,7 +37,6 @@ private:
     struct IndicatorData {
         Ref<RobotBehaviour> Robot;
         bool IsActive = false;
-        float EndTime = 0;
         // Its pending wait; cancelled to end that wait.
         std::unique_ptr<Scope> Wait;
     };

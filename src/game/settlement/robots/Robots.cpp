@@ -55,6 +55,10 @@ int RobotClockSeconds() {
     return static_cast<int>(std::trunc(Time::PreciseNow()));
 }
 
+double RobotEnergyLeft(int endTime) {
+    return static_cast<double>(endTime) - Time::PreciseNow();
+}
+
 Robots::Robots(const RobotsSettings& settings, LocationSurvivors& survivors, GameObserversUpdater& triggers,
                RobotsRegistry& registry, GameTimeService& time)
     : _settings(settings), _survivors(survivors), _triggers(triggers), _registry(registry), _time(time) {
@@ -100,7 +104,7 @@ void Robots::Dispose() {
 std::map<std::string, RobotEnergySave> Robots::EnergyToSave() const {
     std::map<std::string, RobotEnergySave> energy;
     for (const auto& [kind, entry] : _registry.Kinds) {
-        const double left = entry.EndTime - Time::PreciseNow();
+        const double left = RobotEnergyLeft(entry.EndTime);
         if (left <= 0) continue;
         const int duration = entry.EnablesCount > 0 ? _settings.DurationFor(entry.EnablesCount - 1) : entry.Duration;
         energy[kind] = {.End = _time.ElapsedSeconds + static_cast<int>(std::ceil(left)), .Duration = duration};
@@ -154,7 +158,7 @@ void Robots::Register(const Ref<InGameSurvivor>& survivor) {
     _robots[robot] = robot;
     const std::string& kind = survivor->Soul().Data.Key;
     if (const auto entry = _registry.Kinds.find(kind); entry != _registry.Kinds.end()) {
-        if (Time::PreciseNow() < entry->second.EndTime) {
+        if (RobotEnergyLeft(entry->second.EndTime) > 0) {
             robot->EndTime = entry->second.EndTime;
             robot->Duration = entry->second.EnablesCount > 0 ? _settings.DurationFor(entry->second.EnablesCount)
                                                              : entry->second.Duration;

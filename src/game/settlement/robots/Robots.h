@@ -94,6 +94,8 @@ struct RobotsRegistry : Service {
 
 // The engine clock in whole seconds, as robots count their energy.
 int RobotClockSeconds();
+// Seconds of energy left before an end time on that clock; 0 or less once it is spent.
+double RobotEnergyLeft(int endTime);
 
 // Spawns each place's robot once its triggers have fired, and gives robots their energy when an ad has paid. Owned by
 // the settlement context.
