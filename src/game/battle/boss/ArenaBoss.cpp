@@ -24,7 +24,10 @@ REGISTER(ArenaBossPoints);
 REGISTER(AnimatorArenaBoss);
 REGISTER(ArenaBoss);
 
-namespace {} // namespace
+namespace {
+// How far over the bar's point the boss's damage numbers pop.
+constexpr float NumberLift = 1.6f;
+} // namespace
 
 void ArenaBossHealth::Load(float health, int layers) {
     _maxHealth = _currentHealth = health;
@@ -325,6 +328,8 @@ void ArenaBoss::TakeDamage(const DamagedInfo& info) {
     if (!_isAlive) return;
     DamagedInfo hit = info;
     hit.HitTransform = &Owner();
+    // Its numbers pop over its bar, where they hide neither the boss nor the marks of its attacks at its feet.
+    hit.HitPosition = Health->FollowPoint().Position() + Vec3(0, NumberLift, 0);
     if (Painter) Painter->PaintDamaged();
     Health->TakeDamage(info.Damage);
     if (_events) _events->Damaged.Raise(hit);
