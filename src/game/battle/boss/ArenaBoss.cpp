@@ -25,8 +25,8 @@ REGISTER(AnimatorArenaBoss);
 REGISTER(ArenaBoss);
 
 namespace {
-// How far over the bar's point the boss's damage numbers pop.
-constexpr float NumberLift = 1.6f;
+// How far past the boss's right flank, as the arena's camera sees it, its damage numbers pop.
+constexpr Vec3 NumberOffset{2, 0, 0};
 } // namespace
 
 void ArenaBossHealth::Load(float health, int layers) {
@@ -328,8 +328,9 @@ void ArenaBoss::TakeDamage(const DamagedInfo& info) {
     if (!_isAlive) return;
     DamagedInfo hit = info;
     hit.HitTransform = &Owner();
-    // Its numbers pop over its bar, where they hide neither the boss nor the marks of its attacks at its feet.
-    hit.HitPosition = Health->FollowPoint().Position() + Vec3(0, NumberLift, 0);
+    // Its numbers pop at its side, where they hide neither the boss nor its bar nor the marks of its attacks between
+    // it and the squad.
+    hit.HitPosition = ChestPoint().Position() + Vec3(BodyRadius(), 0, 0) + NumberOffset;
     if (Painter) Painter->PaintDamaged();
     Health->TakeDamage(info.Damage);
     if (_events) _events->Damaged.Raise(hit);

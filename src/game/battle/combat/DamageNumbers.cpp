@@ -16,7 +16,7 @@ namespace {
 // Hero numbers hang at this height over the hero's feet.
 constexpr float HeroNumberHeight = 2;
 // A target's critical hits within this many seconds of its number's showing join that number.
-constexpr float GatherSeconds = 0.4f;
+constexpr float GatherSeconds = 0.6f;
 } // namespace
 
 void DamageView::SetValue(int damage) {
