@@ -24,7 +24,10 @@ REGISTER(ArenaBossPoints);
 REGISTER(AnimatorArenaBoss);
 REGISTER(ArenaBoss);
 
-namespace {} // namespace
+namespace {
+// How far past the boss's right flank, as the arena's camera sees it, its damage numbers pop.
+constexpr Vec3 NumberOffset{2, 0, 0};
+} // namespace
 
 void ArenaBossHealth::Load(float health, int layers) {
     _maxHealth = _currentHealth = health;
@@ -325,6 +328,9 @@ void ArenaBoss::TakeDamage(const DamagedInfo& info) {
     if (!_isAlive) return;
     DamagedInfo hit = info;
     hit.HitTransform = &Owner();
+    // Its numbers pop at its side, where they hide neither the boss nor its bar nor the marks of its attacks between
+    // it and the squad.
+    hit.HitPosition = ChestPoint().Position() + Vec3(BodyRadius(), 0, 0) + NumberOffset;
     if (Painter) Painter->PaintDamaged();
     Health->TakeDamage(info.Damage);
     if (_events) _events->Damaged.Raise(hit);

@@ -1,5 +1,8 @@
 #include "game/battle/combat/DamageNumbers.h"
 
+#include <algorithm>
+
+#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/combat/UnitStats.h"
 
@@ -12,10 +15,20 @@ REGISTER(DamageViewTemplates);
 namespace {
 // Hero numbers hang at this height over the hero's feet.
 constexpr float HeroNumberHeight = 2;
+// A target's critical hits within this many seconds of its number's showing join that number.
+constexpr float GatherSeconds = 0.6f;
 } // namespace
 
 void DamageView::SetValue(int damage) {
-    if (_damageText) _damageText->SetText("{}", -std::int64_t{damage});
+    _value = damage;
+    if (_damageText) _damageText->SetText("{}", -_value);
+}
+
+void DamageView::AddValue(int damage) {
+    _value += damage;
+    if (!_damageText) return;
+    _damageText->SetText("{}", -_value);
+    Tween::PunchScale(WhileEnabled(), &_damageText->Owner(), Vec3(0.2f), 0.15f, 1);
 }
 
 void DamageView::OnEnable() {
@@ -53,9 +66,23 @@ Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
 
 void DamageSystem::ShowDamage(const DamagedInfo& info) {
     if (!info.IsCritical || !_container || !_views.CriticalDamageView) return;
+    const float now = Time::Now();
+    std::erase_if(_gatherings, [now](const Gathering& gathering) {
+        return !gathering.Target || !gathering.View || !gathering.View->Owner().IsActiveInHierarchy() ||
+               now - gathering.ShownAt >= GatherSeconds;
+    });
+    if (info.HitTransform) {
+        const auto gathering = std::ranges::find(_gatherings, info.HitTransform.Get(),
+                                                 [](const Gathering& each) { return each.Target.Get(); });
+        if (gathering != _gatherings.end()) {
+            gathering->View->AddValue(TruncToInt(info.Damage));
+            return;
+        }
+    }
     DamageView& view =
         _pool.PopOrCreate(_views.CriticalDamageView, ScreenPoint(info.HitPosition), NoRotation, _container.Get());
     view.SetValue(TruncToInt(info.Damage));
+    if (info.HitTransform) _gatherings.push_back({info.HitTransform, &view, now});
 }
 
 void DamageSystem::ShowDamage(ISquadMember& member, int shieldDamage, int damage) {

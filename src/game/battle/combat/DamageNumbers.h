@@ -14,11 +14,14 @@ class DamageView : public TemporaryActivePoolItem {
 public:
     // Shown as a loss: 25 reads "-25".
     void SetValue(int damage);
+    // Another hit joins the one shown: the sum reads, and the number swells for a moment.
+    void AddValue(int damage);
 
 protected:
     void OnEnable() override;
 
     Ref<Text> _damageText;
+    std::int64_t _value = 0;
 
     DESCRIBE(DamageView, (TemporaryActivePoolItem), _damageText);
 };
@@ -45,7 +48,8 @@ struct DamageViewTemplates : Asset {
 };
 
 // Shows floating numbers for the critical hits on enemies and barrels, and for every hit on a hero. Owned by the
-// battle's context; the numbers live in the container that the game panel gives it.
+// battle's context; the numbers live in the container that the game panel gives it. The critical hits that one target
+// takes in quick succession add up in one number, so a big target under a squad's fire is not buried in them.
 class DamageSystem : public Service, public IInitializable {
 public:
     DamageSystem(const DamageViewTemplates& views, ObjectPool& pool, EnemyEvents& enemies, BarrelEvents& barrels,
@@ -60,12 +64,20 @@ public:
 private:
     Vec3 ScreenPoint(Vec3 world) const;
 
+    // The number that a target's latest critical hits gather in, while it is young enough to take more.
+    struct Gathering {
+        Ref<Object> Target;
+        Ref<DamageView> View;
+        float ShownAt = 0;
+    };
+
     const DamageViewTemplates& _views;
     ObjectPool& _pool;
     EnemyEvents& _enemies;
     BarrelEvents& _barrels;
     HeroesEvents& _heroes;
     Ref<Object> _container;
+    std::vector<Gathering> _gatherings;
 };
 
 } // namespace greenhold::battle

@@ -62,6 +62,28 @@ TEST_F(DamageDisplayTest, OnlyCriticalHitsOnEnemiesShowANumberAndHeroesShowTheir
     EXPECT_THAT(Shown(*Container), testing::UnorderedElementsAre("-40", "0"));
 }
 
+TEST_F(DamageDisplayTest, ATargetsQuickCriticalHitsAddUpInOneNumberAndLaterOnesShowAnew) {
+    DamageSystem numbers(Content::Load<DamageViewTemplates>("balance/battle/combat/views/damage-views"), Pool, Enemies,
+                         Barrels, Heroes);
+    numbers.Initialize();
+    numbers.Setup(Container);
+    Object& boss = Spawn("{at: [0, 0, 6]}");
+    Object& raider = Spawn("{at: [2, 0, 6]}");
+    const auto critical = [&](Object& target, float damage) {
+        Enemies.Damaged.Raise(
+            {.HitTransform = &target, .Damage = damage, .IsCritical = true, .HitPosition = {0, 1, 6}});
+    };
+    critical(boss, 100);
+    Play(0.3f);
+    critical(boss, 50);
+    critical(raider, 7);
+    EXPECT_THAT(Shown(*Container), testing::UnorderedElementsAre("-150", "-7"));
+    // Past the gathering's time the next hit has a number of its own, while the first still rises.
+    Play(0.4f);
+    critical(boss, 20);
+    EXPECT_THAT(Shown(*Container), testing::UnorderedElementsAre("-150", "-7", "-20"));
+}
+
 struct BattleHealthBarsTest : DamageDisplayTest {
     BattleHealthBarsTest() { Tracker.Initialize(); }
 

@@ -392,8 +392,31 @@ protected:
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     }
 
-    // The valley's road is cleared, and its popup closed.
-    void CloseValleyRoad() {
+    // The first two arena levels past the location's road, each played by the sensible player, who must win it, and by
+    // a lone hero who never grows, who must lose it.
+    void PlayArenas(std::string_view location) {
+        std::vector<int> arenas;
+        for (int index = LevelsCount(); arenas.size() < 2 && index < LevelsCount() + 40; ++index) {
+            Get<BattleLevelsProgression>().SetLevel(index);
+            if (Get<BattleLevelsProgression>().IsArenaLevel()) arenas.push_back(index);
+        }
+        ASSERT_EQ(arenas.size(), 2u);
+        for (const int index : arenas) {
+            for (const bool sensibly : {true, false}) {
+                Get<BattleLevelsProgression>().SetLevel(index);
+                const auto wallStart = std::chrono::steady_clock::now();
+                const Outcome outcome = PlayBattle(sensibly);
+                Report(index + 1, 1, outcome.Won, outcome.Seconds,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+                EXPECT_EQ(outcome.Won, sensibly)
+                    << "the " << location << "'s arena of level " << index + 1
+                    << (sensibly ? " is lost by the squad that cleared its road" : " is won by a lone hero");
+            }
+        }
+    }
+
+    // The location's road is cleared, and its popup closed.
+    void CloseClearedRoad() {
         Play(
             "until visible BattleLevelsOverPopup within 10\n wait 1\n tap \"Onwards!\"\n"
             "until hidden BattleLevelsOverPopup within 5\n wait 1");
@@ -469,7 +492,7 @@ protected:
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheValley) {
     Enter("Main");
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
-    ASSERT_NO_FATAL_FAILURE(CloseValleyRoad());
+    ASSERT_NO_FATAL_FAILURE(CloseClearedRoad());
     KeepAs("campaign-valley-cleared");
 }
 
@@ -510,24 +533,16 @@ TEST_F(CampaignTest, SlowASensiblePlayerClearsThePass) {
 TEST_F(CampaignTest, SlowASensiblePlayerWinsTheValleysArenasWhereALoneHeroLoses) {
     StartFrom("campaign-valley-cleared");
     Enter("Main");
-    std::vector<int> arenas;
-    for (int index = LevelsCount(); arenas.size() < 2 && index < LevelsCount() + 40; ++index) {
-        Get<BattleLevelsProgression>().SetLevel(index);
-        if (Get<BattleLevelsProgression>().IsArenaLevel()) arenas.push_back(index);
-    }
-    ASSERT_EQ(arenas.size(), 2u);
-    for (const int index : arenas) {
-        for (const bool sensibly : {true, false}) {
-            Get<BattleLevelsProgression>().SetLevel(index);
-            const auto wallStart = std::chrono::steady_clock::now();
-            const Outcome outcome = PlayBattle(sensibly);
-            Report(index + 1, 1, outcome.Won, outcome.Seconds,
-                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-            EXPECT_EQ(outcome.Won, sensibly)
-                << "the arena of level " << index + 1
-                << (sensibly ? " is lost by the cleared valley's squad" : " is won by a lone hero");
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayArenas("valley"));
+}
+
+// Likewise the pass's, with the squad of a player who has just cleared its road.
+TEST_F(CampaignTest, SlowASensiblePlayerWinsThePasssArenasWhereALoneHeroLoses) {
+    StartFrom("campaign-pass");
+    Enter("Level_2");
+    ASSERT_NO_FATAL_FAILURE(ClearLocation());
+    ASSERT_NO_FATAL_FAILURE(CloseClearedRoad());
+    ASSERT_NO_FATAL_FAILURE(PlayArenas("pass"));
 }
 
 TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
