@@ -70,13 +70,19 @@ Task<HttpReply> Finish(Scope*, std::future<HttpReply> reply) {
     co_return reply.get();
 }
 
+Task<HttpReply> Answered(Scope*, HttpReply reply) {
+    co_return reply;
+}
+
 } // namespace
 
 Task<HttpReply> LocalHttpClient::Get(std::string address, std::size_t mostBytes) {
+    if (AnswersInTheFrame) return Answered(this, FetchNow(address, mostBytes));
     return Finish(this, std::async(std::launch::async, [address, mostBytes] { return FetchNow(address, mostBytes); }));
 }
 
 Task<HttpReply> LocalHttpClient::Post(std::string address, HttpFormFile file) {
+    if (AnswersInTheFrame) return Answered(this, PostNow(address, file));
     return Finish(this,
                   std::async(std::launch::async, [address, file = std::move(file)] { return PostNow(address, file); }));
 }

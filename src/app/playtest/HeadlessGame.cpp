@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/core/startup/Loading.h"
 #include "platform/Display.h"
+#include "platform/LocalHttpClient.h"
 #include "platform/OpenAlDevice.h"
 
 namespace greenhold::script {
@@ -63,6 +64,7 @@ void HeadlessGame::Launch() {
     };
     _stats.AddLaunch(Milliseconds([&] {
         _application = std::make_unique<Application>(_options, phone);
+        if (auto* http = dynamic_cast<LocalHttpClient*>(Globals::Find<IHttpClient>())) http->AnswersInTheFrame = true;
         if (_options.Sound) Global<Audio>().Connect(OpenAlDevice::OpenSpeakers());
         if (Launched) Launched();
         Global<StartupOptions>().SkipIntro = _options.SkipIntro;
