@@ -63,7 +63,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, PlaytestO
     program.add_flag("--skip-intro", options.SkipIntro,
                      "Start a new game as if the comics and the intro were finished");
     program.add_flag("--sound", options.Sound, "Play the sound on the speakers, at the pace of the wall clock");
-    program.add_option("--shots", options.Shots, "The folder that the script's shots are written to (default: here)")
+    program
+        .add_option("--shots", options.Shots,
+                    "The folder that the script's shots are written to (default: build/shots of the checkout)")
         ->option_text("DIR");
     program
         .add_option("--kill-at-save-step", options.KillAtSaveStep,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -162,7 +163,10 @@ void HeadlessGame::Pinch(float factor) {
 }
 
 void HeadlessGame::SaveShot(const std::filesystem::path& name) {
-    const std::filesystem::path file = _options.Shots / name;
+    // Without a folder of its own, a run's pictures go to the checkout's build/shots, never among its sources.
+    const std::filesystem::path folder =
+        _options.Shots.empty() ? Content::DefaultFolder().parent_path() / "build" / "shots" : _options.Shots;
+    const std::filesystem::path file = folder / name;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     GetDisplay().Draw();
     GetDisplay().SavePng(file);

@@ -4,6 +4,7 @@
 #include "game/settlement/campaign/BattleReturn.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/deliveries/SuppliesDeliveryDispatcher.h"
+#include "game/settlement/robots/Robots.h"
 
 namespace greenhold::settlement {
 namespace {
@@ -17,6 +18,7 @@ class SettlementRunStateInstaller : public Installer {
         container.Bind<DrAlbertSession>();
         container.Bind<AccelerationSession>();
         container.Bind<DeliveriesSession>();
+        container.Bind<RobotsRegistry>();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));

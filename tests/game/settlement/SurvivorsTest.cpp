@@ -301,7 +301,7 @@ TEST_F(SurvivorsTest, MasksFollowTheGroundAndTheRespiratorsLevel) {
     for (int level = 1; level <= 3; ++level) Buy(EstateGroup::RESPIRATOR), worn.insert(masks.GetMaskPrefab(worker));
     EXPECT_EQ(worn.size(), 4u);
     EXPECT_EQ(masks.GetMaskPrefab(worker), best);
-    EXPECT_FALSE(masks.GetMaskPrefab(Spawn(Hero("robot"))));
+    EXPECT_FALSE(masks.GetMaskPrefab(Spawn(Content::Load<SurvivorData>("balance/survivors/robots/robot-wood"))));
 }
 
 TEST_F(SurvivorsTest, AFighterHoldsItsWeaponAndAPlainWalkEndsWithoutAnyBooking) {

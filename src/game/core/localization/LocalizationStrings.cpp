@@ -132,6 +132,14 @@ std::vector<LocalizationStrings::LanguageEntry> LocalizationStrings::ListLanguag
     return entries;
 }
 
+std::vector<std::string> RichTextTagsOf(std::string_view text) {
+    std::vector<std::string> tags;
+    for (std::size_t open = text.find('<'), close; open != text.npos && (close = text.find('>', open)) != text.npos;
+         open = text.find('<', close))
+        tags.emplace_back(text.substr(open, close - open + 1));
+    return tags;
+}
+
 std::string FormatText(std::string_view text, std::span<const std::string> arguments) {
     std::string result;
     while (!text.empty()) {

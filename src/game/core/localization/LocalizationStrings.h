@@ -57,6 +57,9 @@ private:
 
 // Puts the arguments in place of "{0}", "{1}" and so on; a doubled brace gives a single one.
 std::string FormatText(std::string_view text, std::span<const std::string> arguments);
+// The rich-text tags of a text as authored, in order: each shortest run from a '<' to the next '>'. A window whose
+// label is styled so passes them as arguments after its own, which keeps the styling out of the translations.
+std::vector<std::string> RichTextTagsOf(std::string_view text);
 
 // The text of a key in the current language: `Localize("level", 5)` is "Level 5".
 template <class... Args>

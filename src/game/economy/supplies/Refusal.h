@@ -12,7 +12,9 @@ enum class Refusal {
     NothingToBuy,
     // It waits for a free claim, a cooldown or its own last run to end.
     NotYet,
+    // The water or other supply that it costs is short.
+    TooFewSupplies,
 };
-DESCRIBE_ENUM(Refusal, None, TooFewGems, NothingToBuy, NotYet);
+DESCRIBE_ENUM(Refusal, None, TooFewGems, NothingToBuy, NotYet, TooFewSupplies);
 
 } // namespace greenhold

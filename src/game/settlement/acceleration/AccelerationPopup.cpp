@@ -10,18 +10,6 @@
 #include "game/settlement/survivors/LocationSurvivors.h"
 
 namespace greenhold::settlement {
-namespace {
-
-std::vector<std::string> TagsOf(std::string_view text) {
-    std::vector<std::string> tags;
-    for (std::size_t open = text.find('<'), close; (close = text.find('>', open)) != text.npos;
-         open = text.find('<', close))
-        tags.emplace_back(text.substr(open, close - open + 1));
-    return tags;
-}
-
-} // namespace
-
 REGISTER(AccelerationPopup);
 
 std::vector<std::size_t> PickFarthest(std::span<const Vec3> places) {
@@ -75,7 +63,7 @@ void AccelerationPopup::UnloadResources() {
 }
 
 void AccelerationPopup::ShowDuration() {
-    if (!_tags) _tags = TagsOf(_durationHeader->GetText());
+    if (!_tags) _tags = RichTextTagsOf(_durationHeader->GetText());
     const int seconds = _accelerator->SessionPopupDuration();
     std::vector arguments{fmt::format("{:02}:{:02}", seconds / 60 % 60, seconds % 60)};
     _durationOverButton->SetText(arguments.front());

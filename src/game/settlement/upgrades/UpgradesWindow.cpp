@@ -1,5 +1,6 @@
 #include "game/settlement/upgrades/UpgradesWindow.h"
 
+#include "engine/di/Context.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/economy/supplies/Storages.h"
 
@@ -8,6 +9,14 @@ namespace greenhold::settlement {
 REGISTER(HeroesUpgradeItem);
 REGISTER(SurvivorsWindowTab);
 REGISTER(UpgradesWindow);
+
+// A pet's levels, sold in the upgrades window.
+class PetsShopInstaller : public Installer {
+    void Install(Container& container) override { container.Bind<PetsShop>(); }
+
+    DESCRIBE(PetsShopInstaller, (Installer));
+};
+REGISTER(PetsShopInstaller);
 
 void HeroesUpgradeItem::Show(const HeroUpgrade& upgrade, const UpgradeOffer& offer, AdsAccessConfig* adUse) {
     _upgrade = &upgrade;
@@ -118,11 +127,33 @@ void SurvivorsWindowTab::OnChosen(const HeroUpgrade& upgrade, bool watchedAd) {
 }
 
 void UpgradesWindow::Validate() const {
-    if (!_survivorsTab) throw Error("a survivorsTab is needed");
+    if (!_survivorsTab || !_petsTab || !_survivorsButton || !_petsButton || !_survivorsSelected || !_petsSelected)
+        throw Error("it needs both tabs, their buttons and their selected looks");
+}
+
+void UpgradesWindow::OnCreate() {
+    _survivorsButton->Clicked.Subscribe(this, [this] { ShowTab(false); });
+    _petsButton->Clicked.Subscribe(this, [this] { ShowTab(true); });
+    _petsTab->Left.Subscribe(this, [this] { TryClose(); });
+}
+
+void UpgradesWindow::ShowTab(bool pets) {
+    _survivorsTab->Owner().SetActive(!pets);
+    _petsTab->Owner().SetActive(pets);
+    _survivorsSelected->SetActive(!pets);
+    _petsSelected->SetActive(pets);
+    if (pets) {
+        _survivorsTab->Hide();
+        _petsTab->Show();
+    } else {
+        _petsTab->Hide();
+        _survivorsTab->Show();
+    }
 }
 
 void UpgradesWindow::UnloadResources() {
     _survivorsTab->Hide();
+    _petsTab->Hide();
     Window::UnloadResources();
 }
 

@@ -7,6 +7,7 @@
 #include "game/economy/supplies/SuppliesBlock.h"
 #include "game/presentation/widgets/Switches.h"
 #include "game/presentation/windows/Window.h"
+#include "game/settlement/upgrades/PetsUpgradesTab.h"
 #include "game/settlement/upgrades/SurvivorsUpgrades.h"
 
 namespace greenhold {
@@ -93,18 +94,29 @@ private:
     DESCRIBE(SurvivorsWindowTab, (Component), _scroller, _adsMapping);
 };
 
+// The survivors' upgrades and, on a tab of their own, the pets' levels.
 class UpgradesWindow : public Window {
 public:
     SurvivorsWindowTab& SurvivorsTab() const { return *_survivorsTab; }
+    PetsWindowTab& PetsTab() const { return *_petsTab; }
     void Validate() const;
+    // Shows the one tab and hides the other.
+    void ShowTab(bool pets);
 
 private:
-    void BeforeAnimationPlay() override { _survivorsTab->Show(); }
+    void OnCreate() override;
+    void BeforeAnimationPlay() override { ShowTab(false); }
     void UnloadResources() override;
 
     Ref<SurvivorsWindowTab> _survivorsTab;
+    Ref<PetsWindowTab> _petsTab;
+    Ref<Button> _survivorsButton;
+    Ref<Button> _petsButton;
+    Ref<Object> _survivorsSelected;
+    Ref<Object> _petsSelected;
 
-    DESCRIBE(UpgradesWindow, (Window), _survivorsTab);
+    DESCRIBE(UpgradesWindow, (Window), _survivorsTab, _petsTab, _survivorsButton, _petsButton, _survivorsSelected,
+             _petsSelected);
 };
 
 } // namespace greenhold::settlement

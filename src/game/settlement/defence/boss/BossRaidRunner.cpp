@@ -18,6 +18,7 @@
 #include "game/settlement/defence/enemies/EnemiesFactory.h"
 #include "game/settlement/defence/raids/RaiderFactory.h"
 #include "game/settlement/defence/raids/TowerDefenceRunner.h"
+#include "game/settlement/robots/RobotBehaviour.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 
@@ -115,8 +116,8 @@ InGameSurvivor* BossTdRaidOccasion::GetWorkerTarget() const {
     for (const Ref<InGameSurvivor>& survivor : _services.Survivors.InGame) {
         if (!survivor || !survivor->Owner().IsActiveInHierarchy()) continue;
         const SurvivorData& data = survivor->Soul().Data;
-        // Fighters stand their ground, and this settlement's robots have no energy to lose.
-        if (data.IsFighter || data.IsRobot) continue;
+        // Fighters stand their ground, and a powered-down robot is no worker to go for.
+        if (data.IsFighter || !IsRaidableWorker(*survivor)) continue;
         return survivor.Get();
     }
     return nullptr;

@@ -12,6 +12,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/defence/enemies/EnemiesFactory.h"
+#include "game/settlement/robots/RobotBehaviour.h"
 #include "game/settlement/survivors/InGameSurvivor.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
 
@@ -265,8 +266,8 @@ InGameSurvivor* TDRaid::GetWorkerTarget() const {
     for (const Ref<InGameSurvivor>& survivor : _services.Survivors.InGame) {
         if (!survivor || !survivor->Owner().IsActiveInHierarchy()) continue;
         const SurvivorData& data = survivor->Soul().Data;
-        // A robot has no energy to lose to them, and fighters stand their ground.
-        if (data.IsFighter || data.IsRobot) continue;
+        // Fighters stand their ground, and a powered-down robot is no worker to go for.
+        if (data.IsFighter || !IsRaidableWorker(*survivor)) continue;
         const auto hunters = std::ranges::count_if(
             _enemies, [&](const Ref<Enemy>& enemy) { return enemy && enemy->Target == survivor.Get(); });
         if (!best || hunters < fewest) {
