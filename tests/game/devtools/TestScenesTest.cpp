@@ -2,8 +2,11 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/battle/enemies/EnemyData.h"
+#include "game/devtools/scenes/CharacterTest.h"
 #include "game/devtools/scenes/FormationTest.h"
 #include "game/devtools/scenes/LevelAids.h"
+#include "game/economy/supplies/Storage.h"
+#include "game/settlement/actors/SkinParts.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -151,6 +154,83 @@ children:
     }
     EXPECT_THAT(xs, ElementsAre(0, 5, -5, 0)) << "one number for each tile, the start's too";
     EXPECT_THAT(Logged, testing::Contains("SimpleLevelRoad: Sorted 4 tiles starting from Start"));
+}
+
+} // namespace
+} // namespace greenhold
+
+namespace greenhold {
+namespace {
+
+// The character comes up alone: its skin worn, its attachers on that skin's bones, a backpack of six, and an item
+// put into its right hand that follows the hand.
+TEST_F(TestScenes, TheTestCharacterComesUpAloneAndHoldsWhatItIsGiven) {
+    const Object& scene = Spawn(R"(
+Context: {}
+CharactersCommonDataInstaller: {tools: balance/survivors/tools}
+children:
+  Hero:
+    Context: {autoRun: false}
+    CharacterTestInstaller: {}
+    HeroAutoRunner: {}
+    Character: {}
+    CharacterInteractor: {}
+    PathFollower: {}
+    InteractorAStarNavAgent: {}
+    ClipPlayer: {}
+    Attachments: {}
+    children:
+      Skin: {like: templates/survivors/skins/mechanic}
+      Mask: {active: false, BoneAttacher: {boneKey: Head}}
+  Put: {PutItemTest: {item: {}, character: Hero}}
+)");
+    Step();
+    Object& hero = *scene.Find("Hero");
+    Container& container = hero.Require<Context>().GetContainer();
+    EXPECT_EQ(container.Resolve<settlement::CharacterSkinController>().CurrentSkin(),
+              &hero.Find("Skin")->Require<settlement::Skin>());
+    EXPECT_EQ(container.Resolve<Storage>().Capacity(), HeroAutoRunner::BackpackCapacity);
+    Object& mask = *hero.Find("Mask");
+    mask.SetActive(true);
+    Step();
+    Rig& rig = hero.Find("Skin")->Require<Rig>();
+    EXPECT_LT(Distance(mask.Position(), rig.Bone("Head")->Position()), 1e-3f) << "an inactive attacher is taken too";
+
+    scene.Find("Put")->Require<PutItemTest>().Put();
+    hero.SetPosition({3, 0, 2});
+    Step();
+    const Object* item = container.Resolve<settlement::ItemsInHand>().Item();
+    ASSERT_NE(item, nullptr);
+    EXPECT_LT(Distance(item->Position(), rig.Bone("RightHand")->Position()), 1e-3f);
+}
+
+// The up arrow takes the front card, the down arrow brings back every card the counter was loaded with.
+TEST_F(TestScenes, TheChestCounterTestTakesCardsAndLaysThemOutAgain) {
+    const Object& scene = Spawn(R"(
+Canvas: {}
+ChestRewardsCounterTestAnimator: {cardBackground: icons/chests/epic-card, rewardsCount: 5, counter: Counter}
+children:
+  Counter: {like: templates/chests/counter}
+)");
+    Step();
+    const Object& stack = *scene.Find("Counter/Stack");
+    const auto shown = [&] {
+        return std::ranges::count_if(stack.Children(), [](const Object* card) { return card->IsActive(); });
+    };
+    ASSERT_EQ(stack.ChildCount(), 5);
+    EXPECT_EQ(shown(), 3);
+    const auto press = [&](Key key) {
+        Global<Input>().PressKey(key);
+        Step();
+        Global<Input>().ReleaseKey(key);
+    };
+    for (int i = 0; i < 4; ++i) press(Key::Up);
+    Play(0.1f);
+    EXPECT_EQ(shown(), 1);
+    press(Key::Down);
+    Play(2);
+    ASSERT_EQ(stack.ChildCount(), 5) << "the taken cards are laid out again, not added to";
+    EXPECT_EQ(shown(), 3);
 }
 
 } // namespace

@@ -80,6 +80,9 @@ void ChestCounterCard::Load(Sprite* back, int value) {
 }
 
 void ChestRewardsCounter::Load(Sprite* back, int count) {
+    _moving.CancelWork();
+    _back = back;
+    _count = count;
     for (const Ref<Object>& card : std::exchange(_cards, {})) Destroy(*card);
     _currentIndex = 0;
     _glowCard->Alpha = 0;

@@ -79,6 +79,8 @@ public:
     void Load(Sprite* back, int count);
     // Takes the front card away.
     void Animate();
+    // Lays the last loaded stack out again, whole.
+    void Reset() { Load(_back, _count); }
 
 private:
     Tween MoveTo(Object& card, const Object& point, float seconds);
@@ -90,6 +92,8 @@ private:
     // One for each card that shows, front first.
     std::vector<Ref<Object>> _points;
 
+    Sprite* _back = nullptr;
+    int _count = 0;
     std::vector<Ref<Object>> _cards;
     std::size_t _currentIndex = 0;
     Scope _moving{this};

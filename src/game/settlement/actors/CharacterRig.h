@@ -202,7 +202,7 @@ private:
 // Lets a character's own parts give it something to hold.
 class Character : public Component {
 public:
-    void Construct(ItemsInHand& itemsInHand) { _itemsInHand = &itemsInHand; }
+    void Inject(ItemsInHand& itemsInHand) { _itemsInHand = &itemsInHand; }
     Object& PutItemInHand(const Template& source, std::string_view bone = "RightHand") {
         return _itemsInHand->Put(source, bone);
     }
