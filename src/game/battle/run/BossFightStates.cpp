@@ -211,15 +211,15 @@ void BossZoneActivator::Activate() {
     const DialoguePhrasesSequence* dialogue =
         _levelsProgression ? CurrentBattleLevel(*_levelsProgression).ArenaBossLevelInfo.Dialogue : nullptr;
     if (dialogue && _dialoguePanel && _dialoguePanel->Template)
-        PlayDialogue(*dialogue);
+        PlayDialogue(dialogue);
     else
         StartFight();
 }
 
-Task<> BossZoneActivator::PlayDialogue(const DialoguePhrasesSequence& dialogue) {
+Task<> BossZoneActivator::PlayDialogue(const DialoguePhrasesSequence* dialogue) {
     DialogueActivator& made = Instantiate(_dialoguePanel->Template);
     Ref<DialogueActivator> activator = &made;
-    made.SetDialogue(dialogue);
+    made.SetDialogue(*dialogue);
     made.Activate();
     // The fight waits, frozen, for the last phrase.
     Time::SetScale(0);

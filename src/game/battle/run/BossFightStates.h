@@ -111,7 +111,7 @@ public:
 
 private:
     void OnStart() override;
-    Task<> PlayDialogue(const DialoguePhrasesSequence& dialogue);
+    Task<> PlayDialogue(const DialoguePhrasesSequence* dialogue);
 
     BridgeRoadGenerator* _roadGenerator = nullptr;
     GameStatesManager* _gameStatesManager = nullptr;

@@ -31,8 +31,8 @@ bool StoreHolds(const std::vector<std::string>& list, std::string_view id) {
 
 } // namespace
 
-Task<bool> StoreConfirmation::Ask(const IAPProductData& product, const std::string& price) {
-    _title->SetText(product.Title);
+Task<bool> StoreConfirmation::Ask(const IAPProductData* product, std::string price) {
+    _title->SetText(product->Title);
     _question->SetText(Localize("store_confirm_question", price));
     Tween::Scale(this, _box, 1.f, 0.2f).From(0.85f).Ease(Ease::OutBack).Unscaled();
     std::optional<bool> answer;
@@ -86,7 +86,7 @@ Task<> LocalIAPService::Purchase(std::string productId) {
                                                   &Global<World>().ActiveScene().Root())
                                           .Require<StoreConfirmation>();
         _confirmation = &question.Owner();
-        yes = co_await question.Ask(*product, GetProductMetadata(productId)->LocalizedPriceString);
+        yes = co_await question.Ask(product, GetProductMetadata(productId)->LocalizedPriceString);
         Destroy(*std::exchange(_confirmation, nullptr));
     }
     co_await NextFrame();

@@ -99,7 +99,7 @@ private:
 class StoreConfirmation : public Component {
 public:
     // True for the player's yes.
-    Task<bool> Ask(const IAPProductData& product, const std::string& price);
+    Task<bool> Ask(const IAPProductData* product, std::string price);
 
 private:
     Ref<Text> _question;

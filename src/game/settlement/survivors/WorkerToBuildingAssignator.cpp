@@ -40,7 +40,8 @@ Survivor* WorkerToBuildingAssignator::FindAvailableWorker(const IBuildingWithWor
     Survivor* best = nullptr;
     for (Survivor* survivor : _survivors.All) {
         const WorkType types = survivor->Data.WorkTypes;
-        if ((static_cast<int>(types) & needed) != needed) continue;
+        // A robot gathers on its own while fuelled; a building's place is for the settlement's people.
+        if (survivor->Data.IsRobot || (static_cast<int>(types) & needed) != needed) continue;
         const Ref<InGameSurvivor>* body = _survivors.SurvivorObjects.Find(survivor);
         if (!body || !IsFitForWork(body->Get()) || HasWork(*survivor)) continue;
         if (!best || Count(types) < Count(best->Data.WorkTypes)) best = survivor;

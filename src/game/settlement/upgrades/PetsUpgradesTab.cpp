@@ -19,11 +19,6 @@ bool PetsShop::HasNextLevel(const Pet& pet) const {
     return _pets.IsUnlocked(pet) && _pets.GetPetLevelData(pet, _pets.GetPetLevel(pet) + 1) != nullptr;
 }
 
-int PetsShop::NextPrice(const Pet& pet) const {
-    const PetLevel* next = _pets.GetPetLevelData(pet, _pets.GetPetLevel(pet) + 1);
-    return next ? next->UpgradeRequirementAmount : 0;
-}
-
 Refusal PetsShop::WhyNot(const Pet& pet) const {
     if (!HasNextLevel(pet)) return Refusal::NothingToBuy;
     const PetLevel& next = *_pets.GetPetLevelData(pet, _pets.GetPetLevel(pet) + 1);

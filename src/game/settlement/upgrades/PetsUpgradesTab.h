@@ -26,7 +26,6 @@ public:
     PetsShop(Pets& pets, Storages& storages, ISaveLoad& saves) : _pets(pets), _storages(storages), _saves(saves) {}
 
     // The price of the next level, or 0 when there is none.
-    int NextPrice(const Pet& pet) const;
     bool HasNextLevel(const Pet& pet) const;
     bool CanBuy(const Pet& pet) const { return WhyNot(pet) == Refusal::None; }
     // Takes the water and raises the level, and writes both in this frame; otherwise changes nothing.
