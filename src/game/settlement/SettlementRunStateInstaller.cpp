@@ -1,4 +1,5 @@
 #include "engine/di/Context.h"
+#include "game/offers/offline/OfflineReward.h"
 #include "game/settlement/acceleration/DrAlbert.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/campaign/BattleReturn.h"
@@ -17,6 +18,7 @@ class SettlementRunStateInstaller : public Installer {
         container.Bind<DrAlbertSession>();
         container.Bind<AccelerationSession>();
         container.Bind<DeliveriesSession>();
+        container.Bind<OfflineTime>().NonLazy();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));
