@@ -1,5 +1,6 @@
 #include "engine/di/Context.h"
 #include "game/offers/offline/OfflineReward.h"
+#include "game/offers/rateus/RateUs.h"
 #include "game/settlement/acceleration/DrAlbert.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/campaign/BattleReturn.h"
@@ -19,6 +20,7 @@ class SettlementRunStateInstaller : public Installer {
         container.Bind<AccelerationSession>();
         container.Bind<DeliveriesSession>();
         container.Bind<OfflineTime>().NonLazy();
+        container.Bind<RateUsSession>();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));
