@@ -1,4 +1,5 @@
 #include "engine/di/Context.h"
+#include "game/offers/invest/Investment.h"
 #include "game/offers/offline/OfflineReward.h"
 #include "game/offers/rateus/RateUs.h"
 #include "game/settlement/acceleration/DrAlbert.h"
@@ -21,6 +22,7 @@ class SettlementRunStateInstaller : public Installer {
         container.Bind<DeliveriesSession>();
         container.Bind<OfflineTime>().NonLazy();
         container.Bind<RateUsSession>();
+        container.Bind<InvestSession>();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));
