@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/analytics/CustomEvents.h"
+#include "game/core/cheats/Cheats.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 
@@ -29,7 +30,10 @@ RateUsSystem::RateUsSystem(const RateUsSettings& settings, RateUsSession& sessio
       _triggers(triggers),
       _windows(windows),
       _progression(progression),
-      _saves(saves) {}
+      _saves(saves) {
+    // For scripts: the ask as a level or a trigger brings it.
+    AddCheat(this, "rate-us-ask", [this] { ShowPopupIfAllowed(); });
+}
 
 void RateUsSystem::Initialize() {
     for (const GameObserver* observer : _settings.RateObservers)
