@@ -254,6 +254,7 @@ Task<> SpecialCharactersDistributor::Start() {
 }
 
 void SpecialCharactersDistributor::Clear() {
+    _cleared = true;
     _saves.DeleteKey(SaveKey, SaveGroup::SpecialCharacters);
 }
 
@@ -302,6 +303,8 @@ void SpecialCharactersDistributor::RefreshQueue() {
 }
 
 void SpecialCharactersDistributor::SaveQueue() {
+    // The scene of a completed location is on its way out: its queue, and what its file held, are gone.
+    if (_cleared) return;
     _saves.Save(SaveKey, _toSpawn, SaveGroup::SpecialCharacters);
 }
 

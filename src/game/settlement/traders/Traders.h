@@ -15,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/localization/LocalizationStrings.h"
+#include "game/core/saves/LocationCompleter.h"
 #include "game/economy/supplies/SupplyType.h"
 #include "game/presentation/camera/TapInteractions.h"
 #include "game/settlement/actors/NavAgent.h"
@@ -217,9 +218,10 @@ class SpecialResourceRewardPopup;
 // Sends the available traders one at a time, in a saved queue that turns: each walks in, offers its goods for
 // `WaitDuration` seconds or until they are taken, and walks off; the next comes `SpawnInterval` seconds after.
 // Owned by the settlement's context.
-class SpecialCharactersDistributor : public Service, public IInitializable {
+class SpecialCharactersDistributor : public Service, public IInitializable, public ILocationProgress {
 public:
-    static constexpr const char* SaveKey = "SpecialCharactersDistributorSpawn";
+    // Apart from the road's visitors, whose progress has the group's other key.
+    static constexpr const char* SaveKey = "TradersDistributorSpawn";
 
     SpecialCharactersDistributor(const SpecialCharactersDistributorConfig& config, WindowsManager& windows,
                                  ISaveLoad& saves, LevelEstates& estates, SpecialCharacterRewardCount& rewardCount,
@@ -228,8 +230,8 @@ public:
 
     void Initialize() override;
     void SetMapSpots(SpecialCharactersMapSpots& spots) { _spots = &spots; }
-    // Forgets the saved queue, as a location is completed.
-    void Clear();
+    // Forgets the saved queue, as a location is completed; this scene writes it no more.
+    void Clear() override;
     int GecLevel() const;
 
     const std::vector<SpecialCharacterName>& Queue() const { return _toSpawn; }
@@ -278,6 +280,7 @@ private:
     std::vector<SpecialCharacterName> _toSpawn;
     std::optional<ActiveCharacterInfo> _activeInfo;
     bool _started = false;
+    bool _cleared = false;
     int _visits = 0;
     SpecialResourceRewardPopup* _popup = nullptr;
     Scope _waitToken{this};
