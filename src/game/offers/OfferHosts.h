@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/async/Task.h"
 #include "engine/base/Math.h"
 #include "game/economy/supplies/SupplyType.h"
 
@@ -24,6 +28,22 @@ public:
 
     virtual void ShowHandOnUI(const Rect& target, Vec2 offset) = 0;
     virtual void HideHand() = 0;
+};
+
+// The golem, for the offer that builds all of its parts at once.
+class IGolemOfferHost {
+public:
+    virtual ~IGolemOfferHost() = default;
+
+    // As the offers start, with what the store holds as bought: a golem whose offer was bought is completed at once.
+    virtual void OnOfferSystemInited(const std::vector<std::string>& purchased) = 0;
+    // Counts every part on and writes it; raises nothing that plays.
+    virtual void CompleteParts() = 0;
+    // After `CompleteParts`: the parts fly on after the delay, or stand there at once.
+    virtual Task<> BuildAllPartsAsync(float delay) = 0;
+    virtual void BuildAllPartsInstantly() = 0;
+    // Every part of this location is on.
+    virtual bool IsComplete() const = 0;
 };
 
 // Leads the player to the build menu of the storage that a supply needs.

@@ -9,6 +9,7 @@
 
 namespace greenhold {
 
+REGISTER(ShopTab);
 REGISTER(GeneralShopTab);
 REGISTER(ShopWindow);
 REGISTER(ShopChestPresentationPopup);
@@ -101,32 +102,67 @@ void GeneralShopTab::OpenChestPopup(HeroRarity rarity, bool isInfoState) {
     _windows->Open(WindowKey::ShopChestPopup, std::move(content));
 }
 
-void ShopWindow::Inject(Storages& storages, Feedbacks& feedbacks) {
+void ShopWindow::Inject(Storages& storages, Feedbacks& feedbacks, IObserversState* triggers) {
     _feedbacks = &feedbacks;
+    _triggers = triggers;
     _resourcesView->Load(storages);
 }
 
 void ShopWindow::CheckContent() const {
     Window::CheckContent();
     if (!_resourcesView || !_generalShopTab) throw Error("It needs a resourcesView and a generalShopTab");
+    if (_dailyPassesTab && (!_generalTabButton || !_dailyPassesTabButton))
+        throw Error("a shop of two tabs needs both tab buttons");
 }
 
 void ShopWindow::OnCreate() {
     _resourcesView->SetCloseHandler([this] { TryClose(); });
     if (Camera* camera = Camera::Main()) _mainCamera = *camera;
+    if (_generalTabButton)
+        _generalTabButton->Changed.Subscribe(this, [this](bool on) {
+            if (on) SwitchTab(ShopTabType::General);
+        });
+    if (_dailyPassesTabButton)
+        _dailyPassesTabButton->Changed.Subscribe(this, [this](bool on) {
+            if (on) SwitchTab(ShopTabType::DailyPasses);
+        });
+    if (_dailyPassesTab) _dailyPassesTab->Hide();
+}
+
+bool ShopWindow::IsPassesTabOpen() const {
+    return _dailyPassesTab && (!_passesObserver || !_triggers || _triggers->IsHappened(*_passesObserver));
 }
 
 void ShopWindow::SwitchTab(ShopTabType tab) {
-    // Only the general tab is sold here.
-    if (!TabOf(tab)) tab = ShopTabType::General;
-    if (_currentTab == tab) return;
-    if (_currentTab) TabOf(*_currentTab)->Hide();
+    if (!TabOf(tab) || (tab == ShopTabType::DailyPasses && !IsPassesTabOpen())) tab = ShopTabType::General;
+    if (_currentTab == tab) return ShowTabButton(tab, true);
+    if (_currentTab) {
+        TabOf(*_currentTab)->Hide();
+        ShowTabButton(*_currentTab, false);
+    }
     _currentTab = tab;
     TabOf(tab)->Show();
+    ShowTabButton(tab, true);
+}
+
+void ShopWindow::ShowTabButton(ShopTabType tab, bool active) {
+    Toggle* button = (tab == ShopTabType::General ? _generalTabButton : _dailyPassesTabButton).Get();
+    if (!button) return;
+    button->SetOnSilently(active);
+    Tween::Scale(this, &button->Owner(), active ? Vec3(1, 1.15f, 1) : Vec3(1), 0.2f).Ease(Ease::OutBack);
+}
+
+void ShopWindow::RefreshPassesLock() {
+    if (!_dailyPassesTabButton) return;
+    const bool open = IsPassesTabOpen();
+    _dailyPassesTabButton->Interactable = open;
+    if (_passesTabLook) _passesTabLook->Alpha = open ? 1.f : 0.5f;
+    if (_lockGO) _lockGO->SetActive(!open);
 }
 
 IWindowTab* ShopWindow::TabOf(ShopTabType tab) const {
-    return tab == ShopTabType::General ? _generalShopTab.Get() : nullptr;
+    if (tab == ShopTabType::General) return _generalShopTab.Get();
+    return _dailyPassesTab.Get();
 }
 
 void ShopWindow::BeforeAnimationPlay() {
@@ -139,6 +175,7 @@ void ShopWindow::BeforeAnimationPlay() {
     if (!_isHushed) _feedbacks->BeginHush();
     _isHushed = true;
     if (content) SwitchTab(content->TabType);
+    RefreshPassesLock();
 }
 
 void ShopWindow::AfterAnimationPlay() {

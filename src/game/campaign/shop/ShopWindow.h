@@ -4,8 +4,11 @@
 #include <optional>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Widget.h"
 #include "game/campaign/chests/ChestsShopPanels.h"
 #include "game/core/localization/LocalizationStrings.h"
+#include "game/core/triggers/GameObserver.h"
 #include "game/presentation/feedback/Feedbacks.h"
 #include "game/presentation/windows/Window.h"
 
@@ -33,6 +36,11 @@ public:
     virtual ~IWindowTab() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+};
+
+// A page of the shop that another layer makes.
+class ShopTab : public Component, public IWindowTab {
+    DESCRIBE(ShopTab, (Component));
 };
 
 // The shop's chests and supplies. Its chest cards are the front of the treasure shop, which prices and opens the
@@ -71,17 +79,20 @@ private:
 // effects and haptics are off; both come back as they were when it has gone. It remembers the tab it showed last.
 class ShopWindow : public Window {
 public:
-    void Inject(Storages& storages, Feedbacks& feedbacks);
+    void Inject(Storages& storages, Feedbacks& feedbacks, IObserversState* triggers);
     void CheckContent() const override;
 
     ResourcesView& Resources() const { return *_resourcesView; }
     GeneralShopTab& GeneralTab() const { return *_generalShopTab; }
     ShopTabType CurrentTab() const { return _currentTab.value_or(ShopTabType::General); }
-    // Does nothing when the tab is the current one.
+    // Does nothing when the tab is the current one, or for the passes' tab while it is locked.
     void SwitchTab(ShopTabType tab);
+    bool IsPassesTabOpen() const;
 
 private:
     void OnCreate() override;
+    void RefreshPassesLock();
+    void ShowTabButton(ShopTabType tab, bool active);
     void BeforeAnimationPlay() override;
     void AfterAnimationPlay() override;
     void BeforeClosing() override;
@@ -90,8 +101,16 @@ private:
 
     Ref<ResourcesView> _resourcesView;
     Ref<GeneralShopTab> _generalShopTab;
+    Ref<ShopTab> _dailyPassesTab;
+    Ref<Toggle> _generalTabButton;
+    Ref<Toggle> _dailyPassesTabButton;
+    // Until it has fired the passes' tab is grey, locked and cannot be chosen.
+    GameObserver* _passesObserver = nullptr;
+    Ref<CanvasGroup> _passesTabLook;
+    Ref<Object> _lockGO;
 
     Feedbacks* _feedbacks = nullptr;
+    IObserversState* _triggers = nullptr;
     std::optional<ShopTabType> _currentTab;
     bool _isHushed = false;
     // What the settlement's camera drew before the shop covered it.
@@ -100,7 +119,8 @@ private:
     Backdrop _clearFlags = Backdrop::Sky;
     bool _isCameraBlanked = false;
 
-    DESCRIBE(ShopWindow, (Window), _resourcesView, _generalShopTab);
+    DESCRIBE(ShopWindow, (Window), _resourcesView, _generalShopTab, _dailyPassesTab, _generalTabButton,
+             _dailyPassesTabButton, _passesObserver, _passesTabLook, _lockGO);
 };
 
 // The shop's chest popup: the chest's title and picture by rarity, what it holds with the chance of its extra reward,

@@ -83,6 +83,7 @@ void SuppliesDeliveryDispatcher::StartDelivery(DeliveryType type, int floatingBo
         SendCarrier(type);
     else
         for (int i = 0; i < floatingBoxes; ++i) SendFloatingBox();
+    DeliveryStarted.Raise(type);
 }
 
 DeliveryBox& SuppliesDeliveryDispatcher::SpawnCargo(Vec3 position, DeliveryType type) {

@@ -50,6 +50,8 @@ public:
     ReactList<Ref<DeliveryBox>> Boxes;
     // The cows, copters and balloons that have dropped nothing yet.
     ReactList<Ref<Deliverer>> Deliverers;
+    // As a delivery of the timeline begins.
+    Event<DeliveryType> DeliveryStarted;
 
 private:
     void SendCarrier(DeliveryType type);

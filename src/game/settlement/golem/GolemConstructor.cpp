@@ -12,6 +12,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/UIToggler.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/golem/GolemOffer.h"
 #include "game/settlement/golem/GolemPlatform.h"
 #include "game/settlement/logistics/StoragesPanel.h"
 #include "game/settlement/survivors/LocationSurvivors.h"
@@ -321,6 +322,7 @@ private:
         container.BindInitializationAfter<GolemConstructor, LocationSurvivors>();
         container.Bind<GolemSavesBehaviour>();
         container.Bind<GolemShop>();
+        container.Bind<GolemOffer>(_golemSettings->Offer);
         BindSavesExecutionOrder<GolemSavesBehaviour>(container, GolemSavesBehaviour::SaveOrder);
     }
 

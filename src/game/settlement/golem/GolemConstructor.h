@@ -18,6 +18,7 @@ class ScenesSwitcher;
 class Storages;
 class UIToggler;
 class WindowsManager;
+struct OfferData;
 } // namespace greenhold
 
 namespace greenhold::settlement {
@@ -35,9 +36,11 @@ struct GolemSettings : Asset {
     const SurvivorData* RobotData = nullptr;
     // In the shop, of all the parts of a location that are still missing.
     int GemPrice = 600;
+    // The paid offer that builds them all at once.
+    const OfferData* Offer = nullptr;
 
     void Validate() const;
-    DESCRIBE(GolemSettings, (Asset), AdsForParts, RobotData, GemPrice);
+    DESCRIBE(GolemSettings, (Asset), AdsForParts, RobotData, GemPrice, Offer);
 };
 
 // The golem's assembly: which parts are on, whether it has been switched on, and every sequence that puts a part in
