@@ -54,6 +54,7 @@ Application::Application(const Options& options, Surroundings surroundings)
     Global<SaveStore>().Open(_data.Root() / "saves");
     Global<Preferences>().Open(_data.Root() / "preferences.json");
     IsCheats::Check();
+    Global<StartupOptions>().SavesService = options.SavesService;
     Globals::Make<ISvgRasteriser, SvgRasteriser>();
     Globals::Make<IGamesService, LocalGamesService>(_data.Root() / "cloud", options.Account);
 }

@@ -33,6 +33,8 @@ std::optional<int> Parse(CLI::App& program, int argc, const char* const* argv, O
         ->option_text("WxH");
     program.add_option("--account", options.Account, "Sign in to the local cloud slot")->option_text("NAME");
     program.add_option("--scene", options.Scene, "Go to that scene after start-up")->option_text("NAME");
+    program.add_option("--saves-service", options.SavesService, "In developer mode, where saves are exchanged")
+        ->option_text("ADDRESS");
     try {
         program.parse(argc, argv);
         return std::nullopt;

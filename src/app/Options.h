@@ -16,6 +16,8 @@ struct Options {
     std::optional<glm::ivec2> Size;
     std::string Account;
     std::string Scene;
+    // The address of the developers' exchange of saves.
+    std::string SavesService;
 };
 
 // What `playtest` takes besides the game's options.

@@ -12,6 +12,7 @@
 #include "game/core/ads/AdServices.h"
 #include "game/core/analytics/CustomEvents.h"
 #include "platform/LocalAdMediator.h"
+#include "platform/LocalHttpClient.h"
 
 namespace greenhold {
 namespace {
@@ -129,6 +130,7 @@ void ProvideLocalServices(DeviceLocale locale) {
     Globals::Make<IMediatorEventLog, LocalEventLog>();
     Globals::Make<IAttribution, LocalAttribution>();
     Globals::Make<ICrashReporter, LocalCrashReporter>();
+    Globals::Make<IHttpClient, LocalHttpClient>();
 }
 
 DeviceLocale SystemLocale() {

@@ -26,10 +26,28 @@ TEST(Script, ReadsQuotesCommentsAndDefaults) {
 }
 
 TEST(Script, NamesTheLineThatItCannotRead) {
-    for (const std::string line :
-         {"jump", "wait", "wait soon", "wait -1", "wait nan", "wait 1e30", "wait 1 2", "tap 0.5", "tap 0.5 2",
-          "tap \"Play", "pinch 0", "clock 8", "clock h", "clock \"\"", "allow bare", "expect", "expect sunny",
-          "expect save Storages Wood = 1", "until scene Main within"}) {
+    for (const std::string line : {"jump",
+                                   "wait",
+                                   "wait soon",
+                                   "wait -1",
+                                   "wait nan",
+                                   "wait 1e30",
+                                   "wait 1 2",
+                                   "tap 0.5",
+                                   "tap 0.5 2",
+                                   "tap \"Play",
+                                   "pinch 0",
+                                   "clock 8",
+                                   "clock h",
+                                   "clock \"\"",
+                                   "allow bare",
+                                   "expect",
+                                   "expect sunny",
+                                   "expect save Storages Wood = 1",
+                                   "until scene Main within",
+                                   "from",
+                                   "from ../saves",
+                                   "from a/b"}) {
         EXPECT_THAT([&] { ParseScript("wait 1\n" + line, "a.play"); },
                     testing::ThrowsMessage<ScriptError>(testing::StartsWith("a.play:2: ")))
             << line;

@@ -52,6 +52,33 @@ TEST_F(Lifetimes, TasksStartEagerlyAndFollowScaledTime) {
     EXPECT_THAT(trail, ElementsAre("began", "ended", "began", "ended", "14"));
 }
 
+// A wait for a condition with a time limit ends at whichever comes first, and asks nothing once the time is up.
+TEST_F(Lifetimes, ABoundedWaitEndsAtItsConditionOrItsTime) {
+    struct Waiter : Component {
+        Task<> Wait(float seconds) {
+            co_await Until([this] { return ++Asked, Holds; }, seconds);
+            Ended = true;
+        }
+        bool Holds = false, Ended = false;
+        int Asked = 0;
+    };
+    Waiter& timed = Object::Create("Timed").Add<Waiter>();
+    Waiter& told = Object::Create("Told").Add<Waiter>();
+    timed.Wait(1);
+    told.Wait(1);
+    Step(30);
+    told.Holds = true;
+    Step();
+    EXPECT_TRUE(told.Ended);
+    EXPECT_FALSE(timed.Ended);
+    Step(28);
+    EXPECT_FALSE(timed.Ended);
+    const int asked = timed.Asked;
+    Step();
+    EXPECT_TRUE(timed.Ended);
+    EXPECT_EQ(timed.Asked, asked);
+}
+
 TEST_F(Lifetimes, AnOwnerDestroyedInMidWaitNeverResumesAndItsWaitersHearOfIt) {
     Trail trail;
     const Ref<Worker> doomed = Object::Create("A").Add<Worker>(trail);

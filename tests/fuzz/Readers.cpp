@@ -58,11 +58,16 @@ void ReadSave(std::string_view text) {
 // Chance would never get past an archive's signatures, so the bytes are also laid over a sound one.
 void ReadArchive(std::string_view bytes) {
     MayRefuse<StorageError>([&] { ReadZip(bytes); });
+    // As a download from the developers' saves service is judged, before anything is unpacked.
+    MayRefuse<StorageError>([&] {
+        for (const std::string& name : ZipEntryNames(bytes)) IsBareFileName(name);
+    });
     static const std::string Sound = PackZip(std::array{NamedBytes{"A.es3", R"({"Wood": 20})"}, NamedBytes{"B.es3"}});
     std::string damaged = Sound;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
         damaged[static_cast<uint8_t>(bytes[i]) % damaged.size()] = bytes[i + 1];
     MayRefuse<StorageError>([&] { ReadZip(damaged); });
+    MayRefuse<StorageError>([&] { ZipEntryNames(damaged); });
 }
 
 void ReadFormula(std::string_view text) {

@@ -69,6 +69,11 @@ void HeadlessGame::Launch() {
     }));
 }
 
+void HeadlessGame::SetSavesService(const std::string& address) {
+    _options.SavesService = address;
+    if (_application) Global<StartupOptions>().SavesService = address;
+}
+
 void HeadlessGame::Close() {
     std::unique_ptr<Application> application = std::move(_application);
     if (application) application->Close();

@@ -34,6 +34,8 @@ public:
     std::function<void()> Launched;
     // From the next launch on, as `--skip-intro` does.
     void SkipIntro() { _options.SkipIntro = true; }
+    // From now on, the developers' exchange of saves is at that address.
+    void SetSavesService(const std::string& address);
     void Close();
     void Kill();
     // False also after the game has quit by itself.

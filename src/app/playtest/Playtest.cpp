@@ -3,11 +3,13 @@
 #include <compare>
 
 #include "app/playtest/Sight.h"
+#include "engine/assets/Content.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/cheats/Cheats.h"
+#include "game/core/cheats/DeveloperMode.h"
 
 namespace greenhold::script {
 namespace {
@@ -117,6 +119,27 @@ void Playtest::Do(const Cheat& cheat) {
     game.Step();
 }
 
+void Playtest::Do(const PressKey& key) {
+    HeadlessGame& game = Running();
+    Global<Input>().PressKey(key.Pressed);
+    game.Step();
+    Global<Input>().ReleaseKey(key.Pressed);
+    game.Step();
+}
+
+// As the game's developers switch it on: the marker in the save directory, read at the next start.
+void Playtest::Do(const DeveloperMode&) {
+    std::filesystem::create_directories(_game.DataDirectory() / "saves" / IsCheats::MarkerDirectory);
+}
+
+void Playtest::Do(const SavesServiceLine& line) {
+    _savesService.reset();
+    if (!line.IsRunning) return;
+    _savesService = std::make_unique<SavesService>(_game.DataDirectory() / "saves-service");
+    const int port = _savesService->Start("127.0.0.1", 0);
+    _game.SetSavesService(fmt::format("http://127.0.0.1:{}/", port));
+}
+
 void Playtest::Do(const MoveClock& move) {
     _game.MoveClock(move.By);
 }
@@ -184,6 +207,14 @@ void Playtest::Do(const Measure&) {
 void Playtest::Do(const SkipIntro&) {
     if (_launched) throw Error("skip-intro comes before anything that starts the game");
     _game.SkipIntro();
+}
+
+void Playtest::Do(const StartFrom& from) {
+    namespace fs = std::filesystem;
+    if (_launched) throw Error("from comes before anything that starts the game");
+    const fs::path kept = Content::DefaultFolder().parent_path() / "tests" / "saved" / from.Moment;
+    if (!fs::is_directory(kept)) throw Error("{} is not there: tests/saved/make keeps it", kept.string());
+    fs::copy(kept, _game.DataDirectory(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void Playtest::Do(const Memory&) {

@@ -6,6 +6,7 @@
 #include "app/playtest/HeadlessGame.h"
 #include "app/playtest/Script.h"
 #include "engine/base/Random.h"
+#include "platform/SavesService.h"
 
 namespace greenhold::script {
 
@@ -45,7 +46,11 @@ private:
     void Do(const Dump&);
     void Do(const Measure&);
     void Do(const SkipIntro&);
+    void Do(const StartFrom&);
     void Do(const Memory&);
+    void Do(const PressKey& key);
+    void Do(const DeveloperMode&);
+    void Do(const SavesServiceLine& line);
 
     Objection Test(const Condition& condition);
     Objection Test(const InScene& scene);
@@ -58,6 +63,7 @@ private:
     HeadlessGame& Running();
 
     HeadlessGame _game;
+    std::unique_ptr<SavesService> _savesService;
     bool _launched = false;
     std::string _lastPlace;
     // The monkey's own numbers, so that it does not disturb the game's.

@@ -164,8 +164,37 @@ private:
         if (name == "dump") return Dump{};
         if (name == "measure") return Measure{};
         if (name == "skip-intro") return SkipIntro{};
+        if (name == "from") {
+            std::string moment = ReadWord("a moment of tests/saved");
+            if (moment.find_first_of("/\\") != std::string::npos || moment.starts_with('.'))
+                Fail("a moment is a bare name of tests/saved");
+            return StartFrom{std::move(moment)};
+        }
         if (name == "memory") return Memory{};
+        if (name == "key") return ReadKey();
+        if (name == "developer-mode") return DeveloperMode{};
+        if (name == "saves-service") {
+            const std::string what = ReadWord("start or stop");
+            if (what != "start" && what != "stop") Fail("expected start or stop");
+            return SavesServiceLine{what == "start"};
+        }
         Fail(fmt::format("unknown command \"{}\"", name));
+    }
+
+    // A letter or digit, or one of the named keys.
+    PressKey ReadKey() {
+        const std::string word = ReadWord("a key");
+        if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0])))
+            return {Key{std::tolower(static_cast<unsigned char>(word[0]))}};
+        for (const auto& [named, key] : {std::pair{"space", Key::Space},
+                                         {"enter", Key::Enter},
+                                         {"escape", Key::Escape},
+                                         {"left", Key::Left},
+                                         {"right", Key::Right},
+                                         {"up", Key::Up},
+                                         {"down", Key::Down}})
+            if (word == named) return {key};
+        Fail(fmt::format("unknown key \"{}\"", word));
     }
 
     std::string _place;

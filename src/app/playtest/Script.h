@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/input/Input.h"
 
 // The language of tests/journeys and bench, as docs/playtest.md describes it.
 namespace greenhold::script {
@@ -95,9 +96,21 @@ struct Shot {
 struct Dump {};
 struct Measure {};
 struct SkipIntro {};
+// A moment kept in tests/saved/, by its bare name.
+struct StartFrom {
+    std::string Moment;
+};
 struct Memory {};
-using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
-                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro, Memory>;
+struct PressKey {
+    greenhold::Key Pressed;
+};
+struct DeveloperMode {};
+struct SavesServiceLine {
+    bool IsRunning;
+};
+using Command =
+    std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background, Restart, Monkey,
+                 Allow, Shot, Dump, Measure, SkipIntro, StartFrom, Memory, PressKey, DeveloperMode, SavesServiceLine>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.

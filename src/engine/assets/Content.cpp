@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/assets/Document.h"
 
@@ -57,6 +59,25 @@ void ShareCommonKeys(Value& file) {
         for (const auto& [key, common] : file.Entries())
             if (key != "assets" && !asset.Item.Find(key)) asset.Item.Set(key, common);
     }
+}
+
+// Parsing is most of what opening the content costs, and a process that runs one engine after another (the tests, the
+// tools that play many games) reads the same files each time. So a file's tree, as read and with its common keys
+// shared, is kept for the process for as long as its text is unchanged; it is shared, not copied, so that a game
+// holds it once.
+std::shared_ptr<const Value> ParsedFile(const std::string& name, const std::string& text) {
+    static std::mutex guard;
+    // By name and text, so that copies of the content folder (as tests make them) share their trees.
+    static std::unordered_map<std::string, std::shared_ptr<const Value>> parsed;
+    const std::lock_guard lock(guard);
+    std::shared_ptr<const Value>& tree = parsed[name + '\n' + text];
+    if (!tree) {
+        Value file = ParseYaml(text, name);
+        if (!file.IsMap()) file.Fail("expected a map");
+        ShareCommonKeys(file);
+        tree = std::make_shared<const Value>(std::move(file));
+    }
+    return tree;
 }
 
 // A type with a field of its own called `type` is known by its folder alone, and that key is the field.
@@ -275,30 +296,31 @@ void Content::NoteUse(const std::string& path) {
 }
 
 const Value* Content::File(const std::string& path) {
-    if (const auto known = _files.find(path); known != _files.end()) return known->second ? &*known->second : nullptr;
+    if (const auto known = _files.find(path); known != _files.end()) return known->second.get();
 
-    std::optional<Value> file;
+    std::shared_ptr<const Value> file;
     const std::string name = (_folder.filename() / path).string();
     if (const auto text = _texts.find(path); text != _texts.end()) {
-        file = ParseYaml(text->second, name + ".yaml");
+        Value parsed = ParseYaml(text->second, name + ".yaml");
+        if (!parsed.IsMap()) parsed.Fail("expected a map");
+        ShareCommonKeys(parsed);
+        file = std::make_shared<const Value>(std::move(parsed));
     } else if (const fs::path yaml = _folder / (path + ".yaml"); !_folder.empty() && fs::exists(yaml)) {
         // Opening a pipe or a device would wait for ever.
         if (!fs::is_regular_file(yaml))
             throw DataError({std::make_shared<std::string>(name + ".yaml"), 1}, "not a plain file");
         std::ifstream stream(yaml, std::ios::binary);
-        file = ParseYaml((std::ostringstream() << stream.rdbuf()).str(), name + ".yaml");
+        file = ParsedFile(name + ".yaml", (std::ostringstream() << stream.rdbuf()).str());
     }
     for (const auto& [extension, type] : Registered().ByExtension) {
         if (file || _folder.empty() || !fs::is_regular_file(_folder / (path + extension))) continue;
-        file = Value::Map();
-        file->Source = {std::make_shared<std::string>(name + extension), 1};
-        file->Set("type", type.QualifiedName());
-        file->Set("file", (_folder / (path + extension)).string());
+        Value named = Value::Map();
+        named.Source = {std::make_shared<std::string>(name + extension), 1};
+        named.Set("type", type.QualifiedName());
+        named.Set("file", (_folder / (path + extension)).string());
+        file = std::make_shared<const Value>(std::move(named));
     }
-    if (file && !file->IsMap()) file->Fail("expected a map");
-    if (file) ShareCommonKeys(*file);
-    const auto& kept = _files[path] = std::move(file);
-    return kept ? &*kept : nullptr;
+    return (_files[path] = std::move(file)).get();
 }
 
 const Value* Content::Source(const std::string& path) {

@@ -101,7 +101,7 @@ private:
     std::string FileOf(const std::string& path);
 
     std::filesystem::path _folder;
-    std::map<std::string, std::optional<Value>> _files;
+    std::map<std::string, std::shared_ptr<const Value>> _files;
     std::map<std::string, std::string> _texts;
     std::map<std::string, std::vector<std::string>, std::less<>> _names;
     std::map<std::string, Value> _documents;

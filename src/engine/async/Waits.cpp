@@ -20,9 +20,10 @@ private:
     std::map<Phase, WaitQueue> _queues;
 };
 
+// Sums of frame lengths fall a hair short of round figures, which must not cost a whole frame.
+constexpr double Tolerance = 1e-5;
+
 PolledWait DelayOn(double (*clock)(), float seconds) {
-    // Sums of frame lengths fall a hair short of round figures, which must not cost a whole frame.
-    constexpr double Tolerance = 1e-5;
     return {Phase::Tasks, seconds < 0, [clock, end = clock() + seconds - Tolerance] { return clock() >= end; }};
 }
 
@@ -101,6 +102,17 @@ PolledWait Until(std::function<bool()> condition) {
 
 PolledWait While(std::function<bool()> condition) {
     return Until([condition = std::move(condition)] { return !condition(); });
+}
+
+// The time is asked first, so that the condition is not asked once the wait is over anyway.
+PolledWait Until(std::function<bool()> condition, float atMostSeconds) {
+    const double end = Time::PreciseNow() + atMostSeconds - Tolerance;
+    return {Phase::Tasks, true,
+            [condition = std::move(condition), end] { return Time::PreciseNow() >= end || condition(); }};
+}
+
+PolledWait While(std::function<bool()> condition, float atMostSeconds) {
+    return Until([condition = std::move(condition)] { return !condition(); }, atMostSeconds);
 }
 
 Task<> After(Scope*, float seconds, std::function<void()> action) {

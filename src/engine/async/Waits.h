@@ -74,6 +74,9 @@ PolledWait RealDelay(float seconds);
 // Does not wait if the condition holds already.
 PolledWait Until(std::function<bool()> condition);
 PolledWait While(std::function<bool()> condition);
+// As above, but for no longer than the seconds of scaled time: for a wait that must not outlast its moment.
+PolledWait Until(std::function<bool()> condition, float atMostSeconds);
+PolledWait While(std::function<bool()> condition, float atMostSeconds);
 
 // Timers.
 Task<> After(Scope* scope, float seconds, std::function<void()> action);

@@ -21,6 +21,8 @@ public:
         return File().Load(key, std::move(fallback));
     }
     void SetString(std::string_view key, const std::string& value) { File().Save(key, value); }
+    int GetInt(std::string_view key, int fallback = 0) { return File().Load(key, fallback); }
+    void SetInt(std::string_view key, int value) { File().Save(key, value); }
     bool HasKey(std::string_view key) { return File().HasKey(key); }
 
     // Writes now instead of at the end of the frame.

@@ -105,4 +105,18 @@ std::vector<NamedBytes> ReadZip(std::string_view bytes) {
     return files;
 }
 
+std::vector<std::string> ZipEntryNames(std::string_view bytes) {
+    if (bytes.empty()) Fail("no data");
+    const Source input = SourceOf(bytes);
+    const Archive archive = Open(input, ZIP_RDONLY | ZIP_CHECKCONS);
+    std::vector<std::string> names;
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        const char* path = zip_get_name(archive.get(), index, 0);
+        if (!path) Fail(zip_strerror(archive.get()));
+        names.emplace_back(path);
+    }
+    return names;
+}
+
 } // namespace greenhold

@@ -21,4 +21,7 @@ std::string PackZip(std::span<const NamedBytes> files);
 // Every file of an archive, under its name without directories. Throws StorageError unless all of it can be read.
 std::vector<NamedBytes> ReadZip(std::string_view archive);
 
+// The names of an archive's entries as they are written in it, directories and all. Throws StorageError.
+std::vector<std::string> ZipEntryNames(std::string_view archive);
+
 } // namespace greenhold

@@ -20,6 +20,7 @@ public:
     bool IsLive() const { return !_ended && _work.IsCurrent() && (!Target || Target->IsCurrent()); }
     bool IsRunning() const { return !IsPart && IsLive(); }
     bool HasReachedEnd() const { return _atEnd; }
+    double Played() const { return _time; }
     float Duration() const { return Passes == Tween::Forever ? Infinity : Delay + Seconds * Passes; }
 
     void Step();
@@ -367,6 +368,12 @@ bool Tween::IsPlaying() const {
 
 float Tween::Duration() const {
     return IsActive() ? _state.lock()->Duration() : 0;
+}
+
+float Tween::Remaining() const {
+    if (!IsActive()) return 0;
+    const auto state = _state.lock();
+    return std::max(0.f, state->Duration() - static_cast<float>(state->Played()));
 }
 
 void Tween::Pause() const {

@@ -157,6 +157,8 @@ public:
     bool IsPlaying() const;
     // Of all passes together, with the delay.
     float Duration() const;
+    // What is still to play of that: 0 once it has ended.
+    float Remaining() const;
     void Pause() const;
     void Resume() const;
     // Stops where it is; no completion fires.

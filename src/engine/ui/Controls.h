@@ -132,10 +132,11 @@ public:
     void OnPointerDown(const PointerEvent& event) override { OnDrag(event); }
     void OnPointerUp(const PointerEvent&) override { Tilt({}); }
     void OnDrag(const PointerEvent& event) override;
+    // As a finger would hold it, handle and all; the player's stand-in in tests.
+    void Tilt(Vec2 direction);
 
 private:
     void OnDisable() override { Tilt({}); }
-    void Tilt(Vec2 direction);
 
     Ref<Rect> _handle;
     // How far the handle goes at full tilt.

@@ -4,6 +4,7 @@
 #include "game/core/cheats/Cheats.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/time/LinearTimelineBehaviour.h"
+#include "game/devtools/saves/DevSavesRunner.h"
 #include "game/settlement/survivors/DyingWorkers.h"
 
 namespace greenhold {
@@ -53,7 +54,10 @@ public:
 };
 
 class ProjectCheatsInstaller : public Installer {
-    void Install(Container& container) override { container.Bind<TimeScaleCheats>().NonLazy(); }
+    void Install(Container& container) override {
+        container.Bind<TimeScaleCheats>().NonLazy();
+        container.Bind<DevSavesStartup>();
+    }
 
     DESCRIBE(ProjectCheatsInstaller, (Installer));
 };

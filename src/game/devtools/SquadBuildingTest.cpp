@@ -40,7 +40,7 @@ void SquadBuildingTestRun::Restart() {
     _builder->Load();
     _panel = Instantiate(_panelTemplate, _canvas.Get());
     const int level = _progression->CurrentLevelIndex();
-    _panel->ProgressBar().FillCells(*_icons, *_rewards, *_visitors, level, _progression->LevelsOver());
+    _panel->ProgressBar().FillCells(nullptr, *_icons, *_rewards, *_visitors, level, _progression->LevelsOver());
     _panel->SetEnemiesBattlePower(_progression->GetCurrentLevelBattlePowerUI()).SetLevel(level + 1);
     _builder->SetupPanel(*_panel, [this] {
         ++_starts;

@@ -1,6 +1,6 @@
 #include "game/story/ContinueFlag.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
 
@@ -33,11 +33,13 @@ void TapToSkip::Check() {
 
 void TapToSkipOverUI::OnActiveChanged(bool active) {
     if (_tutorial) _tutorial->SetActive(active);
-    if (active) _activatedTime = Time::Now();
+    if (!active || _isTimeUp) return;
+    _timeout.CancelWork();
+    After(&_timeout, Timeout, [this] { _isTimeUp = true; });
 }
 
 void TapToSkipOverUI::Check() {
-    if (_activatedTime != 0 && Time::Now() >= _activatedTime + Timeout) Flag = true;
+    if (_isTimeUp) Flag = true;
 }
 
 } // namespace greenhold

@@ -56,7 +56,8 @@ private:
     void Check() override;
 
     Ref<Object> _tutorial;
-    float _activatedTime = 0;
+    bool _isTimeUp = false;
+    Scope _timeout{this};
 
     DESCRIBE(TapToSkipOverUI, (ContinueFlag), Timeout, _tutorial);
 };

@@ -1,8 +1,10 @@
 #include "engine/render/Camera.h"
+#include "game/campaign/chests/ChestsShopPanels.h"
 #include "game/campaign/chests/TreasureShop.h"
 #include "game/campaign/shop/ShopItem.h"
 #include "game/campaign/shop/ShopWindow.h"
 #include "game/presentation/feedback/Feedbacks.h"
+#include "game/presentation/widgets/Switches.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "support/TownTest.h"
 
@@ -138,6 +140,17 @@ TEST_F(ShopTest, TheChestCardsOpenTheirPopups) {
     EXPECT_EQ(TextOf("ShopChestPopup/Frame/Ribbon/Title"), "Epic chest");
     EXPECT_TRUE(IsShown("ShopChestPopup/Frame/Body/Offer/Picture/Epic"));
     EXPECT_FALSE(IsShown("ShopChestPopup/Frame/Body/Offer/Picture/Chest"));
+    // The buy button gives under the finger exactly when a press opens the chest.
+    ChestOffer& offer = Named<ChestOffer>("ShopChestPopup/Frame/Body/Offer");
+    ClickAnimation& press = Named<ClickAnimation>("ShopChestPopup/Frame/Body/Offer/BuyButton");
+    EXPECT_TRUE(press.IsActive());
+    ChestPresentationPopupModel model = Get<TreasureShop>().CreateChestPresentationPopupModel(HeroRarity::Epic);
+    model.CanOpen = false;
+    offer.Load(model);
+    EXPECT_FALSE(press.IsActive());
+    Play("tap ShopChestPopup/Frame/CloseButton\n until hidden ShopChestPopup within 3\n wait 0.5");
+    Play("tap Content/EpicChest\n until visible ShopChestPopup within 3\n wait 0.5");
+    EXPECT_TRUE(press.IsActive());
     Play("tap ShopChestPopup/BuyButton\n wait 0.5");
     EXPECT_TRUE(Get<TreasureShop>().Sequence());
     EXPECT_EQ(gems.Count(), 50);

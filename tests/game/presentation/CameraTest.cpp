@@ -101,11 +101,11 @@ TEST_F(CameraTest, SceneryLosesItsDetailFromHighUp) {
 TEST_F(CameraTest, APinchThatEndsUnderTheLockDoesNotKillPanning) {
     Global<Input>().TurnWheel(1);
     Play("wait 0.2");
-    Rig().HardlockTime = FloatMax;
+    Rig().IsHardLocked = true;
     const Vec3 locked = Place();
     Play("wait 1\n drag 0.2 0.5 0.8 0.5 0.3\n wait 1");
     EXPECT_EQ(Place(), locked);
-    Rig().HardlockTime = 0;
+    Rig().IsHardLocked = false;
     Play("drag 0.2 0.5 0.8 0.5 0.3");
     EXPECT_GT(Distance(Place(), locked), 3);
 }

@@ -4,6 +4,7 @@
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/ads/AdsCounter.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/economy/supplies/Storage.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/ChatBubbles.h"
@@ -164,6 +165,17 @@ TEST_F(WorldInterfaceTest, ASpeakerHasOneBubbleWhichFollowsItWithTheTailOnItsSid
     }
     Bubbles().Release(speaker, second);
     EXPECT_FALSE(Bubbles().HasActive(speaker));
+}
+
+// Otherwise a line said just before a change of language would stay in the old one.
+TEST_F(WorldInterfaceTest, AChangeOfLanguageTakesTheLinesAway) {
+    Object& speaker = ThingAt({0.4f, 0.5f});
+    Bubbles().Get(speaker, OverHead).SetText(speaker, "Nice day for it.", false, false, 0);
+    Play("until visible \"Nice day for it.\" within 1");
+    LocalizationStrings::Instance().SetLanguage("Spanish (Latin Americas)");
+    LocalizationStrings::Instance().SetLanguage("English");
+    EXPECT_FALSE(Bubbles().HasActive(speaker));
+    Play("expect hidden \"Nice day for it.\"");
 }
 
 TEST_F(WorldInterfaceTest, ABubbleFadesUnderAButtonAndWhileAPopupShowsAndIdleLinesComeTwoAtATime) {

@@ -231,7 +231,7 @@ TEST_F(FirstDeadWorkerTest, TheLastCommonWorkerFallsBeforeTheLockedCameraAndDies
     Play("wait 0.2");
     EXPECT_FALSE(IsUiShown());
     EXPECT_TRUE(victim->IsAgony);
-    EXPECT_GT(camera.HardlockTime, 1e30f);
+    EXPECT_TRUE(camera.IsHardLocked);
     EXPECT_FALSE(IsHappened("FirstWorkerDied"));
     // The daily share would refuse three workers any death, but the staging does not ask it.
     Play("wait 4.5");
@@ -241,7 +241,7 @@ TEST_F(FirstDeadWorkerTest, TheLastCommonWorkerFallsBeforeTheLockedCameraAndDies
     EXPECT_FALSE(Survivors().InGame.Contains(victim));
     EXPECT_EQ(Notified(InGameNotificationType::WorkerDied), 1);
     EXPECT_TRUE(IsHappened("FirstWorkerDied"));
-    EXPECT_EQ(camera.HardlockTime, 0);
+    EXPECT_FALSE(camera.IsHardLocked);
     EXPECT_TRUE(IsUiShown());
     Play("wait 0.1");
     // The others raise a cairn for the first of them.
@@ -272,7 +272,7 @@ TEST_F(FirstDeadWorkerTest, WithoutACommonWorkerNothingIsStagedButTheDeathIsStil
     Play("wait 0.5");
     EXPECT_TRUE(IsHappened("FirstWorkerDied"));
     EXPECT_TRUE(IsUiShown());
-    EXPECT_EQ(Get<CameraController>().HardlockTime, 0);
+    EXPECT_FALSE(Get<CameraController>().IsHardLocked);
 }
 
 } // namespace

@@ -158,7 +158,8 @@ TEST_F(FightersTest, ARoundHasSixtyPointsAndOneCornerInEachSixthAtEachRadiusOnce
 }
 
 TEST_F(FightersTest, AtMostTwoPatrolHalfAMinuteApartAndTheThirdStartsANewTurn) {
-    PatrolManager manager;
+    Scope owner;
+    PatrolManager manager(&owner);
     Object &a = Object::Create("A"), &b = Object::Create("B"), &c = Object::Create("C");
     for (Object* fighter : {&a, &b, &c}) manager.AddFighter(*fighter);
     Play("wait 1");

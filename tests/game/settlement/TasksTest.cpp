@@ -247,6 +247,50 @@ TEST_F(TasksTest, AnOpenWindowCountsTheSuppliesAsTheyComeAndStopsAtTheGoal) {
     EXPECT_EQ(gathering->second->ShownButton().Owner().Name(), "GetButton") << "done while the window shows";
 }
 
+// While blocks remain the header's button shows the way on: greyed, with a white arrow, until the camper is whole.
+TEST_F(TasksTest, TheHeadersTravelButtonOpensWithTheCamperAndTravelsOn) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    DismissNewFeatures();
+    auto& windows = Get<WindowsManager>();
+    const auto open = [&] {
+        windows.Open(WindowKey::TasksWindow);
+        Play("until visible TasksWindow/List within 3\n wait 0.5");
+    };
+    open();
+    Play("expect text HeaderTravel \"To location 2\"");
+    Object& header = *windows.GetWindow(WindowKey::TasksWindow).Owner().Find("HeaderTravel");
+    const Graphic& arrow = header.Find("HeaderTravelArrow")->Require<Graphic>();
+    EXPECT_FALSE(header.Require<Button>().Interactable);
+    EXPECT_EQ(arrow.GetColour(), Colour::White());
+    Play("tap TasksWindow/Frame/CloseButton\n wait 1");
+
+    // The camper whole, as nothing else that its way would have asked for.
+    for (int level = 1; level <= 6; ++level)
+        Get<LevelEstates>().Buy(*Get<LevelEstates>().GetRecord(fmt::format("TRANSPORT_PART_{}", level))->Estate);
+    DismissNewFeatures();
+    open();
+    EXPECT_TRUE(header.Require<Button>().Interactable);
+    EXPECT_NE(arrow.GetColour(), Colour::White());
+    Play("tap HeaderTravel\n until scene Level_2 within 30");
+}
+
+// The block starts as the tasks open, not once their popup has gone, so that wood gathered meanwhile counts.
+TEST_F(TasksTest, WhatIsGatheredWhileTheTasksArePresentedCounts) {
+    Buy(EstateGroup::CAMPFIRE);
+    Buy(EstateGroup::WOOD_STORAGE);
+    Play("until visible NewFeatureUnlockedPopup/Body/Tasks within 10");
+    auto& gathered = Get<SuppliesStatistic>().Gathered[SupplyType::Wood];
+    const int underThePopup = gathered;
+    gathered += 3;
+    DismissNewFeatures();
+    const auto gathering = std::ranges::find_if(Scene().Active(), [](const InGameTask* task) {
+        return dynamic_cast<const GatheringSuppliesTask*>(task) != nullptr;
+    });
+    ASSERT_NE(gathering, Scene().Active().end());
+    EXPECT_GE(Scene().Counter(**gathering)->Count, gathered - underThePopup);
+}
+
 TEST_F(TasksTest, ACollectedCardLeavesItsGapUntilItIsGoneAndClosingTheWindowEndsItAtOnce) {
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
@@ -328,7 +372,7 @@ TEST_F(TasksTest, TheBlockItsCollectedTasksAndItsProgressOutlastAKillAndARestart
     Buy(EstateGroup::CAMPFIRE);
     Buy(EstateGroup::WOOD_STORAGE);
     Play("wait 1");
-    EXPECT_THAT(Scene().Active(), testing::IsEmpty()) << "the popup that presents the tasks comes first";
+    EXPECT_EQ(Scene().Active().size(), 2u) << "the block starts as the tasks open, under the popup that presents them";
     DismissNewFeatures();
     ASSERT_EQ(Scene().Active().size(), 2u);
     // What had been gathered when the wood task began, which it counts from.

@@ -211,7 +211,12 @@ TEST_F(TutorialsTest, TheWorkbenchTeachesTheTapThatHurriesAWorker) {
     EXPECT_FALSE(Hand().IsActive());
     auto& side = Get<SurvivorAcceleratorTutorialRunner>();
     // The hurried worker answers each tap until his third line.
-    for (int tap = 0; tap < 4 && side.IsRunning(); ++tap) Play("wait 4.5\n tap First");
+    for (int tap = 0; tap < 4 && side.IsRunning(); ++tap) {
+        Play("wait 4.5");
+        // Wherever his work has taken him.
+        Get<CameraController>().LookAt(first.Position(), 0.1f);
+        Play("wait 0.3\n tap First");
+    }
     Play("wait 4");
     EXPECT_TRUE(side.IsCompleted());
     EXPECT_FALSE(accelerator.IndicatorTutorialMode);

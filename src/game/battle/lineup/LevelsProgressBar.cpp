@@ -3,6 +3,7 @@
 #include "engine/ui/Rect.h"
 #include "game/battle/lineup/SquadBuildingHud.h"
 #include "game/campaign/IconsStorage.h"
+#include "game/campaign/missions/BattleMissions.h"
 #include "game/core/utility/IconsInfosCollection.h"
 
 namespace greenhold::battle {
@@ -41,7 +42,8 @@ CellState LevelsProgressBar::GetState(int cellLevelIndex, int currentLevelIndex)
     return cellLevelIndex == currentLevelIndex ? CellState::Selected : CellState::Completed;
 }
 
-void LevelsProgressBar::FillCells(const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
+void LevelsProgressBar::FillCells(const BattleMissions* missions, const IconsStorage& icons,
+                                  const LevelsRewardsDistributor& rewards,
                                   const SpecialCharactersIcons& specialCharacters, int currentLevelIndex,
                                   bool levelsOver) {
     const int pageStart = _cellsCount * (currentLevelIndex / _cellsCount);
@@ -51,7 +53,7 @@ void LevelsProgressBar::FillCells(const IconsStorage& icons, const LevelsRewards
         const CellState state = GetState(levelIndex, currentLevelIndex);
         cell.SetColor(_cellsColors.At(state));
         TryAnimate(cell, state);
-        TrySetIcon(cell, levelIndex, icons, rewards, specialCharacters, levelsOver);
+        TrySetIcon(cell, levelIndex, missions, icons, rewards, specialCharacters, levelsOver);
     }
 }
 
@@ -73,12 +75,14 @@ void LevelsProgressBar::TryAnimate(LevelsProgressBarCell& cell, CellState state)
     if (state == CellState::Selected) cell.Animate();
 }
 
-void LevelsProgressBar::TrySetIcon(LevelsProgressBarCell& cell, int levelIndex, const IconsStorage& icons,
-                                   const LevelsRewardsDistributor& rewards,
+void LevelsProgressBar::TrySetIcon(LevelsProgressBarCell& cell, int levelIndex, const BattleMissions* missions,
+                                   const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
                                    const SpecialCharactersIcons& specialCharacters, bool levelsOver) {
     if (!levelsOver)
         if (Sprite* visitor = specialCharacters.TryGetIcon(levelIndex))
             return cell.SetIcon(ProgressBarIconType::Special, visitor);
+    if (const BattleMissionInfo* mission = missions ? missions->AimingAt(levelIndex + 1) : nullptr)
+        return cell.SetIcon(ProgressBarIconType::Mission, mission->BattleIcon);
     const LevelReward reward = rewards.GetReward(levelIndex);
     if (reward.HasChestReward) return cell.SetIcon(ProgressBarIconType::Chest, icons.GetChest(reward.Chest));
     if (reward.Enemy != greenhold::EnemyPowerType::Common)

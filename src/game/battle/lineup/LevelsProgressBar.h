@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 
 namespace greenhold {
+class BattleMissions;
 class IconsInfosCollection;
 class IconsStorage;
 class LevelsRewardsDistributor;
@@ -51,16 +52,17 @@ class LevelsProgressBar : public Component {
 public:
     static CellState GetState(int cellLevelIndex, int currentLevelIndex);
 
-    void FillCells(const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
+    // The missions only where they show: in the first location.
+    void FillCells(const BattleMissions* missions, const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
                    const SpecialCharactersIcons& specialCharacters, int currentLevelIndex, bool levelsOver);
     std::vector<LevelsProgressBarCell*> Cells() const;
     void Validate() const;
 
 private:
     static void TryAnimate(LevelsProgressBarCell& cell, CellState state);
-    static void TrySetIcon(LevelsProgressBarCell& cell, int levelIndex, const IconsStorage& icons,
-                           const LevelsRewardsDistributor& rewards, const SpecialCharactersIcons& specialCharacters,
-                           bool levelsOver);
+    static void TrySetIcon(LevelsProgressBarCell& cell, int levelIndex, const BattleMissions* missions,
+                           const IconsStorage& icons, const LevelsRewardsDistributor& rewards,
+                           const SpecialCharactersIcons& specialCharacters, bool levelsOver);
 
     int _cellsCount = 5;
     Ref<Object> _container;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/arena/BossZone.h"
 #include "game/battle/combat/Weapons.h"
 #include "game/battle/enemies/EnemyData.h"
 #include "game/battle/road/Explosions.h"
@@ -67,6 +68,19 @@ void BattleLevelInfo::CheckContent() const {
         });
     if (RunDirection == SquadRunDirection::Backward && hasBoss && !hasBreakableBridge)
         throw Error("a boss that chases a squad falling back needs a breakable bridge on the road");
+    // The arena is the road's last tile, where the squad walks once the road's enemies are dead.
+    if (VictoryCondition.Condition == VictoryCondition::BossFight) {
+        ArenaBossLevelInfo.CheckContent();
+        if (RunDirection != SquadRunDirection::Forward)
+            throw Error("a level that ends in the arena must run forward, onto the arena at the road's end");
+        const auto* arena =
+            RoadData.TileItems.empty()
+                ? nullptr
+                : RoadData.TileItems.back()->Prototype().template GetInChildren<BossFightZoneTile>(Inactive::Include);
+        if (!arena) throw Error("a level that ends in the arena needs the arena as its road's last tile");
+        if (!ArenaBossLevelInfo.EnemiesInfo.EnemiesInWavesPercent.empty() && arena->SpawnPoints().empty())
+            throw Error("the boss's waves need the arena's spawn points");
+    }
     if (VictoryCondition.Condition == VictoryCondition::FinalShooting && VictoryCondition.Position.z <= farthest)
         throw Error("the firing zone at z {} stands before the item at z {}", VictoryCondition.Position.z, farthest);
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/OrderedMap.h"
 #include "game/battle/BattleTypes.h"
+#include "game/battle/arena/ArenaBossData.h"
 #include "game/battle/road/RoadData.h"
 #include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroName.h"
@@ -110,10 +111,12 @@ struct BattleLevelInfo : CampaignLevel {
     battle::RoadData RoadData;
     std::vector<HeroName> PriorityUpgradeHeroes;
     OrderedMap<LevelItemType, float> MovementSpeedOverrides;
+    // The boss of a level that ends in the arena.
+    battle::ArenaBossLevelInfo ArenaBossLevelInfo;
 
     DESCRIBE(BattleLevelInfo, (CampaignLevel), Intro, UpgradeHeroBarrelsCount, RunDirection, VictoryCondition,
              WithAutoAim, Multipliers, AdditionalUnitsCount, InitialHero, SelectedMapEnemy, Items, RoadData,
-             PriorityUpgradeHeroes, MovementSpeedOverrides);
+             PriorityUpgradeHeroes, MovementSpeedOverrides, ArenaBossLevelInfo);
 };
 
 } // namespace greenhold::battle

@@ -1,4 +1,5 @@
 #include "game/battle/run/BattleTutorials.h"
+#include "game/battle/run/UpgradeHeroHint.h"
 
 #include <algorithm>
 
@@ -320,6 +321,7 @@ private:
         container.Bind<SelectRewardedItemTutorial>();
         container.Bind<SelectRewardedItemsTutorialsRunner>();
         container.Bind<BattleTutorialsManager>();
+        container.Bind<BattleUpgradeHeroTutorial>();
     }
 
     TutorialsConfig* _tutorialsConfig = nullptr;

@@ -1,7 +1,6 @@
 #include "game/battle/run/GameOverTasks.h"
 
 #include "game/campaign/progression/MainEntryPlace.h"
-#include "game/campaign/tutorials/UpgradeHeroRecord.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserver.h"
 
@@ -15,12 +14,8 @@ void GameOverTasksDistributor::Initialize() {
         };
     };
     _clickActions[GameOverTaskType::AcquireCards] = returnTo(MainEntryPlaceType::TreasureShop);
-    const auto toHeroes = returnTo(MainEntryPlaceType::HeroList);
-    // The heroes shop's walkthrough meets the player there, and brings him back.
-    _clickActions[GameOverTaskType::UpgradeHero] = [this, toHeroes] {
-        UpgradeHeroRecord::MarkStarted(_saves);
-        toHeroes();
-    };
+    // The heroes shop's walkthrough meets the player there, once the hint of the loss has marked it started.
+    _clickActions[GameOverTaskType::UpgradeHero] = returnTo(MainEntryPlaceType::HeroList);
 }
 
 std::vector<GameOverTask> GameOverTasksDistributor::GetTasks() const {
@@ -31,6 +26,11 @@ std::vector<GameOverTask> GameOverTasksDistributor::GetTasks() const {
         tasks.push_back({data.Icon, std::string(data.DescriptionKey), action ? *action : std::function<void()>()});
     }
     return tasks;
+}
+
+void GameOverTasksList::Validate() const {
+    if (Tasks.empty() || Tasks.front().Type != GameOverTaskType::UpgradeHero || Tasks.front().UnlockCondition)
+        throw Error("the first task must be UpgradeHero without an unlockCondition: the hint of a loss points there");
 }
 
 REGISTER(GameOverTasksList);

@@ -32,6 +32,9 @@ struct GameOverTaskData {
 struct GameOverTasksList : Asset {
     std::vector<GameOverTaskData> Tasks;
 
+    // The hint of a loss points at the first row, which must be there after every loss.
+    void Validate() const;
+
     DESCRIBE(GameOverTasksList, (Asset), Tasks);
 };
 
@@ -40,8 +43,8 @@ struct GameOverTasksList : Asset {
 class GameOverTasksDistributor : public Service, public IInitializable {
 public:
     GameOverTasksDistributor(const GameOverTasksList& list, MainEntryPlaceSaver& entryPlace, IObserversState& triggers,
-                             ScenesSwitcher& scenes, ISaveLoad& saves)
-        : _tasksList(list), _entryPlaceSaver(entryPlace), _triggers(triggers), _scenes(scenes), _saves(saves) {}
+                             ScenesSwitcher& scenes)
+        : _tasksList(list), _entryPlaceSaver(entryPlace), _triggers(triggers), _scenes(scenes) {}
 
     void Initialize() override;
     // A new list on each call.
@@ -52,7 +55,6 @@ private:
     MainEntryPlaceSaver& _entryPlaceSaver;
     IObserversState& _triggers;
     ScenesSwitcher& _scenes;
-    ISaveLoad& _saves;
     OrderedMap<GameOverTaskType, std::function<void()>> _clickActions;
 };
 

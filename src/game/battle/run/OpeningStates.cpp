@@ -119,8 +119,8 @@ Task<> SquadBuildingState::PlayDialogue(const DialoguePhrasesSequence* dialogue)
 void SquadBuildingState::AfterDialogue() {
     SquadBuildingPanel& panel = _ui.GetOrCreateItem<SquadBuildingPanel>();
     if (_specialCharacters)
-        panel.ProgressBar().FillCells(_icons, _rewards, *_specialCharacters, _progression.CurrentLevelIndex(),
-                                      _progression.LevelsOver());
+        panel.ProgressBar().FillCells(_progression.CompletedLocations() == 0 ? _missions : nullptr, _icons, _rewards,
+                                      *_specialCharacters, _progression.CurrentLevelIndex(), _progression.LevelsOver());
     panel.SetEnemiesBattlePower(_progression.GetCurrentLevelBattlePowerUI());
     panel.SetLevel(_progression.CurrentLevelIndex() + 1);
     panel.SetMenuClickAction([this] { Scenes->FromBattleToMain(); });

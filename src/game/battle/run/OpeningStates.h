@@ -7,6 +7,7 @@
 namespace greenhold {
 class AudioFeedbacks;
 class BattleLevelsProgression;
+class BattleMissions;
 class DialogueProgression;
 struct BattleDialoguePanel;
 struct DialoguePhrasesSequence;
@@ -95,7 +96,7 @@ public:
                        SquadBuilder* builder, CameraController* camera, SpecialCharactersIcons* specialCharacters,
                        BattleBackgroundsSwitcher* backgrounds, DialogueProgression* dialogues,
                        const BattleDialoguePanel* dialoguePanel, BattleTutorialsManager* tutorials,
-                       GameplayRewardedDistributor* rewarded)
+                       GameplayRewardedDistributor* rewarded, BattleMissions* missions)
         : _ui(ui),
           _progression(progression),
           _icons(icons),
@@ -108,7 +109,8 @@ public:
           _dialogues(dialogues),
           _dialoguePanel(dialoguePanel),
           _tutorials(tutorials),
-          _rewarded(rewarded) {}
+          _rewarded(rewarded),
+          _missions(missions) {}
 
     // A chat of the story that is due comes first; the squad is built once it has closed.
     void Enter(GameState* from) override;
@@ -131,6 +133,7 @@ private:
     const BattleDialoguePanel* _dialoguePanel;
     BattleTutorialsManager* _tutorials;
     GameplayRewardedDistributor* _rewarded;
+    BattleMissions* _missions;
 };
 
 // The start banner, and a breath before the run.

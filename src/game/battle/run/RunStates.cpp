@@ -107,8 +107,10 @@ void GameplayState::SetupPanel() {
         _panel->CounterView().SetEnemyIcon(_icons[grade]);
     if (_health) _health->Setup(&_panel->HealthBarsContainer());
     if (_damage) _damage->Setup(&_panel->DamageContainer());
-    // Timed missions come with a later part of the campaign.
-    _panel->MissionTimerView().SetActive(false);
+    if (_missions)
+        _panel->MissionTimerView().Show(*_missions);
+    else
+        _panel->MissionTimerView().Hide();
 }
 
 void GameplayState::SetupSquad() {

@@ -8,6 +8,7 @@
 
 namespace greenhold {
 class BattleLevelsProgression;
+class BattleMissions;
 class IconsStorage;
 class LevelsRewardsDistributor;
 } // namespace greenhold
@@ -34,7 +35,8 @@ public:
     GameplayState(UIFactory& ui, BattleLevelsProgression& progression, LevelsRewardsDistributor& rewards,
                   IconsStorage& icons, const BattleButtonsConfig& buttons, EnemiesFactory& enemies,
                   BattleLevelSpawner& spawner, HeroesFactory* heroes, InputHandler* input, HealthTracker* health,
-                  DamageSystem* damage, BridgeRoadGenerator* road, GameplayRewardedDistributor* rewarded)
+                  DamageSystem* damage, BridgeRoadGenerator* road, GameplayRewardedDistributor* rewarded,
+                  BattleMissions* missions)
         : _ui(ui),
           _progression(progression),
           _rewards(rewards),
@@ -47,7 +49,8 @@ public:
           _health(health),
           _damage(damage),
           _road(road),
-          _rewarded(rewarded) {}
+          _rewarded(rewarded),
+          _missions(missions) {}
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -76,6 +79,7 @@ private:
     DamageSystem* _damage;
     BridgeRoadGenerator* _road;
     GameplayRewardedDistributor* _rewarded;
+    BattleMissions* _missions;
 
     std::unique_ptr<EnemiesCounter> _enemiesCounter;
     GamePanel* _panel = nullptr;

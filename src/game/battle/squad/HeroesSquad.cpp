@@ -2,6 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/BattleEvents.h"
 #include "game/battle/combat/Shooting.h"
@@ -406,6 +407,16 @@ void HeroesSquad::Free() {
     for (const Ref<Hero>& hero : _heroes) hero->Owner().SetParent(nullptr);
     for (const Ref<AdditionalHero>& companion : _additionalHeroes)
         if (companion) companion->Owner().SetParent(nullptr);
+}
+
+void HeroesSquad::FreeAdditional(int index) {
+    if (index < 0 || index >= static_cast<int>(_additionalHeroes.size())) return;
+    const Ref<AdditionalHero> companion = _additionalHeroes[static_cast<std::size_t>(index)];
+    _additionalHeroes.erase(_additionalHeroes.begin() + index);
+    if (!companion) return;
+    companion->Owner().SetParent(nullptr);
+    if (companion->Animator) companion->Animator->TriggerIdle();
+    if (auto* collider = companion->Owner().GetInChildren<Collider>()) collider->SetEnabled(false);
 }
 
 void HeroesSquad::SetPickerZone(EnemiesPickerZone& zone) {

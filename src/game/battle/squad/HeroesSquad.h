@@ -187,6 +187,8 @@ public:
     void ResetCenter();
     // Lets every unit go from the squad's object.
     void Free();
+    // Lets the companion at the index go where it stands: it rests, can no longer be touched and leaves the squad.
+    void FreeAdditional(int index);
     void SetPickerZone(EnemiesPickerZone& zone);
     // Brings a unit into the look and work of the current state.
     void ApplyCurrentState(Hero& hero);

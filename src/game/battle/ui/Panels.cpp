@@ -154,8 +154,8 @@ void GameOverPanel::SetLocked(bool locked) {
 
 void SimpleVictoryPanel::Load(int unitsLeft, float betterPercent) {
     _unitsLeftCountText->SetText("X0");
-    _resultDescriptionText->SetText(
-        fmt::format("EXCEEDED <size=64><color=#17CB19>{:.1f}%</color></size> PLAYERS", betterPercent));
+    const std::string share = fmt::format("<size=64><color=#17CB19>{:.1f}%</color></size>", betterPercent);
+    _resultDescriptionText->SetText(fmt::format(fmt::runtime(Localize("crowd_result_exceeded")), share));
     if (_animation) _animation->AnimateSimpleVictory(unitsLeft);
 }
 

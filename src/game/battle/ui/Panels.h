@@ -12,6 +12,7 @@
 #include "game/battle/ui/EnemiesCounterView.h"
 #include "game/battle/ui/ResultWidgets.h"
 #include "game/battle/ui/RewardsMultiplier.h"
+#include "game/campaign/missions/BattleMissions.h"
 
 namespace greenhold {
 class AdsButton;
@@ -28,7 +29,7 @@ public:
     void SetClickHandlers(std::function<void()> restart, std::function<void()> backToBase);
     void HideBackButton() { SetBackButtonActive(false); }
 
-    Object& MissionTimerView() const { return *_missionTimerView; }
+    greenhold::MissionTimerView& MissionTimerView() const { return *_missionTimerView; }
     EnemiesCounterView& CounterView() const { return *_enemiesCounterView; }
     Object& DamageContainer() const { return *_damageContainer; }
     Object& HealthBarsContainer() const { return *_healthBarsContainer; }
@@ -37,7 +38,7 @@ public:
 
 private:
     Ref<Text> _levelText;
-    Ref<Object> _missionTimerView;
+    Ref<greenhold::MissionTimerView> _missionTimerView;
     Ref<EnemiesCounterView> _enemiesCounterView;
     Ref<Button> _restartButton;
     Ref<Button> _backButton;

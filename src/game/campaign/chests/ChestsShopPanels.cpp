@@ -2,6 +2,7 @@
 
 #include "game/campaign/chests/ChestTweens.h"
 #include "game/core/utility/Interface.h"
+#include "game/presentation/widgets/Switches.h"
 
 namespace greenhold {
 
@@ -76,6 +77,8 @@ void ChestOffer::Load(ChestPresentationPopupModel model) {
     _adsButton->Owner().SetActive(needsAd && !_model.IsInfoState);
     _buyButton->Owner().SetActive(!needsAd && !_model.IsInfoState);
     _buyButton->Interactable = _model.CanOpen;
+    // It gives under the finger only when a press opens the chest.
+    if (auto* press = _buyButton->Owner().Get<ClickAnimation>()) press->SetActive(_model.CanOpen);
     _buttonText->SetText(_model.OpenPrice);
     _buttonText->SetColour(_model.CanOpen ? Colour{1, 1, 1, 1} : _notEnoughTextColor);
     _buttonGemIcon->SetActive(!_model.IsFree);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
+#include "game/campaign/missions/BattleMissions.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/cheats/Cheats.h"
 #include "game/core/startup/ScenesSwitcher.h"
@@ -69,6 +70,7 @@ void LevelMapPointUI::OnCreate() {
 
 void LevelMapPointUI::Load(const LoadLevelMapPointModel& model, Sprite* chest) {
     _model = model;
+    if (_missionTimer) _missionTimer->Hide();
     for (Object* part :
          {_closed.Get(), _completed.Get(), _selected.Get(), &_chest->Owner(), _enemy.Get(), &_number->Owner()})
         part->SetActive(false);
@@ -91,7 +93,22 @@ void LevelMapPointUI::Load(const LoadLevelMapPointModel& model, Sprite* chest) {
             _number->Owner().SetActive(!model.HasChest);
             break;
         case Completed: _number->Owner().SetActive(true); break;
-        case Selected: break;
+        case Selected:
+            // The player's marker stands here; the mission's sign stays over it.
+            if (model.HasMission && model.Icon) {
+                _enemyIcon->SetSprite(model.Icon);
+                _enemy->SetActive(true);
+            }
+            break;
+    }
+}
+
+void LevelMapPointUI::ShowMission(BattleMissions& missions) {
+    if (!_missionTimer) return;
+    _missionTimer->Show(missions);
+    if (_model.State == Selected) {
+        Rect& rect = Rect::Of(_missionTimer->Owner());
+        rect.SetAnchoredPosition({rect.AnchoredPosition().x, SelectedTimerY});
     }
 }
 
@@ -158,6 +175,11 @@ const LevelReward& LevelsRoad::GetReward(const LevelsRewards& rewards, int index
     return rewards[index % rewards.Count()];
 }
 
+BattleMissions* LevelsRoad::MissionAt(int index) const {
+    if (!_missions || _progression->CompletedLocations() != 0) return nullptr;
+    return _missions->AimingAt(index + 1) ? _missions : nullptr;
+}
+
 bool LevelsRoad::CanPlacePoint(const LevelReward& reward) {
     return reward.HasChestReward || reward.Enemy != EnemyPowerType::Common || reward.Part != nullptr;
 }
@@ -189,7 +211,12 @@ LoadLevelMapPointModel LevelsRoad::MakeModel(const LevelReward& reward, int inde
                                  .HasChest = reward.HasChestReward,
                                  .Chest = reward.Chest,
                                  .EnemyType = reward.Enemy};
-    if (reward.Enemy != EnemyPowerType::Common) model.Icon = (*_icons)[reward.Enemy];
+    if (BattleMissions* missions = MissionAt(index)) {
+        model.Icon = missions->Current().MapIcon;
+        model.HasMission = true;
+    } else if (reward.Enemy != EnemyPowerType::Common) {
+        model.Icon = (*_icons)[reward.Enemy];
+    }
     return model;
 }
 
@@ -204,13 +231,15 @@ void LevelsRoad::Load(const LevelsRewards& rewards, int currentLevel, int levels
         for (int slot = 0; slot < levelsPerRoad; ++slot) {
             const int index = road * levelsPerRoad + slot;
             const LevelReward& reward = GetReward(rewards, index);
-            if (!CanPlacePoint(reward)) continue;
+            // The level that a mission aims at is marked, whatever waits there.
+            if (!CanPlacePoint(reward) && !MissionAt(index)) continue;
             const Vec3 at = _roads[road]->Evaluate(static_cast<double>(slot) / (levelsPerRoad - 1)).Position;
             LevelMapPointUI& point = Instantiate(_pointTemplate, &Owner());
             point.Owner().SetPosition(at);
             LoadLevelMapPointModel model = MakeModel(reward, index, currentLevel);
             model.ClickAction = [this, &point, &reward] { OnPointClicked(point, reward); };
             point.Load(model, _icons->GetChest(reward.Chest));
+            if (model.HasMission) point.ShowMission(*_missions);
             selected |= model.State == Selected;
             _points.emplace_back(&point);
             _placed.emplace_back(&point.Owner());

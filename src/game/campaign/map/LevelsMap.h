@@ -18,6 +18,8 @@
 namespace greenhold {
 
 class BattleLevelsProgression;
+class BattleMissions;
+class MissionTimerView;
 class CanvasGroup;
 class ChestRewardsDistributor;
 class IconsStorage;
@@ -59,9 +61,14 @@ class LevelMapPointUI : public Component {
 public:
     void CheckContent() const override;
     void Load(const LoadLevelMapPointModel& model, Sprite* chest);
+    // The running mission's time under the point that it aims at.
+    void ShowMission(BattleMissions& missions);
     const LoadLevelMapPointModel& Model() const { return _model; }
 
 private:
+    // Where the timer sits under the selected point, clear of the player's marker.
+    static constexpr float SelectedTimerY = -91;
+
     void OnCreate() override;
 
     Ref<Object> _closed;
@@ -72,10 +79,11 @@ private:
     Ref<Image> _enemyIcon;
     Ref<Text> _number;
     Ref<Button> _button;
+    Ref<MissionTimerView> _missionTimer;
     LoadLevelMapPointModel _model;
 
-    DESCRIBE(LevelMapPointUI, (Component), _closed, _completed, _selected, _chest, _enemy, _enemyIcon, _number,
-             _button);
+    DESCRIBE(LevelMapPointUI, (Component), _closed, _completed, _selected, _chest, _enemy, _enemyIcon, _number, _button,
+             _missionTimer);
 };
 
 // Where the player stands: the next level's number, and its enemy's sign for a strong one.
@@ -136,11 +144,12 @@ private:
 // The roads of thirty levels each, drawn on splines, with the rewards of the location's levels along them.
 class LevelsRoad : public Component {
 public:
-    void Inject(ChestRewardsDistributor& chests, const IconsStorage& icons,
-                const BattleLevelsProgression& progression) {
+    void Inject(ChestRewardsDistributor& chests, const IconsStorage& icons, const BattleLevelsProgression& progression,
+                BattleMissions* missions) {
         _chests = &chests;
         _icons = &icons;
         _progression = &progression;
+        _missions = missions;
     }
     void CheckContent() const override;
 
@@ -152,6 +161,8 @@ public:
     // The entry of the list, wrapping round past its end.
     static const LevelReward& GetReward(const LevelsRewards& rewards, int index);
     static bool CanPlacePoint(const LevelReward& reward);
+    // The running mission that aims at the level of that index, on the first location's road only.
+    BattleMissions* MissionAt(int index) const;
 
     const std::vector<Ref<LevelMapPointUI>>& Points() const { return _points; }
     int VisibleRoads() const;
@@ -177,6 +188,7 @@ private:
     ChestRewardsDistributor* _chests = nullptr;
     const IconsStorage* _icons = nullptr;
     const BattleLevelsProgression* _progression = nullptr;
+    BattleMissions* _missions = nullptr;
     std::vector<Ref<LevelMapPointUI>> _points;
     std::vector<Ref<Object>> _placed;
     const LevelsRewards* _rewards = nullptr;

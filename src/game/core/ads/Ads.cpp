@@ -70,7 +70,7 @@ void Ads::TryShowRewardAd(Scope* owner, const AdsAccessConfig* config, std::func
 
 bool Ads::TryShowInterstitial(Scope* owner, const std::string& placement, std::function<void()> closed) {
     if (IsAdOnScreen()) return false;
-    if (Time::Now() <= _rewarded->LastShowTime() + MediatorInterstitial::DelayBetweenAds) return false;
+    if (_rewarded->IsShownLately()) return false;
 
     const bool shown = _interstitial->Show(placement, [this, caller = owner->WorkStamp(), closed](bool seen) {
         SetMuted(false);

@@ -11,7 +11,7 @@
 namespace greenhold {
 
 class MediatorInterstitial;
-struct LastShowTimes;
+class LastShowTimes;
 class PrivacyState;
 class MediatorRewarded;
 

@@ -1,5 +1,6 @@
 #include "game/core/ads/IdleInterstitial.h"
 
+#include "engine/async/Waits.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "game/core/ads/Ads.h"
@@ -8,16 +9,22 @@
 namespace greenhold {
 
 void PlayerIdleTracker::Initialize() {
-    _lastTouchTime = Time::Now();
+    WaitForIdle();
+}
+
+void PlayerIdleTracker::WaitForIdle() {
+    _isIdle = false;
+    _untouched.CancelWork();
+    After(&_untouched, TimeToIdle, [this] { _isIdle = true; });
 }
 
 void PlayerIdleTracker::Tick() {
     const bool hasTouch = !Global<Input>().Touches().empty();
-    if (std::exchange(_hasTouch, hasTouch) && !hasTouch) _lastTouchTime = Time::Now();
+    if (std::exchange(_hasTouch, hasTouch) && !hasTouch) WaitForIdle();
 }
 
 bool PlayerIdleTracker::IsIdle() const {
-    return !_hasTouch && _lastTouchTime + TimeToIdle < Time::Now();
+    return !_hasTouch && _isIdle;
 }
 
 void IdleInterstitial::Tick() {

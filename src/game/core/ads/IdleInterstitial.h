@@ -18,8 +18,11 @@ public:
     bool IsIdle() const;
 
 private:
+    void WaitForIdle();
+
     bool _hasTouch = false;
-    float _lastTouchTime = 0;
+    bool _isIdle = false;
+    Scope _untouched{this};
 };
 
 // Asks for an interstitial in every frame that the player idles in the settlement; the gates of `Ads` keep them rare.

@@ -1,5 +1,6 @@
 #include "game/core/ads/MediatorAds.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
 #include "engine/base/Time.h"
@@ -14,6 +15,17 @@ using enum AdActionResultType;
 constexpr std::chrono::seconds NotAvailableReportInterval{30};
 
 } // namespace
+
+LastShowTimes::LastShowTimes() {
+    RewardedStarted();
+    InterstitialClosed();
+}
+
+void LastShowTimes::Hold(Scope& pause, bool& isHeld) {
+    isHeld = true;
+    pause.CancelWork();
+    After(&pause, PauseSeconds, [&isHeld] { isHeld = false; });
+}
 
 MediatorAd::MediatorAd(Scope* owner, IAdMediator& mediator, LastShowTimes& times, AdType type, bool testMode)
     : Scope(owner),
@@ -80,7 +92,7 @@ bool MediatorRewarded::Show(const std::string& placement, std::function<void(Sho
         callback({false});
         return false;
     }
-    _times.RewardedStarted = Time::Now();
+    _times.RewardedStarted();
     if (_isAdsTestMode) {
         callback({true});
         return true;
@@ -120,13 +132,13 @@ bool MediatorInterstitial::IsUnlocked() const {
 
 bool MediatorInterstitial::Show(const std::string& placement, std::function<void(bool seen)> closed) {
     if (_isAdsTestMode || IsDisabled() || !IsUnlocked()) return false;
-    if (Time::Now() < _times.InterstitialClosed + DelayBetweenAds) return false;
+    if (_times.IsAfterInterstitial()) return false;
     if (!IsReady()) {
         ReportAvailability(placement, not_available);
         return false;
     }
     Begin(placement, [this, closed = std::move(closed)](Progress progress) {
-        _times.InterstitialClosed = Time::Now();
+        _times.InterstitialClosed();
         closed(progress.Shown);
         return progress.Shown;
     });

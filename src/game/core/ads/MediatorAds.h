@@ -10,11 +10,26 @@
 
 namespace greenhold {
 
-// When ads were last shown, for the whole run, so that changing scenes does not open the gate between interstitials.
-// Owned by the project context.
-struct LastShowTimes : Service {
-    float RewardedStarted = 0;
-    float InterstitialClosed = 0;
+// The pause after each kind of ad, for the whole run, so that changing scenes does not open the gate between
+// interstitials. The run begins as if both had just been shown. Owned by the project context.
+class LastShowTimes : public Service {
+public:
+    static constexpr float PauseSeconds = 300;
+
+    LastShowTimes();
+
+    void RewardedStarted() { Hold(_afterRewarded, _isAfterRewarded); }
+    void InterstitialClosed() { Hold(_afterInterstitial, _isAfterInterstitial); }
+    bool IsAfterRewarded() const { return _isAfterRewarded; }
+    bool IsAfterInterstitial() const { return _isAfterInterstitial; }
+
+private:
+    static void Hold(Scope& pause, bool& isHeld);
+
+    bool _isAfterRewarded = false;
+    bool _isAfterInterstitial = false;
+    Scope _afterRewarded{this};
+    Scope _afterInterstitial{this};
 };
 
 // Follows one type of ad through the mediator, from the request to its one close, and reports each step to analytics.
@@ -64,7 +79,8 @@ public:
     MediatorRewarded(Scope* owner, IAdMediator& mediator, LastShowTimes& times, bool testMode);
 
     // When one was last started, in any scene.
-    float LastShowTime() const { return _times.RewardedStarted; }
+    // Within the pause after its last start.
+    bool IsShownLately() const { return _times.IsAfterRewarded(); }
 
     bool IsReady() const;
     // The callback always comes, at once when there is no ad to show.
@@ -78,7 +94,7 @@ private:
 
 class MediatorInterstitial : public MediatorAd {
 public:
-    static constexpr float DelayBetweenAds = 300;
+    static constexpr float DelayBetweenAds = LastShowTimes::PauseSeconds;
 
     MediatorInterstitial(Scope* owner, IAdMediator& mediator, LastShowTimes& times, const AdsSettings& settings,
                          const IObserversState* triggers, bool testMode);

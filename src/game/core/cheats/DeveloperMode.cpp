@@ -15,7 +15,6 @@ namespace {
 
 constexpr auto SwitchAsset = "EnableCheats";
 constexpr auto FpsTemplate = "templates/devtools/frame-rate";
-constexpr auto MarkerDirectory = "/razed ederuvar";
 
 } // namespace
 
@@ -44,9 +43,9 @@ void IsCheats::Check() {
     namespace fs = std::filesystem;
     Content& content = Global<Content>();
     std::error_code unreadable;
-    Global<IsCheats>()._enabled =
-        content.Exists(SwitchAsset) || fs::exists(content.Folder() / SwitchAsset, unreadable) ||
-        fs::is_directory(Global<SaveStore>().Directory().string() + MarkerDirectory, unreadable);
+    Global<IsCheats>()._enabled = content.Exists(SwitchAsset) ||
+                                  fs::exists(content.Folder() / SwitchAsset, unreadable) ||
+                                  fs::is_directory(Global<SaveStore>().Directory() / MarkerDirectory, unreadable);
 }
 
 bool IsCheats::WasAidKeyPressed(Key key) {

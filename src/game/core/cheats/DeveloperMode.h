@@ -14,6 +14,9 @@ namespace greenhold {
 // file "EnableCheats", or the save directory a marker directory "razed ederuvar".
 class IsCheats {
 public:
+    // Within the save directory.
+    static constexpr auto MarkerDirectory = "razed ederuvar";
+
     static void Check();
     // In developer mode, puts up the frame-rate monitor for the rest of the run.
     static void ShowFps();

@@ -1,7 +1,7 @@
 #include "game/core/saves/CloudSaves.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
-#include "engine/base/Time.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Zip.h"
@@ -157,18 +157,20 @@ Task<> GamesServiceSavesProvider::SyncChangedAccount() {
 }
 
 void GamesServiceSavesProvider::Commit(int playtime) {
-    if (_lastCommitTime && Time::PreciseNow() - *_lastCommitTime < SecondsBetweenCommits) return;
+    if (_isCommitHeld) return;
     if (!_games.IsAuthenticated() || !_slotCheckedAndLinked) {
         Log::Info("[GamesSlot] Skip commit: not authenticated or slot not linked yet");
         return;
     }
-    _lastCommitTime = Time::PreciseNow();
+    _isCommitHeld = true;
+    After(&_commitHold, SecondsBetweenCommits, [this] { _isCommitHeld = false; });
     Log::Info("[GamesSlot] Commit in process");
     Upload(playtime);
 }
 
 void GamesServiceSavesProvider::CommitImmediate(int playtime) {
-    _lastCommitTime.reset();
+    _commitHold.CancelWork();
+    _isCommitHeld = false;
     Commit(playtime);
 }
 

@@ -53,7 +53,9 @@ private:
 
     IGamesService& _games;
     std::string _currentSlot;
-    std::optional<double> _lastCommitTime;
+    // Between one commit and the next that may go.
+    bool _isCommitHeld = false;
+    Scope _commitHold{this};
     bool _isStarted = false;
     bool _isReady = false;
     bool _isError = false;

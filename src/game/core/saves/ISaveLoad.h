@@ -93,6 +93,7 @@ public:
         UngroupedFile().LoadInto(key, into);
     }
     bool HasKey(std::string_view key) { return UngroupedFile().HasKey(key); }
+    void DeleteKey(std::string_view key) { UngroupedFile().DeleteKey(key); }
     void LeaveOut(std::string_view key, std::string_view what) { UngroupedFile().LeaveOut(key, what); }
 
     // Called on every application save for as long as `owner` lasts, group by group.

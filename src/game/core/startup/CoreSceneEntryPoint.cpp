@@ -7,7 +7,7 @@
 #include "game/core/player/Player.h"
 #include "game/core/saves/LocationCompleter.h"
 #include "game/core/startup/GameState.h"
-#include "game/core/startup/ILoadingModificator.h"
+#include "game/core/startup/IDevSavesGate.h"
 #include "game/core/utility/ObjectDestroyer.h"
 
 namespace greenhold {
@@ -31,7 +31,7 @@ private:
 
     Task<> Enter() {
         if (!_developerContext.empty()) DevContext::AddContext(_developerContext);
-        co_await While([this] { return _devSaves && !_devSaves->IsReady(); });
+        co_await While([this] { return _devSaves && !_devSaves->Ready(); });
 
         auto& context = Owner().Require<Context>();
         for (const auto& [source, camera] : _canvases) {
@@ -42,7 +42,7 @@ private:
         context.Run();
     }
 
-    Ref<ILoadingModificator> _devSaves;
+    Ref<IDevSavesGate> _devSaves;
     std::vector<SceneCanvas> _canvases;
     // The cheats of that developer context are offered while the scene lives; the settlement's is "main". A battle,
     // which starts the same way, names none.

@@ -21,6 +21,8 @@ struct StartupOptions {
     std::string FirstScene;
     // A new game begins as if the comics and the intro had been played: the triggers of the intro count as fired.
     bool SkipIntro = false;
+    // The developers' exchange of saves, in place of the content's address when not empty.
+    std::string SavesService;
 };
 
 class PrivacyState;

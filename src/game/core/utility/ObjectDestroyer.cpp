@@ -1,7 +1,7 @@
 #include "game/core/utility/ObjectDestroyer.h"
 
+#include "engine/async/Waits.h"
 #include "engine/base/Log.h"
-#include "engine/base/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
@@ -23,8 +23,9 @@ void ObjectDestroyer::Add(Object& target, Scope* owner, std::function<void(Objec
 
 void ObjectDestroyer::Tick() {
     constexpr float CheckInterval = 0.2f;
-    if (_nextTick > Time::Now()) return;
-    _nextTick = Time::Now() + CheckInterval;
+    if (!_isLookDue) return;
+    _isLookDue = false;
+    After(&_lookPause, CheckInterval, [this] { _isLookDue = true; });
 
     std::erase_if(_targets, [](const Target& target) { return !target.Leaving; });
     const Camera* camera = Camera::Main();

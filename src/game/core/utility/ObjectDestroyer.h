@@ -33,7 +33,8 @@ private:
     Target& EntryOf(Object& target);
 
     std::vector<Target> _targets;
-    float _nextTick = 0;
+    bool _isLookDue = true;
+    Scope _lookPause{this};
 };
 
 } // namespace greenhold

@@ -3,8 +3,8 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/economy/supplies/SupplyView.h"
 
 namespace greenhold {
@@ -39,15 +39,21 @@ Task<> SuppliesTransitor::Transit(Ref<SupplyView> item, Ref<Object> container, S
     const Vec3 endAngles{Random::Range(0.f, 360.f), Random::Range(0.f, 360.f), Random::Range(0.f, 360.f)};
 
     const float duration = _settings.MaxTime;
-    for (float elapsed = 0; elapsed < duration && item && container;) {
-        elapsed += Time::Delta();
+    const auto isThere = [&item, &container] {
+        return !item || !container || Distance(item->Owner().Position(), container->Position()) < ArrivalDistance;
+    };
+    // The way is aimed anew each frame at where the container is now, and ends early once the item is there.
+    // The tween ends with this toss, however it ends.
+    Scope tossing;
+    const Tween flight = Tween::Between(&tossing, 0.f, duration, duration, [&, isThere](float elapsed) {
+        if (isThere()) return;
         Object& flying = item->Owner();
-        if (Distance(flying.Position(), container->Position()) < ArrivalDistance) break;
         flying.SetPosition(
             GetFirstDirective(start, control, container->Position(), _settings.TimeCurve.Evaluate(elapsed / duration)));
         flying.SetRotation(Euler(Lerp(startAngles, endAngles, elapsed / (duration * 0.5f))));
-        co_await NextFrame();
-    }
+    });
+    co_await Until([&flight, isThere] { return !flight.IsActive() || isThere(); });
+    flight.Kill();
     MoveImmediately(item, container);
 }
 

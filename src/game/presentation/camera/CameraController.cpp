@@ -45,7 +45,7 @@ Camera& CameraController::CameraComponent() const {
 }
 
 bool CameraController::CanMoveCamera() const {
-    return HardlockTime <= Time::Now();
+    return !IsHardLocked;
 }
 
 bool CameraController::IsPanLocked() const {

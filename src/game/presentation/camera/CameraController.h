@@ -77,8 +77,8 @@ public:
     NextPosition ValidNextPosi(Vec3 position, Vec3 delta) const;
     static bool CheckCollisions(std::span<const Vec3> points, Vec3 direction, float distance);
 
-    // The player cannot move the camera before this time: `FloatMax` locks it, and 0 frees it.
-    float HardlockTime = 0;
+    // While set, the player cannot move the camera.
+    bool IsHardLocked = false;
 
 private:
     void OnUpdate() override;

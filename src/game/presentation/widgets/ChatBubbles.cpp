@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerSystem.h"
 #include "engine/ui/Widget.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/windows/WindowsManager.h"
 
@@ -106,6 +107,11 @@ void ChatBubblesFactory::OnCreate() {
 
 void ChatBubblesFactory::Initialize() {
     _audioSource = Instantiate(_audioSourceTemplate, &_audioListener->Owner());
+    // A line says what it said in the language of its moment: at a change of language the lines go, and the next ones
+    // come in the new language.
+    LocalizationStrings::OnLocalizationChanged().Subscribe(this, [this] {
+        for (const Ref<ChatBubble>& bubble : std::vector(_taken)) Release(bubble);
+    });
 }
 
 ChatBubble& ChatBubblesFactory::Get(Object& speaker, ChatBubbleType type) {

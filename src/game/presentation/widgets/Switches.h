@@ -72,6 +72,7 @@ private:
 class ClickAnimation : public Component, public IPressHandler {
 public:
     void SetActive(bool active) { _isActive = active; }
+    bool IsActive() const { return _isActive; }
     void Validate() const;
 
     void OnPointerDown(const PointerEvent&) override;

@@ -28,9 +28,12 @@ struct DrAlbertSpawnPoints : Component {
     DESCRIBE(DrAlbertSpawnPoints, (Component), Spawns, Pos);
 };
 
-// Only the doctor's first visit of a run comes without a wait. Owned by the project context.
+// Only the doctor's first visit of a run comes without a wait; the wait for the next one goes on across scenes.
+// Owned by the project context.
 struct DrAlbertSession : Service {
     bool HasVisited = false;
+    // On the run's clock, once he has left.
+    double LeftAt = 0;
 };
 
 // Decides when the doctor who sells the workers' drink comes and goes. He stays away while most of them hurry.
@@ -39,13 +42,7 @@ class DrAlbert : public Service, public ITickable {
 public:
     DrAlbert(const DrAlbertSpawnPoints& points, const AccelerationsSettings& settings,
              SurvivorsAccelerator& accelerator, ObjectDestroyer& destroyer, IObserversState& triggers,
-             DrAlbertSession& session)
-        : _points(points),
-          _settings(settings),
-          _accelerator(accelerator),
-          _destroyer(destroyer),
-          _triggers(triggers),
-          _session(session) {}
+             DrAlbertSession& session);
 
     void Tick() override;
     // Null while he is away.
@@ -64,6 +61,7 @@ private:
     bool IsTimeToLeave() const;
     void Arrive();
     void GoAway();
+    void WaitForNextVisit(float seconds);
     const Object& PickUnseenSpawn() const;
 
     const DrAlbertSpawnPoints& _points;
@@ -74,8 +72,11 @@ private:
     DrAlbertSession& _session;
 
     Ref<DrAlbertBehaviour> _current;
-    float _arrivedToCampTime = 0;
-    float _lastMoveAwayTime = 0;
+    // The wait for his next visit, and then his stay in the camp.
+    Scope _away{this};
+    Scope _stay{this};
+    bool _isAwayOver = false;
+    bool _isStayOver = false;
 };
 
 // Owned by the settlement context.

@@ -2,18 +2,16 @@
 
 #include <limits>
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "game/settlement/combat/Destructible.h"
 #include "game/settlement/combat/Enemies.h"
 
 namespace greenhold::settlement {
 
 void MeleeAttacker::Update() {
-    const float now = Time::Now();
-    if (_nextAttackTime < now) _isReady = true;
     if (_victim && _victim->IsAlive && IsVictimInFindRange()) {
         // Once a second it looks again, unless the one it has is within a blow.
-        if (_nextFindTime > now || IsVictimInRange()) return;
+        if (!_isFindDue || IsVictimInRange()) return;
     }
     Destructible* found = nullptr;
     if (TryFindVictim(found)) {
@@ -26,13 +24,16 @@ void MeleeAttacker::Update() {
 
 void MeleeAttacker::DealDamage() {
     if (!_isReady || !_victim || !_transform) return;
-    _nextAttackTime = Time::Now() + _stats.Countdown;
     _victim->Hit(Damage.ResultValue(), _stats.DamageType, _transform->Position());
     _isReady = false;
+    _cooldown.CancelWork();
+    After(&_cooldown, _stats.Countdown, [this] { _isReady = true; });
 }
 
 bool MeleeAttacker::TryFindVictim(Destructible*& victim) {
-    _nextFindTime = Time::Now() + FindDelay;
+    _isFindDue = false;
+    _findPause.CancelWork();
+    After(&_findPause, FindDelay, [this] { _isFindDue = true; });
     victim = nullptr;
     if (!_transform) return false;
     float best = std::numeric_limits<float>::max();
@@ -47,7 +48,7 @@ bool MeleeAttacker::TryFindVictim(Destructible*& victim) {
 }
 
 bool MeleeAttacker::CanFindNew() const {
-    return _nextFindTime <= Time::Now();
+    return _isFindDue;
 }
 
 bool MeleeAttacker::IsWithin(const Destructible& victim, float range) const {

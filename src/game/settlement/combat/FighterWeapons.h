@@ -42,9 +42,10 @@ private:
     Ref<Object> _transform;
     const ShooterStats& _stats;
     Ref<Destructible> _victim;
-    float _nextAttackTime = 0;
-    float _nextFindTime = 0;
-    bool _isReady = false;
+    bool _isReady = true;
+    bool _isFindDue = true;
+    Scope _cooldown{this};
+    Scope _findPause{this};
 };
 
 // A ranged fighter's gun: the shared shooter, with the damage that it deals for upgrades and effects to change. Owned

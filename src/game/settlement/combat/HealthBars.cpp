@@ -1,6 +1,6 @@
 #include "game/settlement/combat/HealthBars.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/scene/World.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/core/utility/Objects.h"
@@ -95,8 +95,7 @@ void HealthBars::OnHealthChanged(float health, Destructible* target) {
     else
         AddBar(*target, *data);
 
-    const bool isRadOver = data->LastRadInjuryTime && Time::Now() - *data->LastRadInjuryTime >= RadMarkSeconds;
-    if (data->Bar && (isRadOver || health > data->LastHealth)) data->Bar->SetRadInjury(false);
+    if (data->Bar && (data->IsRadMarkOld || health > data->LastHealth)) data->Bar->SetRadInjury(false);
     data->LastHealth = health;
 }
 
@@ -104,7 +103,11 @@ void HealthBars::OnHit(float, DamageType type, Vec3, Destructible& target) {
     Data* data = _active.Find(target);
     if (type != DamageType::Radiation || !data || !data->Bar) return;
     data->Bar->SetRadInjury(true);
-    data->LastRadInjuryTime = Time::Now();
+    data->IsRadMarkOld = false;
+    After(this, RadMarkSeconds, [this, victim = Ref<Destructible>(target), hit = ++data->RadHits] {
+        Data* marked = victim ? _active.Find(*victim) : nullptr;
+        if (marked && marked->RadHits == hit) marked->IsRadMarkOld = true;
+    });
 }
 
 void HealthBars::OnDied(Destructible& target, Destructible::DieArgs) {

@@ -33,7 +33,9 @@ private:
     struct Data {
         Ref<InWorldIndicator> Indicator;
         Ref<HpBar> Bar;
-        std::optional<float> LastRadInjuryTime;
+        // Counts the radiation's hits, so that only the timer of the last one clears the mark.
+        int RadHits = 0;
+        bool IsRadMarkOld = false;
         float LastHealth = 0;
     };
 

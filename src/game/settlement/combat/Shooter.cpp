@@ -4,7 +4,6 @@
 
 #include "engine/async/Waits.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/settlement/combat/Enemies.h"
 
@@ -22,7 +21,6 @@ Shooter::Shooter(Enemies& enemies, Object& transform, ModValue& damage, const Sh
     : Stats(stats), _enemies(enemies), _transform(transform), _damage(damage), _objectPool(objectPool) {}
 
 void Shooter::Update() {
-    if (_nextShootTime < Time::Now()) _isShootReady = true;
     if (_victim && _victim->IsAlive && _victim->IsHittable && IsVictimInRange()) return;
     Destructible* found = nullptr;
     if (TryFindVictim(found)) {
@@ -71,7 +69,8 @@ void Shooter::ApproveShoot() {
 
 void Shooter::RestCooldown() {
     _isShootReady = false;
-    _nextShootTime = Time::Now() + Countdown();
+    _cooldown.CancelWork();
+    After(&_cooldown, Countdown(), [this] { _isShootReady = true; });
 }
 
 Weapon* Shooter::TryGetWeapon() {

@@ -52,13 +52,13 @@ private:
     Enemies& _enemies;
     Ref<Object> _transform;
     Ref<Weapon> _weapon;
-    float _nextShootTime = 0;
     ModValue& _damage;
     ObjectPool& _objectPool;
     Ref<Destructible> _victim;
-    bool _isShootReady = false;
+    bool _isShootReady = true;
     // Shots in flight deal their damage only while this is current.
     Scope _life;
+    Scope _cooldown{&_life};
 };
 
 } // namespace greenhold::settlement

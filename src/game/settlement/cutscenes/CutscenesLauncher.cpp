@@ -77,6 +77,9 @@ Task<> CutscenesLauncher::PlayCutscene(Ref<Cutscene> cutscene) {
     Object& hand = _tutorial.HandInstance().Owner();
     _wasHandActive = hand.IsActive();
     if (_wasHandActive) hand.SetActive(false);
+    // The lessons' pointers point at the windows, which the cutscene puts away; a lesson that wants one back after it
+    // attaches it again.
+    _tutorial.ReleaseAll();
     if (cutscene->HideGameTutorials) _tutorial.Owner().SetActive(false);
     if (cutscene->LaunchDelay > 0) co_await Delay(cutscene->LaunchDelay);
     co_await Until([this] { return _survivors.IsAllSkinsLoaded(); });

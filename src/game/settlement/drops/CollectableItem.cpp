@@ -16,6 +16,13 @@ void CollectableItem::Inject(CollectablesDropper& dropper) {
     dropper.Add(*this);
 }
 
+void CollectableItem::StartAging(float lootSeconds, float expireSeconds) {
+    _isLootDue = _isExpired = false;
+    _aging.CancelWork();
+    After(&_aging, lootSeconds, [this] { _isLootDue = true; });
+    After(&_aging, expireSeconds, [this] { _isExpired = true; });
+}
+
 void CollectableItem::Set(int count) {
     GemsAmount = count;
     _merges.clear();

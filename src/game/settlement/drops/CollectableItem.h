@@ -33,7 +33,10 @@ public:
     greenhold::SupplyType SupplyType = greenhold::SupplyType::Gems;
     int GemsAmount = 0;
     float Force = 250;
-    float SpawnTime = 0;
+    // From each drop: after the first time it may be looted by itself, after the second it goes.
+    void StartAging(float lootSeconds, float expireSeconds);
+    bool IsLootDue() const { return _isLootDue; }
+    bool IsExpired() const { return _isExpired; }
     // When it has vanished.
     Event<CollectableItem&> Collected;
 
@@ -42,6 +45,10 @@ private:
 
     Task<> DoForcePush();
     void SetLying(bool isLying);
+
+    bool _isLootDue = false;
+    bool _isExpired = false;
+    Scope _aging{this};
 
     Ref<Rigidbody> _rb;
     Ref<Collider> _collider;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/di/Context.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/economy/supplies/Storages.h"
@@ -73,7 +72,7 @@ CollectableItem& CollectablesDropper::SpawnGemItem(Vec3 position, SupplyType typ
     item.Collected.Subscribe(this, &CollectablesDropper::OnCollected);
     item.Owner().SetPosition(position);
     item.Force = radius * 100;
-    item.SpawnTime = Time::Now();
+    item.StartAging(AutoLootDelay, _settings.GemExpireTime);
     return item;
 }
 
@@ -122,9 +121,9 @@ void CollectablesDropper::LootOrExpire() {
         const Item item = _spawnedItems[index];
         // One that is on its way leaves by itself, once it has paid.
         if (item->IsCollected()) continue;
-        if (_autoLootOfferPurchased && Time::Now() > item->SpawnTime + AutoLootDelay) {
+        if (_autoLootOfferPurchased && item->IsLootDue()) {
             if (item->GemsAmount > 0) item->Collect();
-        } else if (Time::Now() > item->SpawnTime + _settings.GemExpireTime) {
+        } else if (item->IsExpired()) {
             Remove(item);
         }
     }

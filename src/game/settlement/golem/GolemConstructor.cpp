@@ -225,14 +225,14 @@ Task<> GolemConstructor::BeginBuildSequence() {
     co_await Delay(HudHideDelay);
     _uiToggler.Toggle(false);
     LookAtGolem(LookSeconds);
-    _camera.HardlockTime = FloatMax;
+    _camera.IsHardLocked = true;
 }
 
 void GolemConstructor::EndBuildSequence() {
     _uiToggler.Toggle(true);
     if (Window* top = _windows.FindWindow(WindowKey::TopPanel))
         if (auto* panel = top->Owner().GetInChildren<StoragesPanel>()) panel->ForceUpdateAll();
-    _camera.HardlockTime = 0;
+    _camera.IsHardLocked = false;
     // The marker's goal is met, and it goes.
     UpdateTooltip();
     ShowNotification();

@@ -1,6 +1,6 @@
 #include "game/settlement/green/Biomes.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -71,7 +71,8 @@ void BiomeCollider::OnUpdate() {
 void Biome::OnEnable() {
     _prevSize = Vec3(0);
     _isFlush = true;
-    _nextLook = 0;
+    _isLookDue = true;
+    _lookPause.CancelWork();
 }
 
 void Biome::OnUpdate() {
@@ -79,8 +80,10 @@ void Biome::OnUpdate() {
     _isFlush = SqrLength(size - _prevSize) > LongestStep2;
     const bool isResized = size != std::exchange(_prevSize, size);
     // Plants stand still: between changes of its size it looks again only now and then, for those that come and go.
-    if (!isResized && Time::Now() < _nextLook) return;
-    _nextLook = Time::Now() + UpdateFrequency;
+    if (!isResized && !_isLookDue) return;
+    _isLookDue = false;
+    _lookPause.CancelWork();
+    After(&_lookPause, UpdateFrequency, [this] { _isLookDue = true; });
 
     // What a reactor does on a change may destroy colliders, or this volume.
     std::vector<Ref<Collider>> inside;
@@ -180,8 +183,9 @@ void WaterExpansionAdjuster::OnUpdate() {
 }
 
 void BiomesReactorUpdater::Tick() {
-    if (Time::Now() < _nextUpdateTime) return;
-    _nextUpdateTime = Time::Now() + UpdateFrequency;
+    if (!_isLookDue) return;
+    _isLookDue = false;
+    After(&_lookPause, UpdateFrequency, [this] { _isLookDue = true; });
     std::erase(_reactors, nullptr);
     const LayerMask biomes = LayerMask::Of({"Biomes"});
     for (const auto& reactor : std::vector(_reactors)) {

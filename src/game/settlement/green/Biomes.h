@@ -120,7 +120,8 @@ private:
     Vec3 _prevSize{0};
     // It jumped rather than grew in the last frame, so what it covers changes without a show.
     bool _isFlush = true;
-    float _nextLook = 0;
+    bool _isLookDue = true;
+    Scope _lookPause{this};
     // Those of reactors' objects; a reactor may have more than one.
     std::vector<Ref<Collider>> _touched;
 
@@ -175,7 +176,8 @@ public:
     void Tick() override;
 
 private:
-    float _nextUpdateTime = 0;
+    bool _isLookDue = true;
+    Scope _lookPause{this};
     std::vector<Ref<IBiomeReactor>> _reactors;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/di/Context.h"
+#include "game/campaign/missions/BattleMissions.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/Buildings.h"
@@ -10,23 +11,28 @@
 namespace greenhold::settlement {
 namespace {
 
-// Points the player at the battles once enough has been built, and the first time fires the trigger that presents
-// them, once the features that the same change opened have been presented. Owned by the settlement's context.
+// Points the player at the battles once enough has been built or while a timed mission runs, and the first time
+// enough is built fires the trigger that presents them, once the features that the same change opened have been
+// presented. Owned by the settlement's context.
 class BattleMapBadge : public Service, public ITickable {
 public:
     BattleMapBadge(const GameObserver* battlesShown, BuildingsBuiltTracker& built, MainPanelNotificationTracker& badges,
-                   GameObserversUpdater& triggers, WindowsManager& windows, NewFeatureUnlocked& features)
+                   GameObserversUpdater& triggers, WindowsManager& windows, NewFeatureUnlocked& features,
+                   BattleMissions* missions)
         : _built(built),
           _badges(badges),
           _triggers(triggers),
           _windows(windows),
           _features(features),
+          _missions(missions),
           _battlesShown(battlesShown) {}
 
     void Tick() override {
-        if (!_built.IsEnabled()) return;
+        const bool mission = _missions && _missions->IsActive();
+        if (!_built.IsEnabled() && !mission) return;
         _badges.SetFlag(WindowKey::BattleMap, true, NotificationType::Default);
-        if (!_battlesShown || _triggers.IsHappened(*_battlesShown) || !IsSettlementInView()) return;
+        if (!_built.IsEnabled() || !_battlesShown || _triggers.IsHappened(*_battlesShown) || !IsSettlementInView())
+            return;
         // The features of a trigger checked at a slower rate are presented first, whichever frame the badge shows in.
         _features.CheckTriggers();
         if (!_features.IsPresenting()) _triggers.Shoot(*_battlesShown);
@@ -46,6 +52,7 @@ private:
     GameObserversUpdater& _triggers;
     WindowsManager& _windows;
     NewFeatureUnlocked& _features;
+    BattleMissions* _missions;
     const GameObserver* _battlesShown;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 #include "game/core/utility/TemplatePool.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/settlement/hud/NotificationClickHandlerFactory.h"
@@ -89,15 +90,13 @@ void InGameNotificationItem::AnimateBounce() {
     }).Ease(Ease::Linear);
 }
 
-Task<> InGameNotificationItem::CountDown(Scope*, float seconds, std::function<void()> timerCallback) {
+Task<> InGameNotificationItem::CountDown(Scope* use, float seconds, std::function<void()> timerCallback) {
     _timer->Owner().SetActive(true);
     _timer->Owner().SetLocalScale(1);
-    const double end = Time::PreciseNow() + seconds;
-    for (float left = seconds; left > 0; left = static_cast<float>(end - Time::PreciseNow())) {
+    co_await Tween::Between(use, seconds, 0.f, seconds, [this](float left) {
         const int whole = TruncToInt(left);
         _timer->SetText("{0}m {1}s", whole / 60 % 60, whole % 60);
-        co_await NextFrame();
-    }
+    }).Ease(Ease::Linear);
     _timer->SetText("0m 0s");
     timerCallback();
 }

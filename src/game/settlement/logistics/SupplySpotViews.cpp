@@ -1,6 +1,6 @@
 #include "game/settlement/logistics/SupplySpotViews.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "game/core/utility/Morphs.h"
@@ -97,7 +97,7 @@ void TreeSupplySpotView::UpdateWood() {
 
 void TreeSupplySpotView::Fall() {
     _feedbacks->PlayAtPosition(FeedbackType::TreeFalling, Owner().Position());
-    const float start = std::max(0.f, _hitEffectWillGoBackTime - Time::Now()) * 0.5f;
+    const float start = _wobble.Remaining() * 0.5f;
     _fallingSequence =
         Tween::Sequence(this)
             .InsertCallback(start, [this] { Tween::KillAll(_view); })
@@ -122,8 +122,7 @@ void TreeSupplySpotView::Wobble(Vec3 from) {
     const Vec3 forward = glm::cross(glm::cross(up, Owner().Forward()), up);
     // A wobble goes back to where it began, so one that began inside another would leave the tree leaning.
     Tween::CompleteAll(_view);
-    Tween::Rotate(this, _view, LookRotation(forward, up), WobbleSeconds / 2).Loops(2, Loop::Yoyo);
-    _hitEffectWillGoBackTime = Time::Now() + WobbleSeconds;
+    _wobble = Tween::Rotate(this, _view, LookRotation(forward, up), WobbleSeconds / 2).Loops(2, Loop::Yoyo);
     _feedbacks->PlayAtPosition(FeedbackType::HitTree, Owner().Position());
 }
 

@@ -78,7 +78,7 @@ private:
     Tween _fallingSequence;
     bool _hasStarted = false;
     float _prevProgress = 1;
-    float _hitEffectWillGoBackTime = 0;
+    Tween _wobble;
     VFXFactory* _vfxFactory = nullptr;
     Feedbacks* _feedbacks = nullptr;
 

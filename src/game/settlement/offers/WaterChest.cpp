@@ -86,7 +86,7 @@ void WaterChestOfferSystem::TrySpawn() {
     if (_offers.IsOfferPurchased(*_currentOfferData) || _points.WaterSpawnPoints.empty() || !_points.OfferChestEndPoint)
         return;
     if (Time::UtcNow() < _session.WaterChestAfter) return;
-    const Object& start = *Random::Pick(_points.WaterSpawnPoints);
+    const Object& start = *_points.WaterSpawnPoints[_draws.Range(0, static_cast<int>(_points.WaterSpawnPoints.size()))];
     Object& chest = Instantiate(*_config.OfferChestTemplate, start.Position(), start.Rotation());
     _chest = &chest;
     if (!_currentNotification)
@@ -105,7 +105,7 @@ Task<> WaterChestOfferSystem::Float(Ref<Object> chest) {
 Task<> WaterChestOfferSystem::Bounce(Ref<Object> chest) {
     while (chest) {
         Tween::Jump(&*chest, chest, chest->Position(), 0.5f, 1, 0.6f).Ease(Ease::OutQuad);
-        co_await Delay(static_cast<float>(Random::Range(7, 15)));
+        co_await Delay(static_cast<float>(_draws.Range(7, 15)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "engine/base/OrderedMap.h"
+#include "engine/base/Random.h"
 
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Template.h"
@@ -84,6 +85,8 @@ private:
     Ref<Object> _chest;
     InGameNotifications::Entry _currentNotification;
     Scope _stay{this};
+    // The chest is only seen: its draws are its own, and leave the game's numbers as they were.
+    RandomStream _draws{0x3A7E5C4E57};
 };
 
 struct WaterChestOfferPopupContent : WindowContent {

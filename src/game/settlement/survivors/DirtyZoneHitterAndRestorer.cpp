@@ -33,7 +33,7 @@ void DirtyZoneHitterAndRestorer::Tick() {
 
 bool DirtyZoneHitterAndRestorer::CanRestoreHealth(const InGameSurvivor& survivor) const {
     if (!survivor.BiomeReactor().IsGreen() && !CanRestoreNearCampfire(survivor)) return false;
-    return Time::Now() >= survivor.LastHitTimeNonRadiation + _settings.RestoreDelayAfterHit;
+    return !survivor.IsHealingHeld();
 }
 
 bool DirtyZoneHitterAndRestorer::CanGetDamage(const InGameSurvivor& survivor) const {

@@ -179,7 +179,8 @@ void DyingWorkers::Register(const Ref<InGameSurvivor>& survivor) {
     Destructible& destructible = *survivor->GetDestructible();
     destructible.Health.Changed.Subscribe(this, &DyingWorkers::OnHealthChanged);
     destructible.Hitted.Subscribe(this, &DyingWorkers::OnHitted);
-    RestoreSaved(_workers.emplace_back(DyingWorker{.Survivor = survivor}));
+    RestoreSaved(_workers.emplace_back(
+        DyingWorker{.Survivor = survivor, .LastWound = std::make_unique<DyingWorker::Wound>(this)}));
 }
 
 void DyingWorkers::Unregister(const Ref<InGameSurvivor>& survivor) {
@@ -220,12 +221,15 @@ void DyingWorkers::OnHitted(float, DamageType type, Vec3, Destructible& destruct
     const float ratio = destructible.Health.Value() / destructible.MaxHealth;
     if (type == DamageType::Radiation) {
         if (worker->RadiationImpacted || ratio > _settings.RadiationThreshold) return;
-        if (Time::Now() <= worker->LastHitTime + RadiationAfterHitSeconds || !IsNewDieAllowed()) return;
+        if (worker->LastWound->IsFresh || !IsNewDieAllowed()) return;
         worker->RadiationImpacted = true;
         return StartPoisoning(*worker);
     }
     if (!IsNewDieAllowed()) return;
-    worker->LastHitTime = Time::Now();
+    DyingWorker::Wound& wound = *worker->LastWound;
+    wound.IsFresh = true;
+    wound.CancelWork();
+    After(&wound, RadiationAfterHitSeconds, [&wound] { wound.IsFresh = false; });
     if (!worker->LowHealth && ratio <= _settings.DamageThreshold) {
         worker->LowHealth = true;
         StartAgony(*worker);

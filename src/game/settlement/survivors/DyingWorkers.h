@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,12 @@ private:
         bool LowHealth = false;
         // Set when radiation has poisoned; cleared at full health.
         bool RadiationImpacted = false;
-        // Of the last wound, in engine seconds.
-        float LastHitTime = 0;
+        // For a while after a wound radiation does not poison, so that one worker does not fall twice at once.
+        struct Wound : Scope {
+            using Scope::Scope;
+            bool IsFresh = false;
+        };
+        std::unique_ptr<Wound> LastWound;
         // In game seconds; 0 while neither agony nor poisoning runs.
         int AgonyStartTime = 0;
         // The key of the saved code that it bears, so that no other worker takes that code up.

@@ -71,14 +71,14 @@ Task<> FirstDeadWorkerSystem::Stage() {
     survivor->IsAgony = true;
     survivor->Hit(Blow, DamageType::Bullet);
     Ref<InWorldIndicator> marker(_indicators.CreateWorkerDieIndicator(survivor->Owner(), MarkerOffset));
-    _camera.HardlockTime = std::numeric_limits<float>::max();
+    _camera.IsHardLocked = true;
     _camera.LookAtAndScale(survivor->Position(), CameraTime, CameraScale);
 
     co_await Delay(MarkerSeconds);
     _indicators.Remove(marker);
     if (survivor) _dyingWorkers.PermanentKill(*survivor);
     _triggers.Shoot(*_config.WorkerDeadTrigger);
-    _camera.HardlockTime = 0;
+    _camera.IsHardLocked = false;
     // Nothing else brings the UI back, and a settlement without it cannot be played.
     _uiToggler.Toggle(true);
 }

@@ -1,8 +1,9 @@
 #include "game/settlement/survivors/InGameSurvivor.h"
 
-#include "engine/base/Time.h"
+#include "engine/async/Waits.h"
 #include "engine/di/Context.h"
 #include "game/settlement/actors/NavAgent.h"
+#include "game/settlement/green/GreenAreas.h"
 #include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
@@ -36,8 +37,10 @@ REGISTER(InGameSurvivor);
 REGISTER(SurvivorInstaller);
 
 void InGameSurvivor::Inject(Survivor& soul, IBiomeReactor& biomeReactor, CharacterSkinController& skinController,
-                            Attachments& attachments, const Tools& tools, INavAgent& navAgent) {
+                            Attachments& attachments, const Tools& tools, INavAgent& navAgent,
+                            const VODESettings* green) {
     _soul = &soul;
+    _healingPause = green ? green->RestoreDelayAfterHit : 0;
     _biomeReactor = &biomeReactor;
     _skinController = &skinController;
     _attachments = &attachments;
@@ -54,7 +57,11 @@ void InGameSurvivor::Inject(Survivor& soul, IBiomeReactor& biomeReactor, Charact
 }
 
 void InGameSurvivor::Hit(float damage, DamageType type) {
-    if (type != DamageType::Radiation) LastHitTimeNonRadiation = Time::Now();
+    if (type != DamageType::Radiation && _healingPause > 0) {
+        _isHealingHeld = true;
+        _healingHold.CancelWork();
+        After(&_healingHold, _healingPause, [this] { _isHealingHeld = false; });
+    }
     _destructible->Hit(damage, type, Position());
 }
 

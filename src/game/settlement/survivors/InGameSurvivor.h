@@ -14,12 +14,13 @@ namespace greenhold::settlement {
 class Enemy;
 class INavAgent;
 class WorkerToBuildingAssignator;
+struct VODESettings;
 
 // A survivor's body: its health, and the flags that its states and the features around it read.
 class InGameSurvivor : public Component, public IDestructibleProvider {
 public:
     void Inject(Survivor& soul, IBiomeReactor& biomeReactor, CharacterSkinController& skinController,
-                Attachments& attachments, const Tools& tools, INavAgent& navAgent);
+                Attachments& attachments, const Tools& tools, INavAgent& navAgent, const VODESettings* green);
 
     Survivor& Soul() const { return *_soul; }
     IBiomeReactor& BiomeReactor() const { return *_biomeReactor; }
@@ -47,7 +48,8 @@ public:
     // Played once, ahead of all work, and then cleared.
     std::vector<ClipTransition> InterruptAnimationSequence;
     bool InterruptRequest = false;
-    float LastHitTimeNonRadiation = 0;
+    // For the green's pause after a wound other than radiation's, the ground does not heal it.
+    bool IsHealingHeld() const { return _isHealingHeld; }
     bool SkinLoaded = false;
     bool IsAgony = false;
     bool IsRadiationPoison = false;
@@ -65,6 +67,9 @@ private:
     bool _isAccelerated = false;
     bool _hasAccelerationEffects = false;
     bool _isRecovering = false;
+    float _healingPause = 0;
+    bool _isHealingHeld = false;
+    Scope _healingHold{this};
 
     DESCRIBE(InGameSurvivor, (Component), _accelerationVfx, _tapAccelerationVfx);
 };

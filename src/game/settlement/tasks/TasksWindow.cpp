@@ -272,8 +272,10 @@ void InGameTasksWindow::RefreshChest() {
     if (_travelButton) _travelButton->Interactable = canTravel;
     if (_headerTravelButton) {
         _headerTravelButton->Interactable = canTravel;
-        _headerTravelButton->Owner().SetActive(!isDone && canTravel);
+        // A short way on while blocks remain, which shows whether it is open yet.
+        _headerTravelButton->Owner().SetActive(!isDone);
     }
+    if (_headerTravelArrow) _headerTravelArrow->SetColour(canTravel ? _headerTravelArrowColor : Colour::White());
     _chestBounce.Kill();
     _chestButton->Owner().SetLocalScale(Vec3(1));
     if (_runner->IsChestReady())

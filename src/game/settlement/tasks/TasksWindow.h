@@ -166,6 +166,9 @@ private:
     Ref<Object> _piggyBankRoot;
     Ref<greenhold::Button> _travelButton;
     Ref<greenhold::Button> _headerTravelButton;
+    // The header button's arrow, which takes the colour while the way is open and is white otherwise.
+    Ref<Graphic> _headerTravelArrow;
+    Colour _headerTravelArrowColor{199 / 255.f, 241 / 255.f, 1, 1};
     // Where the raw materials of a reward fly: over the box that the camera is brought to.
     Ref<Object> _extraSupplyTarget;
     // The list's top, under the piggy bank and during the first block, which has none.
@@ -202,9 +205,10 @@ private:
 
     DESCRIBE(InGameTasksWindow, (Window), _list, _cardTemplate, _chestButton, _chestElement, _progress,
              _sliderParticles, _progressLabel, _blockLabel, _locationLabel, _completedPanel, _piggyBankRoot,
-             _travelButton, _headerTravelButton, _extraSupplyTarget, _shotState, _longState, _locationLocKey,
-             _scaleUpDuration, _scaleCardDuration, _sliderFillDuration, _reverseMoveDuration, _reverseDelay,
-             _moveDuration, _scaleDownDuration, _cardScaleValue, _chestProgressWhite);
+             _travelButton, _headerTravelButton, _headerTravelArrow, _headerTravelArrowColor, _extraSupplyTarget,
+             _shotState, _longState, _locationLocKey, _scaleUpDuration, _scaleCardDuration, _sliderFillDuration,
+             _reverseMoveDuration, _reverseDelay, _moveDuration, _scaleDownDuration, _cardScaleValue,
+             _chestProgressWhite);
 };
 
 struct InGameTaskAdsRewardPopupContent : WindowContent {

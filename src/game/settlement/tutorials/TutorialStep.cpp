@@ -18,7 +18,8 @@ void TutorialStepData::Validate() const {
 }
 
 bool TutorialStep::SpecialWindowShown() const {
-    return _windows->IsAnyWindowOpened(WindowLayer::Popup) || FullScreenShopShown();
+    const bool isHudAway = _mainPanel && !_mainPanel->Owner().IsActiveInHierarchy();
+    return isHudAway || _windows->IsAnyWindowOpened(WindowLayer::Popup) || FullScreenShopShown();
 }
 
 bool TutorialStep::FullScreenShopShown() const {

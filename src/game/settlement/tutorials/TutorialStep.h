@@ -52,7 +52,8 @@ public:
     // Takes back the pointers and the hand and ends the step's work.
     virtual void Dispose() { CancelWork(); }
 
-    // Whether a popup or a shop covers the settlement: the pointers hide meanwhile.
+    // Whether a popup or a shop covers the settlement, or a cutscene has put the windows away: the pointers hide
+    // meanwhile.
     bool SpecialWindowShown() const;
     // Only a shop, for the steps that keep pointing over a popup.
     bool FullScreenShopShown() const;

@@ -1,7 +1,6 @@
 #include "game/story/comics/ComicsExecutor.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
@@ -82,10 +81,7 @@ Task<> ComicsExecutor::Activate() {
 }
 
 Task<> ComicsExecutor::Delay(float seconds) {
-    for (float left = seconds;; left -= Time::Delta()) {
-        if (left <= 0 || _speedUp) break;
-        co_await NextFrame();
-    }
+    co_await Until([this] { return _speedUp; }, seconds);
     _speedUp = false;
 }
 

@@ -6,6 +6,7 @@
 #include "game/battle/lineup/SquadBuildingPanel.h"
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
+#include "game/campaign/missions/BattleMissions.h"
 #include "game/campaign/progression/LevelsRewards.h"
 #include "game/core/triggers/GameObserver.h"
 #include "game/economy/estates/LevelEstates.h"
@@ -53,7 +54,7 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
     const auto& rewards = Get<LevelsRewardsDistributor>();
     for (const bool levelsOver : {false, true}) {
         LevelsProgressBar& bar = Bar();
-        bar.FillCells(icons, rewards, Visitors(), 7, levelsOver);
+        bar.FillCells(nullptr, icons, rewards, Visitors(), 7, levelsOver);
         const std::vector<LevelsProgressBarCell*> cells = bar.Cells();
         ASSERT_EQ(cells.size(), 5u);
 
@@ -76,9 +77,24 @@ TEST_F(SquadBuildingHud, TheBarShowsThePageOfTheCurrentLevelAndWhatWaitsThere) {
     }
 }
 
+// The running mission's sign stands on the level that it aims at, over that level's chest, and nowhere else.
+TEST_F(SquadBuildingHud, TheRunningMissionMarksItsLevelOnTheBar) {
+    auto& missions = Get<BattleMissions>();
+    missions.CreateMission(1);
+    ASSERT_EQ(missions.Current().FinishLevel, 7);
+    LevelsProgressBar& bar = Bar();
+    bar.FillCells(&missions, Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 5, false);
+    std::vector<Sprite*> shown;
+    for (const LevelsProgressBarCell* cell : bar.Cells()) shown.push_back(cell->HasIcon() ? cell->Icon() : nullptr);
+    // Levels 6 to 10: the visitor, the mission over the rare chest, a part, the visitor's part, a boss.
+    EXPECT_EQ(shown[1], missions.Current().BattleIcon);
+    EXPECT_THAT(shown, testing::Each(testing::Ne(missions.Current().MapIcon)));
+    missions.ClearData();
+}
+
 TEST_F(SquadBuildingHud, OnlyTheCurrentCellPulses) {
     LevelsProgressBar& bar = Bar();
-    bar.FillCells(Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 2, false);
+    bar.FillCells(nullptr, Get<IconsStorage>(), Get<LevelsRewardsDistributor>(), Visitors(), 2, false);
     const auto colours = [&] {
         std::vector<Colour> colours;
         for (const LevelsProgressBarCell* cell : bar.Cells())

@@ -165,6 +165,22 @@ TEST_F(RewardedItemsTest, ChargesAreSwitchedOnForABattleAndSpentAsItStarts) {
     EXPECT_EQ(Time::Scale(), 1);
 }
 
+// Content hides the button in the countdown; a press there still spends one charge for the battle, not two.
+TEST_F(RewardedItemsTest, ASpeedUpSwitchedOnInTheCountdownSpendsOneCharge) {
+    GiveCharges(3, true);
+    EnterBattle(LessonLevelIndex + 1);
+    Play("tap SquadBuildingPanel/StartButton\n wait 0.2");
+    ASSERT_TRUE(IsIn<PreGameplayState>());
+    ASSERT_NE(Button(), nullptr);
+    Button()->GetButton().Click();
+    EXPECT_TRUE(Get<GameplayRewardedDistributor>().IsActive(std::string(SpeedUp)));
+    EXPECT_EQ(Time::Scale(), 2);
+    Play("wait 1.5");
+    ASSERT_TRUE(IsIn<GameplayState>());
+    EXPECT_EQ(Charges(), 2);
+    EXPECT_EQ(Time::Scale(), 2);
+}
+
 TEST_F(RewardedItemsTest, SpentChargesAreBoughtAgainWithAnAdThatStopsTheBattleMeanwhile) {
     GiveCharges(0, true);
     EnterBattle(LessonLevelIndex + 1);

@@ -3,17 +3,24 @@
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
+#include "game/battle/arena/BossZone.h"
+#include "game/battle/boss/ArenaBoss.h"
+#include "game/battle/boss/ArenaBossSkills.h"
+#include "game/battle/boss/BossFightViews.h"
 #include "game/battle/combat/DamageableObstacle.h"
 #include "game/battle/enemies/Enemy.h"
 #include "game/battle/enemies/EnemyStates.h"
 #include "game/battle/lineup/SquadBuilder.h"
 #include "game/battle/road/Barrels.h"
 #include "game/battle/road/BattleLevelInfo.h"
+#include "game/battle/road/BridgeRoadGenerator.h"
 #include "game/battle/road/Gates.h"
 #include "game/battle/road/Hazards.h"
 #include "game/battle/run/BattleTutorials.h"
+#include "game/battle/run/BossFightStates.h"
 #include "game/battle/run/GameStatesManager.h"
 #include "game/battle/run/ResultStates.h"
 #include "game/battle/run/RunStates.h"
@@ -37,6 +44,8 @@ namespace {
 
 // A battle still going this long after its road has run out hangs.
 constexpr float HangAfter = 60;
+// What an arena's fight may take beyond that.
+constexpr float ArenaSeconds = 180;
 
 struct Outcome {
     bool Won = false;
@@ -170,6 +179,31 @@ protected:
         squad->Movement().SideMove(Clamp(bestX - centre.x, -0.6f, 0.6f));
     }
 
+    // In the arena, off the boss's heels and out of the filling circles, and back from the ring's edge.
+    void SteerInArena() {
+        auto* panel = Get<UIFactory>().FindItem<BossFightPanel>();
+        Joystick* stick = panel ? panel->Joystick() : nullptr;
+        HeroesSquad* squad = Get<HeroesFactory>().Squad();
+        BossFightZoneTile* arena = FindArenaTile(&Get<BridgeRoadGenerator>());
+        if (!stick || !squad || !arena) return;
+        const Vec3 at = squad->Owner().Position();
+        Vec3 away(0);
+        const auto flee = [&](Vec3 from, float reach, float weight) {
+            Vec3 off = at - from;
+            off.y = 0;
+            const float distance = std::max(glm::length(off), 0.1f);
+            if (distance < reach) away += off / distance * (reach - distance) * weight;
+        };
+        for (DamageZone* zone : Global<World>().ActiveScene().Root().GetAllInChildren<DamageZone>())
+            flee(zone->Owner().Position(), 4.5f, 1);
+        if (ArenaBoss* boss = Get<GameStatesManager>().GetState<BossFightState>().Boss(); boss && boss->IsAlive())
+            flee(boss->Position(), 9, 0.4f);
+        Vec3 out = at - arena->Centre();
+        out.y = 0;
+        if (glm::length(out) > arena->Radius() - 5) away -= Normalized(out) * 2.f;
+        stick->Tilt(glm::length(away) > 0.05f ? Normalized(Vec2(away.x, away.z)) : Vec2(0));
+    }
+
     static std::string StateOf(const Enemy& enemy) {
         const EnemyStateMachine* machine = enemy.StateMachine();
         if (!machine) return "none";
@@ -199,7 +233,9 @@ protected:
         const auto& level = dynamic_cast<const BattleLevelInfo&>(Get<BattleLevelsProgression>().CurrentLevel());
         float farthest = std::abs(level.VictoryCondition.Position.z);
         for (const auto& item : level.Items) farthest = std::max(farthest, std::abs(item->Position.z));
-        return farthest / Get<SquadRunDirectionState>().MoveSpeed();
+        // The boss of an arena takes its time to fall, layer by layer.
+        const float arena = level.VictoryCondition.Condition == VictoryCondition::BossFight ? ArenaSeconds : 0;
+        return farthest / Get<SquadRunDirectionState>().MoveSpeed() + arena;
     }
 
     // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one
@@ -232,6 +268,9 @@ protected:
                 throw Error("level {} hangs, {:.0f} s into a road of {:.0f} s: {}", LevelIndex() + 1, Now() - start,
                             road, Living());
             if (sensibly && IsIn<GameplayState>()) Steer();
+            if (sensibly && IsIn<BossFightState>()) SteerInArena();
+            // The arena's greeting is skipped as soon as it may be.
+            if (IsIn<PrepareBossFightState>()) TryClick("dialogue-panel/Skip");
             Play("wait 0.05");
         }
         const Outcome outcome{IsIn<VictoryState>(), Now() - start};
@@ -464,6 +503,31 @@ TEST_F(CampaignTest, SlowASensiblePlayerClearsThePass) {
     Enter("Level_2");
     ASSERT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
+}
+
+// The arena's levels of the valley, one after another, with the squad of a player who has cleared it; a lone hero
+// who never grows loses each of them.
+TEST_F(CampaignTest, SlowASensiblePlayerWinsTheValleysArenasWhereALoneHeroLoses) {
+    StartFrom("campaign-valley-cleared");
+    Enter("Main");
+    std::vector<int> arenas;
+    for (int index = LevelsCount(); arenas.size() < 2 && index < LevelsCount() + 40; ++index) {
+        Get<BattleLevelsProgression>().SetLevel(index);
+        if (Get<BattleLevelsProgression>().IsArenaLevel()) arenas.push_back(index);
+    }
+    ASSERT_EQ(arenas.size(), 2u);
+    for (const int index : arenas) {
+        for (const bool sensibly : {true, false}) {
+            Get<BattleLevelsProgression>().SetLevel(index);
+            const auto wallStart = std::chrono::steady_clock::now();
+            const Outcome outcome = PlayBattle(sensibly);
+            Report(index + 1, 1, outcome.Won, outcome.Seconds,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+            EXPECT_EQ(outcome.Won, sensibly)
+                << "the arena of level " << index + 1
+                << (sensibly ? " is lost by the cleared valley's squad" : " is won by a lone hero");
+        }
+    }
 }
 
 TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {

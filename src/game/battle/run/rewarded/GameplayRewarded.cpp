@@ -187,6 +187,10 @@ bool GameplayRewardedDistributor::IsRunning() const {
     return IsRunState(Current());
 }
 
+bool GameplayRewardedDistributor::HasRunStarted() const {
+    return Is<GameplayState>(Current());
+}
+
 void GameplayRewardedDistributor::FillFromLocation() {
     for (const GameplayRewardedItemData* item : _config.Items)
         if (item->AvailableFromLocation < _progression.CurrentLocationIndex() + 1 && !item->IsConditionRequired &&
@@ -329,7 +333,8 @@ void GameplayRewardedDistributor::OnAdSucceeded(const GameplayRewardedItemData& 
     _data.SaveAdsUsed(item.Id());
     _activeRewarded.insert(item.Id());
     if (item.Type == GameplayRewardedType::SpeedMultiplier && IsRunning()) {
-        _data.TryUseItem(item);
+        // In the countdown the run's start spends it, as it does every switched-on helper's.
+        if (HasRunStarted()) _data.TryUseItem(item);
         _speedUp.Activate(item);
     }
     // The companion joins at once, whatever the phase.
@@ -376,7 +381,8 @@ void GameplayRewardedDistributor::UpdateActive(const GameplayRewardedItemData& i
 }
 
 void GameplayRewardedDistributor::TryUseAndUpdateCount(const GameplayRewardedItemData& item) {
-    if (!IsRunning()) return;
+    // One charge a battle: a helper switched on in the countdown is spent as the run starts, with the others.
+    if (!HasRunStarted()) return;
     _data.TryUseItem(item);
     if (_view) _view->UpdateButtonUsageCount(item.Id(), _data.GetBattlesCount(item.Id()));
 }

@@ -217,7 +217,10 @@ private:
     void ToggleActive(const GameplayRewardedItemData& item);
     void UpdateActive(const GameplayRewardedItemData& item, bool isActive);
     void TryUseAndUpdateCount(const GameplayRewardedItemData& item);
+    // In the start's countdown or on the road.
     bool IsRunning() const;
+    // On the road, past the countdown that spends the charges.
+    bool HasRunStarted() const;
     GameState* Current() const;
     Task<> StartTimer();
 

@@ -54,12 +54,14 @@ Task<> BossTdRaidOccasion::Run() {
 }
 
 Task<> BossTdRaidOccasion::FollowBoss() {
-    const float end = Time::Now() + FollowSeconds;
     const int following = _services.Camera.StartFollowing();
-    while (Time::Now() < end && _boss && !_boss->IsDead() && !_hasArrived) {
-        if (!_services.Camera.FollowStep(following, _boss->Owner().Position())) co_return;
-        co_await NextFrame();
-    }
+    // One step of the view a frame, until he is down or at the fire, the player takes the view, or the time is up.
+    co_await Until(
+        [this, following] {
+            return !_boss || _boss->IsDead() || _hasArrived ||
+                   !_services.Camera.FollowStep(following, _boss->Owner().Position());
+        },
+        FollowSeconds);
 }
 
 bool BossTdRaidOccasion::IsBossKilled() const {
@@ -195,8 +197,7 @@ void BossRaidRunner::OnRaidEnded(IOccasion& occasion) {
 
 Task<> BossRaidRunner::Cleanup(std::shared_ptr<BossTdRaidOccasion> raid) {
     // Kept while its boss lies there: the body reports its death to it, and it takes the body away.
-    const float deadline = Time::Now() + DeathRaiderBossState::FinishDelay + 1;
-    co_await While([&raid, deadline] { return raid->Boss() && Time::Now() < deadline; });
+    co_await While([&raid] { return raid->Boss() != nullptr; }, DeathRaiderBossState::FinishDelay + 1);
     if (RaiderBoss* boss = raid->Boss()) Destroy(boss->Owner());
     std::erase(_made, raid);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/async/Waits.h"
 #include "engine/base/Random.h"
-#include "engine/base/Time.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/defence/fighters/FighterBehaviour.h"
@@ -132,8 +132,8 @@ void PatrolManager::AddFighter(Object& fighter) {
 }
 
 bool PatrolManager::CanStartPatrol(const Object& fighter) const {
-    return Time::Now() - _lastPatrolTime >= PatrolCooldown && static_cast<int>(_active.size()) < MaxActivePatrollers &&
-           !Contains(_active, fighter) && Contains(_available, fighter);
+    return !_isCoolingDown && static_cast<int>(_active.size()) < MaxActivePatrollers && !Contains(_active, fighter) &&
+           Contains(_available, fighter);
 }
 
 void PatrolManager::StartPatrol(Object& fighter) {
@@ -141,7 +141,9 @@ void PatrolManager::StartPatrol(Object& fighter) {
     SavePatrolState(fighter, 0);
     _active.emplace_back(fighter);
     Erase(_available, fighter);
-    _lastPatrolTime = Time::Now();
+    _isCoolingDown = true;
+    _cooldown.CancelWork();
+    After(&_cooldown, PatrolCooldown, [this] { _isCoolingDown = false; });
     if (_available.empty())
         for (const Ref<Object>& each : _all)
             if (each) _available.push_back(each);

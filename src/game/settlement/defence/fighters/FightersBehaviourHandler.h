@@ -81,6 +81,9 @@ public:
     static constexpr float PatrolCooldown = 30;
     static constexpr int MaxActivePatrollers = 2;
 
+    // The cooldown ends with its owner's scope.
+    explicit PatrolManager(Scope* owner) : _cooldown(owner) {}
+
     void AddFighter(Object& fighter);
     bool CanStartPatrol(const Object& fighter) const;
     void StartPatrol(Object& fighter);
@@ -97,7 +100,8 @@ private:
     std::vector<Ref<Object>> _available;
     std::vector<Ref<Object>> _active;
     std::vector<std::pair<Ref<Object>, int>> _lastPositions;
-    float _lastPatrolTime = -PatrolCooldown;
+    bool _isCoolingDown = false;
+    Scope _cooldown;
 };
 
 // Tells whether a fighter has hardly moved over the last fifth of a second.
@@ -180,7 +184,7 @@ public:
 
     DefenceTowerPointsDistributor Points;
     PatrolPoints Patrol;
-    PatrolManager Patrollers;
+    PatrolManager Patrollers{this};
     RestTowersDistributor RestTowers;
     SurvivorsToRescueDistributor Rescue;
 

@@ -88,14 +88,17 @@ Task<> TDRaid::Run() {
 }
 
 Task<> TDRaid::FollowRaiders() {
-    const float end = Time::Now() + FollowSeconds;
-    // The first sets off as soon as the raid has been laid out.
-    co_await Until([this, end] { return LeadingRaider() || Time::Now() >= end; });
-    const int following = _services.Camera.StartFollowing();
-    for (std::optional<Vec3> leader; Time::Now() < end && (leader = LeadingRaider());) {
-        if (!_services.Camera.FollowStep(following, *leader)) co_return;
-        co_await NextFrame();
-    }
+    // The view waits for the first to set off, as soon as the raid has been laid out, then takes one step a frame
+    // towards the leader while one leads, the player leaves it be and the time lasts.
+    std::optional<int> following;
+    co_await Until(
+        [this, &following] {
+            const std::optional<Vec3> leader = LeadingRaider();
+            if (!leader) return following.has_value();
+            if (!following) following = _services.Camera.StartFollowing();
+            return !_services.Camera.FollowStep(*following, *leader);
+        },
+        FollowSeconds);
 }
 
 std::optional<Vec3> TDRaid::LeadingRaider() const {
@@ -275,14 +278,15 @@ InGameSurvivor* TDRaid::GetWorkerTarget() const {
 }
 
 Task<> TDRaid::WaitForEndDieAnimationsAndCleanup() {
-    const float deadline = Time::Now() + CleanupSeconds;
-    co_await While([this, deadline] {
-        BuryBodies();
-        const bool dying = std::ranges::any_of(_raiders, [](const auto& entry) {
-            return entry.first && entry.first->Owner().IsActiveInHierarchy() && !entry.first->IsBurried;
-        });
-        return Time::Now() < deadline && (dying || !_bodies.empty());
-    });
+    co_await While(
+        [this] {
+            BuryBodies();
+            const bool dying = std::ranges::any_of(_raiders, [](const auto& entry) {
+                return entry.first && entry.first->Owner().IsActiveInHierarchy() && !entry.first->IsBurried;
+            });
+            return dying || !_bodies.empty();
+        },
+        CleanupSeconds);
     for (const auto& [raider, unit] : _raiders)
         if (raider) Destroy(raider->Owner());
     for (const Ref<SimpleRaider>& body : _bodies)

@@ -1,0 +1,148 @@
+#include "engine/scene/World.h"
+#include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/crowd/Crowd.h"
+#include "game/crowd/CrowdGame.h"
+#include "game/crowd/Fights.h"
+#include "game/crowd/LevelObjects.h"
+#include "support/GameTest.h"
+
+namespace greenhold::crowd {
+namespace {
+
+struct CrowdSceneTest : GameTest {
+    void SetUp() override {
+        GameTest::SetUp();
+        Enter("CrowdGame");
+        Play("wait 0.2");
+    }
+
+    Crowd& Heroes() { return Get<Crowd>(); }
+    CrowdGameStateMachine& Machine() { return Get<CrowdGameStateMachine>(); }
+    const CrowdLevelInfo& Level() { return Get<CrowdLevelSystem>().CurrentLevel(); }
+    Crowd& Enemies() { return *Level().Enemies().at(0); }
+
+    static int Placed(const Crowd& crowd) {
+        return static_cast<int>(
+            std::ranges::count_if(crowd.UsedPoints(), [](const UnitPoint& p) { return !p.IsFree(); }));
+    }
+    void StepUntilPlaced(const Crowd& crowd) {
+        for (int frame = 0; frame < 60 && Placed(crowd) < crowd.TotalCount(); ++frame) Game().Step();
+    }
+};
+
+TEST_F(CrowdSceneTest, TheMenuWaitsWithTenUnitsAndTheMovementLessonOnTheFirstLevel) {
+    EXPECT_TRUE(Machine().IsIn<MenuStateCro>());
+    EXPECT_EQ(Heroes().TotalCount(), 10);
+    EXPECT_EQ(Placed(Heroes()), 10);
+    EXPECT_TRUE(Global<World>().ActiveScene().Root().Find("Interface/Menu/Tutorial")->IsActiveInHierarchy());
+}
+
+TEST_F(CrowdSceneTest, NewUnitsArriveTenAFrameWhileTheCountRisesAtOnce) {
+    Heroes().Add(25, false);
+    EXPECT_EQ(Heroes().TotalCount(), 35);
+    EXPECT_EQ(Placed(Heroes()), 10);
+    Game().Step();
+    EXPECT_EQ(Placed(Heroes()), 20);
+    Game().Step();
+    EXPECT_EQ(Placed(Heroes()), 30);
+    Game().Step();
+    EXPECT_EQ(Placed(Heroes()), 35);
+}
+
+TEST_F(CrowdSceneTest, ACrowdGrowsNoFurtherThanItsFormationHasPoints) {
+    Heroes().Add(1000, false);
+    EXPECT_EQ(Heroes().TotalCount(), Heroes().Capacity());
+    StepUntilPlaced(Heroes());
+    EXPECT_EQ(Placed(Heroes()), Heroes().Capacity());
+    Heroes().Add(3, false);
+    Heroes().Add(*Heroes().UsedPoints().front().Unit);
+    EXPECT_EQ(Heroes().TotalCount(), Heroes().Capacity());
+}
+
+TEST_F(CrowdSceneTest, AUnitTakenFromThePoolAgainHasItsWholeHealth) {
+    CrowdUnit& hurt = *Heroes().UsedPoints().front().Unit;
+    hurt.TakeDamage(0.5f);
+    ASSERT_TRUE(hurt.IsAlive());
+    ASSERT_FLOAT_EQ(hurt.HealthValue(), 0.5f);
+    // The outermost go first, so the unit at the centre is the last given back and the first taken again.
+    Heroes().Remove(Heroes().TotalCount());
+    Heroes().Add(1, false);
+    StepUntilPlaced(Heroes());
+    ASSERT_EQ(Heroes().UsedPoints().front().Unit.Get(), &hurt);
+    EXPECT_FLOAT_EQ(hurt.HealthValue(), 1);
+}
+
+TEST_F(CrowdSceneTest, TwentyFramesAfterALossTheOuterUnitsCloseTheGap) {
+    CrowdUnit& lost = *Heroes().UsedPoints().at(3).Unit;
+    lost.Die();
+    EXPECT_EQ(Heroes().TotalCount(), 9);
+    EXPECT_TRUE(Heroes().UsedPoints().at(3).IsFree());
+    for (int frame = 0; frame < CrowdBounds::CountdownFrames - 1; ++frame) Game().Step();
+    EXPECT_TRUE(Heroes().UsedPoints().at(3).IsFree()) << "the formation waits for the losses to settle";
+    Game().Step();
+    Game().Step();
+    EXPECT_FALSE(Heroes().UsedPoints().at(3).IsFree());
+    EXPECT_EQ(Heroes().UsedPoints().at(3).Unit->PointIndex, 3);
+    EXPECT_EQ(Placed(Heroes()), 9);
+}
+
+TEST_F(CrowdSceneTest, TheGateSideIsTheOneTheCrowdsCentreIsOn) {
+    // The first pair: "+5" on the left, "x3" on the right; a centre on the middle line takes the right.
+    Level().Gates().at(0)->Apply(Heroes());
+    EXPECT_EQ(Heroes().TotalCount(), 30);
+    StepUntilPlaced(Heroes());
+    Heroes().Container().SetLocalPosition({-3, 0, 0});
+    Level().Gates().at(1)->Apply(Heroes());
+    EXPECT_EQ(Heroes().TotalCount(), 10) << "\"-20\" on the left";
+}
+
+TEST_F(CrowdSceneTest, AnEnemyCrowdAlreadyEmptyLetsTheCrowdRunOnAtOnce) {
+    Machine().StartGame();
+    StepUntilPlaced(Enemies());
+    Enemies().Remove(Enemies().TotalCount());
+    auto* zone = Level().Enemies().at(0)->Owner().Parent()->Find("Zone")->Get<CrowdFightController>();
+    ASSERT_NE(zone, nullptr);
+    zone->StartFight(Heroes());
+    EXPECT_TRUE(Heroes().StateMachine().IsIn<RunningCrowdState>());
+}
+
+TEST_F(CrowdSceneTest, AnEnemyCrowdThatChangesAfterItsCounterWentShowsNone) {
+    Machine().StartGame();
+    StepUntilPlaced(Enemies());
+    CrowdConfigurator& counters = Get<CrowdConfigurator>();
+    ASSERT_TRUE(counters.HasCounter(Enemies()));
+    Enemies().Remove(Enemies().TotalCount());
+    EXPECT_FALSE(counters.HasCounter(Enemies()));
+    EXPECT_NO_THROW(Enemies().Add(1, true));
+    EXPECT_FALSE(counters.HasCounter(Enemies()));
+}
+
+TEST_F(CrowdSceneTest, LosingEveryUnitAfterTheFinalFightTriggerEndsTheRun) {
+    Machine().StartGame();
+    Machine().PrepareToFinalFight();
+    Heroes().Remove(Heroes().TotalCount());
+    EXPECT_TRUE(Machine().IsIn<GameOverStateCro>());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 0);
+}
+
+TEST_F(CrowdSceneTest, ALevelWithoutAFinalFightEndsAtItsFinishLine) {
+    Get<BattleLevelsProgression>().SetLevel(2);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    ASSERT_NE(Level().Finish(), nullptr);
+    ASSERT_EQ(Level().FinalFightTrigger(), nullptr);
+    Machine().StartGame();
+    Play("until log \"battle_finish; name=level_3, result=win\" within 40");
+    EXPECT_TRUE(Machine().IsIn<VictoryStateCro>());
+    EXPECT_GT(Heroes().TotalCount(), 0);
+}
+
+TEST_F(CrowdSceneTest, AWonRunAdvancesTheCampaignByOneLevel) {
+    Machine().StartGame();
+    Machine().PreVictory();
+    Play("wait 1.5");
+    EXPECT_TRUE(Machine().IsIn<VictoryStateCro>());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1);
+}
+
+} // namespace
+} // namespace greenhold::crowd
