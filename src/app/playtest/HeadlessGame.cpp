@@ -122,8 +122,9 @@ void HeadlessGame::Wait(float seconds) {
     for (int frame = FramesIn(seconds); frame > 0; --frame) Step();
 }
 
-void HeadlessGame::Background() {
+void HeadlessGame::Background(std::chrono::seconds away) {
     Running().SetPaused(true);
+    MoveClock(away);
     Running().SetPaused(false);
     Step();
 }

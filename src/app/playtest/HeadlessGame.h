@@ -45,7 +45,7 @@ public:
 
     void Step();
     void Wait(float seconds);
-    void Background();
+    void Background(std::chrono::seconds away);
     void MoveClock(std::chrono::seconds by) { _elapsed += by; }
     // On the wall clock, since the first launch.
     std::chrono::duration<double> Elapsed() const { return _elapsed; }

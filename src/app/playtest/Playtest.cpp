@@ -144,8 +144,8 @@ void Playtest::Do(const MoveClock& move) {
     _game.MoveClock(move.By);
 }
 
-void Playtest::Do(const Background&) {
-    Running().Background();
+void Playtest::Do(const Background& background) {
+    Running().Background(background.Away);
 }
 
 void Playtest::Do(const Restart& restart) {
@@ -154,6 +154,7 @@ void Playtest::Do(const Restart& restart) {
     } else {
         Game().Kill();
     }
+    _game.MoveClock(restart.Away);
     _game.Launch();
 }
 

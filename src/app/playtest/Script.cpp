@@ -117,6 +117,8 @@ private:
         return std::chrono::seconds(std::llround(static_cast<double>(*count) * unit->second));
     }
 
+    std::chrono::seconds ReadAway() { return AtEnd() ? std::chrono::seconds{} : ReadShift(); }
+
     Comparison ReadComparison() {
         static const std::map<std::string, Comparison> Signs{
             {"==", Comparison::Equal},       {"!=", Comparison::NotEqual}, {"<", Comparison::Less},
@@ -153,9 +155,9 @@ private:
         if (name == "pinch") return Pinch{ReadNumber("a factor from 0.1 to 10", 0.1f, 10.f)};
         if (name == "cheat") return Cheat{ReadWord("a cheat's name"), AtEnd() ? "" : ReadWord("a value")};
         if (name == "clock") return MoveClock{ReadShift()};
-        if (name == "background") return Background{};
-        if (name == "restart") return Restart{.InOrder = true};
-        if (name == "kill") return Restart{.InOrder = false};
+        if (name == "background") return Background{ReadAway()};
+        if (name == "restart") return Restart{.InOrder = true, .Away = ReadAway()};
+        if (name == "kill") return Restart{.InOrder = false, .Away = ReadAway()};
         if (name == "monkey") return Monkey{ReadSeconds()};
         if (name == "allow") return Allow{ReadQuoted()};
         if (name == "shot") return ReadShot();

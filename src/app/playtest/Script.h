@@ -76,9 +76,13 @@ struct Cheat {
 struct MoveClock {
     std::chrono::seconds By;
 };
-struct Background {};
+// The wall clock moves by `Away` while the game is paused or closed.
+struct Background {
+    std::chrono::seconds Away{};
+};
 struct Restart {
     bool InOrder;
+    std::chrono::seconds Away{};
 };
 struct Monkey {
     float Seconds;

@@ -46,4 +46,12 @@ public:
     virtual bool IsComplete() const = 0;
 };
 
+// Leads the player to the build menu of the storage that a supply needs.
+class IBuildMenuGuide {
+public:
+    virtual ~IBuildMenuGuide() = default;
+
+    virtual void ShowBuildMenuFor(SupplyType type) = 0;
+};
+
 } // namespace greenhold

@@ -1,4 +1,7 @@
 #include "engine/di/Context.h"
+#include "game/offers/invest/Investment.h"
+#include "game/offers/offline/OfflineReward.h"
+#include "game/offers/rateus/RateUs.h"
 #include "game/settlement/acceleration/DrAlbert.h"
 #include "game/settlement/acceleration/SurvivorsAccelerator.h"
 #include "game/settlement/campaign/BattleReturn.h"
@@ -19,6 +22,9 @@ class SettlementRunStateInstaller : public Installer {
         container.Bind<AccelerationSession>();
         container.Bind<DeliveriesSession>();
         container.Bind<RobotsRegistry>();
+        container.Bind<OfflineTime>().NonLazy();
+        container.Bind<RateUsSession>();
+        container.Bind<InvestSession>();
     }
 
     DESCRIBE(SettlementRunStateInstaller, (Installer));

@@ -20,7 +20,7 @@ void AppLifetime::RemoveCallback(Scope* owner) {
 }
 
 void AppLifetime::OnApplicationPause(bool paused) {
-    if (!paused) return;
+    if (!paused) return Resumed.Raise();
     for (const Entry& entry : std::vector(_callbacks))
         if (entry.Owner.IsCurrent()) Guarded(typeid(AppLifetime), entry.Callback);
     Global<SaveStore>().Flush();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Scope.h"
 
 namespace greenhold {
@@ -15,6 +16,9 @@ public:
     void RemoveCallback(Scope* owner);
 
     void OnApplicationPause(bool paused);
+
+    // The application is in front again after a pause.
+    Event<> Resumed;
 
     // The application closes once this frame is over, saving as it does on a pause.
     void Quit() { _isQuitting = true; }

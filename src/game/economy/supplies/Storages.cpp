@@ -13,6 +13,13 @@ Storages::Storages() {
     AddCheats("gems", Gems, 10000);
     AddCheats("caps", Caps, 10000000);
     AddCheats("water", Water, 1000);
+    // For scripts that need a full store: up to its capacity.
+    for (const auto& [name, type] : {std::pair{"wood", Wood}, std::pair{"rocks", Rocks}, std::pair{"iron", Iron}}) {
+        Storage& storage = (*this)[type];
+        AddCheat(this, std::string("fill-") + name, [&storage] {
+            storage.PutImmediately(storage.Type(), std::max(storage.Capacity() - storage.Count(), 0));
+        });
+    }
 }
 
 Storage& Storages::operator[](SupplyType type) const {
