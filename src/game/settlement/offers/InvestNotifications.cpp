@@ -48,14 +48,14 @@ void InvestNotifications::ShowBuildMenuFor(SupplyType type) {
     if (!estate) return;
     _guiding.CancelWork();
     _windows.Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(estate));
-    PointAtBuildButton(*estate).Within(&_guiding);
+    PointAtBuildButton(estate).Within(&_guiding);
 }
 
-Task<> InvestNotifications::PointAtBuildButton(const Estate& estate) {
+Task<> InvestNotifications::PointAtBuildButton(const Estate* estate) {
     co_await Until([this] { return _windows.IsWindowOpenedOrOpening(WindowKey::CraftWindow); });
     co_await Delay(InvestHandDelay);
     auto* menu = dynamic_cast<CraftWindow*>(_windows.FindWindow(WindowKey::CraftWindow));
-    CraftWindowItem* item = menu ? menu->GetCraftWindowItemByEstate(estate) : nullptr;
+    CraftWindowItem* item = menu ? menu->GetCraftWindowItemByEstate(*estate) : nullptr;
     if (!item) co_return;
     _hand.ShowHandOnUI(item->CraftButtonRect(), InvestHandOffset);
     co_await Until([] { return Global<Input>().FirstTouchBegan(); });

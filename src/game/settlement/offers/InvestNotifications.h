@@ -36,7 +36,7 @@ public:
 private:
     void SentNotification();
     void OnRemoved(const InGameNotifications::Entry& removed);
-    Task<> PointAtBuildButton(const Estate& estate);
+    Task<> PointAtBuildButton(const Estate* estate);
 
     InvestSystem& _system;
     InGameNotifications& _notifications;
