@@ -135,7 +135,9 @@ Task<> RirudedSpecialOfferSystem::OnSessionCounted() {
 }
 
 void RirudedSpecialOfferSystem::ShowOfferPopupIfAllowed() {
-    if (CanShowCard() && !_windows.IsWindowScheduled(WindowKey::RirudedOfferPopup))
+    // Nor again while it shows: the player would close it only to meet it once more.
+    if (CanShowCard() && !_windows.IsWindowScheduled(WindowKey::RirudedOfferPopup) &&
+        !_windows.IsWindowOpenedOrOpening(WindowKey::RirudedOfferPopup))
         _windows.ScheduleOpen(WindowKey::RirudedOfferPopup, nullptr, 0);
 }
 
@@ -172,8 +174,7 @@ void RirudedSpecialOfferSystemSaveBehaviour::OnAppSave() {
 
 void RirudedOfferPopup::CheckContent() const {
     Window::CheckContent();
-    if (!_timerTMP || !_timerRoot || !_offerButton || !_closeButton)
-        throw Error("her popup needs its countdown, its buy button and its close button");
+    if (!_timerTMP || !_timerRoot || !_offerButton) throw Error("her popup needs its countdown and its buy button");
 }
 
 std::string RirudedOfferPopup::FormatRemaining(std::chrono::milliseconds remaining) {
@@ -182,10 +183,6 @@ std::string RirudedOfferPopup::FormatRemaining(std::chrono::milliseconds remaini
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(remaining).count() % 60;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining).count() % 60;
     return fmt::format("{:02}h {:02}m {:02}s", hours, minutes, seconds);
-}
-
-void RirudedOfferPopup::OnCreate() {
-    _closeButton->Clicked.Subscribe(this, [this] { TryClose(); });
 }
 
 Task<> RirudedOfferPopup::LoadResources(Scope* operation) {
@@ -287,7 +284,8 @@ void CharacterWithOffer::OnUpdate() {
     if (!_container->IsActive()) return;
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    const Quat target = FacingAlong(camera->Owner().Forward());
+    // Facing the player: along the camera's view, reversed, and level.
+    const Quat target = FacingAlong(-camera->Owner().Forward());
     Owner().SetRotation(RotateTowards(Owner().Rotation(), target, TurnDegreesPerSecond * Time::Delta()));
 }
 

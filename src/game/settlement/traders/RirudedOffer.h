@@ -140,7 +140,6 @@ public:
     static std::string FormatRemaining(std::chrono::milliseconds remaining);
 
 private:
-    void OnCreate() override;
     Task<> LoadResources(Scope* operation) override;
     void AfterAnimationPlay() override;
     void UnloadResources() override;
@@ -151,12 +150,11 @@ private:
     Ref<Object> _timerRoot;
     Ref<Object> _noAdsIcon;
     Ref<OfferButton> _offerButton;
-    Ref<Button> _closeButton;
 
     RirudedSpecialOfferSystem* _system = nullptr;
     Scope _countdown{this};
 
-    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _noAdsIcon, _offerButton, _closeButton);
+    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _noAdsIcon, _offerButton);
 };
 
 // Keeps the HUD's button of her offer shown exactly while it is on sale and its countdown runs.
