@@ -187,7 +187,6 @@ std::string RirudedOfferPopup::FormatRemaining(std::chrono::milliseconds remaini
 
 Task<> RirudedOfferPopup::LoadResources(Scope* operation) {
     _offerButton->SetOfferData(_system->TargetOffer());
-    if (_noAdsIcon) _noAdsIcon->SetActive(true);
     _timerRoot->SetActive(_system->GetRemainingTime() > std::chrono::milliseconds::zero());
     WriteTime(_system->GetRemainingTime());
     co_await Window::LoadResources(operation);

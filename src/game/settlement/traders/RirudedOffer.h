@@ -148,13 +148,12 @@ private:
 
     Ref<Text> _timerTMP;
     Ref<Object> _timerRoot;
-    Ref<Object> _noAdsIcon;
     Ref<OfferButton> _offerButton;
 
     RirudedSpecialOfferSystem* _system = nullptr;
     Scope _countdown{this};
 
-    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _noAdsIcon, _offerButton);
+    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _offerButton);
 };
 
 // Keeps the HUD's button of her offer shown exactly while it is on sale and its countdown runs.
