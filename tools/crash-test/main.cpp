@@ -160,6 +160,16 @@ void WriteScript(const fs::path& file, std::string_view lines) {
     std::ofstream(file) << lines;
 }
 
+// Whether a file's keys that are in both copies changed: the start played on from what the kill left, and a key that
+// went with it went as its state moved on (the supplies of a site whose last delivery was on its way become its work).
+// A start that kept nothing but took an older copy is caught by the played time instead.
+bool MovedOn(const Value& written, const Value& kept) {
+    return std::ranges::any_of(written.Entries(), [&](const Value::Entry& entry) {
+        const Value* now = kept.Find(entry.Key);
+        return now && !(*now == entry.Item);
+    });
+}
+
 // One kill and one start after it. Throws `Error` with what went wrong.
 void PlayRound(const Settings& settings, const fs::path& playtest, int round, int killAfter) {
     const fs::path& work = settings.Directory;
@@ -205,7 +215,8 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
         const auto file = kept.find(name);
         if (file == kept.end()) throw Error("{} is lost", name);
         for (const Value::Entry& entry : values.Entries())
-            if (!file->second.Find(entry.Key)) throw Error("{} lost its key '{}'", name, entry.Key);
+            if (!file->second.Find(entry.Key) && !MovedOn(values, file->second))
+                throw Error("{} lost its key '{}'", name, entry.Key);
     }
     if (PlayedTime(kept) < PlayedTime(written))
         throw Error("the played time went back from {} s to {} s", PlayedTime(written), PlayedTime(kept));
