@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Widget.h"
@@ -41,6 +40,14 @@ void ArenaBossHealthView::UpdateFillTarget(float fraction) {
     _targetValue = Clamp01(fraction);
     _hiding.CancelWork();
     if (fraction <= 0 && ActiveInHierarchy()) RefreshHide();
+    if (!_fillImage) return;
+    _filling.Kill();
+    _filling = Tween::To(this, _fillImage, &Graphic::Fill, &Graphic::SetFill, _targetValue, _fillSpeed)
+                   .SpeedBased()
+                   .Ease(Ease::Linear)
+                   .OnComplete([this] {
+                       if (_targetValue <= 0) Owner().SetActive(false);
+                   });
 }
 
 void ArenaBossHealthView::RefreshHide() {
@@ -55,21 +62,9 @@ void ArenaBossHealthView::UpdateHealth(float health, float fraction) {
 
 void ArenaBossHealthView::UpdateLayer(float health, float fraction, int layer) {
     UpdateValueText(health);
-    UpdateFillTarget(fraction);
     if (_fillImage) _fillImage->SetFill(1);
+    UpdateFillTarget(fraction);
     if (_layerText) _layerText->SetText("X" + std::to_string(layer));
-}
-
-void ArenaBossHealthView::OnUpdate() {
-    if (!_fillImage) return;
-    const float fill = _fillImage->Fill();
-    if (fill != _targetValue) {
-        const float step = _fillSpeed * Time::Delta();
-        _fillImage->SetFill(std::abs(_targetValue - fill) <= step ? _targetValue
-                                                                  : fill + (_targetValue > fill ? step : -step));
-    } else if (fill <= 0) {
-        Owner().SetActive(false);
-    }
 }
 
 void BossFightPreparePanel::OnEnable() {

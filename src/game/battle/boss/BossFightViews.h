@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -23,7 +24,7 @@ public:
     void UpdateLayer(float health, float fraction, int layer);
     // The boss's next skill; none hides it.
     void SetSkillIcon(Sprite* icon);
-    void ReturnHealth() { _targetValue = 1; }
+    void ReturnHealth() { UpdateFillTarget(1); }
     void RefreshHide();
     bool IsActive() const { return _fillImage && _fillImage->Fill() != _targetValue; }
     bool ActiveInHierarchy() const { return Owner().IsActiveInHierarchy(); }
@@ -33,10 +34,11 @@ public:
     float OffsetY() const override { return 0; }
 
 private:
-    void OnUpdate() override;
     void UpdateValueText(float health);
+    // The fill eases to the target at its speed, and an emptied bar hides.
     void UpdateFillTarget(float fraction);
 
+    // Of the whole bar, per second.
     float _fillSpeed = 1;
     Ref<Graphic> _fillImage;
     float _hideDelay = 2;
@@ -44,6 +46,7 @@ private:
     Ref<Text> _layerText;
     Ref<Image> _skillIcon;
     float _targetValue = 1;
+    Tween _filling;
     Scope _hiding{this};
 
     DESCRIBE(ArenaBossHealthView, (Component), _fillSpeed, _fillImage, _hideDelay, _valueText, _layerText, _skillIcon);

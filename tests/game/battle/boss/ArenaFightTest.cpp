@@ -258,6 +258,39 @@ TEST_F(ArenaBossParts, HealthCrossesLayersOnceAHitAndTheCycleWrapsEachStepWithAF
     EXPECT_TRUE(progression.CanActivate());
 }
 
+TEST_F(ArenaBossParts, TheBarEasesToEachHitAtItsSpeedRefillsForANewLayerAndHidesOnceEmpty) {
+    Object& bar = Instantiate(Content::Load<Template>("templates/battle/boss/health"));
+    auto& view = bar.Require<ArenaBossHealthView>();
+    const Graphic& fill = bar.Find("Frame/Fill")->Require<Graphic>();
+    const auto layers = [&] { return bar.Find("Layers/Label")->GetInChildren<Text>()->GetText(); };
+    view.Load(1000, 3);
+    // Its speed is 0.8 of the bar a second.
+    view.UpdateHealth(800, 0.6f);
+    Play(0.25f);
+    EXPECT_NEAR(fill.Fill(), 0.8f, 0.02f);
+    EXPECT_TRUE(view.IsActive());
+    // A hit while it drains goes on from where the fill is.
+    view.UpdateHealth(700, 0.5f);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0.5f);
+    EXPECT_FALSE(view.IsActive());
+    EXPECT_EQ(layers(), "X3");
+
+    view.UpdateLayer(300, 0.75f, 2);
+    EXPECT_EQ(layers(), "X2");
+    Play(0.125f);
+    EXPECT_NEAR(fill.Fill(), 0.9f, 0.02f);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0.75f);
+
+    view.UpdateHealth(0, 0);
+    Play(0.5f);
+    EXPECT_TRUE(bar.IsActiveInHierarchy());
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0);
+    EXPECT_FALSE(bar.IsActiveInHierarchy());
+}
+
 TEST_F(ArenaBossParts, HooksAndShotsFanEvenlyAndALoneOneGoesAtMinusHalfTheSpread) {
     EXPECT_EQ(HookBossState::FanAngles(3, 60), (std::vector<float>{-30, 0, 30}));
     EXPECT_EQ(HookBossState::FanAngles(5, 60), (std::vector<float>{-30, -15, 0, 15, 30}));
