@@ -6,6 +6,7 @@
 #include "engine/async/Waits.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Widget.h"
 #include "game/core/utility/NumberConverter.h"
 
@@ -27,6 +28,22 @@ void ArenaBossHealthView::SetSkillIcon(Sprite* icon) {
     Object& badge = _skillIcon->Owner().Parent() ? *_skillIcon->Owner().Parent() : _skillIcon->Owner();
     badge.SetActive(icon != nullptr);
     if (icon) Tween::PunchScale(this, &badge, Vec3(0.35f), 0.4f);
+}
+
+void ArenaBossHealthView::SetPosition(Vec3 screen) {
+    Owner().SetPosition(screen);
+    Object* layer = Owner().Parent();
+    if (!layer) return;
+    const Rect& rect = Rect::Of(Owner());
+    Area reach = rect.WorldArea();
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? reach.Size().y / rect.Height() : 1;
+    for (const Rect* part : Owner().GetAllInChildren<Rect>()) reach = reach.Enclosing(part->WorldArea());
+    Area room = Rect::Of(*layer).WorldArea();
+    room.Max.y -= _topClearance * scale;
+    room.Min.y += _bottomClearance * scale;
+    const Vec2 shift = reach.ShiftInto(room);
+    if (shift != Vec2(0)) Owner().SetPosition(screen + Vec3(shift, 0));
 }
 
 void ArenaBossHealthView::UpdateValueText(float health) {

@@ -30,7 +30,9 @@ public:
     bool ActiveInHierarchy() const { return Owner().IsActiveInHierarchy(); }
     float TargetValue() const { return _targetValue; }
 
-    void SetPosition(Vec3 screen) override { Owner().SetPosition(screen); }
+    // Over the boss, kept whole on screen between the battle's top row and the joystick, so a boss at the far side
+    // of the ring or out of sight still shows its bar.
+    void SetPosition(Vec3 screen) override;
     float OffsetY() const override { return 0; }
 
 private:
@@ -45,11 +47,15 @@ private:
     Ref<Text> _valueText;
     Ref<Text> _layerText;
     Ref<Image> _skillIcon;
+    // The bands at the top and at the foot of the layer that the bar keeps out of, in the layer's units.
+    float _topClearance = 230;
+    float _bottomClearance = 560;
     float _targetValue = 1;
     Tween _filling;
     Scope _hiding{this};
 
-    DESCRIBE(ArenaBossHealthView, (Component), _fillSpeed, _fillImage, _hideDelay, _valueText, _layerText, _skillIcon);
+    DESCRIBE(ArenaBossHealthView, (Component), _fillSpeed, _fillImage, _hideDelay, _valueText, _layerText, _skillIcon,
+             _topClearance, _bottomClearance);
 };
 
 // Shown while the squad walks onto the arena; it goes by itself.

@@ -74,13 +74,7 @@ Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
 }
 
 void DamageSystem::KeepOnScreen(DamageView& view) const {
-    const Area layer = Rect::Of(*_container).WorldArea();
-    const Area reach = view.Reach();
-    Vec2 shift{0};
-    for (int axis : {0, 1}) {
-        if (reach.Max[axis] > layer.Max[axis]) shift[axis] = layer.Max[axis] - reach.Max[axis];
-        if (reach.Min[axis] + shift[axis] < layer.Min[axis]) shift[axis] = layer.Min[axis] - reach.Min[axis];
-    }
+    const Vec2 shift = view.Reach().ShiftInto(Rect::Of(*_container).WorldArea());
     if (shift != Vec2(0)) view.Owner().SetPosition(view.Owner().Position() + Vec3(shift, 0));
 }
 
