@@ -291,6 +291,32 @@ TEST_F(ArenaBossParts, TheBarEasesToEachHitAtItsSpeedRefillsForANewLayerAndHides
     EXPECT_FALSE(bar.IsActiveInHierarchy());
 }
 
+TEST_F(ArenaBossParts, TheBarOfABossOffTheScreenStaysWholeBetweenTheTopRowAndTheJoystick) {
+    Object& layer = *Spawn("{Canvas: {mode: Overlay}, children: {Bars: {}}}").Find("Bars");
+    Object& bar = Instantiate(Content::Load<Template>("templates/battle/boss/health"), &layer);
+    auto& view = bar.Require<ArenaBossHealthView>();
+    Rect::RebuildLayout();
+    const Area screen = Rect::Of(layer).WorldArea();
+    const float unit = screen.Size().y / Rect::Of(layer).Height();
+    const auto reach = [&] {
+        Area area = Rect::Of(bar).WorldArea();
+        for (const Rect* part : bar.GetAllInChildren<Rect>()) area = area.Enclosing(part->WorldArea());
+        return area;
+    };
+    const Vec2 middle = screen.Centre();
+    view.SetPosition(Vec3(middle, 0));
+    EXPECT_EQ(Vec2(bar.Position()), middle) << "on screen it stays over the boss";
+    for (const Vec2& away : {Vec2(middle.x, screen.Max.y + 300), Vec2(screen.Min.x - 500, middle.y),
+                             Vec2(screen.Max.x, screen.Min.y - 900)}) {
+        view.SetPosition(Vec3(away, 0));
+        const Area area = reach();
+        EXPECT_LE(area.Max.y, screen.Max.y - 230 * unit) << away.x << ", " << away.y;
+        EXPECT_GE(area.Min.y, screen.Min.y + 560 * unit) << away.x << ", " << away.y;
+        EXPECT_GE(area.Min.x, screen.Min.x) << away.x << ", " << away.y;
+        EXPECT_LE(area.Max.x, screen.Max.x) << away.x << ", " << away.y;
+    }
+}
+
 TEST_F(ArenaBossParts, HooksAndShotsFanEvenlyAndALoneOneGoesAtMinusHalfTheSpread) {
     EXPECT_EQ(HookBossState::FanAngles(3, 60), (std::vector<float>{-30, 0, 30}));
     EXPECT_EQ(HookBossState::FanAngles(5, 60), (std::vector<float>{-30, -15, 0, 15, 30}));
