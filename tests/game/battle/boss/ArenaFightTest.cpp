@@ -16,6 +16,7 @@
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
@@ -197,6 +198,38 @@ TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndOneShotBreaksI
     EXPECT_TRUE(barrel->Require<ArenaBonusContainer>().IsAlive());
     barrel->Require<ArenaBonusContainer>().TakeDamage({.Damage = 1});
     EXPECT_FALSE(barrel->Require<ArenaBonusContainer>().IsAlive()) << "one shot breaks a barrel";
+}
+
+TEST_F(ArenaFight, ABarrelRollsInOnlyWhileABonusIsLeftToGive) {
+    UntilTheFight();
+    BossFightZoneTile& arena = *FindArenaTile(&Get<BridgeRoadGenerator>());
+    const auto manager = [&](std::string_view name, std::string_view bonus) -> ArenaBonusManager& {
+        Global<Content>().AddText(fmt::format("templates/test/{}", name),
+                                  fmt::format("ArenaBonusManager: {{bonusViewPrefab: templates/battle/boss/bonus-text, "
+                                              "bonusBarrelPrefab: templates/battle/boss/barrel, availableBonuses: "
+                                              "[templates/battle/boss/bonuses/{}]}}",
+                                              bonus));
+        return Instantiate(Content::Load<Template>(fmt::format("templates/test/{}", name)))
+            .Require<ArenaBonusManager>();
+    };
+    for (const Ref<Hero>& hero : Squad().Heroes())
+        if (hero && hero->UpgradeProgression)
+            while (!hero->UpgradeProgression->IsUpgraded()) hero->UpgradeProgression->Increment(1);
+    BossZoneEnemies targets;
+    // A hero's upgrade alone, with every hero upgraded: it is taken out, and nothing is left to draw from.
+    ArenaBonusManager& upgrades = manager("upgrades", "upgrade");
+    upgrades.Load(arena, targets);
+    ASSERT_FALSE(upgrades.HasHeroToUpgrade());
+    EXPECT_EQ(upgrades.SpawnBarrel(), nullptr);
+    EXPECT_TRUE(upgrades.AvailableBonuses().empty());
+    EXPECT_EQ(upgrades.SpawnBarrel(), nullptr) << "an emptied list gives no barrel";
+    EXPECT_EQ(targets.Count(), 0u);
+
+    ArenaBonusManager& shields = manager("shields", "shield");
+    shields.Load(arena, targets);
+    Object* barrel = shields.SpawnBarrel();
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ(targets.Count(), 1u) << "the squad may shoot it";
 }
 
 class ArenaBossParts : public EngineTest {};
