@@ -27,7 +27,7 @@ TEST(StatsTest, PercentilesAreThoseOfTheSortedFramesToWithinTheirSpan) {
     };
     for (const auto& [milliseconds, median, worst] : cases) {
         Stats stats;
-        for (double each : milliseconds) stats.AddFrame({each, each}, Stats::Drawing{each, 1, 1}, false);
+        for (double each : milliseconds) stats.AddFrame({each, each}, Stats::Drawing{each, each, 1, 1}, false);
         for (const char* name : {"sim_ms_p50", "sim_ran_ms_p50"})
             EXPECT_NEAR(Figure(stats, name), median, median * 0.01 + 0.001) << name << " of " << milliseconds.size();
         // A drawn frame's time is its simulation's and its drawing's; nothing drawn, no figure.

@@ -20,19 +20,23 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::Range(36, 10'000'000));
     app.add_option("--size", size, "WxH")->delimiter('x')->expected(2)->check(CLI::Range(16, 4096));
-    app.add_option("--frames", frames, "How many to time; the first tenth only warms up")
+    app.add_option("--frames", frames, "How many to draw; the first tenth is not timed")
         ->check(CLI::Range(10, 100'000));
     app.add_option("--shot", shot, "A PNG of the last frame");
     CLI11_PARSE(app, argc, argv);
     try {
         const glm::ivec2 pixels(size[0], size[1]);
         const Display display(Display::Mode::Offscreen, pixels);
-        FloorFrames drawn = DrawFloor(pixels, triangles, frames);
-        std::vector<double> timed(drawn.Milliseconds.begin() + frames / 10, drawn.Milliseconds.end());
-        std::ranges::nth_element(timed, timed.begin() + timed.size() / 2);
-        fmt::print(R"({{"triangles": {}, "floor_ms_p50": {:.2f}}})"
+        const FloorFrames drawn = DrawFloor(pixels, triangles, frames);
+        // The first tenth only warms up.
+        const auto median = [&](const std::vector<double>& times) {
+            std::vector<double> timed(times.begin() + frames / 10, times.end());
+            std::ranges::nth_element(timed, timed.begin() + timed.size() / 2);
+            return timed[timed.size() / 2];
+        };
+        fmt::print(R"({{"triangles": {}, "floor_ms_p50": {:.2f}, "floor_work_ms_p50": {:.2f}}})"
                    "\n",
-                   triangles, timed[timed.size() / 2]);
+                   triangles, median(drawn.Milliseconds), median(drawn.WorkMilliseconds));
         if (!shot.empty()) WritePng(*drawn.LastPicture, shot);
         return 0;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -105,6 +106,12 @@ Shapes Build(int triangles) {
     return shapes;
 }
 
+double WorkMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 std::string SourceOf(bool depthOnly) {
     return depthOnly ? std::string("#define DEPTH_ONLY\n").append(Plain) : std::string(Plain);
 }
@@ -164,6 +171,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
     FloorFrames drawn;
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
+        const double workedBefore = WorkMilliseconds();
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, View::ShadowMapSize, View::ShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -180,6 +188,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapes.Indices.size()), GL_UNSIGNED_INT, nullptr);
         canvas.ResolveInto(resolved);
         glFinish();
+        drawn.WorkMilliseconds.push_back(WorkMilliseconds() - workedBefore);
         drawn.Milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

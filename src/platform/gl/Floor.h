@@ -15,6 +15,8 @@ class Texture;
 struct FloorFrames {
     // Each frame's, its drawing waited for.
     std::vector<double> Milliseconds;
+    // The time that all the program's threads ran in each frame, the renderer's own too.
+    std::vector<double> WorkMilliseconds;
     std::shared_ptr<Texture> LastPicture;
 };
 
