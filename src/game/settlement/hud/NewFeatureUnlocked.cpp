@@ -189,6 +189,7 @@ Rect& NewFeatureUnlockedPopup::TargetOf(NewFeatureType type) const {
         case Upgrades: return _mainPanel->UpgradeButton();
         case PiggyBank: return _mainPanel->PiggyBankButton();
         case DailyPasses: return _mainPanel->DailyPassesButton();
+        case RirudedHero: return _mainPanel->HeroesShopButton();
         default: throw std::out_of_range("type");
     }
 }
