@@ -53,8 +53,11 @@ void GameTest::BuildCampfireAndWoodStore() {
 
 bool GameTest::IsPresentingFeatures() {
     Container& scene = Context::Of(Global<World>().ActiveScene().Root())->GetContainer();
-    return scene.Has<settlement::NewFeatureUnlocked>() &&
-           scene.Resolve<settlement::NewFeatureUnlocked>().IsPresenting();
+    if (!scene.Has<settlement::NewFeatureUnlocked>()) return false;
+    // A feature whose trigger holds but waits for its next check is presented now.
+    auto& features = scene.Resolve<settlement::NewFeatureUnlocked>();
+    features.CheckTriggers();
+    return features.IsPresenting();
 }
 
 void GameTest::DismissNewFeatures() {
