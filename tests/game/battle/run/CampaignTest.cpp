@@ -452,6 +452,8 @@ protected:
             Play("wait 0.25");
         }
         CloseRirudedOffer();
+        DismissNewFeatures();
+        CloseRirudedOffer();
         Play(
             "tap SpecialCharacterQuestButton\n until visible TravelButton within 5\n wait 1\n tap TravelButton\n"
             "until scene Level_2 within 60\n wait 3");
@@ -475,7 +477,8 @@ protected:
     // tower draws is tapped dead before the worker goes back to work and his cheer is tapped short.
     void WhileBuilding() override {
         TryClick("Skip") || TryClick("MainCanvas/Windows/mission-panel") || TryClick("TowerGhoul") ||
-            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area");
+            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area") ||
+            TryClick("RirudedOfferPopup/Frame/CloseButton") || TryClick("NewFeatureUnlockedPopup/Backdrop");
     }
 
     // Its battles have left this player planks enough: the sawmill works only while the site still lacks them, so
