@@ -145,6 +145,9 @@ const Stop DefeatStops[] = {
                   until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
+                  until visible RirudedOfferPopup/BuyButton within 10
+                  wait 1
+                  tap RirudedOfferPopup/Frame/CloseButton
                   until visible NewFeatureUnlockedPopup/Body/Fight within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop

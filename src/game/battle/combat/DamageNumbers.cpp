@@ -40,7 +40,16 @@ void DamageView::OnEnable() {
     text.SetLocalPosition(Vec3(0));
     Tween::Sequence(WhileEnabled())
         .Append(Tween::Scale(this, &text, 1.f, 0.15f).Ease(Ease::OutBack))
-        .Append(Tween::LocalMoveY(this, &text, 90, 0.6f).Ease(Ease::OutQuad));
+        .Append(Tween::LocalMoveY(this, &text, Rise, 0.6f).Ease(Ease::OutQuad));
+}
+
+Area DamageView::Reach() const {
+    const Rect& rect = Rect::Of(Owner());
+    Area area = rect.WorldArea();
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? area.Size().y / rect.Height() : 1;
+    area.Max.y += Rise * scale;
+    return area;
 }
 
 void ShieldDamageView::SetValues(int shieldDamage, int damage) {
@@ -64,6 +73,11 @@ Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
     return camera ? Vec3(Vec2(camera->WorldToScreenPoint(world)), 0) : Vec3(0);
 }
 
+void DamageSystem::KeepOnScreen(DamageView& view) const {
+    const Vec2 shift = view.Reach().ShiftInto(Rect::Of(*_container).WorldArea());
+    if (shift != Vec2(0)) view.Owner().SetPosition(view.Owner().Position() + Vec3(shift, 0));
+}
+
 void DamageSystem::ShowDamage(const DamagedInfo& info) {
     if (!info.IsCritical || !_container || !_views.CriticalDamageView) return;
     const float now = Time::Now();
@@ -82,6 +96,7 @@ void DamageSystem::ShowDamage(const DamagedInfo& info) {
     DamageView& view =
         _pool.PopOrCreate(_views.CriticalDamageView, ScreenPoint(info.HitPosition), NoRotation, _container.Get());
     view.SetValue(TruncToInt(info.Damage));
+    KeepOnScreen(view);
     if (info.HitTransform) _gatherings.push_back({info.HitTransform, &view, now});
 }
 
@@ -91,11 +106,14 @@ void DamageSystem::ShowDamage(ISquadMember& member, int shieldDamage, int damage
     point.y = HeroNumberHeight;
     const Vec3 screen = ScreenPoint(point);
     if (shieldDamage <= 0) {
-        if (_views.HeroDamageView)
-            _pool.PopOrCreate(_views.HeroDamageView, screen, NoRotation, _container.Get()).SetValue(damage);
+        if (!_views.HeroDamageView) return;
+        DamageView& view = _pool.PopOrCreate(_views.HeroDamageView, screen, NoRotation, _container.Get());
+        view.SetValue(damage);
+        KeepOnScreen(view);
     } else if (_views.HeroShieldDamageView) {
-        _pool.PopOrCreate(_views.HeroShieldDamageView, screen, NoRotation, _container.Get())
-            .SetValues(shieldDamage, damage);
+        ShieldDamageView& view = _pool.PopOrCreate(_views.HeroShieldDamageView, screen, NoRotation, _container.Get());
+        view.SetValues(shieldDamage, damage);
+        KeepOnScreen(view);
     }
 }
 

@@ -186,6 +186,7 @@ Rect& NewFeatureUnlockedPopup::TargetOf(NewFeatureType type) const {
         case Shop: return _mainPanel->TreasuresShopButton();
         case Fight: return _mainPanel->BattleMapButton();
         case Upgrades: return _mainPanel->UpgradeButton();
+        case RirudedHero: return _mainPanel->HeroesShopButton();
         default: throw std::out_of_range("type");
     }
 }
