@@ -63,12 +63,16 @@ void Puppet::OnLateUpdate() {
     if (!_isSmoothing && _clone) DisposeClone();
 }
 
-// The rig's bones lead; the target's bones of the same names follow, the top of each included.
+// The rig's bones lead; the target's bones of the same names follow, the top of each included. A skin's copy has no
+// clip player of its own, so its hips are found by its rig: were its root to take the rig's hips' place, it would
+// stand that high above the ground.
 void Puppet::Follow(Object& rig, Object& target) {
     const float share = _isSmoothing ? _smoothShare : 1.f;
-    Blend(FindRigTransform(target), FindRigTransform(rig), share, !_isSmoothing);
     Rig* from = RigOf(rig);
     Rig* to = RigOf(target);
+    Object& leader = FindRigTransform(rig);
+    Object* follower = to && &leader != &rig ? to->Bone("Hips") : nullptr;
+    Blend(follower ? *follower : target, follower ? leader : rig, share, !_isSmoothing);
     if (!from || !to || from == to) return;
     for (const Model::RestBone& bone : from->Bones()) {
         Object* leader = from->Bone(bone.Name);

@@ -40,6 +40,15 @@ TEST_F(StoryCutscenesTest, TheFirstTowerTellsOfItsFirstGhoulAndThenTheEldersChat
         "until visible \"Back to work\" within 4\n wait 3\n expect visible \"Back to work\"\n tap \"Back to work\"\n"
         " until visible \"This camp is ours!\" within 4\n wait 5\n expect visible \"This camp is ours!\"");
     EXPECT_TRUE(Global<World>().ActiveScene().Root().Find("Repeat Camera"));
+    // The worker's own looks stand where the animated rig stands, on the ground with his shadow, not above it.
+    Object* worker = Global<World>().ActiveScene().Root().Find("tower-ghouls/Worker");
+    ASSERT_TRUE(worker);
+    ASSERT_EQ(worker->ChildCount(), 2);
+    Object* rigHips = worker->Child(0).Find("Hips");
+    Object* skinHips = worker->Child(1).Find("Hips");
+    ASSERT_TRUE(rigHips && skinHips);
+    EXPECT_NEAR(worker->Child(1).Position().y, worker->Position().y, 0.01f);
+    EXPECT_NEAR(skinHips->Position().y, rigHips->Position().y, 0.01f);
     Play("tap 0.5 0.5\n until log \"ftue: name=tower-ghouls\" within 4");
 
     Play(

@@ -161,7 +161,7 @@ TEST_F(TutorialsRunnerTest, ALessonRunsUntilItIsDoneAndIsRecordedOnce) {
     EXPECT_THAT(Names(runner.Completed()), ElementsAre("OnStartA", "Later"));
 }
 
-TEST_F(TutorialsRunnerTest, ALessonThatFailsOrIsOvertakenCountsAsDoneAndNeverHoldsThePlayer) {
+TEST_F(TutorialsRunnerTest, ALessonThatFailsCountsAsDoneAndNeverHoldsThePlayer) {
     Play(R"(allow "FailsToStart failed: no start"
             allow "Unexpected error in tutorial Breaks: broken"
             allow "Tutorial  could not be made: There is no tutorial step 'NoSuchStep'")");
@@ -187,16 +187,38 @@ TEST_F(TutorialsRunnerTest, ALessonThatFailsOrIsOvertakenCountsAsDoneAndNeverHol
         EXPECT_THAT(ProbeStep::Journal, testing::Contains("dispose " + name));
 }
 
-TEST_F(TutorialsRunnerTest, ALessonStartedDuringAnotherEndsItToo) {
-    TutorialsRunner& runner = Start({"Later"});
+// The newer lesson comes first; the one that it overtook steps aside with its hand, and comes back after it, made
+// afresh, unless it was done meanwhile.
+TEST_F(TutorialsRunnerTest, ALessonStartedDuringAnotherComesFirstAndTheOtherComesBackAfterIt) {
+    TutorialsRunner& runner = Start({"Later", "LaterToo"});
     Fire();
     Play("wait 0.2");
     // As a start-up pick does, beside a running one.
     runner.RunTutorial(runner.InitStep(Lesson("OnStartA")));
+    Play("wait 0.1");
+    EXPECT_EQ(runner.CurrentStep()->Data.Name(), "OnStartA");
+    EXPECT_THAT(ProbeStep::Journal, ElementsAre("start Later", "start OnStartA", "dispose Later"));
     ProbeStep::Done.insert("OnStartA");
     Play("wait 0.1");
-    EXPECT_THAT(Names(runner.Completed()), testing::UnorderedElementsAre("OnStartA", "Later"));
-    EXPECT_THAT(ProbeStep::Journal, testing::Contains("dispose Later"));
+    EXPECT_THAT(Names(runner.Completed()), ElementsAre("OnStartA"));
+    ASSERT_TRUE(runner.CurrentStep());
+    EXPECT_EQ(runner.CurrentStep()->Data.Name(), "Later");
+    EXPECT_EQ(ProbeStep::Journal.back(), "start Later");
+    ProbeStep::Done.insert("Later");
+    Play("wait 0.1");
+    // The listener after it on the same firing had waited for it.
+    ASSERT_TRUE(runner.CurrentStep());
+    EXPECT_EQ(runner.CurrentStep()->Data.Name(), "LaterToo");
+
+    // One overtaken and done by other means meanwhile does not come back.
+    runner.RunTutorial(runner.InitStep(Lesson("OnStartB")));
+    Play("wait 0.1");
+    runner.MarkCompleted(Lesson("LaterToo"));
+    ProbeStep::Done.insert("OnStartB");
+    Play("wait 0.2");
+    EXPECT_EQ(runner.CurrentStep(), nullptr);
+    EXPECT_THAT(Names(runner.Completed()), ElementsAre("OnStartA", "Later", "LaterToo", "OnStartB"));
+    EXPECT_EQ(std::ranges::count(ProbeStep::Journal, std::string("start LaterToo")), 1);
 }
 
 TEST_F(TutorialsTest, TheWorkbenchTeachesTheTapThatHurriesAWorker) {
@@ -298,8 +320,10 @@ TEST_F(TutorialsTest, CockroachesComeOutOneByOneAndTheHandMovesToTheFirstLivingO
     enemies[2]->Hit(5, DamageType::PlayerTap, {});
     Play(R"(until log "Send: ftue; name=Cockroaches" within 1)");
     EXPECT_FALSE(Hand().IsActive());
-    // The campfire's lesson, which the hunt overtook, is done with it.
-    EXPECT_THAT(Saved(), testing::UnorderedElementsAre(1, 3));
+    // The campfire's lesson, which the hunt overtook, comes back after it.
+    EXPECT_THAT(Saved(), ElementsAre(3));
+    Play("wait 0.1");
+    EXPECT_EQ(CurrentName(), "BuildCampfire");
 }
 
 TEST_F(TutorialsTest, AHuntEndedEarlySpawnsNoMoreAndLeavesTheHandAlone) {

@@ -39,6 +39,8 @@ void ArenaBossHealthView::SetPosition(Vec3 screen) {
     // The layer's units, in pixels.
     const float scale = rect.Height() > 0 ? reach.Size().y / rect.Height() : 1;
     for (const Rect* part : Owner().GetAllInChildren<Rect>()) reach = reach.Enclosing(part->WorldArea());
+    // It keeps clear of the screen's sides.
+    reach = reach.Grown(SideClearance * scale);
     Area room = Rect::Of(*layer).WorldArea();
     room.Max.y -= _topClearance * scale;
     room.Min.y += _bottomClearance * scale;

@@ -47,7 +47,9 @@ private:
     Ref<Text> _valueText;
     Ref<Text> _layerText;
     Ref<Image> _skillIcon;
-    // The bands at the top and at the foot of the layer that the bar keeps out of, in the layer's units.
+    // What the bar keeps clear of all round, and the bands at the top and at the foot of the layer that it keeps out
+    // of, in the layer's units.
+    static constexpr float SideClearance = 12;
     float _topClearance = 230;
     float _bottomClearance = 560;
     float _targetValue = 1;

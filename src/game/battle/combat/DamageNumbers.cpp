@@ -48,6 +48,8 @@ Area DamageView::Reach() const {
     Area area = rect.WorldArea();
     // The layer's units, in pixels.
     const float scale = rect.Height() > 0 ? area.Size().y / rect.Height() : 1;
+    // The star beside the number reaches past the number's own box.
+    for (const Rect* part : Owner().GetAllInChildren<Rect>()) area = area.Enclosing(part->WorldArea());
     area.Max.y += Rise * scale;
     return area;
 }
@@ -74,7 +76,11 @@ Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
 }
 
 void DamageSystem::KeepOnScreen(DamageView& view) const {
-    const Vec2 shift = view.Reach().ShiftInto(Rect::Of(*_container).WorldArea());
+    const Rect& rect = Rect::Of(view.Owner());
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? rect.WorldArea().Size().y / rect.Height() : 1;
+    const Area room = Rect::Of(*_container).WorldArea().Grown(-DamageView::EdgeMargin * scale);
+    const Vec2 shift = view.Reach().ShiftInto(room);
     if (shift != Vec2(0)) view.Owner().SetPosition(view.Owner().Position() + Vec3(shift, 0));
 }
 

@@ -22,6 +22,8 @@ public:
 
     // How far the number rises over its place, in the layer's units.
     static constexpr float Rise = 90;
+    // How far it keeps from the screen's edge, in the layer's units.
+    static constexpr float EdgeMargin = 10;
 
 protected:
     void OnEnable() override;

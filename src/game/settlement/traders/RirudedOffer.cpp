@@ -4,10 +4,15 @@
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/async/Waits.h"
+#include "engine/particles/ParticleImage.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "game/campaign/heroes/HeroInfo.h"
 #include "game/campaign/heroes/HeroesStorage.h"
+#include "game/campaign/heroes/UpgradeHeroPanel.h"
 #include "game/campaign/indicators/InWorldIndicatorsFactory.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/triggers/GameObserversUpdater.h"
@@ -25,6 +30,15 @@ constexpr float UnlockedPopupDelay = 0.5f;
 constexpr float TurnDegreesPerSecond = 90;
 // Her popup's countdown turns red below this.
 constexpr std::chrono::hours ShortTime{10};
+// Her icon's flight into the HUD's button: the frame fades as it sets off, the stars that trail it shrink on the way,
+// and once it is there the background goes and the icon pulses before the popup is gone.
+constexpr float FadeSeconds = 0.3f;
+constexpr float BackgroundFadeSeconds = 0.35f;
+constexpr float FlightRise = 20;
+constexpr float TrailStartScale = 2.2f;
+constexpr float TrailEndScale = 1;
+constexpr float PulseScale = 1.2f;
+constexpr float FlightHold = 1;
 
 Quat FacingAlong(Vec3 direction) {
     const Vec3 flat = direction * Vec3(1, 0, 1);
@@ -172,9 +186,20 @@ void RirudedSpecialOfferSystemSaveBehaviour::OnAppSave() {
     _saves.Save(SessionCounterKey, _system.GetSessionCounter(), SaveGroup::Default);
 }
 
+void RirudedOfferPopup::Inject(RirudedSpecialOfferSystem& system, WindowsManager& windows,
+                               const HeroesInfoCollection& heroes) {
+    _system = &system;
+    _windows = &windows;
+    _heroes = &heroes;
+}
+
 void RirudedOfferPopup::CheckContent() const {
     Window::CheckContent();
     if (!_timerTMP || !_timerRoot || !_offerButton) throw Error("her popup needs its countdown and its buy button");
+    if (!_skillInfoButton || !_tintButton || !_skillDescriptionView)
+        throw Error("her popup needs her skill's description, the button that shows it and the tint that hides it");
+    if (!_icon || !_starsTrailParticle || !_backgroundFadeGroup)
+        throw Error("her popup needs her icon, its stars trail and its background's group to fly into its button");
 }
 
 std::string RirudedOfferPopup::FormatRemaining(std::chrono::milliseconds remaining) {
@@ -185,11 +210,64 @@ std::string RirudedOfferPopup::FormatRemaining(std::chrono::milliseconds remaini
     return fmt::format("{:02}h {:02}m {:02}s", hours, minutes, seconds);
 }
 
+void RirudedOfferPopup::OnCreate() {
+    const auto showSkill = [this](bool shown) {
+        _skillDescriptionView->Owner().SetActive(shown);
+        _tintButton->Owner().SetActive(shown);
+    };
+    _skillInfoButton->Clicked.Subscribe(this, [showSkill] { showSkill(true); });
+    _tintButton->Clicked.Subscribe(this, [showSkill] { showSkill(false); });
+    showSkill(false);
+}
+
 Task<> RirudedOfferPopup::LoadResources(Scope* operation) {
     _offerButton->SetOfferData(_system->TargetOffer());
+    // Loaded at each opening, so that her words follow the language chosen since.
+    _skillDescriptionView->Load(SkillDescriptionModel::Of((*_heroes)[HeroName::Riruded]));
     _timerRoot->SetActive(_system->GetRemainingTime() > std::chrono::milliseconds::zero());
     WriteTime(_system->GetRemainingTime());
     co_await Window::LoadResources(operation);
+}
+
+void RirudedOfferPopup::BeforeSetActive() {
+    ResetIcon();
+    _skillDescriptionView->Owner().SetActive(false);
+    _tintButton->Owner().SetActive(false);
+    _isHiding = false;
+}
+
+void RirudedOfferPopup::ResetIcon() {
+    for (const Ref<CanvasGroup>& group : _fadeGroups)
+        if (group) group->Alpha = 1;
+    _backgroundFadeGroup->Alpha = 1;
+    Object& icon = _icon->Owner();
+    // Her icon is where the layout put it until it has flown once.
+    if (!_iconInitialState.Parent)
+        _iconInitialState = {.Parent = icon.Parent(),
+                             .SiblingIndex = icon.SiblingIndex(),
+                             .AnchoredPosition = _icon->AnchoredPosition(),
+                             .SizeDelta = _icon->GetLengths(),
+                             .LocalScale = icon.LocalScale(),
+                             .Pivot = _icon->Pivot()};
+    const IconInitialState& state = _iconInitialState;
+    if (icon.Parent() != state.Parent) {
+        _icon->MoveInto(*state.Parent);
+        icon.SetSiblingIndex(state.SiblingIndex);
+    }
+    _icon->SetLengths(state.SizeDelta);
+    _icon->SetPivot(state.Pivot);
+    _icon->SetAnchoredPosition(state.AnchoredPosition);
+    icon.SetLocalScale(state.LocalScale);
+    ParkTrail();
+}
+
+void RirudedOfferPopup::ParkTrail() {
+    _starsTrailParticle->Stop();
+    Object& trail = _starsTrailParticle->Owner();
+    trail.SetParent(&Owner());
+    trail.SetSiblingIndex(0);
+    trail.SetLocalScale(Vec3(TrailStartScale));
+    trail.SetActive(false);
 }
 
 void RirudedOfferPopup::AfterAnimationPlay() {
@@ -198,6 +276,81 @@ void RirudedOfferPopup::AfterAnimationPlay() {
     // Shown whenever time remains, also after an opening that found none.
     _timerRoot->SetActive(running);
     if (running) RunCountdown().Within(&_countdown);
+}
+
+Task<> RirudedOfferPopup::PlayOut(Scope* operation) {
+    const auto* content = Content<RirudedOfferPopupContent>();
+    Rect* target = content && content->AnimatedClosing && !_isHiding ? FindTarget() : nullptr;
+    if (!target) {
+        co_await Window::PlayOut(operation);
+        co_return;
+    }
+    _isHiding = true;
+    _countdown.CancelWork();
+    co_await FlyIntoButton(*operation, *target);
+}
+
+Rect* RirudedOfferPopup::FindTarget() const {
+    Window* panel = _windows->FindWindow(WindowKey::MainPanel);
+    const auto* button = panel ? panel->Owner().GetInChildren<RirudedOfferPopupButton>(Inactive::Include) : nullptr;
+    if (!button || !button->Shown().IsActiveInHierarchy()) return nullptr;
+    return button->Shown().Get<Rect>();
+}
+
+Task<> RirudedOfferPopup::FlyIntoButton(Scope& scope, Rect& target) {
+    _skillDescriptionView->Owner().SetActive(false);
+    _tintButton->Owner().SetActive(false);
+    const Ref<Rect> icon = _icon;
+    // Out of the frame that fades, above everything else of the popup.
+    icon->MoveInto(Owner());
+    icon->Owner().SetSiblingIndex(IntMax);
+
+    Object& trail = _starsTrailParticle->Owner();
+    trail.SetParent(&icon->Owner());
+    trail.SetSiblingIndex(0);
+    if (Rect* area = trail.Get<Rect>()) {
+        area->SetSize(Vec2(0));
+        area->SetAnchoredPosition(Vec2(0));
+    }
+    trail.SetActive(true);
+    _starsTrailParticle->Play();
+
+    icon->SetPivot(target.Pivot());
+    const Vec3 start = icon->Owner().Position();
+    const Vec3 end = target.Owner().Position();
+    const Vec3 canvasScale = Owner().WorldScale();
+    const Vec2 toSize = target.Size() * Vec2(target.Owner().WorldScale()) / Vec2(canvasScale);
+    // The rise is in the canvas's units, as the sizes are.
+    const float rise = FlightRise * canvasScale.y;
+    const Curve* curve = &_moveFeatureCurve;
+
+    Tween::Between<Vec2>(&scope, icon->Size(), toSize, _moveToTargetDuration,
+                         [icon](Vec2 size) {
+                             if (icon) icon->SetSize(size);
+                         })
+        .Ease(Ease::InOutQuad)
+        .Unscaled();
+    Tween::Scale(&scope, &trail, TrailEndScale, _moveToTargetDuration).Ease(Ease::Linear).Unscaled();
+    for (const Ref<CanvasGroup>& group : _fadeGroups)
+        if (group) Tween::To(&scope, group, &CanvasGroup::Alpha, 0.f, FadeSeconds).Ease(Ease::Linear).Unscaled();
+    co_await Tween::Between<float>(&scope, 0, 1, _moveToTargetDuration,
+                                   [icon, start, end, rise, curve](float t) {
+                                       if (!icon) return;
+                                       const Vec3 along = start + (end - start) * Clamp01(t);
+                                       icon->Owner().SetPosition(along + Vec3(0, rise * curve->Evaluate(t), 0));
+                                   })
+        .Ease(Ease::Linear)
+        .Unscaled();
+
+    _starsTrailParticle->Stop();
+    Tween::To(&scope, _backgroundFadeGroup, &CanvasGroup::Alpha, 0.f, BackgroundFadeSeconds)
+        .Ease(Ease::Linear)
+        .Unscaled();
+    Tween::Scale(&scope, &icon->Owner(), PulseScale, _featureScaleAnimationDuration)
+        .Ease(Ease::InOutQuad)
+        .Loops(2, Loop::Yoyo)
+        .Unscaled();
+    co_await RealDelay(FlightHold);
 }
 
 Task<> RirudedOfferPopup::RunCountdown() {

@@ -6,10 +6,13 @@
 #include "engine/animation/Clip.h"
 #include "engine/assets/Asset.h"
 #include "engine/async/Task.h"
+#include "engine/base/Curve.h"
 #include "engine/base/Event.h"
 #include "engine/base/Scope.h"
 #include "engine/base/Time.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/ui/Rect.h"
+#include "game/campaign/heroes/IRirudedSpecialSystem.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/presentation/camera/TapInteractions.h"
 #include "game/presentation/windows/Window.h"
@@ -17,15 +20,19 @@
 namespace greenhold {
 class BattleLevelsProgression;
 class Button;
+class CanvasGroup;
 class ClipPlayer;
 class GameObserver;
 class GameObserversUpdater;
+class HeroesInfoCollection;
 class HeroesStorage;
+class HeroSkillDescriptionView;
 class InWorldIndicator;
 class InWorldIndicatorsFactory;
 class OfferButton;
 struct OfferData;
 class OfferSystem;
+class ParticleImage;
 class SessionTracker;
 class Text;
 class WindowsManager;
@@ -34,15 +41,6 @@ class WindowsManager;
 // Riruded, who walks with the traders but is not one of them: she joins the squad only through a paid offer, which
 // runs one countdown per save from the moment it is first on sale.
 namespace greenhold::settlement::traders {
-
-// What the heroes shop may know of her offer: its card, and the way from that card to her popup.
-class IRirudedSpecialSystem {
-public:
-    virtual ~IRirudedSpecialSystem() = default;
-    virtual bool CanShowCard() const = 0;
-    virtual void RedirectShopCard() = 0;
-    virtual bool IsTimerActive() const = 0;
-};
 
 struct RirudedSpecialOfferConfig : Asset {
     // When it fires, her popup waits in the queue once, to close by flying into its button.
@@ -127,33 +125,68 @@ private:
     ISaveLoad& _saves;
 };
 
-// Her offer's window: its countdown and its buy button. Its countdown shows whenever time remains, and once it runs
-// out the popup closes.
+// Her offer's window: her skill, its countdown and its buy button. Its countdown shows whenever time remains, and once
+// it runs out the popup closes. Opened to close with animation, it sends her icon flying into the HUD's button.
 class RirudedOfferPopup : public Window {
 public:
     static constexpr Colour ShortTimeColour{1, 0, 0, 1};
 
-    void Inject(RirudedSpecialOfferSystem& system) { _system = &system; }
+    void Inject(RirudedSpecialOfferSystem& system, WindowsManager& windows, const HeroesInfoCollection& heroes);
     void CheckContent() const override;
 
     // Hours wrap at a day; red under ten hours.
     static std::string FormatRemaining(std::chrono::milliseconds remaining);
 
 private:
+    // Where her icon stands in the layout, restored at each opening.
+    struct IconInitialState {
+        Object* Parent = nullptr;
+        int SiblingIndex = 0;
+        Vec2 AnchoredPosition{0};
+        Lengths SizeDelta;
+        Vec3 LocalScale{1};
+        Vec2 Pivot{0.5f};
+    };
+
+    void OnCreate() override;
     Task<> LoadResources(Scope* operation) override;
+    void BeforeSetActive() override;
     void AfterAnimationPlay() override;
+    Task<> PlayOut(Scope* operation) override;
     void UnloadResources() override;
     Task<> RunCountdown();
     void WriteTime(std::chrono::milliseconds remaining);
+    void ResetIcon();
+    void ParkTrail();
+    // The HUD's button of her offer, while it shows.
+    Rect* FindTarget() const;
+    Task<> FlyIntoButton(Scope& scope, Rect& target);
 
     Ref<Text> _timerTMP;
     Ref<Object> _timerRoot;
     Ref<OfferButton> _offerButton;
+    Ref<Button> _skillInfoButton;
+    Ref<Button> _tintButton;
+    Ref<HeroSkillDescriptionView> _skillDescriptionView;
+    Ref<Rect> _icon;
+    Ref<ParticleImage> _starsTrailParticle;
+    std::vector<Ref<CanvasGroup>> _fadeGroups;
+    Ref<CanvasGroup> _backgroundFadeGroup;
+    // The rise of her flight over its straight line, along the way from 0 to 1.
+    Curve _moveFeatureCurve{{0, 0}, {0.5f, 1}, {1, 0}};
+    float _moveToTargetDuration = 1;
+    float _featureScaleAnimationDuration = 0.25f;
 
     RirudedSpecialOfferSystem* _system = nullptr;
+    WindowsManager* _windows = nullptr;
+    const HeroesInfoCollection* _heroes = nullptr;
+    IconInitialState _iconInitialState;
+    bool _isHiding = false;
     Scope _countdown{this};
 
-    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _offerButton);
+    DESCRIBE(RirudedOfferPopup, (Window), _timerTMP, _timerRoot, _offerButton, _skillInfoButton, _tintButton,
+             _skillDescriptionView, _icon, _starsTrailParticle, _fadeGroups, _backgroundFadeGroup, _moveFeatureCurve,
+             _moveToTargetDuration, _featureScaleAnimationDuration);
 };
 
 // Keeps the HUD's button of her offer shown exactly while it is on sale and its countdown runs.
@@ -161,6 +194,8 @@ class RirudedOfferPopupButton : public Component {
 public:
     void Inject(OfferSystem& offers, RirudedSpecialOfferSystem& system);
     void RefreshUI();
+    // What shows and hides, and what her popup's icon flies into.
+    Object& Shown() const { return _target ? *_target : Owner(); }
 
 private:
     void OnEnable() override { RefreshUI(); }

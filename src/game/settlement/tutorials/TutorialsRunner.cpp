@@ -84,15 +84,27 @@ std::unique_ptr<TutorialStep> TutorialsRunner::InitStep(const TutorialStepData& 
 }
 
 Task<> TutorialsRunner::RunTutorial(std::shared_ptr<TutorialStep> step) {
-    const std::string name = step->Data.Name();
+    const TutorialStepData& data = step->Data;
+    const std::string name = data.Name();
     _currentStep = step;
     try {
         step->Start();
-        // Every run waits on the current step, so that when a newer step ends, those that it overtook end too.
-        while (!PollCurrent(name)) co_await NextFrame();
+        while (!PollOwn(*step, name)) {
+            co_await NextFrame();
+            if (_currentStep == step) continue;
+            // A newer lesson has overtaken this one: it steps aside, and comes back, made afresh, once the newer one
+            // and any that overtook it are done, unless it was done meanwhile.
+            step->Dispose();
+            while (_currentStep) co_await NextFrame();
+            if (IsCompleted(data)) co_return;
+            step = InitStep(data);
+            if (!step) co_return;
+            _currentStep = step;
+            step->Start();
+        }
     } catch (const Cancelled&) {
         // The scene ends: the step runs again at the next start.
-        step->Dispose();
+        if (_currentStep == step) step->Dispose();
         throw;
     } catch (const std::exception& error) {
         Log::Error("Tutorial {} failed: {}", name, error.what());
@@ -100,15 +112,12 @@ Task<> TutorialsRunner::RunTutorial(std::shared_ptr<TutorialStep> step) {
     Complete(*step, name);
 }
 
-bool TutorialsRunner::PollCurrent(const std::string& name) {
-    if (!_currentStep) return true;
-    // Held, since a step may be replaced while it is asked.
-    const std::shared_ptr<TutorialStep> current = _currentStep;
+bool TutorialsRunner::PollOwn(TutorialStep& step, const std::string& name) {
     // Done by other means meanwhile.
-    if (IsCompleted(current->Data)) return true;
+    if (IsCompleted(step.Data)) return true;
     try {
-        current->Update();
-        return current->IsCompleted();
+        step.Update();
+        return step.IsCompleted();
     } catch (const MissingObject&) {
         return true;
     } catch (const Cancelled&) {
@@ -121,8 +130,7 @@ bool TutorialsRunner::PollCurrent(const std::string& name) {
 
 void TutorialsRunner::Complete(TutorialStep& step, const std::string& name) {
     try {
-        // Runs that this step overtook end with it.
-        _currentStep = nullptr;
+        if (_currentStep.get() == &step) _currentStep = nullptr;
         step.Dispose();
         MarkCompleted(step.Data);
         Finished.Raise(step.Data);

@@ -29,9 +29,10 @@ public:
 };
 
 // Runs the settlement's lessons as their triggers fire, one at a time: it starts a step, updates it every frame until
-// it is done, then disposes it and records it. A step that fails, or that another step overtakes, counts as done, so
-// that no lesson can hold the player for good; one cut short by the end of the scene is not recorded, and runs again
-// at the next start. Owned by the settlement context.
+// it is done, then disposes it and records it. A step whose trigger fires while another runs overtakes it: the other
+// steps aside and comes back once the newer one is done, so that each lesson comes in turn. A step that fails counts
+// as done, so that no lesson can hold the player for good; one cut short by the end of the scene is not recorded, and
+// runs again at the next start. Owned by the settlement context.
 class TutorialsRunner : public Service, public IInitializable {
 public:
     // After the tasks, whose state some steps read.
@@ -59,8 +60,8 @@ public:
     Event<const TutorialStepData&> Finished;
 
 private:
-    // Whether the wait of a run is over: the current step is gone or done.
-    bool PollCurrent(const std::string& name);
+    // Whether the run of that step is over: it is done, or has failed.
+    bool PollOwn(TutorialStep& step, const std::string& name);
     void Complete(TutorialStep& step, const std::string& name);
 
     std::vector<const TutorialStepData*> _list;
