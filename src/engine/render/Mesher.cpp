@@ -16,7 +16,7 @@ struct Style {
     float Shade = 1;
     int Bone = 0;
     std::optional<bool> Smooth;
-    std::optional<Detail> CoarsestLevel;
+    std::optional<Detail> CoarsestLevel, FinestLevel;
     Cut Cutting;
 };
 
@@ -121,6 +121,7 @@ private:
         if (!shape.Bone.empty()) style.Bone = std::max(0, _model.BoneIndex(shape.Bone));
         if (shape.Smooth) style.Smooth = shape.Smooth;
         if (shape.Detail) style.CoarsestLevel = shape.Detail;
+        if (shape.Finest) style.FinestLevel = shape.Finest;
         if (shape.Sides) style.Cutting.Sides = shape.Sides;
         if (shape.Bevel) style.Cutting.Bevel = shape.Bevel;
         style.Cutting.Magnification *= std::max(std::abs(shape.Scale.x), std::abs(shape.Scale.z));
@@ -184,6 +185,7 @@ private:
 
 // What is small is judged against its model, so that a pebble is kept where a building's hinge is not.
 bool IsShown(const Piece& piece, Detail detail, const Bounds& model) {
+    if (piece.Look.FinestLevel && detail < *piece.Look.FinestLevel) return false;
     if (piece.Look.CoarsestLevel) return detail <= *piece.Look.CoarsestLevel;
     if (detail == Detail::Fine) return true;
     const Vec3 size = piece.Body.Box().Size(), whole = model.Size();

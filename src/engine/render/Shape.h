@@ -78,13 +78,15 @@ struct Shape {
     std::optional<float> Glow, Shade, Bevel;
     std::optional<int> Sides;
     std::optional<bool> Smooth;
-    std::optional<greenhold::Detail> Detail;
+    // The coarsest detail that shows the shape, and the finest: a stand-in for what a crowd cannot afford says
+    // `finest: Coarse`.
+    std::optional<greenhold::Detail> Detail, Finest;
     std::string Bone;
     OrderedMap<greenhold::Colour, greenhold::Colour> Recolour;
 
     DESCRIBE(Shape, (), Box, Cylinder, Cone, Capsule, Sphere, Dome, Wedge, Roof, Torus, Lathe, Outline, Depth, Arc,
              Square, Rough, Taper, Shapes, At, On, From, To, Turn, Scale, Morph, Repeat, Scatter, Ring, Mirror, Vary,
-             Seed, Colour, Stripes, Glow, Shade, Bevel, Sides, Smooth, Detail, Bone, Recolour);
+             Seed, Colour, Stripes, Glow, Shade, Bevel, Sides, Smooth, Detail, Finest, Bone, Recolour);
 };
 
 struct Solid;

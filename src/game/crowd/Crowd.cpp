@@ -21,16 +21,22 @@ namespace {
 // Formation offsets are one apart; units stand this far apart, a little closer front to back.
 constexpr float CrowdPointSpacing = 1.7f;
 constexpr float CrowdPointDepth = 0.9f;
+// A crowd's outermost units stand this far inside the lane's bounds, so that it can still be steered a little.
+constexpr float CrowdLaneMargin = 1;
 constexpr int CrowdBatchSize = 10;
 constexpr int CrowdFlyInSteps = 6;
 
-Vec3 CrowdPointPosition(Vec3 offset) {
-    Vec3 position = offset * CrowdPointSpacing;
-    position.z *= CrowdPointDepth;
-    return position;
+} // namespace
+
+Vec2 FormationSpacing(float halfWidthInOffsets, float laneHalfWidth) {
+    const float fit = std::max(laneHalfWidth - CrowdLaneMargin, 0.f);
+    if (halfWidthInOffsets * CrowdPointSpacing <= fit) return {CrowdPointSpacing, CrowdPointSpacing * CrowdPointDepth};
+    const float across = fit / halfWidthInOffsets;
+    // Squeezed across, the rows part less than the units do, so that a big crowd stays a crowd in view, not a column.
+    return {across, std::sqrt(across * CrowdPointSpacing) * CrowdPointDepth};
 }
 
-} // namespace
+namespace {} // namespace
 
 void HexPoints::Validate() const {
     if (Positions.empty()) throw Error("positions needs at least the centre");
@@ -213,6 +219,7 @@ void Crowd::OnCreate() {
     if (!_points) throw Error("'{}' needs its points", Owner().Path());
     if (Owner().ChildCount() == 0) throw Error("'{}' needs a container as its first child", Owner().Path());
     _container = &Owner().Child(0);
+    FitFormation();
     _stateMachine = std::make_unique<CrowdStateMachine>(*this);
 }
 
@@ -266,6 +273,7 @@ void Crowd::Add(int count, bool isEnemy) {
     if (count <= 0) return;
     if (_count > 0) PlayEffect(_addEffect);
     _count += count;
+    FitFormation();
     AddSequence(count, isEnemy);
     SetMagnet(MagnetState::Center);
     MoveCounterPoint();
@@ -277,6 +285,7 @@ void Crowd::Add(CrowdUnit& unit) {
     PlayEffect(_addEffect);
     SetMagnet(MagnetState::Center);
     ++_count;
+    FitFormation();
     UnitPoint& point = GetOrCreatePoint();
     const Vec2 offset = Random::InsideUnitCircle() * 0.1f;
     unit.Owner().SetParent(_container.Get(), Keep::WorldPose);
@@ -336,8 +345,26 @@ UnitPoint& Crowd::GetOrCreatePoint() {
     }
     // Adding never asks for more points than the formation has (see `Add`).
     const int index = static_cast<int>(_usedPoints.size());
-    _usedPoints.push_back({.Index = index, .Position = CrowdPointPosition(_points->Positions.at(index))});
+    _usedPoints.push_back({.Index = index, .Position = PointPosition(index)});
     return _usedPoints.back();
+}
+
+Vec3 Crowd::PointPosition(int index) const {
+    const Vec3 offset = _points->Positions.at(index);
+    return {offset.x * _spacing.x, offset.y, offset.z * _spacing.y};
+}
+
+void Crowd::FitFormation() {
+    if (_halfWidths.empty()) {
+        float widest = 0;
+        for (const Vec3& offset : _points->Positions)
+            _halfWidths.push_back(widest = std::max(widest, std::abs(offset.x)));
+    }
+    const int count = std::clamp(_count, 1, Capacity());
+    const Vec2 spacing = FormationSpacing(_halfWidths[count - 1], _roadBounds);
+    if (spacing == _spacing) return;
+    _spacing = spacing;
+    for (UnitPoint& point : _usedPoints) point.Position = PointPosition(point.Index);
 }
 
 void Crowd::HandleDeath(CrowdUnit& unit) {
@@ -377,6 +404,8 @@ void Crowd::ApplyToUnits(const std::function<void(CrowdUnit&)>& action) const {
 }
 
 void Crowd::Rebuild() {
+    // What is left may stand wider again.
+    FitFormation();
     SetMagnet(MagnetState::Points);
     _compacting.CancelWork();
     Compact().Within(&_compacting);
@@ -436,7 +465,9 @@ void Crowd::Move(float additionalSide) {
     object.Translate({0, 0, forward});
 
     const float x = _container->Position().x;
-    float limit = _roadBounds - _bounds.WidthHalf;
+    // Both edges of the formation keep to the lane, also while a ring is half filled and one side stands wider.
+    const float wider = std::max({_bounds.WidthHalf, _bounds.Right, -_bounds.Left});
+    float limit = _roadBounds - wider;
     if (x > limit)
         limit = x;
     else if (x < -limit)

@@ -42,6 +42,11 @@ struct HexPoints : Asset {
     DESCRIBE(HexPoints, (Asset), Positions);
 };
 
+// How far apart a crowd's units stand across the lane and front to back, for a formation whose widest point lies that
+// many offsets from its centre: as the formation has them, times 1.7 and a little closer front to back, unless that
+// is wider than the lane, whose edge the outermost units then keep off by a metre.
+Vec2 FormationSpacing(float halfWidthInOffsets, float laneHalfWidth);
+
 // What the units of every crowd tell the sounds: a unit that died, a final-fight enemy shot down, a hero picked up.
 // A service of the crowd run's scene.
 class CrowdUnitsEvents : public Service {
@@ -335,6 +340,9 @@ private:
     Task<> FlyIn(std::vector<Ref<CrowdUnit>> batch);
     Task<> Compact();
     UnitPoint& GetOrCreatePoint();
+    Vec3 PointPosition(int index) const;
+    // Spaces the points for the crowd's count, so that it keeps to the lane however many it holds.
+    void FitFormation();
     void Attach(CrowdUnit& unit, UnitPoint& point);
     void HandleDeath(CrowdUnit& unit);
     void MoveCounterPoint();
@@ -357,6 +365,9 @@ private:
     std::unique_ptr<CrowdStateMachine> _stateMachine;
     Ref<Object> _container;
     std::vector<UnitPoint> _usedPoints;
+    // The widest offset among the formation's first n + 1 points, for each n.
+    std::vector<float> _halfWidths;
+    Vec2 _spacing{0, 0};
     CrowdBounds _bounds;
     MagnetState _magnetState = MagnetState::Center;
     int _count = 0;

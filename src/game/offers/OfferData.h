@@ -11,6 +11,7 @@
 #include "game/campaign/chests/OpenChestSequence.h"
 #include "game/campaign/heroes/HeroName.h"
 #include "game/core/ads/AdsSettings.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/economy/supplies/SupplyType.h"
 
 namespace greenhold {
@@ -28,7 +29,8 @@ struct IAPProductData : Asset {
     // The id on the other store; kept for it, read by nothing here.
     std::string IOSId;
     StoreProductType ProductType = StoreProductType::Consumable;
-    std::string Title = "Test title";
+    // Its name in the player's language, as a store tells it.
+    TextKey Title;
     std::string Description = "Test description";
     // Shown until the store tells its own price.
     std::string Price = "$0.99";

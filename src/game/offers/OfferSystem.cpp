@@ -268,7 +268,7 @@ void OfferSystem::SendPurchase(const OfferData& offer) const {
     CustomEvents::IAPPurchaseSuccess(offer.IAPProductId(), "USD", static_cast<float>(price));
     CustomEvents::SendIAPPurchase({.TransactionId = fmt::format("local-{}", Time::FrameCount()),
                                    .ProductId = offer.IAPProductId(),
-                                   .LocalizedTitle = offer.IAPProductData->Title,
+                                   .LocalizedTitle = Localize(offer.IAPProductData->Title.Key),
                                    .IsoCurrencyCode = "USD",
                                    .LocalizedPrice = price});
 }

@@ -124,6 +124,25 @@ shapes:
     ExpectBox(model.MeshAt(Detail::Fine)->Box, Vec3(-1), {1.1f, 1.1f, 1});
 }
 
+// A crowd's stand-in for a finer part shows in the coarse mesh only, in the part's place.
+TEST_F(ModelTest, AStandInForTheCoarseMeshShowsThereAlone) {
+    const Model& model = Make(R"(
+shapes:
+  - {box: [2, 2, 2]}
+  - {sphere: 0.5, at: [0, 1.5, 0], detail: Normal}
+  - {box: [0.5, 0.5, 0.5], at: [0, 1.5, 0], finest: Coarse}
+)");
+    const Model& without = Make(R"(
+shapes:
+  - {box: [2, 2, 2]}
+  - {sphere: 0.5, at: [0, 1.5, 0], detail: Normal}
+)");
+    EXPECT_EQ(model.MeshAt(Detail::Coarse)->TriangleCount(), 24);
+    ExpectBox(model.MeshAt(Detail::Coarse)->Box, Vec3(-1), {1, 1.75f, 1});
+    for (const Detail finer : {Detail::Normal, Detail::Fine})
+        EXPECT_EQ(model.MeshAt(finer)->TriangleCount(), without.MeshAt(finer)->TriangleCount());
+}
+
 // A figure close by is shown in detail, and its shadow cast by its coarse form, which figures of a kind share whatever
 // their paint.
 TEST_F(ModelTest, FiguresCastTheirShadowsTogetherWithTheirCoarseMesh) {

@@ -93,6 +93,17 @@ TEST_F(Texts, ALanguageBringsItsExtraFontAndABrokenOneChangesNothing) {
     EXPECT_EQ(LocalizationStrings::LoadFont("fonts/absent"), nullptr);
 }
 
+TEST_F(Texts, ADecimalNumberTakesTheLanguagesMark) {
+    Global<Preferences>().SetString("CurrentLanguage", "english");
+    ProvideLocalServices({"en", "en_US"});
+    EXPECT_EQ(LocalizedDecimal(10.66f, 1), "10.7");
+    EXPECT_EQ(LocalizedDecimal(100, 1), "100.0");
+    EXPECT_EQ(LocalizedDecimal(3.4f, 0), "3");
+    LocalizationStrings::Instance().SetLanguage(Spanish);
+    EXPECT_EQ(LocalizedDecimal(10.66f, 1), "10,7");
+    EXPECT_EQ(LocalizedDecimal(3.4f, 0), "3");
+}
+
 TEST_F(Texts, APaintedTextReleasesItsEarlierPicture) {
     Global<Content>().AddText("sign", "type: Material");
     Global<Content>().AddText("templates/bubble",

@@ -59,6 +59,24 @@ TEST_F(CrowdSceneTest, ACrowdGrowsNoFurtherThanItsFormationHasPoints) {
     EXPECT_EQ(Heroes().TotalCount(), Heroes().Capacity());
 }
 
+// The lane's bounds are 5.5 either side of its middle. Steered at once to its right edge, before the first gates.
+TEST_F(CrowdSceneTest, ACrowdOfTwoHundredKeepsToTheLaneAndSpreadsAgainWhenItShrinks) {
+    const float spread = Heroes().UsedPoints().at(3).Position.x;
+    EXPECT_FLOAT_EQ(spread, 1.7f) << "a small crowd stands as its formation has it";
+    Heroes().Add(190, false);
+    StepUntilPlaced(Heroes());
+    Machine().StartGame();
+    Play("drag 0.5 0.3 1 0.3 0.3\n wait 0.7");
+    ASSERT_EQ(Heroes().TotalCount(), 200);
+    float widest = 0;
+    Heroes().ApplyToUnits([&](CrowdUnit& unit) { widest = std::max(widest, std::abs(unit.Owner().Position().x)); });
+    EXPECT_LE(widest, 5.5f);
+    EXPECT_GT(widest, 5.f) << "steered to the right edge, not left in the middle";
+    Heroes().Remove(190);
+    Play("wait 0.5");
+    EXPECT_FLOAT_EQ(Heroes().UsedPoints().at(3).Position.x, spread);
+}
+
 TEST_F(CrowdSceneTest, AUnitTakenFromThePoolAgainHasItsWholeHealth) {
     CrowdUnit& hurt = *Heroes().UsedPoints().front().Unit;
     hurt.TakeDamage(0.5f);

@@ -7,6 +7,7 @@
 #include "game/core/saves/ISaveLoad.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/settlement/hud/InGameNotifications.h"
+#include "game/settlement/hud/NotificationClickHandlerFactory.h"
 #include "game/settlement/robots/RobotBehaviour.h"
 #include "game/settlement/robots/RobotNotificationTracker.h"
 #include "game/settlement/robots/Robots.h"
@@ -142,6 +143,24 @@ TEST_F(RobotsTest, RemindersComeWhileItIsOutOfFuel) {
     Play("wait 297");
     EXPECT_EQ(Reminders(), 0);
     Play("wait 4");
+    EXPECT_EQ(Reminders(), 1);
+}
+
+// A tap on the reminder shows the robot at once; the reminder leaves once the tap's frame is over, and comes again
+// later.
+TEST_F(RobotsTest, AFollowedReminderGoesAtTheFramesEnd) {
+    WoodRobot();
+    Play("wait 3");
+    ASSERT_EQ(Reminders(), 1);
+    const auto entry = *std::ranges::find_if(Get<InGameNotifications>().Notifications, [](const auto& shown) {
+        return shown->Type == InGameNotificationType::RobotHarvester;
+    });
+    const auto& handler = Content::Load<NotificationClickHandlerSO>("balance/hud/click-handlers/Robot");
+    Get<NotificationClickHandlerFactory>().For(handler).HandleClick(*entry, nullptr);
+    EXPECT_EQ(Reminders(), 1);
+    Play("wait 0.02");
+    EXPECT_EQ(Reminders(), 0);
+    Play("wait 300.5");
     EXPECT_EQ(Reminders(), 1);
 }
 

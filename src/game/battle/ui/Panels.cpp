@@ -154,7 +154,8 @@ void GameOverPanel::SetLocked(bool locked) {
 
 void SimpleVictoryPanel::Load(int unitsLeft, float betterPercent) {
     _unitsLeftCountText->SetText("X0");
-    const std::string share = fmt::format("<size=64><color=#17CB19>{:.1f}%</color></size>", betterPercent);
+    const std::string share =
+        fmt::format("<size=64><color=#17CB19>{}%</color></size>", LocalizedDecimal(betterPercent, 1));
     _resultDescriptionText->SetText(fmt::format(fmt::runtime(Localize("crowd_result_exceeded")), share));
     if (_animation) _animation->AnimateSimpleVictory(unitsLeft);
 }

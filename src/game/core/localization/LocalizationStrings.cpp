@@ -140,6 +140,13 @@ std::vector<std::string> RichTextTagsOf(std::string_view text) {
     return tags;
 }
 
+std::string LocalizedDecimal(float value, int decimals) {
+    std::string text = fmt::format("{:.{}f}", value, std::max(decimals, 0));
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, Localize("decimal_separator"));
+    return text;
+}
+
 std::string FormatText(std::string_view text, std::span<const std::string> arguments) {
     std::string result;
     while (!text.empty()) {

@@ -71,6 +71,9 @@ std::string Localize(std::string_view key, const Args&... arguments) {
         return FormatText(text, std::array{fmt::to_string(arguments)...});
 }
 
+// A number with that many decimals, with the current language's mark between its whole part and its decimals.
+std::string LocalizedDecimal(float value, int decimals);
+
 // A text key in content. The content check reports one that no file in "texts" has.
 struct TextKey {
     TextKey() = default;

@@ -32,7 +32,7 @@ bool StoreHolds(const std::vector<std::string>& list, std::string_view id) {
 } // namespace
 
 Task<bool> StoreConfirmation::Ask(const IAPProductData* product, std::string price) {
-    _title->SetText(product->Title);
+    _title->SetText(Localize(product->Title.Key));
     _question->SetText(Localize("store_confirm_question", price));
     Tween::Scale(this, _box, 1.f, 0.2f).From(0.85f).Ease(Ease::OutBack).Unscaled();
     std::optional<bool> answer;

@@ -4,6 +4,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/core/ads/AdsButton.h"
@@ -64,10 +65,26 @@ void OfflineRewardPopup::Refresh() {
     _adsAmountText->SetText(NumberConverter::ToAbbreviationString(SaturateToInt(total * AdsMultiplier)));
     if (_simpleRewards) _simpleRewards->Set(GetRewards(false));
     if (_adsRewards) _adsRewards->Set(GetRewards(true));
+    ShowTotals(_system->GetAvailableRewards().size() > 1);
     const int cap = _system->CurrentMaxOfflineMinutes();
     _slider->SetFill(cap > 0 ? std::clamp(static_cast<float>(_system->AccumulatedTime()) / cap, 0.f, 1.f) : 0.f);
     _sliderText->SetText(OfflineRewardSystem::FormatTime(_system->CountedMinutes()));
     _sliderMaxTimerText->SetText(OfflineRewardSystem::FormatTime(cap));
+}
+
+// A total under the row of a single kind would say its number twice: the row then stands alone, in the middle of its
+// panel.
+void OfflineRewardPopup::ShowTotals(bool severalKinds) {
+    for (const auto& [rewards, total] : {std::pair(_simpleRewards.Get(), _simpleAmountText.Get()),
+                                         std::pair(_adsRewards.Get(), _adsAmountText.Get())}) {
+        if (!rewards || !total) continue;
+        total->Owner().SetActive(severalKinds);
+        Rect& row = Rect::Of(rewards->Owner());
+        Object* panel = rewards->Owner().Parent();
+        if (!_rowsAt) _rowsAt = row.AnchoredPosition();
+        const float middle = panel ? -(Rect::Of(*panel).Height() - row.Height()) / 2 : _rowsAt->y;
+        row.SetAnchoredPosition(severalKinds ? *_rowsAt : Vec2(_rowsAt->x, middle));
+    }
 }
 
 void OfflineRewardPopup::SetButtonsInteractable(bool interactable) {

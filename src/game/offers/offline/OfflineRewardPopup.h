@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/base/OrderedMap.h"
 #include "game/economy/supplies/Storage.h"
 #include "game/presentation/windows/Window.h"
@@ -37,6 +39,7 @@ private:
     void BeforeAnimationPlay() override;
 
     void Refresh();
+    void ShowTotals(bool severalKinds);
     void SetButtonsInteractable(bool interactable);
     void ReleaseRewards(bool isAds);
     void OnAdsResult(bool success);
@@ -58,6 +61,8 @@ private:
     Storages* _storages = nullptr;
     ISaveLoad* _saves = nullptr;
     Vec3 _startPosition{};
+    // Where the rows of rewards stand above their totals.
+    std::optional<Vec2> _rowsAt;
     Scope _closing{this};
 
     DESCRIBE(OfflineRewardPopup, (Window), _adsButton, _takeButton, _crossButton, _simpleAmountText, _adsAmountText,

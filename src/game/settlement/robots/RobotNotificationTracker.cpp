@@ -172,7 +172,12 @@ private:
         void HandleClick(const InGameNotification& notification, Scope*) override {
             if (!notification.Reason) return;
             Camera.LookAt(notification.Reason->Position(), FocusSeconds);
-            Tracker.Reset(*notification.Reason);
+            ResetAtFrameEnd(notification.Reason);
+        }
+        // The notification's button is still handling its touch: it leaves the column once the frame is over.
+        Task<> ResetAtFrameEnd(Ref<Object> robot) {
+            co_await EndOfFrame();
+            if (robot) Tracker.Reset(*robot);
         }
 
         CameraController& Camera;
