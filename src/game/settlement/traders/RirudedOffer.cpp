@@ -287,7 +287,7 @@ Task<> RirudedOfferPopup::PlayOut(Scope* operation) {
     }
     _isHiding = true;
     _countdown.CancelWork();
-    co_await FlyIntoButton(*operation, *target);
+    co_await FlyIntoButton(operation, *target);
 }
 
 Rect* RirudedOfferPopup::FindTarget() const {
@@ -297,7 +297,8 @@ Rect* RirudedOfferPopup::FindTarget() const {
     return button->Shown().Get<Rect>();
 }
 
-Task<> RirudedOfferPopup::FlyIntoButton(Scope& scope, Rect& target) {
+Task<> RirudedOfferPopup::FlyIntoButton(Scope* scope, Ref<Rect> target) {
+    if (!target) co_return;
     _skillDescriptionView->Owner().SetActive(false);
     _tintButton->Owner().SetActive(false);
     const Ref<Rect> icon = _icon;
@@ -315,25 +316,25 @@ Task<> RirudedOfferPopup::FlyIntoButton(Scope& scope, Rect& target) {
     trail.SetActive(true);
     _starsTrailParticle->Play();
 
-    icon->SetPivot(target.Pivot());
+    icon->SetPivot(target->Pivot());
     const Vec3 start = icon->Owner().Position();
-    const Vec3 end = target.Owner().Position();
+    const Vec3 end = target->Owner().Position();
     const Vec3 canvasScale = Owner().WorldScale();
-    const Vec2 toSize = target.Size() * Vec2(target.Owner().WorldScale()) / Vec2(canvasScale);
+    const Vec2 toSize = target->Size() * Vec2(target->Owner().WorldScale()) / Vec2(canvasScale);
     // The rise is in the canvas's units, as the sizes are.
     const float rise = FlightRise * canvasScale.y;
     const Curve* curve = &_moveFeatureCurve;
 
-    Tween::Between<Vec2>(&scope, icon->Size(), toSize, _moveToTargetDuration,
+    Tween::Between<Vec2>(scope, icon->Size(), toSize, _moveToTargetDuration,
                          [icon](Vec2 size) {
                              if (icon) icon->SetSize(size);
                          })
         .Ease(Ease::InOutQuad)
         .Unscaled();
-    Tween::Scale(&scope, &trail, TrailEndScale, _moveToTargetDuration).Ease(Ease::Linear).Unscaled();
+    Tween::Scale(scope, &trail, TrailEndScale, _moveToTargetDuration).Ease(Ease::Linear).Unscaled();
     for (const Ref<CanvasGroup>& group : _fadeGroups)
-        if (group) Tween::To(&scope, group, &CanvasGroup::Alpha, 0.f, FadeSeconds).Ease(Ease::Linear).Unscaled();
-    co_await Tween::Between<float>(&scope, 0, 1, _moveToTargetDuration,
+        if (group) Tween::To(scope, group, &CanvasGroup::Alpha, 0.f, FadeSeconds).Ease(Ease::Linear).Unscaled();
+    co_await Tween::Between<float>(scope, 0, 1, _moveToTargetDuration,
                                    [icon, start, end, rise, curve](float t) {
                                        if (!icon) return;
                                        const Vec3 along = start + (end - start) * Clamp01(t);
@@ -343,10 +344,10 @@ Task<> RirudedOfferPopup::FlyIntoButton(Scope& scope, Rect& target) {
         .Unscaled();
 
     _starsTrailParticle->Stop();
-    Tween::To(&scope, _backgroundFadeGroup, &CanvasGroup::Alpha, 0.f, BackgroundFadeSeconds)
+    Tween::To(scope, _backgroundFadeGroup, &CanvasGroup::Alpha, 0.f, BackgroundFadeSeconds)
         .Ease(Ease::Linear)
         .Unscaled();
-    Tween::Scale(&scope, &icon->Owner(), PulseScale, _featureScaleAnimationDuration)
+    Tween::Scale(scope, &icon->Owner(), PulseScale, _featureScaleAnimationDuration)
         .Ease(Ease::InOutQuad)
         .Loops(2, Loop::Yoyo)
         .Unscaled();

@@ -160,7 +160,7 @@ private:
     void ParkTrail();
     // The HUD's button of her offer, while it shows.
     Rect* FindTarget() const;
-    Task<> FlyIntoButton(Scope& scope, Rect& target);
+    Task<> FlyIntoButton(Scope* scope, Ref<Rect> target);
 
     Ref<Text> _timerTMP;
     Ref<Object> _timerRoot;
