@@ -12,6 +12,7 @@
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
+#include "game/settlement/hud/NewFeatureUnlocked.h"
 #include "game/settlement/road/LevelsRoad.h"
 #include "game/settlement/tutorials/TutorialSteps.h"
 #include "game/settlement/tutorials/TutorialsRunner.h"
@@ -50,9 +51,23 @@ void GameTest::BuildCampfireAndWoodStore() {
     DismissNewFeatures();
 }
 
+bool GameTest::IsPresentingFeatures() {
+    Container& scene = Context::Of(Global<World>().ActiveScene().Root())->GetContainer();
+    if (!scene.Has<settlement::NewFeatureUnlocked>()) return false;
+    // A feature whose trigger holds but waits for its next check is presented now.
+    auto& features = scene.Resolve<settlement::NewFeatureUnlocked>();
+    features.CheckTriggers();
+    return features.IsPresenting();
+}
+
 void GameTest::DismissNewFeatures() {
     Play("wait 0.5");
-    while (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup))
+    // The next feature's popup opens a moment after the last one has closed.
+    const auto presenting = [this] {
+        return Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup) ||
+               IsPresentingFeatures();
+    };
+    while (presenting())
         Play(
             // Something else may hold the screen first, as the staging of a first death does.
             "until visible NewFeatureUnlockedPopup/Backdrop within 30\n wait 0.5\n tap "
@@ -80,6 +95,8 @@ void GameTest::SetOutFromRoad() {
 }
 
 void GameTest::FollowHeroesWalkthrough() {
+    // The heroes and what else the victory opens are presented first; the walkthrough waits for them.
+    DismissNewFeatures();
     using Stage = settlement::UpgradeHeroTutorial::Stage;
     const auto stage = [this] { return Get<settlement::UpgradeHeroTutorial>().CurrentStage(); };
     const bool isDue = !UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted &&

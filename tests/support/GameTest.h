@@ -30,6 +30,8 @@ protected:
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
     // Lets the popups of features that have just opened go by, for a test about something else.
     void DismissNewFeatures();
+    // A feature's popup is open, or waits its turn.
+    bool IsPresentingFeatures();
     // The battles presented, and their popup let by, as a settlement with a few buildings has seen them.
     void PresentTheBattles();
     // The first two buildings of a new game, by taps on the build menu, as the first hour begins and the tasks start.

@@ -37,8 +37,8 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
     if (!cell || !cell->CraftButtonRect().Owner().IsActive()) throw Error("{} is not offered", record.Estate->Name());
     cell->CraftButtonRect().Owner().Require<Button>().Click();
     if (Get<BuildingMover>().View()) {
-        // A chat about the last building may hold the screen first.
-        for (int i = 0; i < 40 && IsShown("Skip"); ++i) {
+        // A chat about the last building, or a popup, may hold the screen first.
+        for (int i = 0; i < 40 && (IsShown("Skip") || !IsShown("ApproveButton")); ++i) {
             WhileBuilding();
             Play("wait 0.5");
         }

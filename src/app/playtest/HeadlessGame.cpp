@@ -37,11 +37,15 @@ double Milliseconds(Action action) {
     return duration<double, std::milli>(steady_clock::now() - start).count();
 }
 
+double ClockMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The time that this thread ran, whatever else the machine was doing meanwhile.
 double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return ClockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 } // namespace
@@ -104,8 +108,9 @@ void HeadlessGame::Step() {
     if (_options.Draw && ++_frames % _options.DrawEvery == 0) {
         Display& display = GetDisplay();
         DrawStats drawn;
+        const double workedBefore = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double took = Milliseconds([&] { drawn = display.Draw(); });
-        drawing = {took, drawn.DrawCalls, drawn.Triangles};
+        drawing = {took, ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - workedBefore, drawn.DrawCalls, drawn.Triangles};
     }
     _stats.AddFrame({simulation, ran}, drawing, IsLoading());
     // What is heard keeps to the speakers' pace, so that the sounds come as far apart as a player hears them.

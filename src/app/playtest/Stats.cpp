@@ -49,6 +49,7 @@ void Stats::AddFrame(Simulation simulation, std::optional<Drawing> drawing, bool
     if (drawing) {
         milliseconds += drawing->Milliseconds;
         _since.Drawn.Add(milliseconds);
+        _since.DrawingWork.Add(drawing->WorkMilliseconds);
         _since.MostCalls = std::max(_since.MostCalls, drawing->Calls);
         _since.MostTriangles = std::max(_since.MostTriangles, drawing->Triangles);
     }
@@ -77,8 +78,9 @@ std::string Stats::ToJson() const {
         _since.Simulation.Percentile(50), _since.Simulation.Percentile(99), _since.SimulationRan.Percentile(50),
         _since.SimulationRan.Percentile(99), ResidentMegabytes(), world ? world->ObjectCount() : 0);
     if (!_since.Drawn.IsEmpty()) {
-        json += fmt::format(R"(, "frame_ms_p50": {:.2f}, "draw_calls_max": {}, "triangles_max": {})",
-                            _since.Drawn.Percentile(50), _since.MostCalls, _since.MostTriangles);
+        json += fmt::format(
+            R"(, "frame_ms_p50": {:.2f}, "draw_work_ms_p50": {:.2f}, "draw_calls_max": {}, "triangles_max": {})",
+            _since.Drawn.Percentile(50), _since.DrawingWork.Percentile(50), _since.MostCalls, _since.MostTriangles);
     }
     return json + '}';
 }

@@ -14,6 +14,9 @@ class Stats {
 public:
     struct Drawing {
         double Milliseconds;
+        // The time that all the program's threads ran in it, the renderer's own too: the work, which other work on
+        // the machine lengthens little.
+        double WorkMilliseconds;
         int Calls;
         int Triangles;
     };
@@ -60,6 +63,7 @@ private:
         Samples Simulation;
         Samples SimulationRan;
         Samples Drawn;
+        Samples DrawingWork;
         double LongestSwitch = 0;
         int MostCalls = 0;
         int MostTriangles = 0;

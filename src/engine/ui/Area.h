@@ -42,6 +42,12 @@ struct Area {
     Area Grown(float by) const { return {Min - by, Max + by}; }
     Area Moved(Vec2 by) const { return {Min + by, Max + by}; }
     Area Overlap(const Area& other) const { return {glm::max(Min, other.Min), glm::min(Max, other.Max)}; }
+    Area Enclosing(const Area& other) const { return {glm::min(Min, other.Min), glm::max(Max, other.Max)}; }
+    // The least move that brings it inside the room; one too big for the room keeps to the room's bottom left.
+    Vec2 ShiftInto(const Area& room) const {
+        const Vec2 shift = glm::min(Vec2(0), room.Max - Max);
+        return glm::max(shift, room.Min - Min);
+    }
     bool operator==(const Area&) const = default;
 };
 

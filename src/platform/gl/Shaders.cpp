@@ -67,17 +67,13 @@ out vec4 result;
 uniform sampler2DShadow shadowMap;
 uniform sampler2D noise;
 
-// Four taps about the point, each filtered between texels. Their spread covers a few centimetres of the world, so
-// that the edges of a fine map, as a close view has, stay soft; a coarse map spreads them over about a texel.
+// Less sunlight than this, under half a step of the screen's colours, is not looked up in the shadow map.
+#define SUNLESS (0.5 / 255.0)
+
+// One read, which the device filters between the four texels about the point: a soft edge a texel wide.
 float Sunniness(vec3 point) {
-    float spread = clamp(0.04 / shadowTexelSize, 1.1, 2.4);
-    vec4 reach = vec4(1.0, 0.41, -1.0, -0.41) * (spread / float(SHADOW_MAP_SIZE));
-    float lit = texture(shadowMap, vec3(point.xy + reach.xy, point.z)) +
-                texture(shadowMap, vec3(point.xy + reach.wx, point.z)) +
-                texture(shadowMap, vec3(point.xy + reach.zw, point.z)) +
-                texture(shadowMap, vec3(point.xy + reach.yz, point.z));
     vec2 offCentre = abs(point.xy - 0.5);
-    return max(lit * 0.25, smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
+    return max(texture(shadowMap, point), smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
 }
 #endif
 )glsl";
@@ -147,10 +143,10 @@ void main() {
     if (belowCut < 0.0 || texture(noise, modelPoint.xz + modelPoint.y * 0.5).g < _Cutout.x) discard;
 #endif
 #ifndef DEPTH_ONLY
-#ifdef UNLIT
     vec3 lit = shaded.rgb;
-#else
-    vec3 lit = mix(shaded.rgb, sunny, Sunniness(shadowPoint));
+#ifndef UNLIT
+    // Faces turned from the sun, glowing ones and those lost in the haze take nothing from it: the map is not read.
+    if (any(greaterThan(sunny - lit, vec3(SUNLESS)))) lit = mix(lit, sunny, Sunniness(shadowPoint));
 #endif
 #ifdef CUT
     // The inside shows through the cut; one flat colour makes it read as a solid cap.
@@ -237,7 +233,9 @@ void main() {
     paint = mix(paint, _Rock.rgb, Inside(greenSteepHazy.y - 0.22, 0.1));
     paint *= mix(vec3(0.76, 0.68, 0.76), vec3(1.0), map.b);
 
-    result = vec4(mix(paint * (fill + sun * Sunniness(shadowPoint)), haze.rgb, greenSteepHazy.z), 1.0);
+    vec3 light = fill;
+    if (max(sun.r, max(sun.g, sun.b)) * (1.0 - greenSteepHazy.z) > SUNLESS) light += sun * Sunniness(shadowPoint);
+    result = vec4(mix(paint * light, haze.rgb, greenSteepHazy.z), 1.0);
 }
 #endif
 )glsl";

@@ -119,6 +119,10 @@ const Stop BattleStops[] = {
                                 until scene Main within 30
                                 until visible NewFeatureUnlockedPopup/Body/Shop within 10
                                 wait 2.5)"},
+    {"piggy bank presented", R"(tap NewFeatureUnlockedPopup/Backdrop
+                                until hidden NewFeatureUnlockedPopup within 5
+                                until visible NewFeatureUnlockedPopup/Body/PiggyBank within 10
+                                wait 2.5)"},
     {"chests", R"(tap NewFeatureUnlockedPopup/Backdrop
                   until hidden NewFeatureUnlockedPopup within 5
                   until visible MainPanel/TreasuresShopButton within 5
@@ -139,12 +143,24 @@ const Stop DefeatStops[] = {
                   until visible NewFeatureUnlockedPopup/Body/Shop within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/Heroes within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
                   until visible NewFeatureUnlockedPopup/Body/CarBase within 10
                   wait 3)"},
-    {"defeat", R"(tap NewFeatureUnlockedPopup/Backdrop
+    {"passes presented", R"(tap NewFeatureUnlockedPopup/Backdrop
                   until visible NewFeatureUnlockedPopup/Body/CarEngine within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/DailyPasses within 10
+                  wait 2.5)"},
+    {"defeat", R"(tap NewFeatureUnlockedPopup/Backdrop
+                  until visible NewFeatureUnlockedPopup/Body/PiggyBank within 10
+                  wait 1
+                  tap NewFeatureUnlockedPopup/Backdrop
+                  until visible RirudedOfferPopup/BuyButton within 10
+                  wait 1
+                  tap RirudedOfferPopup/Frame/CloseButton
                   until visible NewFeatureUnlockedPopup/Body/Fight within 10
                   wait 1
                   tap NewFeatureUnlockedPopup/Backdrop

@@ -29,6 +29,10 @@ protected:
         Play("cheat battle-set-level 15\n restart\n until scene Main within 60\n wait 1");
         DismissNewFeatures();
         Play("until visible mission-panel within 5\n wait 1\n tap mission-panel\n until hidden mission-panel within 3");
+        // Riruded's offer, which six battles won bring.
+        Play(
+            "until visible RirudedOfferPopup/BuyButton within 10\n wait 0.5\n tap RirudedOfferPopup/Frame/CloseButton\n"
+            " until hidden RirudedOfferPopup within 5\n wait 0.5");
         // Its trigger's firing waits for those before it.
         for (int wait = 0; wait < 20 && Lesson() != "OpenTheFirstCapsule"; ++wait) Play("wait 0.25");
     }

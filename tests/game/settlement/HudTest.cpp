@@ -317,17 +317,36 @@ TEST_F(HudTest, ANewFeatureFliesOntoItsButtonAndItsPopupClosesOnceItHasLanded) {
     EXPECT_EQ(Get<InGameTasksRunner>().Active().size(), 2u) << "the tasks began once the popup had closed";
 }
 
-TEST_F(HudTest, TheFirstVictoryPresentsTheChestShopOnItsButtonAndNotTheBattles) {
+TEST_F(HudTest, EachVictoryPresentsWhatItOpensInTurnOnItsOwnButtonAndNotTheBattles) {
     const auto& panel = dynamic_cast<MainPanel&>(Get<WindowsManager>().GetWindow(WindowKey::MainPanel));
-    Play("wait 1\n expect hidden MainPanel/TreasuresShopButton");
-    Get<BattleLevelsProgression>().SetLevel(1);
-    Play("until visible NewFeatureUnlockedPopup/Body/Shop within 2\n expect hidden NewFeatureUnlockedPopup/Body/Fight");
-    EXPECT_TRUE(panel.TreasuresShopButton().Owner().IsActiveInHierarchy()) << "its button comes with the popup";
-    Play("wait 1.5\n expect visible \"Chest shop\"\n tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
-    const Object& shop = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/Shop");
-    EXPECT_LT(Distance(shop.Position(), panel.TreasuresShopButton().Owner().Position()), 1);
-    // The battles are presented by their button's badge, not by a victory.
-    Play("until hidden NewFeatureUnlockedPopup within 1\n wait 2\n expect hidden NewFeatureUnlockedPopup");
+    struct Feature {
+        std::string Type;
+        std::string Name;
+        Rect& Button;
+    };
+    // The victories that open features, and what each presents, in its order.
+    const std::vector<std::pair<int, std::vector<Feature>>> victories = {
+        {1,
+         {{"Shop", "Chest shop", panel.TreasuresShopButton()}, {"PiggyBank", "Piggy bank", panel.PiggyBankButton()}}},
+        {2,
+         {{"Heroes", "Heroes", panel.HeroesShopButton()}, {"DailyPasses", "Daily passes", panel.DailyPassesButton()}}}};
+    Play("wait 1\n expect hidden MainPanel/TreasuresShopButton\n expect hidden MainPanel/PiggyButton");
+    for (const auto& [level, features] : victories) {
+        Get<BattleLevelsProgression>().SetLevel(level);
+        for (const Feature& feature : features) {
+            SCOPED_TRACE(feature.Type);
+            Play(fmt::format("until visible NewFeatureUnlockedPopup/Body/{} within 3", feature.Type));
+            Play("expect hidden NewFeatureUnlockedPopup/Body/Fight");
+            EXPECT_TRUE(feature.Button.Owner().IsActiveInHierarchy()) << "its button comes with the popup";
+            Play(fmt::format("wait 1.5\n expect text NewFeatureUnlockedPopup/Footer/Name \"{}\"", feature.Name));
+            Play("tap NewFeatureUnlockedPopup/Backdrop\n wait 2.5");
+            const Object& icon = *Global<World>().FindObject("NewFeatureUnlockedPopup/Body/" + feature.Type);
+            EXPECT_LT(Distance(icon.Position(), feature.Button.Owner().Position()), 1) << "it has landed";
+            Play("until hidden NewFeatureUnlockedPopup within 1");
+        }
+        // The battles are presented by their button's badge, not by a victory.
+        Play("wait 2\n expect hidden NewFeatureUnlockedPopup");
+    }
 }
 
 TEST_F(HudTest, EachPartOfTheCamperWonIsPresentedInTurnWithItsNameAndLandsOnTheBuildButton) {

@@ -14,6 +14,7 @@
 #include "game/settlement/hud/InGameNotifications.h"
 #include "game/settlement/offers/PiggyBank.h"
 #include "game/settlement/offers/WaterChest.h"
+#include "game/settlement/pets/Pets.h"
 #include "support/TownTest.h"
 
 namespace greenhold::settlement {
@@ -228,19 +229,24 @@ TEST_F(PassesTest, AWeeklyPassPaysOnceEachDayAfterItsPurchaseSixTimesAndThenGoes
     EXPECT_FALSE(Passes().IsRunning(Offer(WeeklyPass)));
 }
 
-TEST_F(PassesTest, TheMonthlyPassRaisesTheBuildingsHealthAtOnceAndAfterARestart) {
+TEST_F(PassesTest, TheMonthlyPassRaisesTheBuildingsHealthAndThePetsFindsAtOnceAndAfterARestart) {
     const auto health = [this] { return Gate().HealthPercentModValue.ResultValue(); };
+    const auto finds = [this] { return Get<Pets>().RewardPercentModValue.ResultValue(); };
     EXPECT_FLOAT_EQ(health(), 1);
+    EXPECT_FLOAT_EQ(finds(), 1);
     Buy(MonthlyPass);
     EXPECT_TRUE(Passes().IsMonthlyPassActive());
     EXPECT_FLOAT_EQ(health(), 1.5f);
+    EXPECT_FLOAT_EQ(finds(), 1.5f);
     Play("kill\n until scene Main\n wait 0.5");
     EXPECT_TRUE(Get<DailyPassSystem>().IsMonthlyPassActive());
     EXPECT_FLOAT_EQ(health(), 1.5f) << "the saved pass is on before the effects start";
+    EXPECT_FLOAT_EQ(finds(), 1.5f);
     // A day missed is lost, and the pass ends thirty days after the day bought.
     Play("clock +30d\n restart\n until scene Main\n wait 0.5");
     EXPECT_FALSE(Get<DailyPassSystem>().IsMonthlyPassActive());
     EXPECT_FLOAT_EQ(health(), 1);
+    EXPECT_FLOAT_EQ(finds(), 1);
 }
 
 TEST_F(PassesTest, TheCountdownReadsDaysHoursMinutesAndSecondsAndEndsAtZero) {

@@ -30,13 +30,14 @@ protected:
         return std::ranges::any_of(runner.Completed(),
                                    [](const TutorialStepData* data) { return data->ClassType == "ShopTutorialStep"; });
     }
-    // The first battles won, and the popup of the chests that they open let by: the lesson waits for it.
+    // The first battles won, and the popups of the chests and what else they open let by: the lesson waits for them.
     void WinBattles(int count = 1) {
         Play(fmt::format("wait 1\n cheat battle-set-level {}", count + 1));
         Play(
             "until visible NewFeatureUnlockedPopup/Body/Shop within 10\n wait 1\n tap "
             "NewFeatureUnlockedPopup/Backdrop\n"
             "until hidden NewFeatureUnlockedPopup within 5");
+        DismissNewFeatures();
     }
     // Whether a touch on it would reach it now.
     bool Takes(std::string_view path) { return Takes(Named<Rect>(path).Owner()); }

@@ -499,7 +499,12 @@ protected:
         const InGameTask& task = *shown;
         const bool isDone = Runner().IsCompleted(task);
         card->ShownButton().Click();
-        if (isDone) return Play("wait 3\n tap TasksWindow/Frame/CloseButton\n wait 1");
+        if (isDone) {
+            // What the claim opens is presented over the window first.
+            Play("wait 3");
+            DismissNewFeatures();
+            return Play("tap TasksWindow/Frame/CloseButton\n wait 1");
+        }
         Play("wait 1.5");
         if (IsOpen(WindowKey::CraftWindow) || IsOpen(WindowKey::Upgrades)) return TapWhereTheHandIs();
         // The guide's hand, on the battle button: a lesson's hand may be out too.

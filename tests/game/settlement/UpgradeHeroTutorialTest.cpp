@@ -19,8 +19,12 @@ class UpgradeHeroTutorialTest : public TownTest {
 protected:
     UpgradeHeroTutorial& Walk() { return Get<UpgradeHeroTutorial>(); }
     void Give(SupplyType type, int count) { Stored(type).PutImmediately(type, count); }
+    // The heroes are presented first; the walk begins as their popup closes.
     void Fire() {
         Get<GameObserversUpdater>().Shoot(Content::Load<GameObserver>("balance/triggers/campaign/HeroLevelLesson"));
+        Play(
+            "until visible NewFeatureUnlockedPopup/Body/Heroes within 3\n wait 0.5\n tap "
+            "NewFeatureUnlockedPopup/Backdrop\n until hidden NewFeatureUnlockedPopup within 5");
     }
     // Whether a touch on it would reach it now.
     bool Takes(std::string_view path) { return Takes(Named<Rect>(path).Owner()); }

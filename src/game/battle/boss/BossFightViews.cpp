@@ -4,9 +4,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Widget.h"
 #include "game/core/utility/NumberConverter.h"
 
@@ -30,6 +30,24 @@ void ArenaBossHealthView::SetSkillIcon(Sprite* icon) {
     if (icon) Tween::PunchScale(this, &badge, Vec3(0.35f), 0.4f);
 }
 
+void ArenaBossHealthView::SetPosition(Vec3 screen) {
+    Owner().SetPosition(screen);
+    Object* layer = Owner().Parent();
+    if (!layer) return;
+    const Rect& rect = Rect::Of(Owner());
+    Area reach = rect.WorldArea();
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? reach.Size().y / rect.Height() : 1;
+    for (const Rect* part : Owner().GetAllInChildren<Rect>()) reach = reach.Enclosing(part->WorldArea());
+    // It keeps clear of the screen's sides.
+    reach = reach.Grown(SideClearance * scale);
+    Area room = Rect::Of(*layer).WorldArea();
+    room.Max.y -= _topClearance * scale;
+    room.Min.y += _bottomClearance * scale;
+    const Vec2 shift = reach.ShiftInto(room);
+    if (shift != Vec2(0)) Owner().SetPosition(screen + Vec3(shift, 0));
+}
+
 void ArenaBossHealthView::UpdateValueText(float health) {
     if (!_valueText) return;
     // Halves go to the even neighbour.
@@ -41,6 +59,14 @@ void ArenaBossHealthView::UpdateFillTarget(float fraction) {
     _targetValue = Clamp01(fraction);
     _hiding.CancelWork();
     if (fraction <= 0 && ActiveInHierarchy()) RefreshHide();
+    if (!_fillImage) return;
+    _filling.Kill();
+    _filling = Tween::To(this, _fillImage, &Graphic::Fill, &Graphic::SetFill, _targetValue, _fillSpeed)
+                   .SpeedBased()
+                   .Ease(Ease::Linear)
+                   .OnComplete([this] {
+                       if (_targetValue <= 0) Owner().SetActive(false);
+                   });
 }
 
 void ArenaBossHealthView::RefreshHide() {
@@ -55,21 +81,9 @@ void ArenaBossHealthView::UpdateHealth(float health, float fraction) {
 
 void ArenaBossHealthView::UpdateLayer(float health, float fraction, int layer) {
     UpdateValueText(health);
-    UpdateFillTarget(fraction);
     if (_fillImage) _fillImage->SetFill(1);
+    UpdateFillTarget(fraction);
     if (_layerText) _layerText->SetText("X" + std::to_string(layer));
-}
-
-void ArenaBossHealthView::OnUpdate() {
-    if (!_fillImage) return;
-    const float fill = _fillImage->Fill();
-    if (fill != _targetValue) {
-        const float step = _fillSpeed * Time::Delta();
-        _fillImage->SetFill(std::abs(_targetValue - fill) <= step ? _targetValue
-                                                                  : fill + (_targetValue > fill ? step : -step));
-    } else if (fill <= 0) {
-        Owner().SetActive(false);
-    }
 }
 
 void BossFightPreparePanel::OnEnable() {

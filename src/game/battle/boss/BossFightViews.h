@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -23,30 +24,40 @@ public:
     void UpdateLayer(float health, float fraction, int layer);
     // The boss's next skill; none hides it.
     void SetSkillIcon(Sprite* icon);
-    void ReturnHealth() { _targetValue = 1; }
+    void ReturnHealth() { UpdateFillTarget(1); }
     void RefreshHide();
     bool IsActive() const { return _fillImage && _fillImage->Fill() != _targetValue; }
     bool ActiveInHierarchy() const { return Owner().IsActiveInHierarchy(); }
     float TargetValue() const { return _targetValue; }
 
-    void SetPosition(Vec3 screen) override { Owner().SetPosition(screen); }
+    // Over the boss, kept whole on screen between the battle's top row and the joystick, so a boss at the far side
+    // of the ring or out of sight still shows its bar.
+    void SetPosition(Vec3 screen) override;
     float OffsetY() const override { return 0; }
 
 private:
-    void OnUpdate() override;
     void UpdateValueText(float health);
+    // The fill eases to the target at its speed, and an emptied bar hides.
     void UpdateFillTarget(float fraction);
 
+    // Of the whole bar, per second.
     float _fillSpeed = 1;
     Ref<Graphic> _fillImage;
     float _hideDelay = 2;
     Ref<Text> _valueText;
     Ref<Text> _layerText;
     Ref<Image> _skillIcon;
+    // What the bar keeps clear of all round, and the bands at the top and at the foot of the layer that it keeps out
+    // of, in the layer's units.
+    static constexpr float SideClearance = 12;
+    float _topClearance = 230;
+    float _bottomClearance = 560;
     float _targetValue = 1;
+    Tween _filling;
     Scope _hiding{this};
 
-    DESCRIBE(ArenaBossHealthView, (Component), _fillSpeed, _fillImage, _hideDelay, _valueText, _layerText, _skillIcon);
+    DESCRIBE(ArenaBossHealthView, (Component), _fillSpeed, _fillImage, _hideDelay, _valueText, _layerText, _skillIcon,
+             _topClearance, _bottomClearance);
 };
 
 // Shown while the squad walks onto the arena; it goes by itself.

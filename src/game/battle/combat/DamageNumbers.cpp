@@ -40,7 +40,18 @@ void DamageView::OnEnable() {
     text.SetLocalPosition(Vec3(0));
     Tween::Sequence(WhileEnabled())
         .Append(Tween::Scale(this, &text, 1.f, 0.15f).Ease(Ease::OutBack))
-        .Append(Tween::LocalMoveY(this, &text, 90, 0.6f).Ease(Ease::OutQuad));
+        .Append(Tween::LocalMoveY(this, &text, Rise, 0.6f).Ease(Ease::OutQuad));
+}
+
+Area DamageView::Reach() const {
+    const Rect& rect = Rect::Of(Owner());
+    Area area = rect.WorldArea();
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? area.Size().y / rect.Height() : 1;
+    // The star beside the number reaches past the number's own box.
+    for (const Rect* part : Owner().GetAllInChildren<Rect>()) area = area.Enclosing(part->WorldArea());
+    area.Max.y += Rise * scale;
+    return area;
 }
 
 void ShieldDamageView::SetValues(int shieldDamage, int damage) {
@@ -64,6 +75,15 @@ Vec3 DamageSystem::ScreenPoint(Vec3 world) const {
     return camera ? Vec3(Vec2(camera->WorldToScreenPoint(world)), 0) : Vec3(0);
 }
 
+void DamageSystem::KeepOnScreen(DamageView& view) const {
+    const Rect& rect = Rect::Of(view.Owner());
+    // The layer's units, in pixels.
+    const float scale = rect.Height() > 0 ? rect.WorldArea().Size().y / rect.Height() : 1;
+    const Area room = Rect::Of(*_container).WorldArea().Grown(-DamageView::EdgeMargin * scale);
+    const Vec2 shift = view.Reach().ShiftInto(room);
+    if (shift != Vec2(0)) view.Owner().SetPosition(view.Owner().Position() + Vec3(shift, 0));
+}
+
 void DamageSystem::ShowDamage(const DamagedInfo& info) {
     if (!info.IsCritical || !_container || !_views.CriticalDamageView) return;
     const float now = Time::Now();
@@ -82,6 +102,7 @@ void DamageSystem::ShowDamage(const DamagedInfo& info) {
     DamageView& view =
         _pool.PopOrCreate(_views.CriticalDamageView, ScreenPoint(info.HitPosition), NoRotation, _container.Get());
     view.SetValue(TruncToInt(info.Damage));
+    KeepOnScreen(view);
     if (info.HitTransform) _gatherings.push_back({info.HitTransform, &view, now});
 }
 
@@ -91,11 +112,14 @@ void DamageSystem::ShowDamage(ISquadMember& member, int shieldDamage, int damage
     point.y = HeroNumberHeight;
     const Vec3 screen = ScreenPoint(point);
     if (shieldDamage <= 0) {
-        if (_views.HeroDamageView)
-            _pool.PopOrCreate(_views.HeroDamageView, screen, NoRotation, _container.Get()).SetValue(damage);
+        if (!_views.HeroDamageView) return;
+        DamageView& view = _pool.PopOrCreate(_views.HeroDamageView, screen, NoRotation, _container.Get());
+        view.SetValue(damage);
+        KeepOnScreen(view);
     } else if (_views.HeroShieldDamageView) {
-        _pool.PopOrCreate(_views.HeroShieldDamageView, screen, NoRotation, _container.Get())
-            .SetValues(shieldDamage, damage);
+        ShieldDamageView& view = _pool.PopOrCreate(_views.HeroShieldDamageView, screen, NoRotation, _container.Get());
+        view.SetValues(shieldDamage, damage);
+        KeepOnScreen(view);
     }
 }
 

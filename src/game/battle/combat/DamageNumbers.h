@@ -3,6 +3,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleEvents.h"
 #include "game/core/utility/ObjectPool.h"
@@ -16,6 +17,13 @@ public:
     void SetValue(int damage);
     // Another hit joins the one shown: the sum reads, and the number swells for a moment.
     void AddValue(int damage);
+    // The part of the screen that it takes from its pop to the top of its rise.
+    Area Reach() const;
+
+    // How far the number rises over its place, in the layer's units.
+    static constexpr float Rise = 90;
+    // How far it keeps from the screen's edge, in the layer's units.
+    static constexpr float EdgeMargin = 10;
 
 protected:
     void OnEnable() override;
@@ -63,6 +71,8 @@ public:
 
 private:
     Vec3 ScreenPoint(Vec3 world) const;
+    // Moves a number that would pop or rise past an edge of the layer back inside it.
+    void KeepOnScreen(DamageView& view) const;
 
     // The number that a target's latest critical hits gather in, while it is young enough to take more.
     struct Gathering {

@@ -1,7 +1,6 @@
 #include "game/battle/combat/HealthBars.h"
 
 #include "engine/async/Waits.h"
-#include "engine/base/Time.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/Template.h"
 #include "game/core/utility/NumberConverter.h"
@@ -24,7 +23,7 @@ Vec3 ToScreen(Vec3 world) {
 } // namespace
 
 void HealthView::UpdateFillValue(float share) {
-    _targetValue = Clamp01(share);
+    EaseFill(share);
     _hiding.CancelWork();
     // A killing hit lets the bar drain, and it hides itself once empty.
     if (share > 0 && ActiveInHierarchy()) StartHiding();
@@ -53,16 +52,16 @@ void HealthView::SetText(int health) {
         _textValue->SetText(NumberConverter::ToAbbreviationStringIgnoreLessValue(health, AbbreviationThreshold, true));
 }
 
-void HealthView::OnUpdate() {
+void HealthView::EaseFill(float share) {
+    _targetValue = Clamp01(share);
     if (!_fillImage) return;
-    const float fill = _fillImage->Fill();
-    if (fill != _targetValue) {
-        const float step = FillSpeed * Time::Delta();
-        _fillImage->SetFill(std::abs(_targetValue - fill) <= step ? _targetValue
-                                                                  : fill + (_targetValue > fill ? step : -step));
-    } else if (fill <= 0) {
-        Owner().SetActive(false);
-    }
+    _filling.Kill();
+    _filling = Tween::To(this, _fillImage, &Graphic::Fill, &Graphic::SetFill, _targetValue, FillSpeed)
+                   .SpeedBased()
+                   .Ease(Ease::Linear)
+                   .OnComplete([this] {
+                       if (_targetValue <= 0) Owner().SetActive(false);
+                   });
 }
 
 void HealthTracker::Initialize() {

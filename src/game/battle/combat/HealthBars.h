@@ -6,6 +6,7 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/combat/Health.h"
@@ -18,12 +19,12 @@ class HealthView : public Component {
 public:
     void UpdateFillValue(float share);
     void UpdateValue(float health);
-    void UpdateValue(const Health& health) { _targetValue = Clamp01(health.Value() / health.MaxValue()); }
+    void UpdateValue(const Health& health) { EaseFill(health.Value() / health.MaxValue()); }
     void SetText(int health);
     // Starts the wait to hide again, as when the hero's upgrade view shows it.
     void RefreshHide();
-    void ReturnHealth() { _targetValue = 1; }
-    void Reset() { _targetValue = 1; }
+    void ReturnHealth() { EaseFill(1); }
+    void Reset() { EaseFill(1); }
 
     // Still draining.
     bool IsActive() const { return _fillImage && _fillImage->Fill() != _targetValue; }
@@ -31,16 +32,19 @@ public:
     float TargetValue() const { return _targetValue; }
     float FillValue() const { return _fillImage ? _fillImage->Fill() : _targetValue; }
 
+    // Of the whole bar, per second.
     float FillSpeed = 1;
 
 private:
-    void OnUpdate() override;
+    // The fill eases to the share at its speed, and an emptied bar hides.
+    void EaseFill(float share);
     void StartHiding();
 
     Ref<Graphic> _fillImage;
     float _hideDelay = 2;
     Ref<Text> _textValue;
     float _targetValue = 1;
+    Tween _filling;
     Scope _hiding{this};
 
     DESCRIBE(HealthView, (Component), FillSpeed, _fillImage, _hideDelay, _textValue);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <tuple>
 
+#include <fmt/format.h>
+
 #include "game/core/localization/LocalizationStrings.h"
 
 namespace greenhold {
 
 REGISTER(HeroShopCard);
+REGISTER(HeroOfferCard);
 REGISTER(HeroesListPanel);
 
 std::string HeroLevelText(int level) {
@@ -43,6 +46,15 @@ void HeroShopCard::Validate() const {
         !_upgradeLevelBackground || !_locked || !_requirement || !_lockedDescription || !_lockedLevelText ||
         !_lockedIcon || !_stars || !_button)
         throw Error("a card needs all of its parts");
+}
+
+void HeroOfferCard::Load(const HeroShopCardModel& model, Colour background) {
+    _card->SetColour(background);
+    _icon->SetSprite(model.Icon);
+}
+
+void HeroOfferCard::Validate() const {
+    if (!_card || !_icon || !_button) throw Error("an offer's card needs its card, icon and button");
 }
 
 void HeroesListPanel::FillCards(std::vector<HeroShopCardModel> models) {
@@ -84,6 +96,15 @@ void HeroesListPanel::RefreshCardsOrder() {
     std::ranges::stable_sort(cards, std::greater(),
                              [](const HeroShopCard* card) { return std::pair(card->Level(), card->Rarity()); });
     for (HeroShopCard* card : cards) card->Owner().SetSiblingIndex(IntMax);
+}
+
+void HeroesListPanel::AddOfferCard(const HeroShopCardModel& model) {
+    if (!_offerCardPrefab) throw Error("the list has no card for a hero's offer");
+    HeroOfferCard& card = Instantiate(_offerCardPrefab, _unlockedCardsContainer.Get());
+    card.Owner().SetName(fmt::format("{}Offer", EnumName(model.HeroName)));
+    card.Owner().SetSiblingIndex(0);
+    card.Load(model, _cardsBackgrounds.At(model.Rarity));
+    card.GetButton().Clicked.Subscribe(&card, [this, hero = model.HeroName] { OfferChosen.Raise(hero); });
 }
 
 void HeroesListPanel::Validate() const {

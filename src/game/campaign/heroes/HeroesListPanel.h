@@ -63,6 +63,21 @@ private:
              _lockedIcon, _stars, _button);
 };
 
+// A hero who joins only through a paid offer, shown among the player's heroes while the offer is on sale.
+class HeroOfferCard : public Component {
+public:
+    void Load(const HeroShopCardModel& model, Colour background);
+    Button& GetButton() const { return *_button; }
+    void Validate() const;
+
+private:
+    Ref<Graphic> _card;
+    Ref<Image> _icon;
+    Ref<Button> _button;
+
+    DESCRIBE(HeroOfferCard, (Component), _card, _icon, _button);
+};
+
 // The cards of all heroes: those of the player above those still to be found.
 class HeroesListPanel : public Component {
 public:
@@ -73,10 +88,14 @@ public:
     HeroShopCard& GetCard(HeroName hero) const { return *_unlockedCards.At(hero); }
     std::vector<HeroShopCard*> GetUpgradeableCards() const;
     void RefreshCardsOrder();
+    // Ahead of the player's heroes until the cards are filled again.
+    void AddOfferCard(const HeroShopCardModel& model);
     void Validate() const;
 
     // A tap on an unlocked hero.
     Event<HeroName> Chosen;
+    // A tap on the card of a hero's offer.
+    Event<HeroName> OfferChosen;
 
 private:
     Ref<Object> _unlockedCardsContainer;
@@ -84,12 +103,13 @@ private:
     // Hidden once every hero is found.
     Ref<Object> _lockedHeading;
     TemplateOf<HeroShopCard> _cardPrefab;
+    TemplateOf<HeroOfferCard> _offerCardPrefab;
     OrderedMap<HeroRarity, Colour> _cardsBackgrounds;
 
     OrderedMap<HeroName, Ref<HeroShopCard>> _unlockedCards;
 
     DESCRIBE(HeroesListPanel, (Component), _unlockedCardsContainer, _lockedCardsContainer, _lockedHeading, _cardPrefab,
-             _cardsBackgrounds);
+             _offerCardPrefab, _cardsBackgrounds);
 };
 
 } // namespace greenhold

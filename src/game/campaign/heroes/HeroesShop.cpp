@@ -4,6 +4,7 @@
 #include "game/campaign/IconsStorage.h"
 #include "game/campaign/heroes/BattlePower.h"
 #include "game/campaign/heroes/HeroesListPanel.h"
+#include "game/campaign/heroes/IRirudedSpecialSystem.h"
 #include "game/campaign/heroes/UpgradeHeroPanel.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
@@ -47,6 +48,9 @@ void HeroesShop::Initialize() {
     _window->Hidden.Subscribe(this, &HeroesShop::OnHidden);
     _panels.Resources->Load(_storages);
     _panels.List->Chosen.Subscribe(this, &HeroesShop::ShowHero);
+    _panels.List->OfferChosen.Subscribe(this, [this](HeroName) {
+        if (_riruded) _riruded->RedirectShopCard();
+    });
     _panels.Upgrade->NeighbourRequested.Subscribe(this, &HeroesShop::ShowNeighbour);
     _panels.Upgrade->LevelRequested.Subscribe(this, &HeroesShop::RaiseLevel);
     _panels.Upgrade->GradeRequested.Subscribe(this, &HeroesShop::ShowGradePopup);
@@ -70,6 +74,8 @@ void HeroesShop::OnShown() {
         if (const HeroInfo& hero = *_definitions[i]; !hero.OnlyFromOffer || _heroes.IsUnlocked(hero.Name))
             cards.push_back(CardOf(hero));
     _panels.List->FillCards(std::move(cards));
+    if (_riruded && _riruded->CanShowCard() && !_heroes.IsUnlocked(HeroName::Riruded))
+        _panels.List->AddOfferCard(CardOf(_definitions[HeroName::Riruded]));
     RefreshCardsOnceLoaded();
 
     _heroes.ClearHasNewHero();

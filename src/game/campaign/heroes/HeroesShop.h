@@ -19,6 +19,7 @@ class BattlePower;
 class HeroesListPanel;
 class HeroesShopPopup;
 class IconsStorage;
+class IRirudedSpecialSystem;
 class ISaveLoad;
 class LocalizationKeysStorage;
 class NotEnoughResourcesPopup;
@@ -50,7 +51,11 @@ public:
                const LocalizationKeysStorage& textKeys, BattlePower& battlePower, BattleLevelsProgression& progression,
                ISaveLoad& saveLoad, WindowsManager& windows);
 
-    void Inject(IObserversState* triggers) { _triggers = triggers; }
+    // Riruded's offer is there only where the settlement sells it.
+    void Inject(IObserversState* triggers, IRirudedSpecialSystem* riruded) {
+        _triggers = triggers;
+        _riruded = riruded;
+    }
     void Initialize() override;
     void Open();
     void Close();
@@ -97,6 +102,7 @@ private:
     BattlePower& _battlePower;
     BattleLevelsProgression& _progression;
     IObserversState* _triggers = nullptr;
+    IRirudedSpecialSystem* _riruded = nullptr;
     ISaveLoad& _saveLoad;
     WindowsManager& _windows;
     FullScreenPanel* _window = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/saves/ISaveLoad.h"
 #include "game/economy/supplies/Storage.h"
+#include "game/offers/ApplyingEffect.h"
 #include "game/offers/OfferData.h"
 #include "game/offers/OfferViews.h"
 #include "game/presentation/windows/Window.h"
@@ -25,20 +26,6 @@ class OfferSystem;
 class Storages;
 class Text;
 class WindowsManager;
-
-// An effect that a running monthly pass keeps on: it follows the passes from its making on.
-class ApplyingEffect : public Scope {
-public:
-    virtual void Apply() {}
-};
-
-// What a pass switches on while the monthly one runs: `{type: GateHealthMultiplicatorEffectData, multiplicator: 1.5}`.
-class ApplyingEffectData : public Asset {
-public:
-    virtual std::unique_ptr<ApplyingEffect> Make(Container& scene) const = 0;
-
-    DESCRIBE(ApplyingEffectData, (Asset));
-};
 
 // One pass: its offer, for how many days it runs from the day bought, and what each of those days gives.
 struct PassOffer {

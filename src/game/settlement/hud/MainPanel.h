@@ -55,6 +55,8 @@ public:
     Rect& HeroesShopButton() const { return _heroesShopButton->GetRect(); }
     Rect& BattleMapButton() const { return *_battleMapButton; }
     Rect& TasksButton() const { return *_tasksButton; }
+    Rect& PiggyBankButton() const { return _windowButtons.At(WindowKey::PiggyBankPopup)->GetRect(); }
+    Rect& DailyPassesButton() const { return _windowButtons.At(WindowKey::DailyPassOffersPopup)->GetRect(); }
 
     // The shop, on its chests and supplies.
     void OnShopButtonClick();

@@ -184,8 +184,12 @@ Rect& NewFeatureUnlockedPopup::TargetOf(NewFeatureType type) const {
     switch (type) {
         case Tasks: return _mainPanel->TasksButton();
         case Shop: return _mainPanel->TreasuresShopButton();
+        case Heroes: return _mainPanel->HeroesShopButton();
         case Fight: return _mainPanel->BattleMapButton();
         case Upgrades: return _mainPanel->UpgradeButton();
+        case PiggyBank: return _mainPanel->PiggyBankButton();
+        case DailyPasses: return _mainPanel->DailyPassesButton();
+        case RirudedHero: return _mainPanel->HeroesShopButton();
         default: throw std::out_of_range("type");
     }
 }

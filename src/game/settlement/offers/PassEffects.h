@@ -13,4 +13,13 @@ struct GateHealthMultiplicatorEffectData : ApplyingEffectData {
     DESCRIBE(GateHealthMultiplicatorEffectData, (ApplyingEffectData), Multiplicator);
 };
 
+// While the monthly pass runs, each pet brings this much of its find.
+struct PetsRewardMultiplicatorEffectData : ApplyingEffectData {
+    float Multiplicator = 1.5f;
+
+    std::unique_ptr<ApplyingEffect> Make(Container& scene) const override;
+    void Validate() const;
+    DESCRIBE(PetsRewardMultiplicatorEffectData, (ApplyingEffectData), Multiplicator);
+};
+
 } // namespace greenhold::settlement

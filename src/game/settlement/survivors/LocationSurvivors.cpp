@@ -145,6 +145,11 @@ Survivor& LocationSurvivors::Spawn(const SurvivorData& data, bool isAwake) {
         if (isAwake) Instantiator::ApplyInstantiate(body);
         InGame.Add(survivor);
     });
+    for (const HeroEffectData* effect : data.Effects)
+        Guarded(typeid(*effect), [&] {
+            _effects.push_back(effect->MakeFor(_scene, soul));
+            _effects.back()->Apply();
+        });
     return soul;
 }
 

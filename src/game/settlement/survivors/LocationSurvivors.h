@@ -85,8 +85,8 @@ private:
 class LocationSurvivors : public Service, public IAsyncInitializable, public IVariablesProvider {
 public:
     LocationSurvivors(SurvivorsFactory& factory, const HeroesSceneList& heroes, const PremiumHeroesList& premiumHeroes,
-                      GameObserversUpdater& triggers)
-        : _factory(factory), _heroes(heroes), _premiumHeroes(premiumHeroes), _triggers(triggers) {}
+                      GameObserversUpdater& triggers, Container& scene)
+        : _factory(factory), _heroes(heroes), _premiumHeroes(premiumHeroes), _triggers(triggers), _scene(scene) {}
 
     Survivor& SpawnHero(const SurvivorData& data) { return Spawn(data, true); }
     Survivor& AddNewWorker(const SurvivorData& data) { return SpawnHero(data); }
@@ -117,7 +117,10 @@ private:
     const HeroesSceneList& _heroes;
     const PremiumHeroesList& _premiumHeroes;
     GameObserversUpdater& _triggers;
+    Container& _scene;
     std::deque<Survivor> _souls;
+    // The heroes' effects, which last as long as the location.
+    std::vector<std::unique_ptr<ApplyingEffect>> _effects;
 };
 
 } // namespace greenhold::settlement

@@ -9,6 +9,7 @@
 #include "game/core/startup/Instantiator.h"
 #include "game/core/utility/ModValue.h"
 #include "game/economy/supplies/SupplyType.h"
+#include "game/offers/ApplyingEffect.h"
 #include "game/settlement/actors/CharacterRig.h"
 #include "game/settlement/combat/ShooterStats.h"
 #include "game/settlement/construction/WorkType.h"
@@ -39,6 +40,19 @@ struct WorkerBehaviourStatesConfig : Asset {
     DESCRIBE(WorkerBehaviourStatesConfig, (Asset), States);
 };
 
+class Survivor;
+
+// What a hero brings to the settlement while living there, as strong as the hero's level makes it:
+// `{type: settlement::WorkMultiplicatorEffectData, workType: Sawmill}`.
+struct HeroEffectData : ApplyingEffectData {
+    // The hero's effect, which the hero's spawning applies at once.
+    virtual std::unique_ptr<ApplyingEffect> MakeFor(Container& scene, Survivor& hero) const = 0;
+    // Only a hero carries one.
+    std::unique_ptr<ApplyingEffect> Make(Container& scene) const override;
+
+    DESCRIBE(HeroEffectData, (ApplyingEffectData));
+};
+
 // One kind of survivor.
 struct SurvivorData : Asset {
     // Whether it has any of these flags.
@@ -61,10 +75,12 @@ struct SurvivorData : Asset {
     bool IgnoreRadiation = false;
     std::vector<TextKey> RestPhrases;
     WorkerBehaviourStatesConfig* StatesConfig = nullptr;
+    // A hero's gifts to the settlement, from the moment it comes to live there.
+    std::vector<HeroEffectData*> Effects;
 
     DESCRIBE(SurvivorData, (Asset), Key, NameKey, HeroName, Skin, IsCommonWorker, WorkTypes, IsRobot, IsFighter,
-             IsMeleeAttack, ShooterStats, DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases,
-             StatesConfig);
+             IsMeleeAttack, ShooterStats, DefaultWeapon, DefaultWeaponScale, IgnoreRadiation, RestPhrases, StatesConfig,
+             Effects);
 };
 
 // A survivor's soul: who it is and how fast it works, apart from its body. Owned by `LocationSurvivors`.

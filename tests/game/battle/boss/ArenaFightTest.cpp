@@ -16,6 +16,7 @@
 #include "game/battle/squad/Hero.h"
 #include "game/battle/squad/HeroesFactory.h"
 #include "game/battle/squad/HeroesSquad.h"
+#include "game/battle/squad/HeroesUpgrade.h"
 #include "game/battle/squad/SquadStates.h"
 #include "game/battle/ui/Panels.h"
 #include "game/battle/ui/UIFactory.h"
@@ -199,6 +200,38 @@ TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndOneShotBreaksI
     EXPECT_FALSE(barrel->Require<ArenaBonusContainer>().IsAlive()) << "one shot breaks a barrel";
 }
 
+TEST_F(ArenaFight, ABarrelRollsInOnlyWhileABonusIsLeftToGive) {
+    UntilTheFight();
+    BossFightZoneTile& arena = *FindArenaTile(&Get<BridgeRoadGenerator>());
+    const auto manager = [&](std::string_view name, std::string_view bonus) -> ArenaBonusManager& {
+        Global<Content>().AddText(fmt::format("templates/test/{}", name),
+                                  fmt::format("ArenaBonusManager: {{bonusViewPrefab: templates/battle/boss/bonus-text, "
+                                              "bonusBarrelPrefab: templates/battle/boss/barrel, availableBonuses: "
+                                              "[templates/battle/boss/bonuses/{}]}}",
+                                              bonus));
+        return Instantiate(Content::Load<Template>(fmt::format("templates/test/{}", name)))
+            .Require<ArenaBonusManager>();
+    };
+    for (const Ref<Hero>& hero : Squad().Heroes())
+        if (hero && hero->UpgradeProgression)
+            while (!hero->UpgradeProgression->IsUpgraded()) hero->UpgradeProgression->Increment(1);
+    BossZoneEnemies targets;
+    // A hero's upgrade alone, with every hero upgraded: it is taken out, and nothing is left to draw from.
+    ArenaBonusManager& upgrades = manager("upgrades", "upgrade");
+    upgrades.Load(arena, targets);
+    ASSERT_FALSE(upgrades.HasHeroToUpgrade());
+    EXPECT_EQ(upgrades.SpawnBarrel(), nullptr);
+    EXPECT_TRUE(upgrades.AvailableBonuses().empty());
+    EXPECT_EQ(upgrades.SpawnBarrel(), nullptr) << "an emptied list gives no barrel";
+    EXPECT_EQ(targets.Count(), 0u);
+
+    ArenaBonusManager& shields = manager("shields", "shield");
+    shields.Load(arena, targets);
+    Object* barrel = shields.SpawnBarrel();
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ(targets.Count(), 1u) << "the squad may shoot it";
+}
+
 class ArenaBossParts : public EngineTest {};
 
 TEST_F(ArenaFight, TheShellsSpotsStayApartInsideTheRingAndARingTooSmallForThemAllGetsThoseThatFit) {
@@ -256,6 +289,65 @@ TEST_F(ArenaBossParts, HealthCrossesLayersOnceAHitAndTheCycleWrapsEachStepWithAF
     EXPECT_EQ(progression.ActivateTime(), 4) << "a new skill starts half charged";
     progression.SetAvailable();
     EXPECT_TRUE(progression.CanActivate());
+}
+
+TEST_F(ArenaBossParts, TheBarEasesToEachHitAtItsSpeedRefillsForANewLayerAndHidesOnceEmpty) {
+    Object& bar = Instantiate(Content::Load<Template>("templates/battle/boss/health"));
+    auto& view = bar.Require<ArenaBossHealthView>();
+    const Graphic& fill = bar.Find("Frame/Fill")->Require<Graphic>();
+    const auto layers = [&] { return bar.Find("Layers/Label")->GetInChildren<Text>()->GetText(); };
+    view.Load(1000, 3);
+    // Its speed is 0.8 of the bar a second.
+    view.UpdateHealth(800, 0.6f);
+    Play(0.25f);
+    EXPECT_NEAR(fill.Fill(), 0.8f, 0.02f);
+    EXPECT_TRUE(view.IsActive());
+    // A hit while it drains goes on from where the fill is.
+    view.UpdateHealth(700, 0.5f);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0.5f);
+    EXPECT_FALSE(view.IsActive());
+    EXPECT_EQ(layers(), "X3");
+
+    view.UpdateLayer(300, 0.75f, 2);
+    EXPECT_EQ(layers(), "X2");
+    Play(0.125f);
+    EXPECT_NEAR(fill.Fill(), 0.9f, 0.02f);
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0.75f);
+
+    view.UpdateHealth(0, 0);
+    Play(0.5f);
+    EXPECT_TRUE(bar.IsActiveInHierarchy());
+    Play(0.5f);
+    EXPECT_FLOAT_EQ(fill.Fill(), 0);
+    EXPECT_FALSE(bar.IsActiveInHierarchy());
+}
+
+TEST_F(ArenaBossParts, TheBarOfABossOffTheScreenStaysWholeBetweenTheTopRowAndTheJoystick) {
+    Object& layer = *Spawn("{Canvas: {mode: Overlay}, children: {Bars: {}}}").Find("Bars");
+    Object& bar = Instantiate(Content::Load<Template>("templates/battle/boss/health"), &layer);
+    auto& view = bar.Require<ArenaBossHealthView>();
+    Rect::RebuildLayout();
+    const Area screen = Rect::Of(layer).WorldArea();
+    const float unit = screen.Size().y / Rect::Of(layer).Height();
+    const auto reach = [&] {
+        Area area = Rect::Of(bar).WorldArea();
+        for (const Rect* part : bar.GetAllInChildren<Rect>()) area = area.Enclosing(part->WorldArea());
+        return area;
+    };
+    const Vec2 middle = screen.Centre();
+    view.SetPosition(Vec3(middle, 0));
+    EXPECT_EQ(Vec2(bar.Position()), middle) << "on screen it stays over the boss";
+    for (const Vec2& away : {Vec2(middle.x, screen.Max.y + 300), Vec2(screen.Min.x - 500, middle.y),
+                             Vec2(screen.Max.x, screen.Min.y - 900)}) {
+        view.SetPosition(Vec3(away, 0));
+        const Area area = reach();
+        EXPECT_LE(area.Max.y, screen.Max.y - 230 * unit) << away.x << ", " << away.y;
+        EXPECT_GE(area.Min.y, screen.Min.y + 560 * unit) << away.x << ", " << away.y;
+        EXPECT_GE(area.Min.x, screen.Min.x) << away.x << ", " << away.y;
+        EXPECT_LE(area.Max.x, screen.Max.x) << away.x << ", " << away.y;
+    }
 }
 
 TEST_F(ArenaBossParts, HooksAndShotsFanEvenlyAndALoneOneGoesAtMinusHalfTheSpread) {

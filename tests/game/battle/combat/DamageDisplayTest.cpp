@@ -84,6 +84,32 @@ TEST_F(DamageDisplayTest, ATargetsQuickCriticalHitsAddUpInOneNumberAndLaterOnesS
     EXPECT_THAT(Shown(*Container), testing::UnorderedElementsAre("-150", "-7", "-20"));
 }
 
+TEST_F(DamageDisplayTest, ANumberByAnEdgeOfTheScreenPopsAndRisesWithinIt) {
+    DamageSystem numbers(Content::Load<DamageViewTemplates>("balance/battle/combat/views/damage-views"), Pool, Enemies,
+                         Barrels, Heroes);
+    numbers.Initialize();
+    numbers.Setup(Container);
+    const Area screen = Rect::Of(*Container).WorldArea();
+    struct Case {
+        Vec3 Hit;
+        bool Moves;
+    };
+    // The middle of the road; a boss at the far side of the ring, by the top and past it; the sides.
+    for (const auto& [hit, moves] : {Case{{0, 1, 6}, false}, Case{{0, 2, 12}, true}, Case{{0, 2, 60}, true},
+                                     Case{{-9, 1, 4}, true}, Case{{5, 1, 4}, true}}) {
+        Enemies.Damaged.Raise({.Damage = 120, .IsCritical = true, .HitPosition = hit});
+        const DamageView& view = *Container->GetAllInChildren<DamageView>().back();
+        const Area reach = view.Reach();
+        const Vec2 projected = Camera::Main()->WorldToScreenPoint(hit);
+        EXPECT_EQ(Vec2(view.Owner().Position()) != projected, moves) << hit.x << ", " << hit.z;
+        EXPECT_GE(reach.Min.x, screen.Min.x) << hit.x << ", " << hit.z;
+        EXPECT_LE(reach.Max.x, screen.Max.x) << hit.x << ", " << hit.z;
+        EXPECT_GE(reach.Min.y, screen.Min.y) << hit.x << ", " << hit.z;
+        EXPECT_LE(reach.Max.y, screen.Max.y) << hit.x << ", " << hit.z;
+        Play(1);
+    }
+}
+
 struct BattleHealthBarsTest : DamageDisplayTest {
     BattleHealthBarsTest() { Tracker.Initialize(); }
 

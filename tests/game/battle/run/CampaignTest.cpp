@@ -259,6 +259,7 @@ protected:
             Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
         // The first victory presents the chest shop and the battles.
         if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::NewFeatureUnlockedPopup)) DismissNewFeatures();
+        CloseRirudedOffer();
         // Then the treasure shop's lesson, and its free chest.
         FollowChestWalkthrough();
         SetOutFromRoad();
@@ -424,6 +425,14 @@ protected:
         }
     }
 
+    // Riruded offers herself now and then, for money: this player closes her offer.
+    void CloseRirudedOffer() {
+        if (!Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::RirudedOfferPopup)) return;
+        Play(
+            "until visible RirudedOfferPopup/Frame/CloseButton within 10\n wait 0.5\n"
+            " tap RirudedOfferPopup/Frame/CloseButton\n until hidden RirudedOfferPopup within 5\n wait 0.5");
+    }
+
     // The location's road is cleared, and its popup closed.
     void CloseClearedRoad() {
         Play(
@@ -451,6 +460,9 @@ protected:
             TryClick("MainCanvas/Windows/mission-panel");
             Play("wait 0.25");
         }
+        CloseRirudedOffer();
+        DismissNewFeatures();
+        CloseRirudedOffer();
         Play(
             "tap SpecialCharacterQuestButton\n until visible TravelButton within 5\n wait 1\n tap TravelButton\n"
             "until scene Level_2 within 60\n wait 3");
@@ -474,7 +486,8 @@ protected:
     // tower draws is tapped dead before the worker goes back to work and his cheer is tapped short.
     void WhileBuilding() override {
         TryClick("Skip") || TryClick("MainCanvas/Windows/mission-panel") || TryClick("TowerGhoul") ||
-            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area");
+            TryClick("BackToWork/Button") || TryClick("Cheer/TapAnywhere/Area") ||
+            TryClick("RirudedOfferPopup/Frame/CloseButton") || TryClick("NewFeatureUnlockedPopup/Backdrop");
     }
 
     // Its battles have left this player planks enough: the sawmill works only while the site still lacks them, so
