@@ -96,6 +96,7 @@ void GlProgram::FindUniforms() {
     glUniform1i(glGetUniformLocation(_name, "shadowMap"), unit::ShadowMap);
     glUniform1i(glGetUniformLocation(_name, "noise"), unit::Noise);
     glUniform1i(glGetUniformLocation(_name, "bones"), unit::Bones);
+    glUniform1i(glGetUniformLocation(_name, "depths"), unit::Depths);
 
     GLint count = 0;
     glGetProgramiv(_name, GL_ACTIVE_UNIFORMS, &count);
@@ -168,11 +169,13 @@ void GlCanvas::Bind() const {
     glViewport(0, 0, _size.x, _size.y);
 }
 
-void GlCanvas::ResolveInto(GLuint texture) const {
+void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depths, 0);
+    const GLbitfield copied = GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, copied, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
 }
 

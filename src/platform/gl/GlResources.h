@@ -54,7 +54,7 @@ enum : GLuint {
 };
 }
 namespace unit {
-enum : GLuint { Image, ShadowMap, Noise, Bones, FirstParameter };
+enum : GLuint { Image, ShadowMap, Noise, Bones, Depths, FirstParameter };
 }
 
 // Feeds an attribute from the bound buffer. Bytes read as 0..1 when `normalised`.
@@ -117,8 +117,9 @@ public:
 
     glm::ivec2 Size() const { return _size; }
     void Bind() const;
-    // Leaves the texture attached to the bound read framebuffer.
-    void ResolveInto(GLuint texture) const;
+    // Leaves the texture attached to the bound read framebuffer. The depths go to a texture of the same format too,
+    // when one is given.
+    void ResolveInto(GLuint texture, GLuint depths = 0) const;
 
 private:
     glm::ivec2 _size;
