@@ -17,8 +17,8 @@ namespace {
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 
-enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16, Depths = 32 };
-constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "DEPTHS"};
+enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16 };
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY"};
 
 // The shaders' `Frame` block.
 struct alignas(16) FrameBlock {
@@ -116,7 +116,8 @@ GlGraphics::GlGraphics(float sceneScale)
 void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
     _stats = {};
     if (!_screen || _screen->Size() != screenSize) {
-        _screen.emplace(screenSize, Samples);
+        // An enlarged scene has had its samples; the interface's edges are smooth in its pictures.
+        _screen.emplace(screenSize, _sceneScale < 1 ? 0 : Samples);
         _screenPicture = std::make_shared<Texture>(screenSize.x, screenSize.y);
     }
     _screen->Bind();
@@ -220,28 +221,16 @@ void GlGraphics::DrawEnlarged(const View& view) {
         _sceneCanvas.emplace(size, Samples);
         _scenePicture = std::make_shared<Texture>(size.x, size.y);
         _sceneDepths.emplace();
-        glActiveTexture(GL_TEXTURE0 + unit::Depths);
+        // Any unit but the shadow map's, which is bound by now.
+        glActiveTexture(GL_TEXTURE0 + unit::Image);
         glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
-        SetSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
     }
     DrawMeshes(view, *_sceneCanvas);
     // Labels and bars in the scene are hidden behind what stands in front of them, so the depths come along.
     const bool depthTested = FlatsTestDepth(view);
     _sceneCanvas->ResolveInto(Bind(unit::Image, _scenePicture).Name(), depthTested ? GLuint{*_sceneDepths} : 0);
-    glActiveTexture(GL_TEXTURE0 + unit::Depths);
-    glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
-
-    _screen->Bind();
-    UseProgram(shaders::Enlarged, depthTested ? Depths : 0u);
-    SetBlend(BlendMode::Opaque);
-    glDisable(GL_CULL_FACE);
-    Switch(GL_DEPTH_TEST, depthTested);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(_noLayout);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LEQUAL);
+    _screen->Fill(size, depthTested);
     Count(1);
     DrawFlats(view.Flats);
 }

@@ -96,7 +96,6 @@ void GlProgram::FindUniforms() {
     glUniform1i(glGetUniformLocation(_name, "shadowMap"), unit::ShadowMap);
     glUniform1i(glGetUniformLocation(_name, "noise"), unit::Noise);
     glUniform1i(glGetUniformLocation(_name, "bones"), unit::Bones);
-    glUniform1i(glGetUniformLocation(_name, "depths"), unit::Depths);
 
     GLint count = 0;
     glGetProgramiv(_name, GL_ACTIVE_UNIFORMS, &count);
@@ -177,6 +176,16 @@ void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     const GLbitfield copied = GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0);
     glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, copied, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
+}
+
+void GlCanvas::Fill(glm::ivec2 readSize, bool withDepths) const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled);
+    glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Depths are never blended.
+    if (withDepths) {
+        glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    Bind();
 }
 
 } // namespace greenhold

@@ -54,7 +54,7 @@ enum : GLuint {
 };
 }
 namespace unit {
-enum : GLuint { Image, ShadowMap, Noise, Bones, Depths, FirstParameter };
+enum : GLuint { Image, ShadowMap, Noise, Bones, FirstParameter };
 }
 
 // Feeds an attribute from the bound buffer. Bytes read as 0..1 when `normalised`.
@@ -120,6 +120,9 @@ public:
     // Leaves the texture attached to the bound read framebuffer. The depths go to a texture of the same format too,
     // when one is given.
     void ResolveInto(GLuint texture, GLuint depths = 0) const;
+    // Covers this canvas, which has one sample a pixel, with the bound read framebuffer's picture of that size,
+    // enlarged, and with its depths too when asked.
+    void Fill(glm::ivec2 readSize, bool withDepths) const;
 
 private:
     glm::ivec2 _size;

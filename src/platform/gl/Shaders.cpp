@@ -322,25 +322,4 @@ void main() {
 #endif
 )glsl";
 
-const std::string_view Enlarged = R"glsl(
-varying vec2 imagePoint;
-
-#ifdef VERTEX
-void main() {
-    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
-    imagePoint = gl_Position.xy * 0.5 + 0.5;
-}
-#else
-uniform sampler2D image;
-uniform sampler2D depths;
-
-void main() {
-    result = texture(image, imagePoint);
-#ifdef DEPTHS
-    gl_FragDepth = texture(depths, imagePoint).r;
-#endif
-}
-#endif
-)glsl";
-
 } // namespace greenhold::shaders

@@ -14,7 +14,5 @@ extern const std::string_view Ground;
 extern const std::string_view Water;
 extern const std::string_view Sky;
 extern const std::string_view Flat;
-// A picture of the 3D view enlarged over the whole canvas. Variant: DEPTHS, which writes its depths too.
-extern const std::string_view Enlarged;
 
 } // namespace greenhold::shaders
