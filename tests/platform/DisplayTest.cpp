@@ -217,6 +217,17 @@ TEST_F(EnlargedDisplayTest, TheSceneIsEnlargedUnderASharpInterfaceAndHidesWhatIs
     for (const float x : {30.5f, 32.5f}) EXPECT_EQ(ColourAt({x * pixel, 0.02f}), Vec3(0, 0, 1)) << x;
 }
 
+TEST_F(EnlargedDisplayTest, MeshesOverTheSceneAreDrawnWholeOverItFromTheFrameAfterTheyCame) {
+    Camera& upper = AddCamera();
+    upper.Order = 1;
+    upper.Clear = Backdrop::Keep;
+    upper.Layers = LayerMask::Of({"UI"});
+    AddCamera().Layers = ~upper.Layers;
+    Spawn("Renderer: {model: models/flag}");
+    Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Column(), "R G G B ") << frame;
+}
+
 TEST_F(EnlargedDisplayTest, TheFirstFrameIsSunlitAndShadowed) {
     Spawn(
         "{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "

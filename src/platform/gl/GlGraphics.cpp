@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <utility>
 
 #include "engine/render/Noise.h"
 #include "engine/render/Stage.h"
@@ -115,9 +116,12 @@ GlGraphics::GlGraphics(float sceneScale)
 
 void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
     _stats = {};
-    if (!_screen || _screen->Size() != screenSize) {
-        // An enlarged scene has had its samples; the interface's edges are smooth in its pictures.
-        _screen.emplace(screenSize, _sceneScale < 1 ? 0 : Samples);
+    // An enlarged scene has had its samples, and the interface's edges are smooth in its pictures; meshes drawn over
+    // what lies below need the screen's own, so while the last frame had such a view nothing is enlarged.
+    _enlarges = _sceneScale < 1 && !std::exchange(_meshesOverScreen, false);
+    const int samples = _enlarges ? 0 : Samples;
+    if (!_screen || _screen->Size() != screenSize || _screen->Samples() != samples) {
+        _screen.emplace(screenSize, samples);
         _screenPicture = std::make_shared<Texture>(screenSize.x, screenSize.y);
     }
     _screen->Bind();
@@ -158,7 +162,10 @@ void GlGraphics::Draw(const View& view) {
     UploadBones(view);
     Bind(unit::Noise, _noise);
     if (HasMeshes(view)) DrawShadowMap(view);
-    if (!view.Target) return _sceneScale < 1 && CoversScreen(view) ? DrawEnlarged(view) : DrawScene(view, *_screen);
+    if (!view.Target) {
+        if (HasMeshes(view) && !CoversScreen(view)) _meshesOverScreen = true;
+        return _enlarges && CoversScreen(view) ? DrawEnlarged(view) : DrawScene(view, *_screen);
+    }
 
     const glm::ivec2 size(view.Target->Width(), view.Target->Height());
     if (!_targetCanvas || _targetCanvas->Size() != size) _targetCanvas.emplace(size, Samples);

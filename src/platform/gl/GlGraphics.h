@@ -63,6 +63,8 @@ private:
     GlFramebuffer _shadowFramebuffer;
 
     float _sceneScale;
+    bool _enlarges = false;
+    bool _meshesOverScreen = false;
     std::optional<GlCanvas> _screen;
     std::optional<GlCanvas> _sceneCanvas;
     std::shared_ptr<const Texture> _scenePicture;

@@ -149,7 +149,7 @@ void GlTexture::Bind(const Texture& texture) {
     if (texture.SamplingMode() == Texture::Sampling::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-GlCanvas::GlCanvas(glm::ivec2 size, int samples) : _size(size) {
+GlCanvas::GlCanvas(glm::ivec2 size, int samples) : _size(size), _samples(samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, _sampled);
     const auto attach = [&](GLuint buffer, GLenum format, GLenum place) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);

@@ -116,6 +116,7 @@ public:
     GlCanvas(glm::ivec2 size, int samples);
 
     glm::ivec2 Size() const { return _size; }
+    int Samples() const { return _samples; }
     void Bind() const;
     // Leaves the texture attached to the bound read framebuffer. The depths go to a texture of the same format too,
     // when one is given.
@@ -126,6 +127,7 @@ public:
 
 private:
     glm::ivec2 _size;
+    int _samples;
     GlRenderbuffer _colour;
     GlRenderbuffer _depth;
     GlFramebuffer _sampled;
