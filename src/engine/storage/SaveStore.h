@@ -144,6 +144,9 @@ public:
     // The files found damaged with no good copy either, which started empty; each is told as it is read.
     const std::vector<std::string>& EmptiedFiles() const { return _emptiedFiles; }
     Event<const std::string&> FileStartsEmpty;
+    // The files found damaged and read from their last good copy instead; each is told as it is read.
+    const std::vector<std::string>& RestoredFiles() const { return _restoredFiles; }
+    Event<const std::string&> FileRestored;
 
     // For tests only: called before each step by which a save reaches the disk, with the step's number within that
     // save (from 0) and what the files of the save become, so that a test can stop the process there as a kill would.
@@ -203,6 +206,7 @@ private:
     std::optional<Journal> _pending;
     bool _isPendingFailing = false;
     std::vector<std::string> _emptiedFiles;
+    std::vector<std::string> _restoredFiles;
 };
 
 // The file for the few values that belong to no save group.
