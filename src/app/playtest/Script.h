@@ -113,10 +113,9 @@ struct DeveloperMode {};
 struct SavesServiceLine {
     bool IsRunning;
 };
-using Command =
-    std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background, Restart, Monkey,
-                 Allow, Shot, Dump, Measure, SkipIntro, StartFrom, DamageSave, Memory, PressKey, DeveloperMode,
-                 SavesServiceLine>;
+using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
+                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro, StartFrom, DamageSave, Memory,
+                             PressKey, DeveloperMode, SavesServiceLine>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.

@@ -288,9 +288,10 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
         Play("until scene Main within 60\n wait 3");
         // The player is told too, of a part of the saved game.
         if (damage.Said == Restored && file.starts_with("saves/"))
-            Play(fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "
-                             "restored from its last good copy.\"",
-                             fs::path(file).stem().string()));
+            Play(
+                fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "
+                            "restored from its last good copy.\"",
+                            fs::path(file).stem().string()));
         Game().Kill();
 
         const std::string name = fs::path(file).filename().string();
