@@ -151,7 +151,7 @@ protected:
     const PlayedGame& Played() {
         if (!_played) {
             auto played = std::make_unique<PlayedGame>();
-            PlayThreeBattlesAndABuilding();
+            PlayThreeBattlesABuildingAndTheShop();
             // Left in the background and killed, as a phone may do: a close in order would pay the chest first.
             Play("background");
             Game().Kill();
@@ -168,8 +168,8 @@ protected:
     }
 
 private:
-    // Three battles won, the last with a chest, and a building raised.
-    void PlayThreeBattlesAndABuilding() {
+    // Three battles won, the last with a chest, a building raised, the golem bought, and a chest left half opened.
+    void PlayThreeBattlesABuildingAndTheShop() {
         Play(R"(until scene Main
                 cheat cheap-construction
                 wait 2
@@ -227,8 +227,8 @@ private:
                 tap BuildButton
                 until save Estates CAMPFIRE_1 == true within 60
                 wait 2)");
-        // The golem bought whole for gems, and an Epic chest whose opening is under way as the game closes, so that
-        // its rewards are still owed in a file of their own.
+        // The golem bought whole for gems, and an Epic chest whose opening is under way as the game is left, so that
+        // its rewards are still owed, in a file of their own.
         Play(R"(cheat add-gems
                 tap MainPanel/TreasuresShopButton
                 until visible ShopWindow within 3
@@ -269,9 +269,12 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
     const PlayedGame& played = Played();
     // The case that played the game has stopped it; a later one stops the new game that its first call began.
     Game().Kill();
-    for (const SaveGroup group : EnumValues<SaveGroup>)
-        ASSERT_TRUE(played.Written.contains("saves/" + FileNameOf(group)))
-            << FileNameOf(group) << " is never written; the game wrote "
+    // Every file that the game may keep is damaged in its turn.
+    std::vector<std::string> files{"preferences.json", "saves/" + std::string(SaveStore::DefaultFileName)};
+    for (const SaveGroup group : EnumValues<SaveGroup>) files.push_back("saves/" + FileNameOf(group));
+    for (const std::string& file : files)
+        ASSERT_TRUE(played.Written.contains(file))
+            << file << " is never written; the game wrote "
             << fmt::format("{}", fmt::join(std::views::keys(played.Written), " "));
 
     for (const auto& [file, fileKeys] : played.Written) {
