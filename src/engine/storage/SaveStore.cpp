@@ -157,6 +157,7 @@ void SaveStore::Open(std::filesystem::path directory) {
     _isPendingFailing = false;
     _emptiedFiles.clear();
     _restoredFiles.clear();
+    _setAsideFiles.clear();
     if (_directory.empty()) return;
 
     // A journal that was still being written, `saves.journal.tmp`, belongs to a save that never happened.
@@ -276,7 +277,18 @@ void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
     std::vector<SavedFile> saved;
     for (SaveFile* file : files) {
         try {
-            if (file->_damaged) SetAside(*file);
+            if (file->_damaged) {
+                SetAside(*file);
+                // One that did not read at all was told as it was read; one that held what could not be read is told
+                // as it goes aside.
+                const auto told = [&](const std::vector<std::string>& names) {
+                    return std::ranges::count(names, file->_name) > 0;
+                };
+                if (!told(_restoredFiles) && !told(_emptiedFiles) && !told(_setAsideFiles)) {
+                    _setAsideFiles.push_back(file->_name);
+                    FileSetAside.Raise(file->_name);
+                }
+            }
         } catch (const StorageError& error) {
             fail(*file, error);
         }

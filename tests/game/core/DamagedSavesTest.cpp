@@ -289,12 +289,19 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
         const size_t logged = Game().LogLines().size();
         Game().Launch();
         Play("until scene Main within 60\n wait 3");
-        // The player is told too, of a part of the saved game.
+        // The player is told too, of a part of the saved game that did not read, or that held what did not and was
+        // set aside.
+        const std::string part = fs::path(file).stem().string();
         if (damage.Said == Restored && file.starts_with("saves/"))
             Play(
                 fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "
                             "restored from its last good copy.\"",
-                            fs::path(file).stem().string()));
+                            part));
+        else if (file.starts_with("saves/") && fs::exists(Data() / (file + ".damaged")))
+            Play(
+                fmt::format("expect text SavingNotice/Banner/Label \"Part of the saved game ({}) could not be read "
+                            "whole: what was lost starts anew.\"",
+                            part));
         Game().Kill();
 
         const std::string name = fs::path(file).filename().string();

@@ -11,15 +11,19 @@ REGISTER(SavingNotice);
 void SavingNotice::OnEnable() {
     SaveStore& store = Global<SaveStore>();
     _banner->SetActive(false);
+    if (!store.SetAsideFiles().empty()) ShowDamaged("saves_set_aside", store.SetAsideFiles().back());
     if (!store.RestoredFiles().empty()) ShowDamaged("saves_restored", store.RestoredFiles().back());
     if (!store.EmptiedFiles().empty()) ShowDamaged("saves_started_empty", store.EmptiedFiles().back());
     if (store.IsFailing()) Show(true);
     store.SavingFails.Subscribe(WhileEnabled(), [this](bool failing) { Show(failing); });
     store.FileStartsEmpty.Subscribe(WhileEnabled(),
                                     [this](const std::string& file) { ShowDamaged("saves_started_empty", file); });
+    // A part that starts anew is the graver news, and is not covered by one that was restored or set aside.
     store.FileRestored.Subscribe(WhileEnabled(), [this](const std::string& file) {
-        // A part that starts anew is the graver news, and is not covered by one that was restored.
         if (!_isTellingEmptied) ShowDamaged("saves_restored", file);
+    });
+    store.FileSetAside.Subscribe(WhileEnabled(), [this](const std::string& file) {
+        if (!_isTellingEmptied) ShowDamaged("saves_set_aside", file);
     });
 }
 

@@ -10,7 +10,7 @@ class LocalizedLabel;
 
 // Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again; and,
 // for a while, that a part of the saved game was found damaged and was restored from its last good copy, or, having
-// none, starts anew.
+// none, starts anew, or that it held values that could not be read and was set aside.
 // Owned by its object, which lasts as long as the project context.
 class SavingNotice : public Component {
 public:
