@@ -31,6 +31,11 @@ std::optional<int> Parse(CLI::App& program, int argc, const char* const* argv, O
         .add_option_function<std::string>(
             "--size", [&](const std::string& text) { options.Size = ParseSize(text); }, "The screen's size in pixels")
         ->option_text("WxH");
+    program
+        .add_option("--scene-scale", options.SceneScale,
+                    "Draw the 3D view at this part of the screen's size each way, and enlarge it; 1 draws it whole")
+        ->option_text("S")
+        ->check(CLI::Range(0.5f, 1.f));
     program.add_option("--account", options.Account, "Sign in to the local cloud slot")->option_text("NAME");
     program.add_option("--scene", options.Scene, "Go to that scene after start-up")->option_text("NAME");
     program.add_option("--saves-service", options.SavesService, "In developer mode, where saves are exchanged")

@@ -14,6 +14,8 @@ struct Options {
     std::filesystem::path DataDirectory;
     std::filesystem::path ContentFolder;
     std::optional<glm::ivec2> Size;
+    // The 3D view's size against the screen's, each way; the interface is drawn at the screen's own.
+    float SceneScale = 0.75f;
     std::string Account;
     std::string Scene;
     // The address of the developers' exchange of saves.

@@ -30,7 +30,7 @@ WallClock SystemClock() {
 }
 
 void Play(const Options& options) {
-    Display display(Display::Mode::Window, options.Size);
+    Display display(Display::Mode::Window, options.Size, options.SceneScale);
     WindowEvents events(display);
     const Surroundings desktop{
         .Clock = SystemClock(),

@@ -94,8 +94,8 @@ struct Display::Surface {
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> Context{nullptr, SDL_GL_DeleteContext};
 };
 
-Display::Display(Mode mode, std::optional<glm::ivec2> size)
-    : _surface(std::make_unique<Surface>(mode, size)), _graphics(std::make_unique<GlGraphics>()) {}
+Display::Display(Mode mode, std::optional<glm::ivec2> size, float sceneScale)
+    : _surface(std::make_unique<Surface>(mode, size)), _graphics(std::make_unique<GlGraphics>(sceneScale)) {}
 
 Display::~Display() = default;
 

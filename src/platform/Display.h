@@ -17,7 +17,8 @@ public:
     enum class Mode { Window, Offscreen };
 
     // Without a size, a window is as tall as fits the desktop. Throws when there is no display or no OpenGL ES 3.0.
-    Display(Mode mode, std::optional<glm::ivec2> size);
+    // The 3D view is drawn at `sceneScale` of the screen's size each way and enlarged; the interface at full size.
+    Display(Mode mode, std::optional<glm::ivec2> size, float sceneScale = 1);
     ~Display();
 
     // The game's area in pixels: the whole window, less the bars of one that is too wide or too tall.

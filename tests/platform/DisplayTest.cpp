@@ -27,7 +27,7 @@ struct Poster : Drawable {
 
 class DisplayTest : public EngineTest {
 protected:
-    DisplayTest() {
+    explicit DisplayTest(float sceneScale = 1) : Output(Display::Mode::Offscreen, glm::ivec2(Size), sceneScale) {
         Global<Screen>().Size = Output.ScreenSize();
         Global<Content>().AddText("models/flag", R"(
             shapes:
@@ -45,9 +45,12 @@ protected:
 
     Vec3 ColourAt(Vec2 viewport) {
         Output.Draw();
-        const auto picture = Output.Capture();
+        return ColourIn(*Output.Capture(), viewport);
+    }
+
+    static Vec3 ColourIn(const Texture& picture, Vec2 viewport) {
         const auto pixel =
-            picture->Pixels().subspan(4 * (FloorToInt((1 - viewport.y) * Size) * Size + FloorToInt(viewport.x * Size)));
+            picture.Pixels().subspan(4 * (FloorToInt((1 - viewport.y) * Size) * Size + FloorToInt(viewport.x * Size)));
         return Vec3(pixel[0], pixel[1], pixel[2]) / 255.f;
     }
 
@@ -64,7 +67,7 @@ protected:
         return seen;
     }
 
-    Display Output{Display::Mode::Offscreen, glm::ivec2(Size)};
+    Display Output;
 };
 
 TEST_F(DisplayTest, ARenderersOwnSettingsShowInThePicture) {
@@ -171,6 +174,70 @@ TEST_F(DisplayTest, AlphaAndAdditiveFlatsShareADrawAndBlendAsEachAsks) {
         const Vec3 seen = ColourAt({x, 0.5f});
         EXPECT_LT(glm::length(seen - expected), 0.02f) << x << ": " << seen.r << ' ' << seen.g << ' ' << seen.b;
     }
+}
+
+// A white sheet across the view at that depth, hidden behind what stands in front of it, as a hit point bar is.
+struct Sheet : Drawable {
+    void Draw(const Camera&, DrawList& list) override {
+        const auto corner = [&](float x, float y) { return FlatVertex{{x, y, Depth}, {0, 0}}; };
+        list.AddQuad({.DepthTest = true}, {corner(-2, -2), corner(2, -2), corner(2, 2), corner(-2, 2)});
+    }
+
+    float Depth = 0;
+};
+
+// A red line one pixel wide down the screen.
+struct Line : Drawable {
+    void Draw(const Camera&, DrawList&) override {}
+    void DrawOverlay(DrawList& list) override {
+        const auto corner = [](float x, float y) { return FlatVertex{{x, y, 0}, {0, 0}, {255, 0, 0, 255}}; };
+        list.AddQuad({}, {corner(31, 0), corner(32, 0), corner(32, Size), corner(31, Size)});
+    }
+};
+
+class EnlargedDisplayTest : public DisplayTest {
+protected:
+    EnlargedDisplayTest() : DisplayTest(0.75f) {}
+};
+
+TEST_F(EnlargedDisplayTest, TheSceneIsEnlargedUnderASharpInterfaceAndHidesWhatIsDrawnBehindIt) {
+    AddCamera();
+    Spawn("Renderer: {model: models/flag}");
+    EXPECT_EQ(Column(), "B R G B ");
+    Sheet& sheet = Spawn("{}").Add<Sheet>();
+    sheet.Depth = 5;
+    EXPECT_EQ(Column(), "RGB R G RGB ");
+    sheet.Depth = -5;
+    EXPECT_EQ(Column(), "RGB RGB RGB RGB ");
+    sheet.Owner().SetActive(false);
+
+    Spawn("{}").Add<Line>();
+    const float pixel = 1.f / Size;
+    EXPECT_EQ(ColourAt({31.5f * pixel, 0.02f}), Vec3(1, 0, 0));
+    for (const float x : {30.5f, 32.5f}) EXPECT_EQ(ColourAt({x * pixel, 0.02f}), Vec3(0, 0, 1)) << x;
+}
+
+TEST_F(EnlargedDisplayTest, MeshesOverTheSceneAreDrawnWholeOverItFromTheFrameAfterTheyCame) {
+    Camera& upper = AddCamera();
+    upper.Order = 1;
+    upper.Clear = Backdrop::Keep;
+    upper.Layers = LayerMask::Of({"UI"});
+    AddCamera().Layers = ~upper.Layers;
+    Spawn("Renderer: {model: models/flag}");
+    Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Column(), "R G G B ") << frame;
+}
+
+TEST_F(EnlargedDisplayTest, TheFirstFrameIsSunlitAndShadowed) {
+    Spawn(
+        "{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "
+        "layers: {except: [Biomes]}}}");
+    Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
+    Spawn("{at: [-5, 5, 0], scale: 2, Renderer: {model: models/flag}}");
+    Output.Draw();
+    const auto picture = Output.Capture();
+    const Vec3 shaded = ColourIn(*picture, {0.5f, 0.5f}) / ColourIn(*picture, {0.9f, 0.9f});
+    EXPECT_LT(shaded.r, 0.8f);
 }
 
 TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {

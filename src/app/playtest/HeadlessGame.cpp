@@ -211,7 +211,7 @@ Application& HeadlessGame::Running() const {
 }
 
 Display& HeadlessGame::GetDisplay() {
-    if (!_display) _display = std::make_unique<Display>(Display::Mode::Offscreen, _options.Size);
+    if (!_display) _display = std::make_unique<Display>(Display::Mode::Offscreen, _options.Size, _options.SceneScale);
     return *_display;
 }
 

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <utility>
 
 #include "engine/render/Noise.h"
 #include "engine/render/Stage.h"
@@ -67,10 +68,18 @@ bool HasMeshes(const View& view) {
     return !view.Solids.empty() || !view.Translucents.empty();
 }
 
+bool FlatsTestDepth(const View& view) {
+    return std::ranges::any_of(view.Flats.Runs(), [](const DrawList::Run& run) { return run.State.DepthTest; });
+}
+
 // The interface seldom does, and clearing depth is dear on a software renderer.
 bool TestsDepth(const View& view) {
-    return HasMeshes(view) || view.HasSky ||
-           std::ranges::any_of(view.Flats.Runs(), [](const DrawList::Run& run) { return run.State.DepthTest; });
+    return HasMeshes(view) || view.HasSky || FlatsTestDepth(view);
+}
+
+// Only a view that covers the whole screen can be drawn apart from what lies below it.
+bool CoversScreen(const View& view) {
+    return !view.Target && HasMeshes(view) && (view.HasSky || (view.Background && view.Background->A >= 1));
 }
 
 std::string_view SourceOf(Shading shading) {
@@ -83,7 +92,8 @@ std::string_view SourceOf(Shading shading) {
 
 } // namespace
 
-GlGraphics::GlGraphics() : _white(MakeWhite()), _noise(MakeNoiseTexture()) {
+GlGraphics::GlGraphics(float sceneScale)
+    : _white(MakeWhite()), _noise(MakeNoiseTexture()), _sceneScale(std::clamp(sceneScale, 0.1f, 1.f)) {
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, View::ShadowMapSize, View::ShadowMapSize);
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
@@ -106,8 +116,12 @@ GlGraphics::GlGraphics() : _white(MakeWhite()), _noise(MakeNoiseTexture()) {
 
 void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
     _stats = {};
-    if (!_screen || _screen->Size() != screenSize) {
-        _screen.emplace(screenSize, Samples);
+    // An enlarged scene has had its samples, and the interface's edges are smooth in its pictures; meshes drawn over
+    // what lies below need the screen's own, so while the last frame had such a view nothing is enlarged.
+    _enlarges = _sceneScale < 1 && !std::exchange(_meshesOverScreen, false);
+    const int samples = _enlarges ? 0 : Samples;
+    if (!_screen || _screen->Size() != screenSize || _screen->Samples() != samples) {
+        _screen.emplace(screenSize, samples);
         _screenPicture = std::make_shared<Texture>(screenSize.x, screenSize.y);
     }
     _screen->Bind();
@@ -148,7 +162,10 @@ void GlGraphics::Draw(const View& view) {
     UploadBones(view);
     Bind(unit::Noise, _noise);
     if (HasMeshes(view)) DrawShadowMap(view);
-    if (!view.Target) return DrawScene(view, *_screen);
+    if (!view.Target) {
+        if (HasMeshes(view) && !CoversScreen(view)) _meshesOverScreen = true;
+        return _enlarges && CoversScreen(view) ? DrawEnlarged(view) : DrawScene(view, *_screen);
+    }
 
     const glm::ivec2 size(view.Target->Width(), view.Target->Height());
     if (!_targetCanvas || _targetCanvas->Size() != size) _targetCanvas.emplace(size, Samples);
@@ -201,6 +218,31 @@ void GlGraphics::DrawShadowMap(const View& view) {
 }
 
 void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
+    DrawMeshes(view, canvas);
+    DrawFlats(view.Flats);
+}
+
+void GlGraphics::DrawEnlarged(const View& view) {
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Vec2(_screen->Size()) * _sceneScale)), 1);
+    if (!_sceneCanvas || _sceneCanvas->Size() != size) {
+        _sceneCanvas.emplace(size, Samples);
+        _scenePicture = std::make_shared<Texture>(size.x, size.y);
+        _sceneDepths.emplace();
+        // Any unit but the shadow map's, which is bound by now.
+        glActiveTexture(GL_TEXTURE0 + unit::Image);
+        glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
+    }
+    DrawMeshes(view, *_sceneCanvas);
+    // Labels and bars in the scene are hidden behind what stands in front of them, so the depths come along.
+    const bool depthTested = FlatsTestDepth(view);
+    _sceneCanvas->ResolveInto(Bind(unit::Image, _scenePicture).Name(), depthTested ? GLuint{*_sceneDepths} : 0);
+    _screen->Fill(size, depthTested);
+    Count(1);
+    DrawFlats(view.Flats);
+}
+
+void GlGraphics::DrawMeshes(const View& view, const GlCanvas& canvas) {
     canvas.Bind();
     GLbitfield cleared = TestsDepth(view) ? GL_DEPTH_BUFFER_BIT : 0;
     // Targets share one canvas, so there is nothing of theirs to keep.
@@ -217,7 +259,6 @@ void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
     if (view.HasSky) DrawSky();
     DrawFlats(view.BlobShadows);
     for (const MeshBatch& batch : view.Translucents) DrawBatch(view, batch, Pass::Colour);
-    DrawFlats(view.Flats);
 }
 
 void GlGraphics::DrawSky() {

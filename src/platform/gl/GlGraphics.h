@@ -10,9 +10,11 @@ namespace greenhold {
 
 // Draws views with OpenGL ES 3.0. Owned by the display, whose context outlives it.
 // Every picture, the screen's too, is drawn top row first, as textures are laid out; `Present` turns it over.
+// A view of meshes that covers the screen may be drawn smaller and enlarged onto it (the scene's scale, each way), its
+// flat triangles after that at the screen's size, so that labels and bars stay sharp.
 class GlGraphics : public IGraphics {
 public:
-    GlGraphics();
+    explicit GlGraphics(float sceneScale = 1);
 
     void BeginFrame(glm::ivec2 screenSize);
     void Draw(const View& view) override;
@@ -30,6 +32,9 @@ private:
     void UploadBones(const View& view);
     void DrawShadowMap(const View& view);
     void DrawScene(const View& view, const GlCanvas& canvas);
+    void DrawMeshes(const View& view, const GlCanvas& canvas);
+    // Meshes into the smaller canvas, that enlarged onto the screen, then the flats.
+    void DrawEnlarged(const View& view);
     void DrawSky();
     void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
     void DrawFlats(const DrawList& list);
@@ -57,7 +62,13 @@ private:
     GlImage _shadowMap;
     GlFramebuffer _shadowFramebuffer;
 
+    float _sceneScale;
+    bool _enlarges = false;
+    bool _meshesOverScreen = false;
     std::optional<GlCanvas> _screen;
+    std::optional<GlCanvas> _sceneCanvas;
+    std::shared_ptr<const Texture> _scenePicture;
+    std::optional<GlImage> _sceneDepths;
     std::optional<GlCanvas> _targetCanvas;
     std::shared_ptr<const Texture> _screenPicture;
     DrawStats _stats;

@@ -149,7 +149,7 @@ void GlTexture::Bind(const Texture& texture) {
     if (texture.SamplingMode() == Texture::Sampling::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-GlCanvas::GlCanvas(glm::ivec2 size, int samples) : _size(size) {
+GlCanvas::GlCanvas(glm::ivec2 size, int samples) : _size(size), _samples(samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, _sampled);
     const auto attach = [&](GLuint buffer, GLenum format, GLenum place) {
         glBindRenderbuffer(GL_RENDERBUFFER, buffer);
@@ -168,12 +168,24 @@ void GlCanvas::Bind() const {
     glViewport(0, 0, _size.x, _size.y);
 }
 
-void GlCanvas::ResolveInto(GLuint texture) const {
+void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolved);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depths, 0);
+    const GLbitfield copied = GL_COLOR_BUFFER_BIT | (depths ? GL_DEPTH_BUFFER_BIT : 0);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, copied, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
+}
+
+void GlCanvas::Fill(glm::ivec2 readSize, bool withDepths) const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled);
+    glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Depths are never blended.
+    if (withDepths) {
+        glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    Bind();
 }
 
 } // namespace greenhold

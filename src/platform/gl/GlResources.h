@@ -116,12 +116,18 @@ public:
     GlCanvas(glm::ivec2 size, int samples);
 
     glm::ivec2 Size() const { return _size; }
+    int Samples() const { return _samples; }
     void Bind() const;
-    // Leaves the texture attached to the bound read framebuffer.
-    void ResolveInto(GLuint texture) const;
+    // Leaves the texture attached to the bound read framebuffer. The depths go to a texture of the same format too,
+    // when one is given.
+    void ResolveInto(GLuint texture, GLuint depths = 0) const;
+    // Covers this canvas, which has one sample a pixel, with the bound read framebuffer's picture of that size,
+    // enlarged, and with its depths too when asked.
+    void Fill(glm::ivec2 readSize, bool withDepths) const;
 
 private:
     glm::ivec2 _size;
+    int _samples;
     GlRenderbuffer _colour;
     GlRenderbuffer _depth;
     GlFramebuffer _sampled;

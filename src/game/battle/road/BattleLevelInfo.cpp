@@ -44,6 +44,12 @@ void BattleLevelInfo::CheckContent() const {
             throw Error("the item at z {} stands {} from the road's centre, beyond {}", item->Position.z,
                         item->Position.x, FieldHalfWidth);
         farthest = std::max(farthest, item->Position.z);
+        // A player reads a gate by its look: the one that looks good must help, the one that looks bad must not.
+        if (const auto* gate = dynamic_cast<const GateItem*>(item.get());
+            gate && gate->PrefabType != GateType::Trap && gate->Helps() != (gate->PrefabType == GateType::Positive))
+            throw Error("the {} gate at z {} {} the squad ({} {})",
+                        gate->PrefabType == GateType::Positive ? "good-looking" : "bad-looking", gate->Position.z,
+                        gate->Helps() ? "helps" : "does not help", EnumName(gate->Type), gate->Value);
     }
     // The finish stands still on the road, so only a squad that runs on reaches it; and an explosion comes with a
     // road boss's fall: without one a level could never end. A level without items is a test's stage, whose enemies

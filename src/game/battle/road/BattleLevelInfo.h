@@ -42,6 +42,9 @@ struct GateItem : LevelItem {
     BoostType Type = BoostType::AttackDamage;
     int Value = 0;
 
+    // What the gate does to the squad is good for it: more of a boost, or fewer wounds.
+    bool Helps() const { return Type == BoostType::TakeDamage ? Value < 0 : Value > 0; }
+
     DESCRIBE(GateItem, (LevelItem), PrefabType, Type, Value);
 };
 

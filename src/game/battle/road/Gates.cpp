@@ -36,7 +36,10 @@ void CriticalChanceBoostVariant::ApplyToSquad(HeroesSquad& squad) {
 }
 
 void TakeDamageBoostVariant::ApplyToSquad(HeroesSquad& squad) {
-    squad.TakeDamage(static_cast<float>(BoostValue));
+    if (BoostValue < 0)
+        squad.Heal(static_cast<float>(-BoostValue));
+    else
+        squad.TakeDamage(static_cast<float>(BoostValue));
 }
 
 void BoostGate::Configure(std::unique_ptr<GatesBoostVariant> variant, const GatesBoostData& info, GateType type) {

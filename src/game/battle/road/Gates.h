@@ -69,7 +69,7 @@ public:
     void ApplyToSquad(HeroesSquad& squad) override;
 };
 
-// Hurts every hero by the value.
+// Hurts every hero by the value; a value below zero heals each living hero by as much, up to his full health.
 class TakeDamageBoostVariant : public CopyableBoostVariant<TakeDamageBoostVariant> {
 public:
     void ApplyToSquad(HeroesSquad& squad) override;

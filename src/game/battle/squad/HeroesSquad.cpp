@@ -347,6 +347,12 @@ void HeroesSquad::TakeDamage(float damage) {
     ApplyToUnits([damage](Hero& hero) { hero.TakeDamage(damage); });
 }
 
+void HeroesSquad::Heal(float amount) {
+    ApplyToUnits([amount](Hero& hero) {
+        if (hero.IsAlive()) hero.GetHealth().Heal(amount);
+    });
+}
+
 void HeroesSquad::ApplyToUnits(const std::function<void(Hero&)>& action) const {
     if (!action) return;
     // The action may change the list, so it runs over a copy.

@@ -170,6 +170,8 @@ public:
     void ApplyModifier(UnitStatsType type, float addValue);
     // Every hero of the squad at the time of the call takes it, also after others have died of it.
     void TakeDamage(float damage);
+    // Every living hero of the squad gains that much health, up to his full health.
+    void Heal(float amount);
     // Each hero that was in the squad when the call began, in order, but none that has been destroyed since: the
     // action may kill, revive or add heroes.
     void ApplyToUnits(const std::function<void(Hero&)>& action) const;

@@ -61,7 +61,8 @@ TEST_F(LevelGeneration, SampledPointsKeepTheirDistanceInsideTheRegion) {
 }
 
 TEST_F(LevelGeneration, GatesComeInPatternsWithRoundedAndSignedValues) {
-    BattleGatesGenerator generator({{BoostType::AttackDamage, {12, 13}}, {BoostType::AddUnit, {1, 3}}});
+    BattleGatesGenerator generator(
+        {{BoostType::AttackDamage, {12, 13}}, {BoostType::AddUnit, {1, 3}}, {BoostType::TakeDamage, {4, 6}}});
     std::set<std::vector<GateType>> patterns;
     for (int round = 0; round < 300; ++round) {
         const auto gates = generator.Create({3, 0, 40});
@@ -69,8 +70,11 @@ TEST_F(LevelGeneration, GatesComeInPatternsWithRoundedAndSignedValues) {
         for (const GateItem& gate : gates) {
             pattern.push_back(gate.PrefabType);
             if (gate.Type == BoostType::AttackDamage) EXPECT_EQ(std::abs(gate.Value) % 5, 0) << gate.Value;
-            if (gate.PrefabType == GateType::Negative) EXPECT_LT(gate.Value, 0);
-            if (gate.PrefabType == GateType::Positive) EXPECT_GT(gate.Value, 0);
+            // A gate that looks good helps, wounds too: fewer of them.
+            if (gate.PrefabType != GateType::Trap)
+                EXPECT_EQ(gate.Helps(), gate.PrefabType == GateType::Positive) << gate.Value;
+            else
+                EXPECT_GT(gate.Value, 0);
         }
         EXPECT_EQ(gates.back().Position, Vec3(3, 0, 40));
         if (gates.size() == 2) EXPECT_EQ(gates.front().Position, Vec3(-3, 0, 40));

@@ -99,6 +99,11 @@ TEST_F(GatesTest, BoostsChangeTheSquadByTheirValue) {
     EXPECT_FLOAT_EQ(eli.Stats.Damage(), damage * 1.2f);
     Gate(BoostType::TakeDamage, 15, {3, 0, 50}).Enter(Squad());
     EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 85);
+    // Fewer wounds heal, but no further than full health.
+    Gate(BoostType::TakeDamage, -10, {3, 0, 55}).Enter(Squad());
+    EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 95);
+    Gate(BoostType::TakeDamage, -10, {3, 0, 57}).Enter(Squad());
+    EXPECT_FLOAT_EQ(unit.GetHealth().Value(), 100);
     Gate(BoostType::AddUnit, -3, {3, 0, 60}).Enter(Squad());
     EXPECT_THAT(Squad().Heroes(), testing::ElementsAre(&eli));
 }

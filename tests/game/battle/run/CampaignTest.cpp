@@ -240,7 +240,15 @@ protected:
 
     // From the settlement to home again. A player who tries again takes a little longer over it each time, as no one
     // taps at the same moment twice: the battle's draws follow the clock's millisecond.
+    // How a player fights: the strongest squad steered at what helps, the strongest squad left to run straight, or the
+    // first hero alone and unsteered.
+    enum class Style { Sensibly, WithoutSteering, Alone };
+
     Outcome PlayBattle(bool sensibly, int attempt = 0) {
+        return PlayBattle(sensibly ? Style::Sensibly : Style::Alone, attempt);
+    }
+    Outcome PlayBattle(Style how, int attempt = 0) {
+        const bool sensibly = how == Style::Sensibly;
         // Two battles won, the heroes shop's walkthrough comes first.
         FollowHeroesWalkthrough();
         // A defeat leads to the heroes shop, which the player closes.
@@ -259,7 +267,7 @@ protected:
         // A level with a chat tells it first; this player skips it as soon as skipping is offered.
         if (Get<DialogueProgression>().TryFindCurrent())
             Play("until visible Skip within 8\n wait 0.5\n tap Skip\n until visible SquadBuildingPanel within 5");
-        Field(sensibly ? Strongest() : std::vector{HeroName::Zezeziv});
+        Field(how == Style::Alone ? std::vector{HeroName::Zezeziv} : Strongest());
         _squadPower = Get<SquadBuilder>().TotalBattlePower();
         Play("tap SquadBuildingPanel/StartButton\n wait 1.2");
         const float start = Now();
@@ -388,6 +396,7 @@ protected:
             Report(level, levelTries, outcome.Won, outcome.Seconds,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStart).count());
             ASSERT_TRUE(outcome.Won) << _home << ", level " << level;
+            EXPECT_LE(levelTries, 2) << _home << ", level " << level;
         }
         fmt::print("{}: {} battles won in {} tries, {:.0f} s of play, {:.0f} s wall\n", _home, wins, tries, seconds,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
@@ -490,6 +499,20 @@ protected:
         return false;
     }
 
+    // Wins the level where the player stands as a sensible player does, in at most two tries.
+    void WinSensibly() {
+        const int level = LevelIndex() + 1;
+        Outcome outcome;
+        int tries = 0;
+        while (!outcome.Won && tries < 8) {
+            outcome = PlayBattle(true, tries++);
+            SpendOnHeroes();
+        }
+        Report(level, tries, outcome.Won, outcome.Seconds, 0);
+        ASSERT_TRUE(outcome.Won) << "level " << level;
+        EXPECT_LE(tries, 2) << "level " << level;
+    }
+
     void Report(int level, int tries, bool won, float seconds, double wall) const {
         fmt::print("level {:2}: {:4} after {} tries, last {:5.1f} s of play, {:5.1f} s wall, squad power {}\n", level,
                    won ? "won" : "lost", tries, seconds, wall, _squadPower);
@@ -573,6 +596,30 @@ TEST_F(CampaignTest, SlowALoneHeroWhoNeverSteersNorGrowsLosesEarly) {
         }
         ASSERT_LT(level, LevelsCount());
     }
+}
+
+// The first two battles teach, and may be won by running straight; from the third on, a squad that is never steered
+// at the gates that help loses, however strong the heroes that the player has by then. A battle so lost is then won as
+// the sensible player wins it, in at most two tries, so that the next is met with what that player would have.
+TEST_F(CampaignTest, SlowASquadThatNeverSteersLosesFromTheThirdBattleOn) {
+    constexpr int Levels = 12;
+    Enter("Main");
+    _home = "Main";
+    std::vector<int> won;
+    while (LevelIndex() < Levels) {
+        const int level = LevelIndex() + 1;
+        if (PassSpecialStep()) continue;
+        const Outcome outcome = PlayBattle(Style::WithoutSteering);
+        fmt::print("level {:2}: {} without steering, {:.1f} s of play\n", level, outcome.Won ? "won" : "lost",
+                   outcome.Seconds);
+        SpendOnHeroes();
+        if (outcome.Won) {
+            if (level >= 3) won.push_back(level);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(WinSensibly());
+    }
+    EXPECT_THAT(won, testing::IsEmpty()) << "levels won without steering";
 }
 
 } // namespace

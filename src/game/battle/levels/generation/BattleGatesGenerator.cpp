@@ -23,7 +23,9 @@ std::vector<GateItem> BattleGatesGenerator::Create(Vec3 position) {
         gate.Value = boost.Values.RandomInclusive();
         if (gate.Type == BoostType::AttackDamage || gate.Type == BoostType::CriticalChance)
             gate.Value = RoundToInt(static_cast<float>(gate.Value) / 5) * 5;
-        if (gate.PrefabType == Negative) gate.Value = -gate.Value;
+        // A gate's look says what it does: wounds that help are fewer wounds.
+        if (gate.Type == BoostType::TakeDamage ? gate.PrefabType == Positive : gate.PrefabType == Negative)
+            gate.Value = -gate.Value;
 
         const bool isFirstMade = slot == static_cast<int>(gates.size()) - 1;
         gate.Position = isFirstMade ? position : Vec3(-position.x, position.y, position.z);
