@@ -47,7 +47,10 @@ TEST(Script, NamesTheLineThatItCannotRead) {
                                    "until scene Main within",
                                    "from",
                                    "from ../saves",
-                                   "from a/b"}) {
+                                   "from a/b",
+                                   "damage",
+                                   "damage ../preferences",
+                                   "damage Storages.es3"}) {
         EXPECT_THAT([&] { ParseScript("wait 1\n" + line, "a.play"); },
                     testing::ThrowsMessage<ScriptError>(testing::StartsWith("a.play:2: ")))
             << line;

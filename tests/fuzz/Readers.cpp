@@ -12,6 +12,8 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/storage/Zip.h"
 #include "engine/ui/RichText.h"
+#include "game/core/localization/TextTable.h"
+#include "game/devtools/saves/ArchiveList.h"
 
 namespace greenhold {
 namespace {
@@ -76,6 +78,31 @@ void ReadFormula(std::string_view text) {
     MayRefuse<FormulaError>([&] { EvaluateFormula(text, variables, functions); });
 }
 
+// The saves service's listing: every name that it keeps is one that may be asked for and stand in the saves' folder.
+void ReadArchiveListing(std::string_view answer) {
+    for (const std::string& name : ReadArchiveList(answer)) {
+        const bool isBlank = name.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (name.find(';') != std::string::npos || (!isBlank && (!IsSafeArchiveName(name) || !IsBareFileName(name))))
+            std::abort();
+    }
+}
+
+// Texts downloaded to replace a table of the game's, judged as they are before they are taken.
+void ReadTexts(std::string_view csv) {
+    MayRefuse<DataError>([&] {
+        const std::vector<CsvRecord> records = ParseCsv(csv, "fuzz.csv");
+        if (records.empty()) return;
+        TextTable table;
+        table.Add(records);
+        // Every row has the header's cells once the table has taken them, the key's among them.
+        const std::size_t key = TextTable::KeyColumn(records.front());
+        for (const std::string& language : table.Languages())
+            for (auto record = records.begin() + 1; record != records.end(); ++record)
+                table.Lookup(record->Cells.at(key), language);
+        table.DropUnfinishedLanguages();
+    });
+}
+
 } // namespace
 } // namespace greenhold
 
@@ -86,14 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Globals run;
     Global<Content>().AddText("settings/palette", "{type: Palette, colours: {ink: '#101820'}}");
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 8) {
         case 0: ReadSave(text); break;
         case 1: ReadArchive(text); break;
         case 2: MayRefuse<DataError>([&] { ParseCsv(text, "fuzz.csv"); }); break;
         case 3: ParseRichText(text, 40); break;
         // Content as a modder or a bad merge might leave it, aliases that copy each other included.
         case 4: MayRefuse<DataError>([&] { ParseYaml(std::string(text), "fuzz.yaml"); }); break;
-        default: ReadFormula(text);
+        case 5: ReadFormula(text); break;
+        case 6: ReadArchiveListing(text); break;
+        default: ReadTexts(text);
     }
     return 0;
 }

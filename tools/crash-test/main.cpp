@@ -29,10 +29,13 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/Engine.h"
+#include "engine/assets/Content.h"
 #include "engine/base/Error.h"
 #include "engine/base/Global.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SaveStore.h"
+#include "game/offers/OfferData.h"
 
 extern char** environ;
 
@@ -466,13 +469,47 @@ double Owed(const Saves& saves, std::string_view currency) {
     return owed;
 }
 
+// What a start gives of a currency for the store's sales: each product sold and not yet taken, and each purchase taken
+// and not yet wholly given, whose supplies all come in its last frame.
+double OwedByTheStore(const Saves& saves, std::string_view currency) {
+    std::vector<std::pair<std::string, bool>> sales;
+    if (const Value* owed = Find(saves, "IAP.es3", {"iap_owed_products"}); owed && owed->IsList())
+        for (const Value& product : owed->Items())
+            if (product.IsText()) sales.emplace_back(product.AsText(), false);
+    if (const Value* grants = Find(saves, "IAP.es3", {"iap_pending_grants"}); grants && grants->IsList())
+        for (const Value& grant : grants->Items()) {
+            const Value* product = grant.IsMap() ? grant.Find("productId") : nullptr;
+            const Value* restore = grant.IsMap() ? grant.Find("isRestore") : nullptr;
+            if (product && product->IsText())
+                sales.emplace_back(product->AsText(),
+                                   restore && restore->GetKind() == Value::Kind::Bool && restore->AsBool());
+        }
+    if (sales.empty()) return 0;
+    const Engine engine({.ContentFolder = Content::DefaultFolder()});
+    const auto& offers = Content::Load<OffersSettings>("balance/offers/store/settings");
+    const auto sameId = [](std::string_view a, std::string_view b) {
+        return std::ranges::equal(a, b, [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    double owed = 0;
+    for (const auto& [product, isRestore] : sales)
+        for (const OfferData* offer : offers.Offers)
+            if (offer->IAPProductData && sameId(offer->IAPProductId(), product))
+                for (const OfferReward& reward : offer->Rewards)
+                    if (reward.IsSupplyReward() && EnumName(reward.SupplyType) == currency &&
+                        (!isRestore || reward.AppliesOnRestore))
+                        owed += reward.Amount;
+    return owed;
+}
+
 // Throws unless `later`, read after a start from `earlier`, pays nothing beyond what `earlier` owed.
 void CheckPaidOnce(const Saves& earlier, const Saves& later, std::string_view when) {
     // Battle rewards waiting to be given are paid by the start that finds them.
     const Value* battleRewards = Find(earlier, "SaveFile.es3", {"BattleRewards"});
     if (!battleRewards || !battleRewards->IsList() || battleRewards->Items().empty())
         for (const std::string_view currency : Currencies) {
-            const double owed = Owed(earlier, currency);
+            const double owed = Owed(earlier, currency) + OwedByTheStore(earlier, currency);
             if (Stored(later, currency) > Stored(earlier, currency) + owed)
                 throw Error("{}, {} went from {} to {}, and only {} was owed", when, currency,
                             Stored(earlier, currency), Stored(later, currency), owed);

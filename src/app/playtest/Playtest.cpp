@@ -217,6 +217,14 @@ void Playtest::Do(const StartFrom& from) {
     fs::copy(kept, _game.DataDirectory(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void Playtest::Do(const DamageSave& damage) {
+    namespace fs = std::filesystem;
+    const fs::path file = _game.DataDirectory() / "saves" / (damage.File + std::string(SaveStore::Extension));
+    if (!fs::is_regular_file(file)) throw Error("there is no save file {} to damage", file.filename().string());
+    const auto size = fs::file_size(file);
+    fs::resize_file(file, size / 2);
+}
+
 void Playtest::Do(const Memory&) {
     Running();
     const double gameSeconds = std::chrono::duration<double>(_game.Elapsed()).count();

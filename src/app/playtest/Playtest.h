@@ -47,6 +47,7 @@ private:
     void Do(const Measure&);
     void Do(const SkipIntro&);
     void Do(const StartFrom&);
+    void Do(const DamageSave& damage);
     void Do(const Memory&);
     void Do(const PressKey& key);
     void Do(const DeveloperMode&);

@@ -170,6 +170,11 @@ private:
                 Fail("a moment is a bare name of tests/saved");
             return StartFrom{std::move(moment)};
         }
+        if (name == "damage") {
+            std::string file = ReadWord("a save file's name without its extension");
+            if (file.find_first_of("/\\.") != std::string::npos) Fail("a save file is named without its extension");
+            return DamageSave{std::move(file)};
+        }
         if (name == "memory") return Memory{};
         if (name == "key") return ReadKey();
         if (name == "developer-mode") return DeveloperMode{};

@@ -100,6 +100,11 @@ struct SkipIntro {};
 struct StartFrom {
     std::string Moment;
 };
+// A save file of the data directory, by its name without the extension, cut in half as a failing disk may leave it.
+// A running game writes it whole again at its next save, so a `kill` follows at once.
+struct DamageSave {
+    std::string File;
+};
 struct Memory {};
 struct PressKey {
     greenhold::Key Pressed;
@@ -108,9 +113,9 @@ struct DeveloperMode {};
 struct SavesServiceLine {
     bool IsRunning;
 };
-using Command =
-    std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background, Restart, Monkey,
-                 Allow, Shot, Dump, Measure, SkipIntro, StartFrom, Memory, PressKey, DeveloperMode, SavesServiceLine>;
+using Command = std::variant<Wait, Until, Expect, TapTarget, TapPoint, Drag, Pinch, Cheat, MoveClock, Background,
+                             Restart, Monkey, Allow, Shot, Dump, Measure, SkipIntro, StartFrom, DamageSave, Memory,
+                             PressKey, DeveloperMode, SavesServiceLine>;
 
 struct Line {
     // "file:number", to put before whatever goes wrong on this line.

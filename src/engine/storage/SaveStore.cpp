@@ -156,6 +156,8 @@ void SaveStore::Open(std::filesystem::path directory) {
     _pending.reset();
     _isPendingFailing = false;
     _emptiedFiles.clear();
+    _restoredFiles.clear();
+    _setAsideFiles.clear();
     if (_directory.empty()) return;
 
     // A journal that was still being written, `saves.journal.tmp`, belongs to a save that never happened.
@@ -215,14 +217,17 @@ void SaveStore::ReadFromDisk(SaveFile& file) {
     try {
         file._values = ParseSaveFile(_disk.Read(PathOf(file, SpareSuffix), MaxFileBytes).value_or(""));
         file._exists = true;
-        Log::Warning("[Saves] {} is restored from its last good copy", file._name);
     } catch (const Error&) {
         // Whatever the spare holds, it is not overwritten by a game that starts from nothing, nor deleted with it.
         file._hasOrphanSpare = true;
         Log::Error("[Saves] {} has no good copy and starts empty", file._name);
         _emptiedFiles.push_back(file._name);
         FileStartsEmpty.Raise(file._name);
+        return;
     }
+    Log::Warning("[Saves] {} is restored from its last good copy", file._name);
+    _restoredFiles.push_back(file._name);
+    FileRestored.Raise(file._name);
 }
 
 void SaveStore::FlushAtFrameEnd() {
@@ -272,7 +277,18 @@ void SaveStore::WriteToDisk(std::span<SaveFile* const> files) {
     std::vector<SavedFile> saved;
     for (SaveFile* file : files) {
         try {
-            if (file->_damaged) SetAside(*file);
+            if (file->_damaged) {
+                SetAside(*file);
+                // One that did not read at all was told as it was read; one that held what could not be read is told
+                // as it goes aside.
+                const auto told = [&](const std::vector<std::string>& names) {
+                    return std::ranges::count(names, file->_name) > 0;
+                };
+                if (!told(_restoredFiles) && !told(_emptiedFiles) && !told(_setAsideFiles)) {
+                    _setAsideFiles.push_back(file->_name);
+                    FileSetAside.Raise(file->_name);
+                }
+            }
         } catch (const StorageError& error) {
             fail(*file, error);
         }

@@ -144,6 +144,13 @@ public:
     // The files found damaged with no good copy either, which started empty; each is told as it is read.
     const std::vector<std::string>& EmptiedFiles() const { return _emptiedFiles; }
     Event<const std::string&> FileStartsEmpty;
+    // The files found damaged and read from their last good copy instead; each is told as it is read.
+    const std::vector<std::string>& RestoredFiles() const { return _restoredFiles; }
+    Event<const std::string&> FileRestored;
+    // The files that read, but held a value that could not be, which was read as absent: each is told as it is set
+    // aside, before anything is written in its place.
+    const std::vector<std::string>& SetAsideFiles() const { return _setAsideFiles; }
+    Event<const std::string&> FileSetAside;
 
     // For tests only: called before each step by which a save reaches the disk, with the step's number within that
     // save (from 0) and what the files of the save become, so that a test can stop the process there as a kill would.
@@ -203,6 +210,8 @@ private:
     std::optional<Journal> _pending;
     bool _isPendingFailing = false;
     std::vector<std::string> _emptiedFiles;
+    std::vector<std::string> _restoredFiles;
+    std::vector<std::string> _setAsideFiles;
 };
 
 // The file for the few values that belong to no save group.

@@ -114,16 +114,17 @@ protected:
     const fs::path& Data() const { return _data.Path(); }
 
     // The keys of each file that the game keeps, by its path in the data directory, as they are on the disk.
-    std::map<std::string, std::vector<std::string>> Keys() {
+    static std::map<std::string, std::vector<std::string>> KeysIn(const fs::path& data) {
         std::map<std::string, std::vector<std::string>> keys;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Data())) {
-            const std::string name = fs::relative(entry.path(), Data()).string();
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+            const std::string name = fs::relative(entry.path(), data).string();
             if (entry.path().extension() != SaveStore::Extension && name != "preferences.json") continue;
             const Value values = ParseJson(ReadFile(entry.path()));
             for (const Value::Entry& key : values.Entries()) keys[name].push_back(key.Key);
         }
         return keys;
     }
+    std::map<std::string, std::vector<std::string>> Keys() { return KeysIn(Data()); }
 
     void Restore(const fs::path& from) {
         fs::remove_all(Data());
@@ -134,10 +135,12 @@ private:
     TemporaryDirectory _data;
 };
 
-// A game that has written all its kinds of file, and the keys that a start on it keeps: played once in a run of the
-// tests, and shared by the cases of each way of damage.
+// A game that has written all its kinds of file, the keys that it left and those that a start on it keeps (which
+// pays what a file still owed, and removes it): played once in a run of the tests, and shared by the cases of each way
+// of damage.
 struct PlayedGame {
     TemporaryDirectory Files;
+    std::map<std::string, std::vector<std::string>> Written;
     std::map<std::string, std::vector<std::string>> Keys;
 };
 
@@ -148,9 +151,12 @@ protected:
     const PlayedGame& Played() {
         if (!_played) {
             auto played = std::make_unique<PlayedGame>();
-            PlayThreeBattlesAndABuilding();
-            Game().Close();
+            PlayThreeBattlesABuildingAndTheShop();
+            // Left in the background and killed, as a phone may do: a close in order would pay the chest first.
+            Play("background");
+            Game().Kill();
             fs::copy(Data(), played->Files.Path(), fs::copy_options::recursive);
+            played->Written = KeysIn(played->Files.Path());
             // What a start on undamaged files keeps.
             Game().Launch();
             Play("until scene Main within 60\n wait 3");
@@ -162,8 +168,8 @@ protected:
     }
 
 private:
-    // Three battles won, the last with a chest, and a building raised.
-    void PlayThreeBattlesAndABuilding() {
+    // Three battles won, the last with a chest, a building raised, the golem bought, and a chest left half opened.
+    void PlayThreeBattlesABuildingAndTheShop() {
         Play(R"(until scene Main
                 cheat cheap-construction
                 wait 2
@@ -221,6 +227,33 @@ private:
                 tap BuildButton
                 until save Estates CAMPFIRE_1 == true within 60
                 wait 2)");
+        // The golem bought whole for gems, and an Epic chest whose opening is under way as the game is left, so that
+        // its rewards are still owed, in a file of their own.
+        Play(R"(cheat add-gems
+                tap MainPanel/TreasuresShopButton
+                until visible ShopWindow within 3
+                wait 1
+                drag 0.5 0.3 0.5 0.9 0.6
+                wait 1
+                drag 0.5 0.3 0.5 0.9 0.6
+                wait 1.5
+                tap Content/Golem/BuyButton
+                until hidden ShopWindow within 5
+                until save Pets golem_idx == 4 within 30
+                wait 2
+                until visible MainPanel/TreasuresShopButton within 20
+                wait 0.5
+                tap MainPanel/TreasuresShopButton
+                until visible ShopWindow within 3
+                wait 1
+                drag 0.5 0.7 0.5 0.1 0.6
+                wait 1
+                drag 0.5 0.7 0.5 0.1 0.6
+                wait 1.5
+                tap Content/EpicChest
+                wait 1
+                tap ShopChestPopup/BuyButton
+                until save Rewards BattleChestReward/chestRarity == Epic within 5)");
     }
 
     static std::unique_ptr<PlayedGame> _played;
@@ -236,9 +269,15 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
     const PlayedGame& played = Played();
     // The case that played the game has stopped it; a later one stops the new game that its first call began.
     Game().Kill();
-    ASSERT_GE(played.Keys.size(), 11u) << fmt::format("{}", fmt::join(std::views::keys(played.Keys), " "));
+    // Every file that the game may keep is damaged in its turn.
+    std::vector<std::string> files{"preferences.json", "saves/" + std::string(SaveStore::DefaultFileName)};
+    for (const SaveGroup group : EnumValues<SaveGroup>) files.push_back("saves/" + FileNameOf(group));
+    for (const std::string& file : files)
+        ASSERT_TRUE(played.Written.contains(file))
+            << file << " is never written; the game wrote "
+            << fmt::format("{}", fmt::join(std::views::keys(played.Written), " "));
 
-    for (const auto& [file, fileKeys] : played.Keys) {
+    for (const auto& [file, fileKeys] : played.Written) {
         SCOPED_TRACE(fmt::format("{} {}", file, damage.Name));
         Restore(played.Files.Path());
         if (damage.Replace) {
@@ -250,6 +289,19 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
         const size_t logged = Game().LogLines().size();
         Game().Launch();
         Play("until scene Main within 60\n wait 3");
+        // The player is told too, of a part of the saved game that did not read, or that held what did not and was
+        // set aside.
+        const std::string part = fs::path(file).stem().string();
+        if (damage.Said == Restored && file.starts_with("saves/"))
+            Play(
+                fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "
+                            "restored from its last good copy.\"",
+                            part));
+        else if (file.starts_with("saves/") && fs::exists(Data() / (file + ".damaged")))
+            Play(
+                fmt::format("expect text SavingNotice/Banner/Label \"Part of the saved game ({}) could not be read "
+                            "whole: what was lost starts anew.\"",
+                            part));
         Game().Kill();
 
         const std::string name = fs::path(file).filename().string();

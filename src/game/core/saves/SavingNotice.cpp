@@ -11,25 +11,37 @@ REGISTER(SavingNotice);
 void SavingNotice::OnEnable() {
     SaveStore& store = Global<SaveStore>();
     _banner->SetActive(false);
-    if (!store.EmptiedFiles().empty()) ShowStartedEmpty(store.EmptiedFiles().back());
+    if (!store.SetAsideFiles().empty()) ShowDamaged("saves_set_aside", store.SetAsideFiles().back());
+    if (!store.RestoredFiles().empty()) ShowDamaged("saves_restored", store.RestoredFiles().back());
+    if (!store.EmptiedFiles().empty()) ShowDamaged("saves_started_empty", store.EmptiedFiles().back());
     if (store.IsFailing()) Show(true);
     store.SavingFails.Subscribe(WhileEnabled(), [this](bool failing) { Show(failing); });
-    store.FileStartsEmpty.Subscribe(WhileEnabled(), [this](const std::string& file) { ShowStartedEmpty(file); });
+    store.FileStartsEmpty.Subscribe(WhileEnabled(),
+                                    [this](const std::string& file) { ShowDamaged("saves_started_empty", file); });
+    // A part that starts anew is the graver news, and is not covered by one that was restored or set aside.
+    store.FileRestored.Subscribe(WhileEnabled(), [this](const std::string& file) {
+        if (!_isTellingEmptied) ShowDamaged("saves_restored", file);
+    });
+    store.FileSetAside.Subscribe(WhileEnabled(), [this](const std::string& file) {
+        if (!_isTellingEmptied) ShowDamaged("saves_set_aside", file);
+    });
 }
 
 void SavingNotice::Show(bool failing) {
     _hiding.CancelWork();
+    _isTellingEmptied = false;
     _label->SetLocalizationKey(failing ? "saving_failed" : "saving_works_again");
     _banner->SetActive(true);
     if (!failing) HideLater(WorksAgainSeconds).Within(&_hiding);
 }
 
-void SavingNotice::ShowStartedEmpty(const std::string& file) {
+void SavingNotice::ShowDamaged(std::string_view key, const std::string& file) {
     _hiding.CancelWork();
+    _isTellingEmptied = key == "saves_started_empty";
     _label->ColorStr = std::filesystem::path(file).stem().string();
-    _label->SetLocalizationKey("saves_started_empty");
+    _label->SetLocalizationKey(std::string(key));
     _banner->SetActive(true);
-    HideLater(StartedEmptySeconds).Within(&_hiding);
+    HideLater(DamagedSeconds).Within(&_hiding);
 }
 
 Task<> SavingNotice::HideLater(float seconds) {
@@ -40,6 +52,7 @@ Task<> SavingNotice::HideLater(float seconds) {
     } else {
         _banner->SetActive(false);
     }
+    _isTellingEmptied = false;
 }
 
 } // namespace greenhold

@@ -9,22 +9,24 @@ namespace greenhold {
 class LocalizedLabel;
 
 // Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again; and,
-// for a while, that a part of the saved game was found damaged with no good copy and starts anew.
+// for a while, that a part of the saved game was found damaged and was restored from its last good copy, or, having
+// none, starts anew, or that it held values that could not be read and was set aside.
 // Owned by its object, which lasts as long as the project context.
 class SavingNotice : public Component {
 public:
     static constexpr float WorksAgainSeconds = 4;
-    static constexpr float StartedEmptySeconds = 8;
+    static constexpr float DamagedSeconds = 8;
 
 private:
     void OnEnable() override;
     void Show(bool failing);
-    void ShowStartedEmpty(const std::string& file);
+    void ShowDamaged(std::string_view key, const std::string& file);
     Task<> HideLater(float seconds);
 
     Ref<Object> _banner;
     Ref<LocalizedLabel> _label;
     Scope _hiding{this};
+    bool _isTellingEmptied = false;
 
     DESCRIBE(SavingNotice, (Component), _banner, _label);
 };

@@ -12,6 +12,7 @@
 #include "game/core/saves/CloudSaves.h"
 #include "game/core/startup/Loading.h"
 #include "game/core/utility/Device.h"
+#include "game/devtools/saves/ArchiveList.h"
 
 namespace greenhold {
 
@@ -63,15 +64,7 @@ Task<std::optional<std::vector<std::string>>> DevSavesAPI::FetchFileList() {
         Log::Error("Error fetching file list: {}", reply.ErrorText());
         co_return std::nullopt;
     }
-    std::vector<std::string> names;
-    for (const auto piece : std::views::split(std::string_view(reply.Body), ';')) {
-        const std::string_view name(piece.begin(), piece.end());
-        if (name.find_first_not_of(" \t\r\n") == std::string_view::npos || IsSafeName(name))
-            names.emplace_back(name);
-        else
-            Log::Warning("[DevSaves] The service names an archive '{}', which could lead out of the saves", name);
-    }
-    co_return names;
+    co_return ReadArchiveList(reply.Body);
 }
 
 Task<> DevSavesAPI::PackAndUploadFile() {
@@ -162,8 +155,7 @@ void DevSavesAPI::SetSelf(bool self) {
 }
 
 bool DevSavesAPI::IsSafeName(std::string_view name) {
-    return IsBareFileName(name) && name.find('\\') == std::string_view::npos &&
-           std::ranges::none_of(name, [](char each) { return static_cast<unsigned char>(each) < 0x20; });
+    return IsSafeArchiveName(name);
 }
 
 } // namespace greenhold

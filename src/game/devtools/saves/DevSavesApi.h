@@ -56,8 +56,7 @@ public:
     static void SetID(const std::string& id);
     static bool GetSelf();
     static void SetSelf(bool self);
-    // A name from the service that can stand in the saves' folder: no separators, no "." or "..", nothing unprintable.
-    // "|" is allowed.
+    // As `IsSafeArchiveName`.
     static bool IsSafeName(std::string_view name);
 
 private:
