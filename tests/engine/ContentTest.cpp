@@ -1,6 +1,9 @@
 #include <fmt/ranges.h>
 
+#include <fstream>
+
 #include "engine/assets/Colour.h"
+#include "platform/DataDirectory.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -89,6 +92,30 @@ TEST_F(Contents, AssetsAreSharedAndMayReferToEachOther) {
     EXPECT_EQ(all[0]->Side->Side, all[0]);
     EXPECT_EQ(all[2]->Name(), "stew");
     EXPECT_EQ(all[2]->Shares.at(Flavour::Sweet), 0.25f);
+}
+
+// A process that opens one content after another keeps the documents that it has expanded; the next content that reads
+// one sees a change to it or to what it is like.
+TEST_F(Contents, ADocumentFollowsChangesToItsFilesInTheNextContent) {
+    const TemporaryDirectory folder;
+    const auto write = [&](const std::string& file, const std::string& yaml) {
+        std::filesystem::create_directories(folder.Path() / "menu");
+        std::ofstream(folder.Path() / "menu" / (file + ".yaml")) << yaml;
+    };
+    const auto stew = [&] {
+        Content content;
+        content.Open(folder.Path());
+        const auto& recipe = static_cast<Recipe&>(content.Load(Value("menu/stew"), TypeId::Of<Recipe>()));
+        return std::pair(recipe.Portions, recipe.Shares);
+    };
+    write("soup", "type: Recipe\nportions: 2\nshares: {Sweet: 0.25}\n");
+    write("stew", "like: menu/soup\n");
+    EXPECT_EQ(stew().first, 2);
+    EXPECT_EQ(stew().first, 2);
+    write("soup", "type: Recipe\nportions: 5\nshares: {Sweet: 0.25}\n");
+    EXPECT_EQ(stew().first, 5);
+    write("stew", "like: menu/soup\nshares: {Plain: 1}\n");
+    EXPECT_EQ(stew().second, (std::map<Flavour, float>{{Flavour::Plain, 1.f}, {Flavour::Sweet, 0.25f}}));
 }
 
 // The names that content adds read, write and print as the code's own, which they cannot replace, and a name that is

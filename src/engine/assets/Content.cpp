@@ -177,9 +177,9 @@ Asset& Content::Load(const Value& reference, TypeId type) {
         NoteUse(path);
         std::optional<ReadingFile> reading;
         if (_checking) reading.emplace(_reading, FileOf(path));
-        if (!_documents.contains(path)) _documents.emplace(path, ReadDocument(reference));
-        const Value& document = _documents.at(path);
-        asset = &Make(path, TypeOf(path, document), document, true);
+        auto document = _documents.find(path);
+        if (document == _documents.end()) document = _documents.emplace(path, ReadDocument(reference)).first;
+        asset = &Make(path, TypeOf(path, *document->second), *document->second, true);
     }
     if (!IsOrDerives(typeid(*asset), type))
         reference.Fail("'{}' is a {}, not a {}", path, TypeId(typeid(*asset)).Name(), type.Name());
@@ -323,21 +323,65 @@ const Value* Content::File(const std::string& path) {
     return (_files[path] = std::move(file)).get();
 }
 
-const Value* Content::Source(const std::string& path) {
-    if (const Value* file = File(path); file && !file->Find("assets")) return file;
+const Value* Content::Source(const std::string& path, std::shared_ptr<const Value>* file) {
+    if (const Value* own = File(path); own && !own->Find("assets")) {
+        if (file) *file = _files.at(path);
+        return own;
+    }
     const auto slash = path.rfind('/');
-    const Value* file = slash == std::string::npos ? nullptr : File(path.substr(0, slash));
-    const Value* assets = file ? file->Find("assets") : nullptr;
-    return assets ? assets->Find(path.substr(slash + 1)) : nullptr;
+    if (slash == std::string::npos) return nullptr;
+    const std::string folder = path.substr(0, slash);
+    const Value* holder = File(folder);
+    const Value* assets = holder ? holder->Find("assets") : nullptr;
+    const Value* source = assets ? assets->Find(path.substr(slash + 1)) : nullptr;
+    if (source && file) *file = _files.at(folder);
+    return source;
 }
 
-Value Content::ReadDocument(const Value& reference) {
-    const Value* source = Source(reference.AsText());
-    if (!source) reference.Fail("there is no '{}'", reference.AsText());
-    return ExpandDocument(*source, [this](const std::string& path) {
-        NoteUse(path);
-        return Source(path);
+std::shared_ptr<const Value> Content::ReadDocument(const Value& reference) {
+    // Expanding a document copies all that it is like, and after parsing it is what a process that runs one engine
+    // after another (the tests, the tools that play many games) pays again for each. So a document is kept for the
+    // process with every source that its expansion looked up, in order, and is used again while each of them is still
+    // the same tree: the expansion depends on nothing else, and would look up the same sources again. The trees are
+    // held with it, so that no other tree can come to stand at the address of one that it was made of.
+    struct Used {
+        std::string Path;
+        const Value* Source;
+        std::shared_ptr<const Value> File;
+    };
+    struct Expanded {
+        std::vector<Used> Sources;
+        std::shared_ptr<const Value> Document;
+    };
+    static std::mutex guard;
+    static std::unordered_map<std::string, Expanded> kept;
+
+    const std::string& path = reference.AsText();
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = kept.find(path);
+            found != kept.end() && std::ranges::all_of(found->second.Sources, [&](const Used& used) {
+                return Source(used.Path) == used.Source;
+            })) {
+            for (const Used& used : found->second.Sources | std::views::drop(1)) NoteUse(used.Path);
+            return found->second.Document;
+        }
+    }
+    Expanded made;
+    std::shared_ptr<const Value> file;
+    const Value* source = Source(path, &file);
+    if (!source) reference.Fail("there is no '{}'", path);
+    made.Sources.push_back({path, source, std::move(file)});
+    Value document = ExpandDocument(*source, [&](const std::string& used) {
+        NoteUse(used);
+        std::shared_ptr<const Value> file;
+        const Value* found = Source(used, &file);
+        made.Sources.push_back({used, found, std::move(file)});
+        return found;
     });
+    made.Document = std::make_shared<const Value>(std::move(document));
+    const std::lock_guard lock(guard);
+    return (kept[path] = std::move(made)).Document;
 }
 
 const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) {

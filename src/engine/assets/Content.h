@@ -91,8 +91,9 @@ public:
 
 private:
     const Value* File(const std::string& path);
-    const Value* Source(const std::string& path);
-    Value ReadDocument(const Value& reference);
+    // `file`, if given, is set to the tree that holds the source.
+    const Value* Source(const std::string& path, std::shared_ptr<const Value>* file = nullptr);
+    std::shared_ptr<const Value> ReadDocument(const Value& reference);
     static const TypeInfo& TypeOf(const std::string& path, const Value& document);
     Asset& Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent);
     std::vector<std::string> Files(const std::string& folder) const;
@@ -104,7 +105,7 @@ private:
     std::map<std::string, std::shared_ptr<const Value>> _files;
     std::map<std::string, std::string> _texts;
     std::map<std::string, std::vector<std::string>, std::less<>> _names;
-    std::map<std::string, Value> _documents;
+    std::map<std::string, std::shared_ptr<const Value>> _documents;
     std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
     std::unordered_map<const Value*, Asset*> _inPlace;
     std::vector<std::unique_ptr<Asset>> _broken;

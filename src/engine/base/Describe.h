@@ -34,8 +34,9 @@
 
 // Registers a type that its family makes by the name, with arguments of its own, rather than content: `maker` is the
 // family's way to make it, which it finds in the type's `TypeInfo::Maker`.
-#define REGISTER_MADE(Type, maker) \
-    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __LINE__) = ::greenhold::Register<Type>(maker)
+#define REGISTER_MADE(Type, maker)                                                      \
+    [[maybe_unused]] static const bool BOOST_DESCRIBE_PP_CAT(registered, __COUNTER__) = \
+        ::greenhold::Register<Type>(maker)
 
 namespace greenhold {
 

@@ -25,11 +25,11 @@ constexpr Channel LocalAngles{[](const Object& object) { return EulerAngles(obje
                               [](Object& object, Vec3 value) { object.SetLocalRotation(Euler(value)); }};
 
 // The value at each progress, given the value at the start.
-using Course = std::function<Vec3(Vec3 start, float progress)>;
+using ValueCourse = std::function<Vec3(Vec3 start, float progress)>;
 
 class CourseMotion : public Motion {
 public:
-    CourseMotion(Ref<Object> object, Channel channel, Course course)
+    CourseMotion(Ref<Object> object, Channel channel, ValueCourse course)
         : _object(object), _channel(channel), _course(std::move(course)) {}
 
     void Start() override { _start = _channel.Get(*_object); }
@@ -38,7 +38,7 @@ public:
 private:
     Ref<Object> _object;
     Channel _channel;
-    Course _course;
+    ValueCourse _course;
     Vec3 _start{};
 };
 
@@ -86,7 +86,7 @@ private:
     std::vector<Mark> _marks;
 };
 
-Tween Follow(Scope* scope, Ref<Object> object, Channel channel, float seconds, Course course) {
+Tween Follow(Scope* scope, Ref<Object> object, Channel channel, float seconds, ValueCourse course) {
     return Tween::Of(scope, std::make_unique<CourseMotion>(object, channel, std::move(course)), seconds)
         .Target(object.Get());
 }

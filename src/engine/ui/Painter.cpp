@@ -9,7 +9,7 @@ namespace greenhold {
 namespace {
 
 // How far shadows and outlines may reach beyond a widget's rectangle.
-constexpr float Overhang = 40;
+constexpr float WidgetOverhang = 40;
 
 } // namespace
 
@@ -33,7 +33,7 @@ float Painter::Density() const {
 }
 
 bool Painter::Misses(const Area& area) const {
-    const Area near = area.Grown(Overhang);
+    const Area near = area.Grown(WidgetOverhang);
     const Bounds box = Bounds{Vec3(near.Min, 0), Vec3(near.Max, 0)}.Transformed(Now.Matrix);
     const Area screen{{}, Global<Screen>().Size};
     if (_camera ? !_camera->Sees(box) : screen.Overlap({Vec2(box.Min), Vec2(box.Max)}).IsEmpty()) return true;

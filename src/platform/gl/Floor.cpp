@@ -13,7 +13,7 @@
 namespace greenhold {
 namespace {
 
-constexpr int Samples = 4;
+constexpr int FloorSamples = 4;
 constexpr float GroundReach = 120;
 constexpr float FieldReach = 16;
 
@@ -145,7 +145,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
     glActiveTexture(GL_TEXTURE0 + unit::Image);
     glBindTexture(GL_TEXTURE_2D, resolved);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-    const GlCanvas canvas(size, Samples);
+    const GlCanvas canvas(size, FloorSamples);
 
     const Mat4 view = glm::lookAt(Vec3(0, 26, -30), Vec3(0, 0, 0), Vec3(0, 1, 0));
     // Top row first, as the game draws its screen.

@@ -10,8 +10,6 @@
 namespace greenhold {
 namespace {
 
-using enum InWorldIndicatorType;
-
 constexpr int FirstLevelWithAds = 5;
 
 class WorldUIInstaller : public Installer {
@@ -78,11 +76,13 @@ void InWorldIndicatorsFactory::CheckContent() const {
         if (!_templates.Contains(type)) throw Error("There is no template for {}", ToValue(type).AsText());
         return _templates.At(type)->Prototype();
     };
-    for (const auto type : {Common, SpecialCharacterAttention, DieWorker, ManufactoryIndicator}) rootOf(type);
-    rootOf(Supply).Require<InWorldSupplyIndicator>();
+    for (const auto type : {InWorldIndicatorType::Common, InWorldIndicatorType::SpecialCharacterAttention,
+                            InWorldIndicatorType::DieWorker, InWorldIndicatorType::ManufactoryIndicator})
+        rootOf(type);
+    rootOf(InWorldIndicatorType::Supply).Require<InWorldSupplyIndicator>();
     rootOf(InWorldIndicatorType::Ads).Require<InWorldAdsIndicator>();
-    rootOf(LevelsMap).Require<InWorldLevelsMapIndicator>();
-    rootOf(CryCapsule).Require<CryoCapsuleInWorldIndicator>();
+    rootOf(InWorldIndicatorType::LevelsMap).Require<InWorldLevelsMapIndicator>();
+    rootOf(InWorldIndicatorType::CryCapsule).Require<CryoCapsuleInWorldIndicator>();
 }
 
 template <class T>
@@ -96,7 +96,7 @@ T& InWorldIndicatorsFactory::Take(InWorldIndicatorType type, Object& target, Vec
 InWorldIndicator& InWorldIndicatorsFactory::TakeRing(InWorldIndicatorType type, Object& target, Vec3 offset,
                                                      Sprite* icon, float progress) {
     InWorldIndicator& indicator = Take(type, target, offset);
-    indicator.SetFillColor(_templates.At(Common).Prototype().FillColor());
+    indicator.SetFillColor(_templates.At(InWorldIndicatorType::Common).Prototype().FillColor());
     indicator.SetIcon(icon);
     indicator.SetProgress(progress, true);
     return indicator;
@@ -109,7 +109,7 @@ void InWorldIndicatorsFactory::Lend(InWorldIndicator& indicator, InWorldIndicato
 }
 
 InWorldIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offset, Sprite* icon, float startProgress) {
-    return TakeRing(Common, target, offset, icon, startProgress);
+    return TakeRing(InWorldIndicatorType::Common, target, offset, icon, startProgress);
 }
 
 InWorldIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offset, Sprite* icon, Colour colour,
@@ -121,7 +121,8 @@ InWorldIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offset, 
 
 InWorldSupplyIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offset, SupplyType type,
                                                          Storage& storage) {
-    auto& indicator = dynamic_cast<InWorldSupplyIndicator&>(TakeRing(Supply, target, offset, nullptr, 1));
+    auto& indicator =
+        dynamic_cast<InWorldSupplyIndicator&>(TakeRing(InWorldIndicatorType::Supply, target, offset, nullptr, 1));
     indicator.SetSupply(type, storage);
     return indicator;
 }
@@ -136,26 +137,26 @@ InWorldAdsIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offse
 }
 
 InWorldLevelsMapIndicator& InWorldIndicatorsFactory::Create(Object& target, Vec3 offset, SpecialPartType type) {
-    auto& indicator = Take<InWorldLevelsMapIndicator>(LevelsMap, target, offset);
+    auto& indicator = Take<InWorldLevelsMapIndicator>(InWorldIndicatorType::LevelsMap, target, offset);
     indicator.ShowIcon(type);
     return indicator;
 }
 
 CryoCapsuleInWorldIndicator& InWorldIndicatorsFactory::CreateCryoCapsule(Object& target, Vec3 offset) {
-    return Take<CryoCapsuleInWorldIndicator>(CryCapsule, target, offset);
+    return Take<CryoCapsuleInWorldIndicator>(InWorldIndicatorType::CryCapsule, target, offset);
 }
 
 InWorldIndicator& InWorldIndicatorsFactory::CreateSpecialCharacterAttention(Object& target, Vec3 offset) {
-    return Take(SpecialCharacterAttention, target, offset);
+    return Take(InWorldIndicatorType::SpecialCharacterAttention, target, offset);
 }
 
 InWorldIndicator& InWorldIndicatorsFactory::CreateWorkerDieIndicator(Object& target, Vec3 offset) {
-    return Take(DieWorker, target, offset);
+    return Take(InWorldIndicatorType::DieWorker, target, offset);
 }
 
 InWorldIndicator& InWorldIndicatorsFactory::CreateManufacturyIndicator(Object& target, Vec3 offset, Sprite* icon,
                                                                        float startProgress) {
-    return TakeRing(ManufactoryIndicator, target, offset, icon, startProgress);
+    return TakeRing(InWorldIndicatorType::ManufactoryIndicator, target, offset, icon, startProgress);
 }
 
 void InWorldIndicatorsFactory::Remove(Ref<InWorldIndicator> indicator, bool immediately) {
@@ -168,7 +169,7 @@ void InWorldIndicatorsFactory::Remove(Ref<InWorldIndicator> indicator, bool imme
     _activeIndicators.erase(active);
     if (!indicator) return;
     indicator->Dispose();
-    if (type == Custom)
+    if (type == InWorldIndicatorType::Custom)
         Destroy(indicator->Owner());
     else
         _pool.at(type).Return(indicator);

@@ -19,7 +19,7 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr float HandDelay = 0.5f;
+constexpr float QuestHandDelay = 0.5f;
 constexpr const char* DescriptionKey = "Quest_Car_name";
 
 } // namespace
@@ -110,7 +110,7 @@ void TransportQuestSystem::OnQuestButtonClicked() {
 }
 
 Task<> TransportQuestSystem::ShowTutorialHand() {
-    co_await Delay(HandDelay);
+    co_await Delay(QuestHandDelay);
     auto* window = dynamic_cast<CraftWindow*>(_windows.FindWindow(WindowKey::CraftWindow));
     if (!window || !window->TravelButton().Owner().IsActiveInHierarchy()) co_return;
     _guide.PointAtButton(window->TravelButton());

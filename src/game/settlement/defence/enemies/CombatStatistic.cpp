@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view KilledTapKey = "killedTap";
 constexpr std::string_view KilledSurvKey = "killedSurv";
 constexpr std::string_view DefendRaidKey = "defendRaid";
-constexpr SaveGroup Group = SaveGroup::Stats;
+constexpr SaveGroup StatsGroup = SaveGroup::Stats;
 
 } // namespace
 
@@ -27,16 +27,16 @@ void CombatStatistic::OnDie(Destructible& enemy, Destructible::DieArgs args) {
 
 LoadingResultType CombatStatisticSaveBehaviour::Load() {
     using Counts = OrderedMap<EnemyType, int>;
-    _statistic.KilledByTap = _saveLoad.Load(KilledTapKey, Counts(), Group);
-    _statistic.KilledBySurvivors = _saveLoad.Load(KilledSurvKey, Counts(), Group);
-    _statistic.SuccessDefendRaidCount = _saveLoad.Load(DefendRaidKey, 0, Group);
+    _statistic.KilledByTap = _saveLoad.Load(KilledTapKey, Counts(), StatsGroup);
+    _statistic.KilledBySurvivors = _saveLoad.Load(KilledSurvKey, Counts(), StatsGroup);
+    _statistic.SuccessDefendRaidCount = _saveLoad.Load(DefendRaidKey, 0, StatsGroup);
     return LoadingResultType::OK;
 }
 
 void CombatStatisticSaveBehaviour::OnAppSave() {
-    _saveLoad.Save(KilledTapKey, _statistic.KilledByTap, Group);
-    _saveLoad.Save(KilledSurvKey, _statistic.KilledBySurvivors, Group);
-    _saveLoad.Save(DefendRaidKey, _statistic.SuccessDefendRaidCount, Group);
+    _saveLoad.Save(KilledTapKey, _statistic.KilledByTap, StatsGroup);
+    _saveLoad.Save(KilledSurvKey, _statistic.KilledBySurvivors, StatsGroup);
+    _saveLoad.Save(DefendRaidKey, _statistic.SuccessDefendRaidCount, StatsGroup);
 }
 
 } // namespace greenhold::settlement

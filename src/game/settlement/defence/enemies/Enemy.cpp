@@ -16,10 +16,10 @@ namespace {
 constexpr float RangeSlack = 0.7f;
 // The chase stops this share of the attack range short of the target.
 constexpr float ChaseStopShare = 0.95f;
-constexpr float AttackFade = 0.25f;
+constexpr float EnemyAttackFade = 0.25f;
 constexpr float SinkDelay = 3;
 constexpr float SinkSeconds = 3;
-constexpr float SinkDepth = -5;
+constexpr float EnemySinkDepth = -5;
 
 std::optional<Vec3> DirectionBetween(Vec3 from, Vec3 to) {
     const Vec3 way = to - from;
@@ -85,7 +85,7 @@ void Enemy::Attack() {
     _isAttackResting = true;
     After(&_attackRest, Data->AttackCountdown, [this] { _isAttackResting = false; });
     if (_player && Data->AnimationSet->Attack)
-        _player->Play({Data->AnimationSet->Attack, AttackFade}).SetNormalizedTime(0);
+        _player->Play({Data->AnimationSet->Attack, EnemyAttackFade}).SetNormalizedTime(0);
 }
 
 void Enemy::RequestChasePath() {
@@ -148,7 +148,7 @@ void Enemy::OnDied() {
 
 Task<> Enemy::SinkAndGo(Ref<Object> sunk) {
     co_await Delay(SinkDelay);
-    co_await Tween::MoveY(this, sunk, SinkDepth, SinkSeconds);
+    co_await Tween::MoveY(this, sunk, EnemySinkDepth, SinkSeconds);
     Destroy(Owner());
 }
 

@@ -13,7 +13,7 @@
 namespace greenhold::settlement {
 namespace {
 
-constexpr float LookSeconds = 0.4f;
+constexpr float TowerLookSeconds = 0.4f;
 // Of the screen's height, from its bottom: the tower shows above the window.
 constexpr float TowerScreenHeight = 0.66f;
 // Shots in a while, for the label of the pace.
@@ -43,7 +43,7 @@ Task<> WatchTowerWindow::LoadResources(Scope* operation) {
     _shownTower = tower.Owner();
     _radius->ShowRadius(tower.Owner(), stats.Range);
     const Vec2 screen = Global<Screen>().Size;
-    _camera->LookAt(tower.Owner().Position(), LookSeconds,
+    _camera->LookAt(tower.Owner().Position(), TowerLookSeconds,
                     Vec2(static_cast<float>(static_cast<int>(screen.x) / 2), screen.y * TowerScreenHeight));
 
     const bool isCatapult = tower.GetWorkType() == WorkType::Catapult;
