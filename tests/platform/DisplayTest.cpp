@@ -43,6 +43,18 @@ protected:
             .Require<Camera>();
     }
 
+    // The flag twice: in the world, and 20 m behind it and a metre up in the interface's layer, which a higher camera
+    // draws over the world.
+    void FlagUnderAnInterfaceFlag() {
+        Camera& upper = AddCamera();
+        upper.Order = 1;
+        upper.Clear = Backdrop::Keep;
+        upper.Layers = LayerMask::Of({"UI"});
+        AddCamera().Layers = ~upper.Layers;
+        Spawn("Renderer: {model: models/flag}");
+        Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    }
+
     Vec3 ColourAt(Vec2 viewport) {
         Output.Draw();
         return ColourIn(*Output.Capture(), viewport);
@@ -87,13 +99,7 @@ TEST_F(DisplayTest, ARenderersOwnSettingsShowInThePicture) {
 }
 
 TEST_F(DisplayTest, AHigherCameraDrawsItsLayersOverTheLowerOnes) {
-    Camera& upper = AddCamera();
-    upper.Order = 1;
-    upper.Clear = Backdrop::Keep;
-    upper.Layers = LayerMask::Of({"UI"});
-    AddCamera().Layers = ~upper.Layers;
-    Spawn("Renderer: {model: models/flag}");
-    Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    FlagUnderAnInterfaceFlag();
     EXPECT_EQ(Column(), "R G G B ");
 }
 
@@ -218,13 +224,7 @@ TEST_F(EnlargedDisplayTest, TheSceneIsEnlargedUnderASharpInterfaceAndHidesWhatIs
 }
 
 TEST_F(EnlargedDisplayTest, MeshesOverTheSceneAreDrawnWholeOverItFromTheFrameAfterTheyCame) {
-    Camera& upper = AddCamera();
-    upper.Order = 1;
-    upper.Clear = Backdrop::Keep;
-    upper.Layers = LayerMask::Of({"UI"});
-    AddCamera().Layers = ~upper.Layers;
-    Spawn("Renderer: {model: models/flag}");
-    Spawn("{layer: UI, at: [0, 1, 20], Renderer: {model: models/flag}}");
+    FlagUnderAnInterfaceFlag();
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Column(), "R G G B ") << frame;
 }
 
