@@ -1,3 +1,5 @@
+#include <set>
+
 #include "InterfaceTest.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ScrollView.h"
@@ -57,6 +59,40 @@ TEST_F(PointerTest, EveryGroupOfAnObjectCounts) {
     second.BlocksRaycasts = false;
     Tap(Middle);
     EXPECT_EQ(Clicks, "");
+}
+
+// One walk for many points finds, for each, what a raycast of that point alone finds, in the same order: inside and
+// outside masks within masks, through groups that let touches by, and behind what covers.
+TEST_F(PointerTest, ARaycastOfManyPointsFindsForEachWhatItWouldAlone) {
+    Show(
+        "children: {A: {Button: , Rect: {size: 300}}, "
+        "M: {Rect: {size: 400, at: [200, 0]}, Mask: , children: {"
+        "B: {Rect: {size: 600}, Button: }, N: {Rect: {size: 100, at: [150, 0]}, Mask: , children: {C: {Rect: {size: "
+        "300}, Button: }}}}}, "
+        "G: {CanvasGroup: {blocksRaycasts: false}, Rect: {size: 200, at: [-300, 300]}, Panel: }}");
+    const Canvas& canvas = Root.Require<Canvas>();
+    std::vector<Vec2> points;
+    for (float x = 100; x < 1000; x += 37)
+        for (float y = 500; y < 1400; y += 41) points.push_back({x, y});
+    std::vector<std::vector<PointerHit>> together(points.size());
+    canvas.Raycast(points, together);
+
+    const auto names = [](const std::vector<PointerHit>& hits) {
+        std::string named;
+        for (const PointerHit& hit : hits) named += hit.Target->Name() + " ";
+        return named;
+    };
+    std::set<std::string> seen;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        std::vector<PointerHit> alone;
+        canvas.Raycast(points[index], alone);
+        EXPECT_EQ(names(together[index]), names(alone)) << points[index].x << ", " << points[index].y;
+        seen.insert(names(alone));
+    }
+    EXPECT_THAT(seen, testing::IsSupersetOf({"", "A ", "B A ", "B ", "C B "}));
+
+    std::vector<std::vector<PointerHit>> tooFew(1);
+    EXPECT_THROW(canvas.Raycast(points, tooFew), Error);
 }
 
 TEST_F(PointerTest, OnlyAFingerLiftedOnTheButtonClicksAndOnlyOnce) {
