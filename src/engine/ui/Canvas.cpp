@@ -113,7 +113,8 @@ struct Canvas::Sweep {
     PointerHit Model;
     // Lists of indices of the points, one after another: each clipping object lists those that reach inside it.
     std::vector<std::uint32_t> Reaching;
-    // The touch areas of the widgets of each object on the way down.
+    // The widgets of each object on the way down, and the touch areas of the one whose points are looked at.
+    std::vector<const Widget*> Widgets;
     std::vector<Area> TouchAreas;
 };
 
@@ -210,12 +211,12 @@ void Canvas::PaintTree(Object& object, Painter& painter) const {
 
 void Canvas::RaycastTree(Object& object, Sweep& sweep, std::size_t from, std::size_t to) const {
     bool clips = false;
-    const std::size_t ownFirst = sweep.TouchAreas.size();
+    const std::size_t ownFirst = sweep.Widgets.size();
     ForEachWidget(object, [&](const Widget& widget) {
         clips |= widget.Clips();
-        if (const std::optional<Area> area = widget.TouchArea()) sweep.TouchAreas.push_back(*area);
+        sweep.Widgets.push_back(&widget);
     });
-    const std::size_t ownLast = sweep.TouchAreas.size();
+    const std::size_t ownLast = sweep.Widgets.size();
     const std::size_t listed = sweep.Reaching.size();
     if (clips) {
         const Area area = object.Require<Rect>().LocalArea();
@@ -228,23 +229,29 @@ void Canvas::RaycastTree(Object& object, Sweep& sweep, std::size_t from, std::si
         to = sweep.Reaching.size();
     }
 
-    for (Object* child : object.Children() | std::views::reverse)
-        if (from < to && Holds(*child)) RaycastTree(*child, sweep, from, to);
+    if (from < to) {
+        for (Object* child : object.Children() | std::views::reverse)
+            if (Holds(*child)) RaycastTree(*child, sweep, from, to);
 
-    std::optional<bool> allows;
-    for (std::size_t at = from; at < to && ownFirst < ownLast; ++at) {
-        const std::uint32_t index = sweep.Reaching[at];
-        const std::optional<Vec2> local = MeetPlane(object, sweep.Rays[index], sweep.Perspective);
-        const auto touches = [&](const Area& area) { return area.Contains(*local); };
-        if (!local || std::none_of(sweep.TouchAreas.begin() + ownFirst, sweep.TouchAreas.begin() + ownLast, touches))
-            continue;
-        if (!allows) allows = CanvasGroup::AllowsTouches(object);
-        if (*allows)
-            sweep.Hits[index].push_back(
-                {object, object.TransformPoint(Vec3(*local, 0)), sweep.Model.Order, sweep.Model.Distance});
+        const std::size_t areasFirst = sweep.TouchAreas.size();
+        for (std::size_t widget = ownFirst; widget < ownLast; ++widget)
+            if (const std::optional<Area> area = sweep.Widgets[widget]->TouchArea()) sweep.TouchAreas.push_back(*area);
+        const auto areas = std::span(sweep.TouchAreas).subspan(areasFirst);
+        std::optional<bool> allows;
+        for (std::size_t at = from; at < to && !areas.empty(); ++at) {
+            const std::uint32_t index = sweep.Reaching[at];
+            const std::optional<Vec2> local = MeetPlane(object, sweep.Rays[index], sweep.Perspective);
+            if (!local || std::ranges::none_of(areas, [&](const Area& area) { return area.Contains(*local); }))
+                continue;
+            if (!allows) allows = CanvasGroup::AllowsTouches(object);
+            if (*allows)
+                sweep.Hits[index].push_back(
+                    {object, object.TransformPoint(Vec3(*local, 0)), sweep.Model.Order, sweep.Model.Distance});
+        }
+        sweep.TouchAreas.resize(areasFirst);
     }
     sweep.Reaching.resize(listed);
-    sweep.TouchAreas.resize(ownFirst);
+    sweep.Widgets.resize(ownFirst);
 }
 
 std::optional<Area> VisibleArea(const Object& object) {
