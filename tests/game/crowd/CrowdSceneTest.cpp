@@ -162,5 +162,21 @@ TEST_F(CrowdSceneTest, AWonRunAdvancesTheCampaignByOneLevel) {
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1);
 }
 
+// Far past the intro's levels, as the developer panel reaches it, the run plays the intro's own level, and a win moves
+// the intro on, never the campaign.
+TEST_F(CrowdSceneTest, PastTheIntroAWonRunMovesTheIntroOnAndLeavesTheCampaign) {
+    Get<BattleLevelsProgression>().SetLevel(28);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    EXPECT_EQ(Level().Owner().Name(), "Level 0");
+    Machine().StartGame();
+    Machine().PreVictory();
+    Play("wait 1.5");
+    ASSERT_TRUE(Machine().IsIn<VictoryStateCro>());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 28);
+    EXPECT_EQ(Get<CrowdLevelSystem>().LevelIndex(), 1);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    EXPECT_EQ(Level().Owner().Name(), "Level 1");
+}
+
 } // namespace
 } // namespace greenhold::crowd
