@@ -36,6 +36,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/settlement/tutorials/TutorialsRunner.h"
 #include "game/story/BattleDialogues.h"
 #include "support/TownBuilder.h"
 
@@ -522,6 +523,99 @@ protected:
     // The settlement that battles lead back to.
     std::string _home = "Main";
 };
+
+// A new player's first session, from a new data directory and by taps alone: the comics tapped through, the first
+// morning, the lessons of the campfire, the wood store, the workbench's hurried workers, the cockroaches and the tasks,
+// then the first battle from the road's shelter and the treasure shop's lesson with its free chest. The valley's stage
+// below starts a new game past the comics and the first morning; this one shows that the way there holds.
+TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattle) {
+    Settings.SkipIntro = false;
+    const auto wallStart = std::chrono::steady_clock::now();
+    // Each page of the comics is tapped on as soon as it shows; the last one's tap opens the settlement.
+    Play("until scene Comics within 5");
+    auto stage = [&, last = Now()](std::string_view what) mutable {
+        fmt::print("{}: {:.0f} s of play, {:.1f} s wall so far\n", what, Now() - last,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        last = Now();
+    };
+    for (float waited = 0; Global<World>().ActiveScene().Name() == "Comics"; waited += 0.4f) {
+        ASSERT_LT(waited, 90) << "the comics do not end";
+        Play("tap 0.5 0.5\n wait 0.4");
+    }
+    Play(R"(until scene Main within 10
+            until visible "Tap to continue" within 20
+            tap 0.5 0.5
+            until visible CraftButton within 20)");
+    stage("the comics and the first morning");
+    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5
+            tap MainPanel/CraftButton
+            until visible CraftWindow/CAMPFIRE_1/BuildButton
+            tap CraftWindow/CAMPFIRE_1/BuildButton
+            until save Estates CAMPFIRE_1 == true within 120
+            until visible Notifications/notification within 5
+            tap Notifications/notification
+            wait 2
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/WOOD_STORAGE_1/BuildButton
+            until save Estates WOOD_STORAGE_1 == true within 180)");
+    DismissNewFeatures();
+    // The workbench: the hand is over the first worker until a tap hurries him; then the cockroaches that come out by
+    // it, each tapped dead.
+    Play(R"(until text Materials/Counter "8/20" within 120
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/WORK_BENCH_1/BuildButton
+            until visible TutorialHand within 5
+            wait 3
+            until visible Survivor-mechanic within 30
+            tap Survivor-mechanic
+            until hidden TutorialHand within 1
+            until log "craft_finish; name=WORK_BENCH_1" within 180
+            until visible TutorialHand within 10)");
+    for (float waited = 0; !Game().HasLogged("Send: ftue; name=Cockroaches"); waited += 0.5f) {
+        ASSERT_LT(waited, 30) << "the cockroaches outlive the lesson";
+        TryClick("cockroach");
+        Play("wait 0.5");
+    }
+    // The first house, and the tasks' lesson that it opens: two rewards collected, and the window closed.
+    Play(R"(wait 2
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/HOUSE_1_2/BuildButton
+            until log "craft_finish; name=HOUSE_1_2" within 180
+            until visible "Tap here to see your tasks" within 5
+            tap MainPanel/TasksButton
+            until visible "Done! Collect your reward" within 3
+            tap TasksWindow/Frame/Body/List/card/GetButton
+            wait 3
+            until visible "Done! Collect your reward" within 60
+            tap TasksWindow/Frame/Body/List/card/GetButton
+            until log "Send: ftue; name=Tasks" within 5
+            wait 1
+            tap TasksWindow/Frame/CloseButton
+            until hidden TasksWindow within 5)");
+    stage("the first lessons");
+    const Outcome first = PlayBattle(true);
+    Report(1, 1, first.Won, first.Seconds, 0);
+    ASSERT_TRUE(first.Won);
+    // The first victory presents the chest shop and the battles, and then the treasure shop's lesson begins.
+    Play("wait 1");
+    DismissNewFeatures();
+    FollowChestWalkthrough();
+    stage("the first battle and the free chest");
+
+    EXPECT_EQ(LevelIndex(), 1);
+    const auto& runner = Get<settlement::TutorialsRunner>();
+    for (const std::string_view lesson :
+         {"CraftMenuStep", "BaseCraftStep", "KillCockroachesStep", "TasksTutorialStep", "ShopTutorialStep"}) {
+        const auto step = std::ranges::find_if(
+            runner.Steps(), [&](const settlement::TutorialStepData* data) { return data->ClassType == lesson; });
+        ASSERT_NE(step, runner.Steps().end()) << lesson;
+        EXPECT_TRUE(runner.IsCompleted(**step)) << lesson << " is not over";
+    }
+    EXPECT_EQ(Global<World>().ActiveScene().Name(), "Main");
+}
 
 // The campaign is played in stages, side by side: each begins where the one before ended, from the moment that it
 // kept (tests/saved/make keeps them again). The valley's battles come first.
