@@ -32,6 +32,7 @@
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
@@ -78,6 +79,16 @@ protected:
             Play(fmt::format("tap {}", path));
         }
         return true;
+    }
+
+    // As a player scrolls a list until the row at the end of that path is in view.
+    void ScrollTo(std::string_view path) {
+        Object* object = Global<World>().ActiveScene().Root().Find(path);
+        if (!object) throw Error("there is no {} to scroll to", path);
+        if (auto* list = object->GetInParents<ScrollView>()) {
+            list->Reveal(object->Require<Rect>());
+            Play("wait 0.5");
+        }
     }
 
     void Field(const std::vector<HeroName>& heroes) {
@@ -656,6 +667,116 @@ TEST_F(CampaignTest, SlowASensiblePlayerClearsThePass) {
     Enter("Level_2");
     ASSERT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
+}
+
+// What the town's first third has brought and the battles never showed, each met by taps as that player meets it,
+// paying with ads and never with money: the offline reward after a night away, the wheel's free spin and its spin for
+// an ad, the trader who visits, the wood robot's fuel, the golem's first part, the dog let out of his box, and the
+// shop's free supplies and its passes looked at and left.
+TEST_F(CampaignTest, SlowASensiblePlayerMeetsWhatTheTownHasBroughtWithoutSpendingMoney) {
+    StartFrom("campaign-town-2");
+    Enter("Main");
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto visit = [&, last = Now()](std::string_view what, std::string_view lines) mutable {
+        DismissNewFeatures();
+        CloseRirudedOffer();
+        Play(lines);
+        fmt::print("{}: {:.0f} s of play, {:.1f} s wall so far\n", what, Now() - last,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        last = Now();
+    };
+    const int caps = Get<Storages>()[SupplyType::Caps].Count();
+    Play("restart +135m\n until scene Main within 60");
+    visit("the offline reward", R"(until visible OfflineRewardPopup/TakeButton within 10
+                                   wait 1
+                                   tap OfflineRewardPopup/TakeButton
+                                   until hidden OfflineRewardPopup within 5)");
+    EXPECT_GT(Get<Storages>()[SupplyType::Caps].Count(), caps) << "the offline reward pays nothing";
+    visit("the wheel", R"(until visible Notifications/notification/WheelOfFortuneAdsAvailable within 10
+                          tap Notifications/notification/WheelOfFortuneAdsAvailable
+                          wait 2
+                          tap WheelOfFortune/Stand/Tap
+                          until visible WheelOfFortuneWindow/SpinButton within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/SpinButton
+                          until visible WheelOfFortuneRewardPopup/TapHint within 10
+                          wait 0.6
+                          tap WheelOfFortuneRewardPopup/TapButton
+                          until hidden WheelOfFortuneRewardPopup within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/AdSpinButton
+                          until visible AdBreak
+                          wait 6
+                          tap AdBreak/CloseButton
+                          until hidden AdBreak within 5
+                          until visible WheelOfFortuneRewardPopup/TapHint within 10
+                          wait 0.6
+                          tap WheelOfFortuneRewardPopup/TapButton
+                          until hidden WheelOfFortuneRewardPopup within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/Frame/CloseButton
+                          until hidden WheelOfFortuneWindow within 5
+                          expect save Default wof_spin_count == 2)");
+    visit("the trader", R"(until visible Notifications/notification/Paul within 120
+                           tap Notifications/notification/Paul
+                           wait 2
+                           tap Traders/paul
+                           until visible SpecialResourceProposalRewardPopup/TakeButton within 5
+                           wait 1
+                           tap SpecialResourceProposalRewardPopup/TakeButton
+                           until visible AdBreak
+                           wait 6
+                           tap AdBreak/CloseButton
+                           until log "placement=trader_resource, result=watched" within 5
+                           until hidden SpecialResourceProposalRewardPopup within 5)");
+    visit("the wood robot", R"(until visible Notifications/notification/RobotHarvester within 60
+                               tap Notifications/notification/RobotHarvester
+                               wait 1.5
+                               tap RobotIndicator-robot-wood/NoEnergy/Wood
+                               until visible AdBreak
+                               wait 6
+                               tap AdBreak/CloseButton
+                               until hidden AdBreak within 5
+                               until log "[Robots] robot-wood fuelled for" within 2)");
+    visit("the golem", R"(until visible Notifications/notification/GolemConstructor within 10
+                          tap Notifications/notification/GolemConstructor
+                          wait 1.5
+                          tap Golem/Platform/Tap
+                          until visible GolemWindow/AssembleButton within 5
+                          wait 1
+                          tap GolemWindow/AssembleButton
+                          until hidden GolemWindow within 5
+                          expect save Pets golem_idx == 0)");
+    visit("the dog", R"(until visible Notifications/notification/PetUnlock within 30
+                        tap Notifications/notification/PetUnlock
+                        wait 1.5
+                        tap PetBox-1/Tap
+                        until visible PetUnlockPopup/ReleaseButton within 5
+                        wait 0.6
+                        tap PetUnlockPopup/ReleaseButton
+                        until hidden PetUnlockPopup within 5
+                        until log "[Pets] pet 1 came out" within 5)");
+    // The shop's list is scrolled down to its supplies, past the paid offers, however many show.
+    visit("the shop", R"(wait 1
+                         tap MainPanel/TreasuresShopButton
+                         until visible ShopWindow within 3
+                         wait 1)");
+    ScrollTo("Supplies/CapsFree");
+    visit("the shop's free supplies and its passes", R"(tap Supplies/CapsFree/BuyButton
+                                                        wait 1.5
+                                                        expect visible Supplies/CapsFree/AdButton
+                                                        tap Tabs/Passes
+                                                        wait 1
+                                                        expect visible Weekly/BuyButton
+                                                        tap ShopWindow/Safe/Resources/CloseButton
+                                                        until hidden ShopWindow within 5
+                                                        wait 1
+                                                        tap MainPanel/PassesButton
+                                                        until visible DailyPassOffersPopup/Frame/CloseButton within 5
+                                                        wait 1
+                                                        tap DailyPassOffersPopup/Frame/CloseButton
+                                                        until hidden DailyPassOffersPopup within 5)");
+    EXPECT_FALSE(Game().HasLogged("Buy for $")) << "this player was asked for money";
 }
 
 // The arena's levels of the valley, one after another, with the squad of a player who has cleared it; a lone hero
