@@ -415,14 +415,18 @@ protected:
     }
 
     // The first two arena levels past the location's road, each played by the sensible player, who must win it, and by
-    // a lone hero who never grows, who must lose it.
+    // a lone hero who never grows, who must lose it. The sensible player comes to the first by winning the levels
+    // before it.
     void PlayArenas(std::string_view location) {
+        const int from = LevelIndex();
         std::vector<int> arenas;
         for (int index = LevelsCount(); arenas.size() < 2 && index < LevelsCount() + 40; ++index) {
             Get<BattleLevelsProgression>().SetLevel(index);
             if (Get<BattleLevelsProgression>().IsArenaLevel()) arenas.push_back(index);
         }
         ASSERT_EQ(arenas.size(), 2u);
+        Get<BattleLevelsProgression>().SetLevel(from);
+        while (LevelIndex() < arenas.front()) ASSERT_NO_FATAL_FAILURE(WinSensibly());
         for (const int index : arenas) {
             for (const bool sensibly : {true, false}) {
                 Get<BattleLevelsProgression>().SetLevel(index);
