@@ -611,8 +611,10 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
             tap TasksWindow/Frame/CloseButton
             until hidden TasksWindow within 5)");
     stage("the first lessons");
+    const auto battleStart = std::chrono::steady_clock::now();
     const Outcome first = PlayBattle(true);
-    Report(1, 1, first.Won, first.Seconds, 0);
+    Report(1, 1, first.Won, first.Seconds,
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - battleStart).count());
     ASSERT_TRUE(first.Won);
     // The first victory presents the chest shop and the battles, and then the treasure shop's lesson begins.
     Play("wait 1");
