@@ -19,9 +19,10 @@ bool IsWayOut(const Button& button) {
 using WindowsWayOutTest = GameTest;
 
 // Each window of the settlement's list that opens on its own, in a town a third built, has a way out of its own: a tap
-// on its close button, its backdrop or its one button closes it. The windows that show only what they are opened with
-// (a building's, a chest's rewards, a building on the move, a feature's presentation) are left to their features'
-// tests and journeys, which open them as the game does; the farewell's way out is the game's end.
+// on its close button, its backdrop or its one button closes it. A window that shows only what it is opened with
+// refuses to open bare, or goes at once (a building's, a delivered box's rewards); the mover of a building and a
+// feature's presentation are opened by their features' tests and journeys as the game opens them, and the farewell's
+// way out is the game's end.
 TEST_F(WindowsWayOutTest, EveryWindowThatOpensOnItsOwnClosesByATapOfItsOwn) {
     StartFrom("campaign-town-2");
     Enter("Main");
@@ -31,7 +32,7 @@ TEST_F(WindowsWayOutTest, EveryWindowThatOpensOnItsOwnClosesByATapOfItsOwn) {
     int opened = 0;
     for (const auto& [key, unused] : Content::Load<WindowsList>("balance/windows/list").List) {
         using enum WindowKey;
-        if (key == MainPanel || key == TopPanel || key == EndGame || key == ChestRewardPopup || key == MoverWindow ||
+        if (key == MainPanel || key == TopPanel || key == EndGame || key == MoverWindow ||
             key == NewFeatureUnlockedPopup)
             continue;
         windows.Open(key);
