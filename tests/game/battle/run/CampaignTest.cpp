@@ -31,6 +31,8 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/tutorials/UpgradeHeroRecord.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/LevelEstates.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -541,9 +543,10 @@ protected:
 
 // A new player's first session, from a new data directory and by taps alone: the comics tapped through, the first
 // morning, the lessons of the campfire, the wood store, the workbench's hurried workers, the cockroaches and the tasks,
-// then the first battle from the road's shelter and the treasure shop's lesson with its free chest. The valley's stage
-// below starts a new game past the comics and the first morning; this one shows that the way there holds.
-TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattle) {
+// then the first battle from the road's shelter and the treasure shop's lesson with its free chest, and the second
+// battle and the heroes shop's walkthrough. The valley's stage below starts a new game past the comics and the first
+// morning; this one shows that the way there holds.
+TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattles) {
     Settings.SkipIntro = false;
     const auto wallStart = std::chrono::steady_clock::now();
     // Each page of the comics is tapped on as soon as it shows; the last one's tap opens the settlement.
@@ -621,8 +624,18 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
     DismissNewFeatures();
     FollowChestWalkthrough();
     stage("the first battle and the free chest");
+    // The second battle beside the hero that the chest gave, and the heroes shop's walkthrough that its win begins: the
+    // first hero raised a level by taps.
+    const auto secondStart = std::chrono::steady_clock::now();
+    const Outcome second = PlayBattle(true);
+    Report(2, 1, second.Won, second.Seconds,
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - secondStart).count());
+    ASSERT_TRUE(second.Won);
+    FollowHeroesWalkthrough();
+    EXPECT_TRUE(UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted) << "the heroes' walkthrough is not over";
+    stage("the second battle and the heroes' walkthrough");
 
-    EXPECT_EQ(LevelIndex(), 1);
+    EXPECT_EQ(LevelIndex(), 2);
     const auto& runner = Get<settlement::TutorialsRunner>();
     for (const std::string_view lesson :
          {"CraftMenuStep", "BaseCraftStep", "KillCockroachesStep", "TasksTutorialStep", "ShopTutorialStep"}) {
