@@ -48,11 +48,11 @@ public:
     int CurrentDialogueIndex() const { return _introData.DialoguesFinished; }
     bool IsComicsFinished() const { return _introData.IsComicsCompleted; }
     // The level of an intro of that many levels that the intro map and its crowd run play. A new game's intro levels
-    // are the campaign's first, so while the campaign stands among them it is the campaign's level; the developer
-    // panel opens the intro map in any game, and past them the intro counts the levels that it has played since, and
-    // starts over after its last.
+    // are the first location's first, so while the campaign stands among them it is the campaign's level; the
+    // developer panel opens the intro map in any game, and past them the intro counts the levels that it has played
+    // since, and starts over after its last.
     int IntroLevelIndex(int introLevels) const;
-    bool IsPastIntro(int introLevels) const { return CurrentLevelIndex() >= introLevels; }
+    bool IsPastIntro(int introLevels) const { return CurrentLocationIndex() > 0 || CurrentLevelIndex() >= introLevels; }
 
     int LevelsCount() const { return Levels().Count(); }
     bool LevelsOver() const { return CurrentLevelIndex() >= LevelsCount(); }
