@@ -15,8 +15,10 @@ int LayerOf(const Collider& collider) {
     return collider.Owner().GetLayer().Index;
 }
 
-std::uint64_t PairOf(const Collider& trigger, const Collider& other) {
-    return std::uint64_t{trigger.Serial()} << 32 | other.Serial();
+// The older first, as the contacts order them: the overlaps are then told in their order.
+std::uint64_t PairOf(const Collider& a, const Collider& b) {
+    const std::uint64_t older = std::min(a.Serial(), b.Serial());
+    return older << 32 | std::max(a.Serial(), b.Serial());
 }
 
 } // namespace
