@@ -49,7 +49,7 @@ CrowdLevelSystem::CrowdLevelSystem(std::vector<Ref<CrowdLevelInfo>> levels, Batt
 
 void CrowdLevelSystem::Initialize() {
     for (const Ref<CrowdLevelInfo>& level : _levels) level->Owner().SetActive(false);
-    int index = _progression.CurrentLevelIndex();
+    int index = LevelIndex();
     if (index < 0 || index >= static_cast<int>(_levels.size())) {
         Log::Error("The crowd run has no level {}; it plays its last one", index);
         index = static_cast<int>(_levels.size()) - 1;
@@ -57,6 +57,14 @@ void CrowdLevelSystem::Initialize() {
     _current = _levels[index];
     _current->PickAll();
     _current->Owner().SetActive(true);
+}
+
+int CrowdLevelSystem::LevelIndex() const {
+    return _progression.IntroLevelIndex(static_cast<int>(_levels.size()));
+}
+
+void CrowdLevelSystem::FinishLevel() {
+    _progression.FinishIntroLevel(static_cast<int>(_levels.size()));
 }
 
 // Screens.
@@ -268,7 +276,7 @@ void BootstrapStateCro::Exit(TypeId) {
 void MenuStateCro::Enter(std::optional<TypeId>) {
     const CrowdGameStateMachine::Parts& parts = Manager.Collaborators();
     parts.UI.OpenMenu([this] { Manager.StartGame(); });
-    if (parts.Progression.CurrentLevelIndex() == 0) parts.UI.ShowMovementTutorial();
+    if (parts.Levels.LevelIndex() == 0) parts.UI.ShowMovementTutorial();
 }
 
 void MenuStateCro::Exit(TypeId) {
@@ -361,7 +369,7 @@ void VictoryStateCro::Enter(std::optional<TypeId>) {
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateFinishBattleEventData(parts.Progression, true));
     const int survivors = parts.Heroes.TotalCount();
     const IntRange range = parts.Levels.CurrentLevel().UnitsSurvived();
-    parts.Progression.Next();
+    parts.Levels.FinishLevel();
     battle::SimpleVictoryPanel& panel = parts.UI.OpenVictory();
     panel.Load(survivors, BetterThanPercent(survivors, range.Min, range.Max));
     ScenesSwitcher& scenes = parts.Scenes;

@@ -61,12 +61,16 @@ private:
     DESCRIBE(CrowdLevelInfo, (Component), _finalFightTrigger, _spawner, _finishTrigger, _unitsSurvived);
 };
 
-// Shows the level of the campaign's current index and hides the others. A service of the scene.
+// Shows the level of the intro's current index, one for each of its levels, and hides the others. A service of the
+// scene.
 class CrowdLevelSystem : public Service, public IInitializable {
 public:
     CrowdLevelSystem(std::vector<Ref<CrowdLevelInfo>> levels, BattleLevelsProgression& progression);
     void Initialize() override;
     CrowdLevelInfo& CurrentLevel() const { return *_current; }
+    int LevelIndex() const;
+    // The run is won: the intro moves on.
+    void FinishLevel();
 
 private:
     std::vector<Ref<CrowdLevelInfo>> _levels;

@@ -244,8 +244,12 @@ void IntroMap::Inject(ScreenToWorldUIBinder& binder, IntroMapPanel& panel, Battl
     _introLevels = &introLevels;
 }
 
+int IntroMap::LevelIndex() const {
+    return _progression->IntroLevelIndex(static_cast<int>(_introLevels->Levels.size()));
+}
+
 int IntroMap::CurrentPointIndex() const {
-    return std::max(0, _progression->CurrentLevelIndex() - 1);
+    return std::max(0, LevelIndex() - 1);
 }
 
 void IntroMap::OnStart() {
@@ -267,21 +271,34 @@ void IntroMap::ActivateCurrentPoint(std::function<void()> clicked) {
 }
 
 void IntroMap::MoveToCurrentPoint(std::function<void()> clicked) {
+    // The point's scene, before setting out counts the point as played.
+    _setOutFor = GetTargetScene();
     if (clicked) clicked();
     if (_arrow) _arrow->Owner().SetActive(false);
     _hero->MoveTo(CurrentPoint().Position()).OnComplete([this] { LoadGame(); });
 }
 
 void IntroMap::LoadGame() {
-    _scenes->SwitchWithTransitionScreen({Global<World>().ActiveScene().Name(), GetTargetScene()});
+    _scenes->SwitchWithTransitionScreen(
+        {Global<World>().ActiveScene().Name(), _setOutFor.empty() ? GetTargetScene() : _setOutFor});
 }
 
 std::string IntroMap::GetTargetScene() const {
-    return _introLevels->SceneOf(_progression->CurrentLevelIndex());
+    return _introLevels->SceneOf(LevelIndex());
 }
 
 void IntroMap::TryShowHand() {
-    if (_progression->CurrentLevelIndex() == 1) _panel->ShowHand();
+    if (LevelIndex() == 1) _panel->ShowHand();
+}
+
+void IntroMap::CountSetOut() {
+    const int levels = static_cast<int>(_introLevels->Levels.size());
+    _progression->FinishDialogue();
+    // Past the intro a battle of its is the campaign's next, which counts only the campaign's progress and goes home
+    // afterwards: the intro counts its point as the squad sets out. A crowd run counts its own once it is won.
+    if (_progression->IsPastIntro(levels) &&
+        _introLevels->Levels.at(static_cast<std::size_t>(LevelIndex())) == GameMode::BattleRun)
+        _progression->FinishIntroLevel(levels);
 }
 
 // States
@@ -290,12 +307,11 @@ void BootstrapState::Enter(std::optional<TypeId>) {
     Sequence().Next();
 }
 
-DialogueState::DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner,
-                             BattleLevelsProgression& progression)
-    : IntroMapState(sequence), _runner(runner), _progression(progression) {}
+DialogueState::DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner, IntroMap& map)
+    : IntroMapState(sequence), _runner(runner), _map(map) {}
 
 void DialogueState::Enter(std::optional<TypeId>) {
-    const int level = _progression.CurrentLevelIndex();
+    const int level = _map.LevelIndex();
     CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateStartBattleDialogueEventData(level));
     _runner.Load(level);
     _runner.Run([this] { Sequence().Next(); });
@@ -313,21 +329,19 @@ void MapInteractionState::Exit(TypeId) {
     _panel.HideHand();
 }
 
-TransitionState::TransitionState(IntroMapStatesSequence& sequence, BattleLevelsProgression& progression)
-    : IntroMapState(sequence), _progression(progression) {}
+TransitionState::TransitionState(IntroMapStatesSequence& sequence, IntroMap& map)
+    : IntroMapState(sequence), _map(map) {}
 
 void TransitionState::Enter(std::optional<TypeId>) {
-    CustomEvents::SendEvent(
-        BattleAnalyticEventsCreator::CreateFinishBattleDialogueEventData(_progression.CurrentLevelIndex()));
-    _progression.FinishDialogue();
+    CustomEvents::SendEvent(BattleAnalyticEventsCreator::CreateFinishBattleDialogueEventData(_map.LevelIndex()));
+    _map.CountSetOut();
 }
 
-IntroMapStatesSequence::IntroMapStatesSequence(DialogueRunner& runner, BattleLevelsProgression& progression,
-                                               IntroMap& map, IntroMapPanel& panel) {
+IntroMapStatesSequence::IntroMapStatesSequence(DialogueRunner& runner, IntroMap& map, IntroMapPanel& panel) {
     _states[TypeId::Of<BootstrapState>()] = std::make_unique<BootstrapState>(*this);
-    _states[TypeId::Of<DialogueState>()] = std::make_unique<DialogueState>(*this, runner, progression);
+    _states[TypeId::Of<DialogueState>()] = std::make_unique<DialogueState>(*this, runner, map);
     _states[TypeId::Of<MapInteractionState>()] = std::make_unique<MapInteractionState>(*this, map, panel);
-    _states[TypeId::Of<TransitionState>()] = std::make_unique<TransitionState>(*this, progression);
+    _states[TypeId::Of<TransitionState>()] = std::make_unique<TransitionState>(*this, map);
 }
 
 void IntroMapStatesSequence::Initialize() {

@@ -180,6 +180,8 @@ public:
     void Inject(ScreenToWorldUIBinder& binder, IntroMapPanel& panel, BattleLevelsProgression& progression,
                 const IntroLevels& introLevels, ScenesSwitcher& scenes);
 
+    // The intro's level that the map stands before.
+    int LevelIndex() const;
     int CurrentPointIndex() const;
     MapInterestPoint& CurrentPoint() const { return *_points.at(static_cast<std::size_t>(CurrentPointIndex())); }
     void ActivateCurrentPoint(std::function<void()> clicked);
@@ -187,6 +189,8 @@ public:
     void LoadGame();
     std::string GetTargetScene() const;
     void TryShowHand();
+    // The squad sets out for the current point.
+    void CountSetOut();
 
 private:
     void OnStart() override;
@@ -204,6 +208,7 @@ private:
     BattleLevelsProgression* _progression = nullptr;
     const IntroLevels* _introLevels = nullptr;
     ScenesSwitcher* _scenes = nullptr;
+    std::string _setOutFor;
 
     DESCRIBE(IntroMap, (Component), _points, _hero, _arrow, _camera, _heroToPoint, _heroToArrow, _cameraOffset);
 };
@@ -231,12 +236,12 @@ public:
 
 class DialogueState : public IntroMapState {
 public:
-    DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner, BattleLevelsProgression& progression);
+    DialogueState(IntroMapStatesSequence& sequence, DialogueRunner& runner, IntroMap& map);
     void Enter(std::optional<TypeId>) override;
 
 private:
     DialogueRunner& _runner;
-    BattleLevelsProgression& _progression;
+    IntroMap& _map;
 };
 
 class MapInteractionState : public IntroMapState {
@@ -252,19 +257,18 @@ private:
 
 class TransitionState : public IntroMapState {
 public:
-    TransitionState(IntroMapStatesSequence& sequence, BattleLevelsProgression& progression);
+    TransitionState(IntroMapStatesSequence& sequence, IntroMap& map);
     void Enter(std::optional<TypeId>) override;
 
 private:
-    BattleLevelsProgression& _progression;
+    IntroMap& _map;
 };
 
 // The intro map's flow: bootstrap, the chat, the tap on the point, the switch, one after the other on a machine of
 // its own. Owned by the intro map's context.
 class IntroMapStatesSequence : public Service, public IInitializable, public ITickable, public IFixedTickable {
 public:
-    IntroMapStatesSequence(DialogueRunner& runner, BattleLevelsProgression& progression, IntroMap& map,
-                           IntroMapPanel& panel);
+    IntroMapStatesSequence(DialogueRunner& runner, IntroMap& map, IntroMapPanel& panel);
 
     void Initialize() override;
     void Tick() override { _machine.Tick(); }

@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/core/startup/ScenesSwitcher.h"
 #include "game/crowd/Crowd.h"
 #include "game/crowd/CrowdGame.h"
 #include "game/crowd/Fights.h"
@@ -161,6 +162,32 @@ TEST_F(CrowdSceneTest, AWonRunAdvancesTheCampaignByOneLevel) {
     EXPECT_TRUE(Machine().IsIn<VictoryStateCro>());
     EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 1);
 }
+
+// Far past the intro's levels, as the developer panel reaches it, the run plays the intro's own level, and a win moves
+// the intro on, never the campaign: so too at the first level of the second location.
+class CrowdPastTheIntroTest : public CrowdSceneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CrowdPastTheIntroTest, AWonRunMovesTheIntroOnAndLeavesTheCampaign) {
+    const bool secondLocation = GetParam();
+    if (secondLocation)
+        Get<ScenesSwitcher>().SetCompletedLevels(1);
+    else
+        Get<BattleLevelsProgression>().SetLevel(28);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    const int campaignLevel = secondLocation ? 0 : 28;
+    ASSERT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), campaignLevel);
+    EXPECT_EQ(Level().Owner().Name(), "Level 0");
+    Machine().StartGame();
+    Machine().PreVictory();
+    Play("wait 1.5");
+    ASSERT_TRUE(Machine().IsIn<VictoryStateCro>());
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), campaignLevel);
+    EXPECT_EQ(Get<CrowdLevelSystem>().LevelIndex(), 1);
+    Play("restart\n until scene CrowdGame within 60\n wait 0.2");
+    EXPECT_EQ(Level().Owner().Name(), "Level 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLocationAndSecond, CrowdPastTheIntroTest, testing::Bool());
 
 } // namespace
 } // namespace greenhold::crowd

@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Widget.h"
@@ -96,11 +97,14 @@ TEST_F(GolemTest, TheWindowFollowsTheAssemblyAndItsBarStopsAtTheEnd) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(parts[i]->Owner().IsActive(), i <= 2) << i;
     Play("expect visible GolemWindow/AssembleButton\n expect hidden GolemWindow/Switch");
     const Colour inactive = Named<Graphic>("Assembly/AssembleButton/Face").GetColour();
+    // Greyed, it is no button: nothing to tap that would do nothing.
+    EXPECT_FALSE(Named<Button>("Assembly/AssembleButton").Responds());
     CloseWindow();
 
     WatchAds(40);
     OpenWindow();
     EXPECT_NE(Named<Graphic>("Assembly/AssembleButton/Face").GetColour(), inactive);
+    EXPECT_TRUE(Named<Button>("Assembly/AssembleButton").Responds());
     EXPECT_FLOAT_EQ(Named<Graphic>("Body/Ads/Bar/Fill").Fill(), 1);
     EXPECT_FLOAT_EQ(Named<Rect>("Body/Ads/Bar/Marker").AnchoredPosition().x, 558);
     // Installed by the button, the part flashes at the next opening.

@@ -81,5 +81,27 @@ TEST_F(IntroMapTest, TheTapOnTheCampCountsTheChatAtOnceAndASecondTapDoesNothing)
     Play("until scene New_Battle within 10");
 }
 
+// The developer panel opens the map in a game far past the intro's levels: the map plays the intro's own levels from
+// its first, and setting out for a battle there moves the intro on and leaves the campaign where it stood.
+TEST_F(IntroMapTest, PastTheIntroTheMapPlaysTheIntrosOwnLevelsAndLeavesTheCampaignAlone) {
+    Enter("Main");
+    Get<BattleLevelsProgression>().SetLevel(28);
+    Play("cheat intro-map\n until scene IntroMap within 20\n wait 0.2");
+    EXPECT_EQ(Map().LevelIndex(), 0);
+    EXPECT_EQ(&Runner().CurrentPhrasesSequence(), &Content::Load<DialoguePhrasesSequence>("balance/story/intro-map-1"));
+    EXPECT_EQ(&Map().CurrentPoint(), &Find("Points/First").Require<MapInterestPoint>());
+    EXPECT_EQ(Map().GetTargetScene(), "New_Battle");
+    Runner().SkipDialogue();
+    Play("wait 1");
+    Map().CurrentPoint().HandleClick();
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 28);
+    EXPECT_EQ(Map().LevelIndex(), 1);
+    Play("until scene New_Battle within 20");
+    // The next visit offers the crowd run.
+    Play("cheat intro-map\n until scene IntroMap within 20\n wait 0.2");
+    EXPECT_EQ(Map().GetTargetScene(), "CrowdGame");
+    EXPECT_EQ(Get<BattleLevelsProgression>().CurrentLevelIndex(), 28);
+}
+
 } // namespace
 } // namespace greenhold

@@ -53,6 +53,7 @@ void BattleLevelsProgression::LeaveOutOfRange() {
     leaveOut(MainKey, _data.CurrentLevelIndex, HighestLevelIndex, "the level index");
     leaveOut(MainKey, _data.LoseCount, IntMax, "the count of lost battles");
     leaveOut(IntroKey, _introData.DialoguesFinished, IntMax, "the count of finished dialogues");
+    leaveOut(IntroKey, _introData.LevelsFinished, IntMax, "the count of finished intro levels");
 }
 
 int BattleLevelsProgression::CompletedLocations() const {
@@ -109,6 +110,17 @@ void BattleLevelsProgression::ResetLoseCount() {
 
 void BattleLevelsProgression::FinishDialogue() {
     ++_introData.DialoguesFinished;
+    SaveIntroData();
+}
+
+int BattleLevelsProgression::IntroLevelIndex(int introLevels) const {
+    if (introLevels <= 0) return 0;
+    return IsPastIntro(introLevels) ? _introData.LevelsFinished % introLevels : CurrentLevelIndex();
+}
+
+void BattleLevelsProgression::FinishIntroLevel(int introLevels) {
+    if (!IsPastIntro(introLevels)) return Next();
+    _introData.LevelsFinished = SaturateToInt(std::int64_t{_introData.LevelsFinished} + 1);
     SaveIntroData();
 }
 

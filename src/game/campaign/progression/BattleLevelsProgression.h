@@ -47,6 +47,12 @@ public:
     bool IntroFinished() const { return true; }
     int CurrentDialogueIndex() const { return _introData.DialoguesFinished; }
     bool IsComicsFinished() const { return _introData.IsComicsCompleted; }
+    // The level of an intro of that many levels that the intro map and its crowd run play. A new game's intro levels
+    // are the first location's first, so while the campaign stands among them it is the campaign's level; the
+    // developer panel opens the intro map in any game, and past them the intro counts the levels that it has played
+    // since, and starts over after its last.
+    int IntroLevelIndex(int introLevels) const;
+    bool IsPastIntro(int introLevels) const { return CurrentLocationIndex() > 0 || CurrentLevelIndex() >= introLevels; }
 
     int LevelsCount() const { return Levels().Count(); }
     bool LevelsOver() const { return CurrentLevelIndex() >= LevelsCount(); }
@@ -73,6 +79,8 @@ public:
     void IncrementLoseCount();
     void ResetLoseCount();
     void FinishDialogue();
+    // An intro level played: among the intro's levels the campaign moves on, past them only the intro's own count.
+    void FinishIntroLevel(int introLevels);
     void FinishComics();
     void PerformLocationComplete() override { SetLevel(0); }
 

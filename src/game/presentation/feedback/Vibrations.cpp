@@ -7,11 +7,11 @@ namespace greenhold {
 namespace {
 
 void Impact(int style) {
-    Log::Info("Impact({0}) haptic (Editor stub).", style);
+    Log::Info("Impact({0}) haptic, with no motor to play it.", style);
 }
 
 void Notify(int kind) {
-    Log::Info("Notify({0}) haptic (Editor stub).", kind);
+    Log::Info("Notify({0}) haptic, with no motor to play it.", kind);
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void Init(bool prewarm) {
 }
 
 void Prewarm() {
-    Log::Info("Haptics prewarm (Editor stub).");
+    Log::Info("Haptics prewarm, with no motor to warm.");
 }
 
 void ImpactLight() {
@@ -76,7 +76,7 @@ void NotifyError() {
 }
 
 void Selection() {
-    Log::Info("Selection haptic (Editor stub).");
+    Log::Info("Selection haptic, with no motor to play it.");
 }
 
 void PlayPreset(HapticPresetType preset) {

@@ -61,7 +61,13 @@ CraftWindowItem* CraftWindow::GetCraftWindowItemByEstate(const Estate& estate) c
 
 void CraftWindow::SmoothJumpToIndex(const Estate& estate) {
     const auto entry = std::ranges::find(_allRecords, estate.Group(), GroupOf);
-    _scroller->JumpTo(entry == _allRecords.end() ? 0 : IndexOf(*(*entry)->Estate).value_or(0), ScrollSeconds);
+    if (entry == _allRecords.end()) return;
+    // A cell that the filter of what is available hides is shown with the rest, rather than the list's top.
+    if (!IndexOf(*(*entry)->Estate) && _availableFilter->IsOn()) {
+        _availableFilter->SetStateSilently(false);
+        Reload();
+    }
+    _scroller->JumpTo(IndexOf(*(*entry)->Estate).value_or(0), ScrollSeconds);
 }
 
 void CraftWindow::Validate() const {

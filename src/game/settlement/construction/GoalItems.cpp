@@ -52,8 +52,11 @@ private:
             Blink(*_icon);
             Blink(*_sectionBG);
         }
-        for (Button* button : {&Owner().Require<Button>(), &*_sectionButton})
+        // A part that is not ready to build has nothing to show in the list, and is no button until it is.
+        for (Button* button : {&Owner().Require<Button>(), &*_sectionButton}) {
+            button->Interactable = IsReadyToBuild();
             button->Clicked.Subscribe(WhileEnabled(), [this] { TryShowCraftItem(); });
+        }
     }
 
     void Blink(Graphic& graphic) {

@@ -64,7 +64,9 @@ private:
     }
 
     void BeforeSetActive() override {
-        _box = Content<ChestWithRewardContent>()->Box;
+        // Opened without a box, it has nothing to give, and goes at once.
+        const auto* content = Content<ChestWithRewardContent>();
+        _box = content ? content->Box : nullptr;
         if (!_box) return;
         FillHeader(*_box);
         FillCards(*_box);

@@ -74,7 +74,10 @@ void GolemWindow::UpdateButtons() {
     const bool isComplete = _constructor->IsAllPartsInstalled();
     _assemblyState->SetActive(!isComplete);
     _enablingState->SetActive(isComplete && !_constructor->IsActive());
-    _assemblyButton->SetColour(_constructor->CanAssembleNext() ? _assemblyActiveBg : _assemblyInactiveBg);
+    // Greyed while no part is there to put on, and then no button to tap.
+    const bool canAssemble = _constructor->CanAssembleNext();
+    _assemblyButton->SetColour(canAssemble ? _assemblyActiveBg : _assemblyInactiveBg);
+    _assembleClick->Interactable = canAssemble;
 }
 
 void GolemWindow::UpdateParts() {

@@ -31,11 +31,15 @@
 #include "game/campaign/heroes/HeroUpgrades.h"
 #include "game/campaign/heroes/HeroesStorage.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
+#include "game/campaign/tutorials/UpgradeHeroRecord.h"
+#include "game/core/saves/ISaveLoad.h"
 #include "game/economy/estates/LevelEstates.h"
+#include "game/economy/supplies/Storages.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/road/IRoadSpecials.h"
 #include "game/settlement/road/LevelsRoad.h"
+#include "game/settlement/tutorials/TutorialsRunner.h"
 #include "game/story/BattleDialogues.h"
 #include "support/TownBuilder.h"
 
@@ -77,6 +81,16 @@ protected:
             Play(fmt::format("tap {}", path));
         }
         return true;
+    }
+
+    // As a player scrolls a list until the row at the end of that path is in view.
+    void ScrollTo(std::string_view path) {
+        Object* object = Global<World>().ActiveScene().Root().Find(path);
+        if (!object) throw Error("there is no {} to scroll to", path);
+        if (auto* list = object->GetInParents<ScrollView>()) {
+            list->Reveal(object->Require<Rect>());
+            Play("wait 0.5");
+        }
     }
 
     void Field(const std::vector<HeroName>& heroes) {
@@ -403,14 +417,18 @@ protected:
     }
 
     // The first two arena levels past the location's road, each played by the sensible player, who must win it, and by
-    // a lone hero who never grows, who must lose it.
+    // a lone hero who never grows, who must lose it. The sensible player comes to the first by winning the levels
+    // before it.
     void PlayArenas(std::string_view location) {
+        const int from = LevelIndex();
         std::vector<int> arenas;
         for (int index = LevelsCount(); arenas.size() < 2 && index < LevelsCount() + 40; ++index) {
             Get<BattleLevelsProgression>().SetLevel(index);
             if (Get<BattleLevelsProgression>().IsArenaLevel()) arenas.push_back(index);
         }
         ASSERT_EQ(arenas.size(), 2u);
+        Get<BattleLevelsProgression>().SetLevel(from);
+        while (LevelIndex() < arenas.front()) ASSERT_NO_FATAL_FAILURE(WinSensibly());
         for (const int index : arenas) {
             for (const bool sensibly : {true, false}) {
                 Get<BattleLevelsProgression>().SetLevel(index);
@@ -523,6 +541,112 @@ protected:
     std::string _home = "Main";
 };
 
+// A new player's first session, from a new data directory and by taps alone: the comics tapped through, the first
+// morning, the lessons of the campfire, the wood store, the workbench's hurried workers, the cockroaches and the tasks,
+// then the first battle from the road's shelter and the treasure shop's lesson with its free chest, and the second
+// battle and the heroes shop's walkthrough. The valley's stage below starts a new game past the comics and the first
+// morning; this one shows that the way there holds.
+TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattles) {
+    Settings.SkipIntro = false;
+    const auto wallStart = std::chrono::steady_clock::now();
+    // Each page of the comics is tapped on as soon as it shows; the last one's tap opens the settlement.
+    Play("until scene Comics within 5");
+    auto stage = [&, last = Now()](std::string_view what) mutable {
+        fmt::print("{}: {:.0f} s of play, {:.1f} s wall so far\n", what, Now() - last,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        last = Now();
+    };
+    for (float waited = 0; Global<World>().ActiveScene().Name() == "Comics"; waited += 0.4f) {
+        ASSERT_LT(waited, 90) << "the comics do not end";
+        Play("tap 0.5 0.5\n wait 0.4");
+    }
+    Play(R"(until scene Main within 10
+            until visible "Tap to continue" within 20
+            tap 0.5 0.5
+            until visible CraftButton within 20)");
+    stage("the comics and the first morning");
+    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5
+            tap MainPanel/CraftButton
+            until visible CraftWindow/CAMPFIRE_1/BuildButton
+            tap CraftWindow/CAMPFIRE_1/BuildButton
+            until save Estates CAMPFIRE_1 == true within 120
+            until visible Notifications/notification within 5
+            tap Notifications/notification
+            wait 2
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/WOOD_STORAGE_1/BuildButton
+            until save Estates WOOD_STORAGE_1 == true within 180)");
+    DismissNewFeatures();
+    // The workbench: the hand is over the first worker until a tap hurries him; then the cockroaches that come out by
+    // it, each tapped dead.
+    Play(R"(until text Materials/Counter "8/20" within 120
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/WORK_BENCH_1/BuildButton
+            until visible TutorialHand within 5
+            wait 3
+            until visible Survivor-mechanic within 30
+            tap Survivor-mechanic
+            until hidden TutorialHand within 1
+            until log "craft_finish; name=WORK_BENCH_1" within 180
+            until visible TutorialHand within 10)");
+    for (float waited = 0; !Game().HasLogged("Send: ftue; name=Cockroaches"); waited += 0.5f) {
+        ASSERT_LT(waited, 30) << "the cockroaches outlive the lesson";
+        TryClick("cockroach");
+        Play("wait 0.5");
+    }
+    // The first house, and the tasks' lesson that it opens: two rewards collected, and the window closed.
+    Play(R"(wait 2
+            tap MainPanel/CraftButton
+            wait 1.5
+            tap CraftWindow/HOUSE_1_2/BuildButton
+            until log "craft_finish; name=HOUSE_1_2" within 180
+            until visible "Tap here to see your tasks" within 5
+            tap MainPanel/TasksButton
+            until visible "Done! Collect your reward" within 3
+            tap TasksWindow/Frame/Body/List/card/GetButton
+            wait 3
+            until visible "Done! Collect your reward" within 60
+            tap TasksWindow/Frame/Body/List/card/GetButton
+            until log "Send: ftue; name=Tasks" within 5
+            wait 1
+            tap TasksWindow/Frame/CloseButton
+            until hidden TasksWindow within 5)");
+    stage("the first lessons");
+    const auto battleStart = std::chrono::steady_clock::now();
+    const Outcome first = PlayBattle(true);
+    Report(1, 1, first.Won, first.Seconds,
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - battleStart).count());
+    ASSERT_TRUE(first.Won);
+    // The first victory presents the chest shop and the battles, and then the treasure shop's lesson begins.
+    Play("wait 1");
+    DismissNewFeatures();
+    FollowChestWalkthrough();
+    stage("the first battle and the free chest");
+    // The second battle beside the hero that the chest gave, and the heroes shop's walkthrough that its win begins: the
+    // first hero raised a level by taps.
+    const auto secondStart = std::chrono::steady_clock::now();
+    const Outcome second = PlayBattle(true);
+    Report(2, 1, second.Won, second.Seconds,
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - secondStart).count());
+    ASSERT_TRUE(second.Won);
+    FollowHeroesWalkthrough();
+    EXPECT_TRUE(UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted) << "the heroes' walkthrough is not over";
+    stage("the second battle and the heroes' walkthrough");
+
+    EXPECT_EQ(LevelIndex(), 2);
+    const auto& runner = Get<settlement::TutorialsRunner>();
+    for (const std::string_view lesson :
+         {"CraftMenuStep", "BaseCraftStep", "KillCockroachesStep", "TasksTutorialStep", "ShopTutorialStep"}) {
+        const auto step = std::ranges::find_if(
+            runner.Steps(), [&](const settlement::TutorialStepData* data) { return data->ClassType == lesson; });
+        ASSERT_NE(step, runner.Steps().end()) << lesson;
+        EXPECT_TRUE(runner.IsCompleted(**step)) << lesson << " is not over";
+    }
+    EXPECT_EQ(Global<World>().ActiveScene().Name(), "Main");
+}
+
 // The campaign is played in stages, side by side: each begins where the one before ended, from the moment that it
 // kept (tests/saved/make keeps them again). The valley's battles come first.
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheValley) {
@@ -562,6 +686,116 @@ TEST_F(CampaignTest, SlowASensiblePlayerClearsThePass) {
     Enter("Level_2");
     ASSERT_EQ(Get<BattleLevelsProgression>().CurrentLocationIndex(), 1);
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
+}
+
+// What the town's first third has brought and the battles never showed, each met by taps as that player meets it,
+// paying with ads and never with money: the offline reward after a night away, the wheel's free spin and its spin for
+// an ad, the trader who visits, the wood robot's fuel, the golem's first part, the dog let out of his box, and the
+// shop's free supplies and its passes looked at and left.
+TEST_F(CampaignTest, SlowASensiblePlayerMeetsWhatTheTownHasBroughtWithoutSpendingMoney) {
+    StartFrom("campaign-town-2");
+    Enter("Main");
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto visit = [&, last = Now()](std::string_view what, std::string_view lines) mutable {
+        DismissNewFeatures();
+        CloseRirudedOffer();
+        Play(lines);
+        fmt::print("{}: {:.0f} s of play, {:.1f} s wall so far\n", what, Now() - last,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        last = Now();
+    };
+    const int caps = Get<Storages>()[SupplyType::Caps].Count();
+    Play("restart +135m\n until scene Main within 60");
+    visit("the offline reward", R"(until visible OfflineRewardPopup/TakeButton within 10
+                                   wait 1
+                                   tap OfflineRewardPopup/TakeButton
+                                   until hidden OfflineRewardPopup within 5)");
+    EXPECT_GT(Get<Storages>()[SupplyType::Caps].Count(), caps) << "the offline reward pays nothing";
+    visit("the wheel", R"(until visible Notifications/notification/WheelOfFortuneAdsAvailable within 10
+                          tap Notifications/notification/WheelOfFortuneAdsAvailable
+                          wait 2
+                          tap WheelOfFortune/Stand/Tap
+                          until visible WheelOfFortuneWindow/SpinButton within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/SpinButton
+                          until visible WheelOfFortuneRewardPopup/TapHint within 10
+                          wait 0.6
+                          tap WheelOfFortuneRewardPopup/TapButton
+                          until hidden WheelOfFortuneRewardPopup within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/AdSpinButton
+                          until visible AdBreak
+                          wait 6
+                          tap AdBreak/CloseButton
+                          until hidden AdBreak within 5
+                          until visible WheelOfFortuneRewardPopup/TapHint within 10
+                          wait 0.6
+                          tap WheelOfFortuneRewardPopup/TapButton
+                          until hidden WheelOfFortuneRewardPopup within 5
+                          wait 1
+                          tap WheelOfFortuneWindow/Frame/CloseButton
+                          until hidden WheelOfFortuneWindow within 5
+                          expect save Default wof_spin_count == 2)");
+    visit("the trader", R"(until visible Notifications/notification/Paul within 120
+                           tap Notifications/notification/Paul
+                           wait 2
+                           tap Traders/paul
+                           until visible SpecialResourceProposalRewardPopup/TakeButton within 5
+                           wait 1
+                           tap SpecialResourceProposalRewardPopup/TakeButton
+                           until visible AdBreak
+                           wait 6
+                           tap AdBreak/CloseButton
+                           until log "placement=trader_resource, result=watched" within 5
+                           until hidden SpecialResourceProposalRewardPopup within 5)");
+    visit("the wood robot", R"(until visible Notifications/notification/RobotHarvester within 60
+                               tap Notifications/notification/RobotHarvester
+                               wait 1.5
+                               tap RobotIndicator-robot-wood/NoEnergy/Wood
+                               until visible AdBreak
+                               wait 6
+                               tap AdBreak/CloseButton
+                               until hidden AdBreak within 5
+                               until log "[Robots] robot-wood fuelled for" within 2)");
+    visit("the golem", R"(until visible Notifications/notification/GolemConstructor within 10
+                          tap Notifications/notification/GolemConstructor
+                          wait 1.5
+                          tap Golem/Platform/Tap
+                          until visible GolemWindow/AssembleButton within 5
+                          wait 1
+                          tap GolemWindow/AssembleButton
+                          until hidden GolemWindow within 5
+                          expect save Pets golem_idx == 0)");
+    visit("the dog", R"(until visible Notifications/notification/PetUnlock within 30
+                        tap Notifications/notification/PetUnlock
+                        wait 1.5
+                        tap PetBox-1/Tap
+                        until visible PetUnlockPopup/ReleaseButton within 5
+                        wait 0.6
+                        tap PetUnlockPopup/ReleaseButton
+                        until hidden PetUnlockPopup within 5
+                        until log "[Pets] pet 1 came out" within 5)");
+    // The shop's list is scrolled down to its supplies, past the paid offers, however many show.
+    visit("the shop", R"(wait 1
+                         tap MainPanel/TreasuresShopButton
+                         until visible ShopWindow within 3
+                         wait 1)");
+    ScrollTo("Supplies/CapsFree");
+    visit("the shop's free supplies and its passes", R"(tap Supplies/CapsFree/BuyButton
+                                                        wait 1.5
+                                                        expect visible Supplies/CapsFree/AdButton
+                                                        tap Tabs/Passes
+                                                        wait 1
+                                                        expect visible Weekly/BuyButton
+                                                        tap ShopWindow/Safe/Resources/CloseButton
+                                                        until hidden ShopWindow within 5
+                                                        wait 1
+                                                        tap MainPanel/PassesButton
+                                                        until visible DailyPassOffersPopup/Frame/CloseButton within 5
+                                                        wait 1
+                                                        tap DailyPassOffersPopup/Frame/CloseButton
+                                                        until hidden DailyPassOffersPopup within 5)");
+    EXPECT_FALSE(Game().HasLogged("Buy for $")) << "this player was asked for money";
 }
 
 // The arena's levels of the valley, one after another, with the squad of a player who has cleared it; a lone hero
