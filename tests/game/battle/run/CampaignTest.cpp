@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
@@ -61,6 +62,18 @@ struct Outcome {
 // to the pass's.
 class CampaignTest : public settlement::TownBuilderTest {
 protected:
+    // Each stage says how long it took: in game time, on the wall's clock and in the processor's seconds.
+    void TearDown() override {
+        if (HasLaunched()) {
+            const int played = static_cast<int>(Game().Elapsed().count());
+            fmt::print("the stage: {}:{:02} of game time, {:.1f} s wall, {:.1f} s of CPU\n", played / Minute,
+                       played % Minute,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - _stageWallStart).count(),
+                       static_cast<double>(std::clock() - _stageCpuStart) / CLOCKS_PER_SEC);
+        }
+        TownBuilderTest::TearDown();
+    }
+
     template <class State>
     bool IsIn() {
         return dynamic_cast<State*>(Get<GameStatesManager>().CurrentState()) != nullptr;
@@ -537,6 +550,8 @@ protected:
     }
 
     int _squadPower = 0;
+    const std::chrono::steady_clock::time_point _stageWallStart = std::chrono::steady_clock::now();
+    const std::clock_t _stageCpuStart = std::clock();
     // The settlement that battles lead back to.
     std::string _home = "Main";
 };
@@ -544,8 +559,7 @@ protected:
 // A new player's first session, from a new data directory and by taps alone: the comics tapped through, the first
 // morning, the lessons of the campfire, the wood store, the workbench's hurried workers, the cockroaches and the tasks,
 // then the first battle from the road's shelter and the treasure shop's lesson with its free chest, and the second
-// battle and the heroes shop's walkthrough. The valley's stage below starts a new game past the comics and the first
-// morning; this one shows that the way there holds.
+// battle and the heroes shop's walkthrough. The campaign's stages below go on from where it ends.
 TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattles) {
     Settings.SkipIntro = false;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -634,6 +648,7 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
     FollowHeroesWalkthrough();
     EXPECT_TRUE(UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted) << "the heroes' walkthrough is not over";
     stage("the second battle and the heroes' walkthrough");
+    KeepAs("campaign-first-battles");
 
     EXPECT_EQ(LevelIndex(), 2);
     const auto& runner = Get<settlement::TutorialsRunner>();
@@ -648,8 +663,9 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
 }
 
 // The campaign is played in stages, side by side: each begins where the one before ended, from the moment that it
-// kept (tests/saved/make keeps them again). The valley's battles come first.
+// kept (tests/saved/make keeps them again). The rest of the valley's battles come first.
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheValley) {
+    StartFrom("campaign-first-battles");
     Enter("Main");
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
     ASSERT_NO_FATAL_FAILURE(CloseClearedRoad());
