@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include "engine/base/Frame.h"
@@ -45,6 +46,20 @@ bool Clips(const Object& object) {
     return clips;
 }
 
+Ray RayOf(const Camera* camera, Vec2 point) {
+    return camera ? camera->ScreenPointToRay(point) : Ray{Vec3(point, 0)};
+}
+
+// Where the ray meets the plane of the object, in the object's space; with `perspective` not behind the ray's origin.
+std::optional<Vec2> MeetPlane(const Object& object, const Ray& ray, bool perspective) {
+    const Mat4& pose = object.WorldMatrix();
+    const glm::mat3 axes(Vec3{pose[0]}, Vec3{pose[1]}, -ray.Direction);
+    if (glm::determinant(axes) == 0) return std::nullopt;
+    const Vec3 solved = glm::inverse(axes) * (ray.Origin - Vec3(pose[3]));
+    if (perspective && solved.z < 0) return std::nullopt;
+    return Vec2(solved);
+}
+
 Area ScreenAreaOf(const Canvas& canvas, const Rect& rect) {
     Area area{Vec2(Infinity), Vec2(-Infinity)};
     for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
@@ -87,21 +102,41 @@ Vec2 Canvas::WorldToScreen(Vec3 point) const {
 
 std::optional<Vec2> Canvas::ScreenToLocal(const Object& object, Vec2 point) const {
     const Camera* camera = GetCamera();
-    const Ray ray = camera ? camera->ScreenPointToRay(point) : Ray{Vec3(point, 0)};
-    const Mat4& pose = object.WorldMatrix();
-    const glm::mat3 axes(Vec3{pose[0]}, Vec3{pose[1]}, -ray.Direction);
-    if (glm::determinant(axes) == 0) return std::nullopt;
-    const Vec3 solved = glm::inverse(axes) * (ray.Origin - Vec3(pose[3]));
-    if (camera && solved.z < 0) return std::nullopt;
-    return Vec2(solved);
+    return MeetPlane(object, RayOf(camera, point), camera != nullptr);
 }
 
+// What a raycast reads once for all of its points.
+struct Canvas::Sweep {
+    std::span<std::vector<PointerHit>> Hits;
+    std::vector<Ray> Rays;
+    bool Perspective = false;
+    PointerHit Model;
+    // Lists of indices of the points, one after another: each clipping object lists those that reach inside it.
+    std::vector<std::uint32_t> Reaching;
+    // The widgets of each object on the way down, and the touch areas of the one whose points are looked at.
+    std::vector<const Widget*> Widgets;
+    std::vector<Area> TouchAreas;
+};
+
 void Canvas::Raycast(Vec2 point, std::vector<PointerHit>& hits) const {
+    Raycast(std::span(&point, 1), std::span(&hits, 1));
+}
+
+void Canvas::Raycast(std::span<const Vec2> points, std::span<std::vector<PointerHit>> hits) const {
+    if (hits.size() != points.size())
+        throw Error("A raycast of {} points was given {} lists of hits", points.size(), hits.size());
     const Camera* camera = GetCamera();
-    if (!Touchable || (!camera && !IsOverlay())) return;
-    const PointerHit model{.Order = (camera ? camera->Order : OverlayCamera) * OrdersPerCamera + Order,
-                           .Distance = camera ? Distance(camera->Owner().Position(), Owner().Position()) : 0};
-    RaycastTree(Owner(), point, model, hits);
+    if (!Touchable || (!camera && !IsOverlay()) || points.empty()) return;
+    Sweep sweep{.Hits = hits, .Perspective = camera != nullptr};
+    sweep.Model = {.Order = (camera ? camera->Order : OverlayCamera) * OrdersPerCamera + Order,
+                   .Distance = camera ? Distance(camera->Owner().Position(), Owner().Position()) : 0};
+    sweep.Rays.reserve(points.size());
+    sweep.Reaching.reserve(points.size() * 2);
+    for (std::uint32_t index = 0; index < points.size(); ++index) {
+        sweep.Rays.push_back(RayOf(camera, points[index]));
+        sweep.Reaching.push_back(index);
+    }
+    RaycastTree(Owner(), sweep, 0, points.size());
 }
 
 void Canvas::Draw(const Camera& camera, DrawList& list) {
@@ -174,22 +209,49 @@ void Canvas::PaintTree(Object& object, Painter& painter) const {
     }
 }
 
-void Canvas::RaycastTree(Object& object, Vec2 point, const PointerHit& model, std::vector<PointerHit>& hits) const {
-    if (Clips(object)) {
-        const std::optional<Vec2> local = ScreenToLocal(object, point);
-        if (!local || !object.Require<Rect>().LocalArea().Contains(*local)) return;
-    }
-    for (Object* child : object.Children() | std::views::reverse)
-        if (Holds(*child)) RaycastTree(*child, point, model, hits);
-
-    std::optional<Vec2> touched;
+void Canvas::RaycastTree(Object& object, Sweep& sweep, std::size_t from, std::size_t to) const {
+    bool clips = false;
+    const std::size_t ownFirst = sweep.Widgets.size();
     ForEachWidget(object, [&](const Widget& widget) {
-        const std::optional<Area> area = widget.TouchArea();
-        const std::optional<Vec2> local = area ? ScreenToLocal(object, point) : std::nullopt;
-        if (local && area->Contains(*local)) touched = local;
+        clips |= widget.Clips();
+        sweep.Widgets.push_back(&widget);
     });
-    if (touched && CanvasGroup::AllowsTouches(object))
-        hits.push_back({object, object.TransformPoint(Vec3(*touched, 0)), model.Order, model.Distance});
+    const std::size_t ownLast = sweep.Widgets.size();
+    const std::size_t listed = sweep.Reaching.size();
+    if (clips) {
+        const Area area = object.Require<Rect>().LocalArea();
+        for (std::size_t at = from; at < to; ++at) {
+            const std::uint32_t index = sweep.Reaching[at];
+            const std::optional<Vec2> local = MeetPlane(object, sweep.Rays[index], sweep.Perspective);
+            if (local && area.Contains(*local)) sweep.Reaching.push_back(index);
+        }
+        from = listed;
+        to = sweep.Reaching.size();
+    }
+
+    if (from < to) {
+        for (Object* child : object.Children() | std::views::reverse)
+            if (Holds(*child)) RaycastTree(*child, sweep, from, to);
+
+        const std::size_t areasFirst = sweep.TouchAreas.size();
+        for (std::size_t widget = ownFirst; widget < ownLast; ++widget)
+            if (const std::optional<Area> area = sweep.Widgets[widget]->TouchArea()) sweep.TouchAreas.push_back(*area);
+        const auto areas = std::span(sweep.TouchAreas).subspan(areasFirst);
+        std::optional<bool> allows;
+        for (std::size_t at = from; at < to && !areas.empty(); ++at) {
+            const std::uint32_t index = sweep.Reaching[at];
+            const std::optional<Vec2> local = MeetPlane(object, sweep.Rays[index], sweep.Perspective);
+            if (!local || std::ranges::none_of(areas, [&](const Area& area) { return area.Contains(*local); }))
+                continue;
+            if (!allows) allows = CanvasGroup::AllowsTouches(object);
+            if (*allows)
+                sweep.Hits[index].push_back(
+                    {object, object.TransformPoint(Vec3(*local, 0)), sweep.Model.Order, sweep.Model.Distance});
+        }
+        sweep.TouchAreas.resize(areasFirst);
+    }
+    sweep.Reaching.resize(listed);
+    sweep.Widgets.resize(ownFirst);
 }
 
 std::optional<Area> VisibleArea(const Object& object) {

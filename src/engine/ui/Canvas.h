@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
     std::optional<Vec2> ScreenToLocal(const Object& object, Vec2 point) const;
     // Appends what stops a touch there, front-most first.
     void Raycast(Vec2 point, std::vector<PointerHit>& hits) const;
+    // The same for many points in one walk of the widgets: what stops a touch at `points[i]` goes to `hits[i]`.
+    void Raycast(std::span<const Vec2> points, std::span<std::vector<PointerHit>> hits) const;
 
     void Draw(const Camera& camera, DrawList& list) override;
     void DrawOverlay(DrawList& list) override;
@@ -66,7 +70,9 @@ private:
     void Paint(DrawList& list, const Camera* camera);
     static bool Holds(const Object& child);
     void PaintTree(Object& object, Painter& painter) const;
-    void RaycastTree(Object& object, Vec2 point, const PointerHit& model, std::vector<PointerHit>& hits) const;
+    struct Sweep;
+    // Walks the widgets for the points of `sweep` whose indices lie in its `Reaching` from `from` to `to`.
+    void RaycastTree(Object& object, Sweep& sweep, std::size_t from, std::size_t to) const;
 
     CanvasMode _mode = CanvasMode::Overlay;
     Ref<Camera> _camera;

@@ -59,6 +59,46 @@ TEST_F(PointerTest, EveryGroupOfAnObjectCounts) {
     EXPECT_EQ(Clicks, "");
 }
 
+// One walk for many points finds, for each, what a raycast of that point alone finds, in the same order: inside and
+// outside masks within masks, through groups that let touches by, and behind what covers.
+TEST_F(PointerTest, ARaycastOfManyPointsFindsForEachWhatItWouldAlone) {
+    Show(
+        "children: {A: {Button: , Rect: {size: 300}}, "
+        "M: {Rect: {size: 400, at: [200, 0]}, Mask: , children: {"
+        "B: {Rect: {size: 600}, Button: }, N: {Rect: {size: 100, at: [150, 0]}, Mask: , children: {C: {Rect: {size: "
+        "300}, Button: }}}}}, "
+        "G: {CanvasGroup: {blocksRaycasts: false}, Rect: {size: 200, at: [-300, 300]}, Button: }}");
+    const Canvas& canvas = Root.Require<Canvas>();
+    // Across the middle of the screen: A spans 390 to 690, the mask M 540 to 940 (B within it would reach 440 to
+    // 1040), the mask N 840 to 940 with C inside; G lies above or below, and lets touches by.
+    const std::pair<Vec2, const char*> cases[] = {
+        {{420, 960}, "A "},   {{500, 960}, "A "}, {{600, 960}, "B A "}, {{800, 960}, "B "},
+        {{900, 960}, "C B "}, {{1000, 960}, ""},  {{240, 1260}, ""},    {{240, 660}, ""},
+    };
+    std::vector<Vec2> points;
+    for (const auto& [point, found] : cases) points.push_back(point);
+    for (float x = 100; x < 1000; x += 37)
+        for (float y = 500; y < 1400; y += 41) points.push_back({x, y});
+    std::vector<std::vector<PointerHit>> together(points.size());
+    canvas.Raycast(points, together);
+
+    const auto names = [](const std::vector<PointerHit>& hits) {
+        std::string named;
+        for (const PointerHit& hit : hits) named += hit.Target->Name() + " ";
+        return named;
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index)
+        EXPECT_EQ(names(together[index]), cases[index].second) << cases[index].first.x << ", " << cases[index].first.y;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        std::vector<PointerHit> alone;
+        canvas.Raycast(points[index], alone);
+        EXPECT_EQ(names(together[index]), names(alone)) << points[index].x << ", " << points[index].y;
+    }
+
+    std::vector<std::vector<PointerHit>> tooFew(1);
+    EXPECT_THROW(canvas.Raycast(points, tooFew), Error);
+}
+
 TEST_F(PointerTest, OnlyAFingerLiftedOnTheButtonClicksAndOnlyOnce) {
     Object& button = ShowButtons("{name: A, Rect: {size: 200}, Button: }");
     Press(Middle);

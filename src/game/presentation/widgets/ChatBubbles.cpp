@@ -1,5 +1,6 @@
 #include "game/presentation/widgets/ChatBubbles.h"
 
+#include <array>
 #include <ranges>
 
 #include "engine/base/Time.h"
@@ -200,27 +201,36 @@ void ChatBubblesFactory::KeepApart() {
         placed->Bubble->Shift(box.Min - natural, isNew ? 0 : seconds);
     }
     const bool popupShows = _windows && _windows->IsAnyWindowOpened(WindowLayer::Popup);
-    for (const Placed& placed : shown)
-        placed.Bubble->SetCovered(popupShows || (!_isOverUI && IsUnderButton(*placed.Bubble)));
+    std::vector<ChatBubble*> bubbles;
+    if (!popupShows && !_isOverUI)
+        for (const Placed& placed : shown) bubbles.push_back(placed.Bubble);
+    const std::vector<bool>& under = UnderButtons(bubbles);
+    for (std::size_t index = 0; index < shown.size(); ++index)
+        shown[index].Bubble->SetCovered(popupShows || (!_isOverUI && under[index]));
 }
 
-bool ChatBubblesFactory::IsUnderButton(const ChatBubble& bubble) const {
+const std::vector<bool>& ChatBubblesFactory::UnderButtons(std::span<ChatBubble* const> bubbles) {
+    // The corners, the middles of the edges and the centre of each, in one raycast of them all.
+    constexpr std::array<float, 3> Probes{0.05f, 0.5f, 0.95f};
+    constexpr std::size_t PerBubble = Probes.size() * Probes.size();
+    _underButtons.assign(bubbles.size(), false);
     const Canvas* canvas = Canvas::RootOf(Owner());
-    if (!canvas) return false;
-    const Rect& rect = Rect::Of(bubble.Owner());
-    const Area local = rect.LocalArea();
-    std::vector<PointerHit> hits;
-    // The corners, the middles of the edges and the centre.
-    for (const float x : {0.05f, 0.5f, 0.95f})
-        for (const float y : {0.05f, 0.5f, 0.95f}) {
-            const Vec3 world = bubble.Owner().TransformPoint(Vec3(local.At({x, y}), 0));
-            hits.clear();
-            canvas->Raycast(canvas->WorldToScreen(world), hits);
-            for (const PointerHit& hit : hits)
-                for (const Object* each = hit.Target.Get(); each && each != &canvas->Owner(); each = each->Parent())
-                    if (each->Get<IPressHandler>()) return true;
-        }
-    return false;
+    if (!canvas || bubbles.empty()) return _underButtons;
+    _probes.clear();
+    for (const ChatBubble* bubble : bubbles) {
+        const Area local = Rect::Of(bubble->Owner()).LocalArea();
+        for (const float x : Probes)
+            for (const float y : Probes)
+                _probes.push_back(canvas->WorldToScreen(bubble->Owner().TransformPoint(Vec3(local.At({x, y}), 0))));
+    }
+    if (_probeHits.size() < _probes.size()) _probeHits.resize(_probes.size());
+    for (std::vector<PointerHit>& hits : _probeHits) hits.clear();
+    canvas->Raycast(_probes, std::span(_probeHits).first(_probes.size()));
+    for (std::size_t probe = 0; probe < _probes.size(); ++probe)
+        for (const PointerHit& hit : _probeHits[probe])
+            for (const Object* each = hit.Target.Get(); each && each != &canvas->Owner(); each = each->Parent())
+                if (each->Get<IPressHandler>()) _underButtons[probe / PerBubble] = true;
+    return _underButtons;
 }
 
 void ChatBubblesFactory::PlaySoundFor(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/base/CallbackPool.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/di/Lifecycle.h"
+#include "engine/input/PointerRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
@@ -118,8 +120,8 @@ private:
     void OnCreate() override;
     void OnLateUpdate() override { KeepApart(); }
     void KeepApart();
-    // Whether a button of the interface lies over any part of the bubble.
-    bool IsUnderButton(const ChatBubble& bubble) const;
+    // Whether a button of the interface lies over any part of each bubble.
+    const std::vector<bool>& UnderButtons(std::span<ChatBubble* const> bubbles);
 
     std::vector<TemplateOf<ChatBubble>> _bubbles;
     TemplateOf<AudioSource> _audioSourceTemplate;
@@ -138,6 +140,10 @@ private:
     WindowsManager* _windows = nullptr;
     Ref<AudioSource> _audioSource;
     const SoundFeedback* _lastPlayingFeedback = nullptr;
+    // Kept from frame to frame for `UnderButtons`.
+    std::vector<Vec2> _probes;
+    std::vector<std::vector<PointerHit>> _probeHits;
+    std::vector<bool> _underButtons;
 
     DESCRIBE(ChatBubblesFactory, (Component), _bubbles, _audioSourceTemplate, _sounds, _keepOut, _chatterLimit);
 };
