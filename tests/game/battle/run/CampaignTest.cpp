@@ -1,3 +1,4 @@
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -743,27 +744,48 @@ TEST_F(CampaignTest, SlowASensiblePlayerMeetsWhatTheTownHasBroughtWithoutSpendin
                           until visible AdBreak
                           wait 6
                           tap AdBreak/CloseButton
-                          until hidden AdBreak within 5
-                          until visible WheelOfFortuneRewardPopup/TapHint within 10
-                          wait 0.6
-                          tap WheelOfFortuneRewardPopup/TapButton
-                          until hidden WheelOfFortuneRewardPopup within 5
-                          wait 1
+                          until hidden AdBreak within 5)");
+    // The ad's spin pays supplies, in a popup, or a hero's card, shown as it opens and skipped.
+    for (float waited = 0;; waited += 0.25f) {
+        ASSERT_LT(waited, 20) << "the wheel's spin for an ad pays nothing";
+        if (TryClick("WheelOfFortuneRewardPopup/TapButton")) {
+            Play("until hidden WheelOfFortuneRewardPopup within 5");
+            break;
+        }
+        if (TryClick("SkipButton")) {
+            Play("until hidden SkipButton within 10\n wait 1");
+            break;
+        }
+        Play("wait 0.25");
+    }
+    visit("the wheel's spin for an ad", R"(wait 1
                           tap WheelOfFortuneWindow/Frame/CloseButton
                           until hidden WheelOfFortuneWindow within 5
                           expect save Default wof_spin_count == 2)");
-    visit("the trader", R"(until visible Notifications/notification/Paul within 120
-                           tap Notifications/notification/Paul
-                           wait 2
-                           tap Traders/paul
-                           until visible SpecialResourceProposalRewardPopup/TakeButton within 5
-                           wait 1
-                           tap SpecialResourceProposalRewardPopup/TakeButton
-                           until visible AdBreak
-                           wait 6
-                           tap AdBreak/CloseButton
-                           until log "placement=trader_resource, result=watched" within 5
-                           until hidden SpecialResourceProposalRewardPopup within 5)");
+    // Whichever trader the day brings, as the log names him.
+    std::string trader;
+    for (float waited = 0; trader.empty(); waited += 0.5f) {
+        ASSERT_LT(waited, 120) << "no trader comes";
+        for (std::string_view line : Game().LogLines())
+            if (const auto end = line.find(" comes to trade"); end != std::string_view::npos)
+                trader = line.substr(0, end);
+        if (trader.empty()) Play("wait 0.5");
+    }
+    std::string lower = trader;
+    std::ranges::transform(lower, lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    visit("the trader", fmt::format(R"(until visible Notifications/notification/{} within 120
+                                       tap Notifications/notification/{}
+                                       wait 2
+                                       tap Traders/{}
+                                       until visible SpecialResourceProposalRewardPopup/TakeButton within 5
+                                       wait 1
+                                       tap SpecialResourceProposalRewardPopup/TakeButton
+                                       until visible AdBreak
+                                       wait 6
+                                       tap AdBreak/CloseButton
+                                       until log "placement=trader_resource, result=watched" within 5
+                                       until hidden SpecialResourceProposalRewardPopup within 5)",
+                                    trader, trader, lower));
     visit("the wood robot", R"(until visible Notifications/notification/RobotHarvester within 60
                                tap Notifications/notification/RobotHarvester
                                wait 1.5
