@@ -70,6 +70,15 @@ void ReadArchive(std::string_view bytes) {
         damaged[static_cast<uint8_t>(bytes[i]) % damaged.size()] = bytes[i + 1];
     MayRefuse<StorageError>([&] { ReadZip(damaged); });
     MayRefuse<StorageError>([&] { ZipEntryNames(damaged); });
+    // As the save exchange takes a download: every entry a save file by its name, then each read as one, before any
+    // replaces the game's.
+    for (const std::string_view archive : {bytes, std::string_view(damaged)})
+        MayRefuse<StorageError>([&] {
+            for (const std::string& name : ZipEntryNames(archive))
+                if (!IsBareFileName(name) || !name.ends_with(SaveStore::Extension)) return;
+            for (const NamedBytes& file : ReadZip(archive))
+                MayRefuse<DataError>([&] { ParseJson(file.Bytes, SaveStore::MaxValuesPerFile); });
+        });
 }
 
 void ReadFormula(std::string_view text) {

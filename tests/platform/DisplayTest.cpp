@@ -240,6 +240,15 @@ TEST_F(EnlargedDisplayTest, TheFirstFrameIsSunlitAndShadowed) {
     EXPECT_LT(shaded.r, 0.8f);
 }
 
+TEST_F(DisplayTest, TheSkyIsHazeBelowTheHorizonAndBluesAboveIt) {
+    auto& eye = Spawn("{at: [0, 5, 0], turn: [90, 0, 0], Camera: {clear: Sky}}");
+    const Vec3 haze(Daylight{}.Haze.R, Daylight{}.Haze.G, Daylight{}.Haze.B);
+    for (const float height : {0.02f, 0.98f}) EXPECT_LT(glm::length(ColourAt({0.5f, height}) - haze), 0.02f) << height;
+    eye.SetLocalRotation(Quat(1, 0, 0, 0));
+    EXPECT_LT(glm::length(ColourAt({0.5f, 0.02f}) - haze), 0.02f);
+    EXPECT_GT(ColourAt({0.5f, 0.98f}).b, haze.b + 0.1f);
+}
+
 TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {
     Output.Draw();
     EXPECT_THROW(Output.SavePng("/no-such-folder/shot.png"), std::runtime_error);

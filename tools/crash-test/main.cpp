@@ -438,6 +438,9 @@ double Stored(const Saves& saves, std::string_view supply) {
     return CountAt(saves, "Storages.es3", {supply});
 }
 
+// The box of the prizes, the store's among them, as `Boxes` names each of its supplies, followed by the supply.
+constexpr std::string_view PrizesBox = "extraSupplies_MiniGamesReward ";
+
 // The boxes of supplies waiting in the settlement, by their key and supply.
 std::map<std::string, double> Boxes(const Saves& saves) {
     std::map<std::string, double> boxes;
@@ -469,9 +472,15 @@ double Owed(const Saves& saves, std::string_view currency) {
     return owed;
 }
 
-// What a start gives of a currency for the store's sales: each product sold and not yet taken, and each purchase taken
-// and not yet wholly given, whose supplies all come in its last frame.
-double OwedByTheStore(const Saves& saves, std::string_view currency) {
+// What a start gives for the store's sales, by supply: each product sold and not yet taken, and each purchase taken and
+// not yet wholly given, whose supplies all come in its last frame. Those of the types that the store puts into the
+// extra-supplies box are apart.
+struct OwedByTheStore {
+    std::map<std::string, double, std::less<>> Stored;
+    std::map<std::string, double, std::less<>> Boxed;
+};
+
+OwedByTheStore StoreOwes(const Saves& saves) {
     std::vector<std::pair<std::string, bool>> sales;
     if (const Value* owed = Find(saves, "IAP.es3", {"iap_owed_products"}); owed && owed->IsList())
         for (const Value& product : owed->Items())
@@ -484,7 +493,8 @@ double OwedByTheStore(const Saves& saves, std::string_view currency) {
                 sales.emplace_back(product->AsText(),
                                    restore && restore->GetKind() == Value::Kind::Bool && restore->AsBool());
         }
-    if (sales.empty()) return 0;
+    OwedByTheStore owes;
+    if (sales.empty()) return owes;
     const Engine engine({.ContentFolder = Content::DefaultFolder()});
     const auto& offers = Content::Load<OffersSettings>("balance/offers/store/settings");
     const auto sameId = [](std::string_view a, std::string_view b) {
@@ -492,36 +502,48 @@ double OwedByTheStore(const Saves& saves, std::string_view currency) {
             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
         });
     };
-    double owed = 0;
     for (const auto& [product, isRestore] : sales)
         for (const OfferData* offer : offers.Offers)
             if (offer->IAPProductData && sameId(offer->IAPProductId(), product))
                 for (const OfferReward& reward : offer->Rewards)
-                    if (reward.IsSupplyReward() && EnumName(reward.SupplyType) == currency &&
-                        (!isRestore || reward.AppliesOnRestore))
-                        owed += reward.Amount;
-    return owed;
+                    if (reward.IsSupplyReward() && (!isRestore || reward.AppliesOnRestore)) {
+                        const bool boxed = std::ranges::count(offers.ExtraSupplyTypesFilter, reward.SupplyType) > 0;
+                        (boxed ? owes.Boxed : owes.Stored)[std::string(EnumName(reward.SupplyType))] += reward.Amount;
+                    }
+    return owes;
 }
 
 // Throws unless `later`, read after a start from `earlier`, pays nothing beyond what `earlier` owed.
 void CheckPaidOnce(const Saves& earlier, const Saves& later, std::string_view when) {
+    const OwedByTheStore store = StoreOwes(earlier);
+    const auto of = [](const auto& owed, std::string_view supply) {
+        const auto found = owed.find(supply);
+        return found == owed.end() ? 0.0 : found->second;
+    };
     // Battle rewards waiting to be given are paid by the start that finds them.
     const Value* battleRewards = Find(earlier, "SaveFile.es3", {"BattleRewards"});
     if (!battleRewards || !battleRewards->IsList() || battleRewards->Items().empty())
         for (const std::string_view currency : Currencies) {
-            const double owed = Owed(earlier, currency) + OwedByTheStore(earlier, currency);
+            const double owed = Owed(earlier, currency) + of(store.Stored, currency);
             if (Stored(later, currency) > Stored(earlier, currency) + owed)
                 throw Error("{}, {} went from {} to {}, and only {} was owed", when, currency,
                             Stored(earlier, currency), Stored(later, currency), owed);
         }
-    // The levels' supplies are put in the boxes only for levels not yet rewarded.
+    // The levels' supplies are put in the boxes only for levels not yet rewarded, and the store's in the prizes' box
+    // only for what it still owes.
     if (CountAt(later, "Default.es3", {"lastRewardedLevel"}) ==
         CountAt(earlier, "Default.es3", {"lastRewardedLevel"})) {
         const std::map<std::string, double> before = Boxes(earlier);
-        for (const auto& [box, count] : Boxes(later))
-            if (const auto was = before.find(box); count > (was == before.end() ? 0 : was->second))
-                throw Error("{}, the box {} went from {} to {} with no level to reward", when, box,
-                            was == before.end() ? 0 : was->second, count);
+        for (const auto& [box, count] : Boxes(later)) {
+            const auto was = before.find(box);
+            const double had = was == before.end() ? 0 : was->second;
+            const std::string_view prizes = PrizesBox;
+            const double owed =
+                box.starts_with(prizes) ? of(store.Boxed, std::string_view(box).substr(prizes.size())) : 0;
+            if (count > had + owed)
+                throw Error("{}, the box {} went from {} to {} with no level to reward and only {} owed by the store",
+                            when, box, had, count, owed);
+        }
     }
 }
 

@@ -219,8 +219,10 @@ void Playtest::Do(const StartFrom& from) {
 
 void Playtest::Do(const DamageSave& damage) {
     namespace fs = std::filesystem;
-    const fs::path file = _game.DataDirectory() / "saves" / (damage.File + std::string(SaveStore::Extension));
-    if (!fs::is_regular_file(file)) throw Error("there is no save file {} to damage", file.filename().string());
+    // A save file, or else the one that the data directory keeps beside the saves, the device's preferences.
+    fs::path file = _game.DataDirectory() / "saves" / (damage.File + std::string(SaveStore::Extension));
+    if (!fs::is_regular_file(file)) file = _game.DataDirectory() / (damage.File + ".json");
+    if (!fs::is_regular_file(file)) throw Error("there is no save file {} to damage", damage.File);
     const auto size = fs::file_size(file);
     fs::resize_file(file, size / 2);
 }

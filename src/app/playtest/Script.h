@@ -100,8 +100,8 @@ struct SkipIntro {};
 struct StartFrom {
     std::string Moment;
 };
-// A save file of the data directory, by its name without the extension, cut in half as a failing disk may leave it.
-// A running game writes it whole again at its next save, so a `kill` follows at once.
+// A save file of the data directory, or its preferences, by its name without the extension, cut in half as a failing
+// disk may leave it. A running game writes it whole again at its next save, so a `kill` follows at once.
 struct DamageSave {
     std::string File;
 };

@@ -46,7 +46,12 @@ void Contacts::Tell(const Pair& pair, Callback callback) {
 
 void Contacts::Report() {
     const auto key = [](const Pair& pair) { return pair.Key(); };
-    std::ranges::sort(_now, {}, key);
+    // The overlaps come in order, and most of them are the same from step to step: only what comes before them is
+    // sorted, and merged in.
+    auto sorted = _now.end();
+    while (sorted != _now.begin() && (sorted == _now.end() || key(*std::prev(sorted)) <= key(*sorted))) --sorted;
+    std::ranges::sort(_now.begin(), sorted, {}, key);
+    std::ranges::inplace_merge(_now, sorted, {}, key);
     _now.erase(std::ranges::unique(_now, {}, key).begin(), _now.end());
 
     std::vector<Pair> parted;

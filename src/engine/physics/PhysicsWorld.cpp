@@ -15,6 +15,12 @@ int LayerOf(const Collider& collider) {
     return collider.Owner().GetLayer().Index;
 }
 
+// The older first, as the contacts order them: the overlaps are then told in their order.
+std::uint64_t PairOf(const Collider& a, const Collider& b) {
+    const std::uint64_t older = std::min(a.Serial(), b.Serial());
+    return older << 32 | std::max(a.Serial(), b.Serial());
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -122,40 +128,50 @@ void PhysicsWorld::FindTriggerContacts() {
     BoundsTree& tree = Tree();
     _testedBefore.swap(_tested);
     _tested.clear();
+    _testedBeforeAt = 0;
     // Two triggers find each other; the older one speaks for both.
     const auto speaksFor = [](const Collider& trigger, const Collider& other) {
         return trigger.IsTrigger() && !(other.IsTrigger() && other.Serial() <= trigger.Serial());
     };
+    const auto meet = [&](Collider& trigger, Collider& other) {
+        _meetings.push_back({&trigger, &other, PairOf(trigger, other)});
+    };
     std::erase_if(_meetings, [&](const Meeting& each) { return HasMoved(*each.Trigger) || HasMoved(*each.Other); });
+    const auto kept = std::ssize(_meetings);
     for (Collider* moved : _colliders) {
         if (!HasMoved(*moved)) continue;
         for (Collider* other : tree.Near(moved->_reach)) {
             if (other == moved || !moved->_reach.Intersects(other->_reach)) continue;
             // A trigger that kept still hears of what came to it from what came.
             if (speaksFor(*moved, *other))
-                _meetings.push_back({moved, other});
+                meet(*moved, *other);
             else if (!HasMoved(*other) && speaksFor(*other, *moved))
-                _meetings.push_back({other, moved});
+                meet(*other, *moved);
         }
     }
-    for (const auto& [trigger, other] : _meetings) {
-        if (!CanMeet(*trigger, *other)) continue;
-        if (const auto when = FirstTouch(*trigger, *other)) _contacts.AddOverlap(*trigger, *other, *when);
+    if (kept < std::ssize(_meetings)) {
+        const auto fresh = _meetings.begin() + kept;
+        std::ranges::sort(fresh, _meetings.end(), {}, &Meeting::Pair);
+        std::ranges::inplace_merge(_meetings, fresh, {}, &Meeting::Pair);
     }
-    std::ranges::sort(_tested, {}, &Test::Pair);
+    for (const auto& [trigger, other, pair] : _meetings) {
+        if (!CanMeet(*trigger, *other)) continue;
+        if (const auto when = FirstTouch(*trigger, *other, pair)) _contacts.AddOverlap(*trigger, *other, *when);
+    }
     ++_passes;
 }
 
-std::optional<float> PhysicsWorld::FirstTouch(const Collider& trigger, const Collider& other) {
+// Asked in the order of the pairs, as the meetings are kept, so the tests come out in order and the last pass's are
+// walked once.
+std::optional<float> PhysicsWorld::FirstTouch(const Collider& trigger, const Collider& other, std::uint64_t pair) {
     const Vec3 move = Travelled(trigger) - Travelled(other);
     if (move != Vec3(0)) return trigger.WorldShape().FirstTouch(move, other.WorldShape());
 
-    const std::uint64_t pair = std::uint64_t{trigger.Serial()} << 32 | other.Serial();
-    const auto before = std::ranges::lower_bound(_testedBefore, pair, {}, &Test::Pair);
+    while (_testedBeforeAt < _testedBefore.size() && _testedBefore[_testedBeforeAt].Pair < pair) ++_testedBeforeAt;
     const bool isStill = trigger._movedInPass < _passes && other._movedInPass < _passes;
-    const bool touches = isStill && before != _testedBefore.end() && before->Pair == pair
-                             ? before->Touches
-                             : trigger.WorldShape().Overlaps(other.WorldShape());
+    const bool wasTested = _testedBeforeAt < _testedBefore.size() && _testedBefore[_testedBeforeAt].Pair == pair;
+    const bool touches = isStill && wasTested ? _testedBefore[_testedBeforeAt].Touches
+                                              : trigger.WorldShape().Overlaps(other.WorldShape());
     _tested.push_back({pair, touches});
     return touches ? std::optional(1.f) : std::nullopt;
 }

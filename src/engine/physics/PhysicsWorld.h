@@ -41,7 +41,7 @@ private:
     bool GatherSolidParts();
     void PlaceObstacles();
     void FindTriggerContacts();
-    std::optional<float> FirstTouch(const Collider& trigger, const Collider& other);
+    std::optional<float> FirstTouch(const Collider& trigger, const Collider& other, std::uint64_t pair);
     bool CanMeet(const Collider& a, const Collider& b) const;
     static bool IsCarried(const Collider& collider);
     static Vec3 Travelled(const Collider& collider);
@@ -59,14 +59,17 @@ private:
         bool Touches;
     };
     // The pairs whose reaches met in the last pass, a trigger first: a pair that kept still meets again, so only what
-    // moved looks for its neighbours.
+    // moved looks for its neighbours. Kept in the order of their pairs' serials, so that the pairs tested come in
+    // order and are found again in one walk.
     struct Meeting {
         Collider* Trigger;
         Collider* Other;
+        std::uint64_t Pair;
     };
     std::vector<Meeting> _meetings;
     std::vector<Test> _tested;
     std::vector<Test> _testedBefore;
+    std::size_t _testedBeforeAt = 0;
     std::array<std::array<int, Layer::Limit>, Layer::Limit> _apart{};
     std::array<std::uint32_t, Layer::Limit> _meets;
     BoundsTree _tree;

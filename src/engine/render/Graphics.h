@@ -56,8 +56,9 @@ struct MeshBatch {
 // All that one camera shows, as plain data, in the order in which it is drawn.
 // It is drawn in the frame it was made in, since it only borrows its materials.
 struct View {
-    // Texels on a side of the shadow map; its matrix moves by whole texels so that edges do not crawl.
-    static constexpr int ShadowMapSize = 2048;
+    // Texels on a side of the shadow map; its matrix moves by whole texels so that edges do not crawl. The shadows'
+    // edges are soft over a texel, so a map of more draws more and clears more without a difference to be seen.
+    static constexpr int ShadowMapSize = 1792;
 
     // The screen when absent.
     std::shared_ptr<Texture> Target;

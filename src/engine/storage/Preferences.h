@@ -27,6 +27,8 @@ public:
 
     // Writes now instead of at the end of the frame.
     bool Flush() { return _store.Flush(); }
+    // The store that keeps them, which tells of a damaged file as the saves' store does.
+    SaveStore& Store() { return _store; }
 
 private:
     SaveFile& File() { return _store.File(_name); }

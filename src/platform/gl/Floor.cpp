@@ -16,6 +16,8 @@ namespace {
 constexpr int FloorSamples = 4;
 constexpr float GroundReach = 120;
 constexpr float FieldReach = 16;
+// The floor's own, which it has kept since it was first measured, whatever the game's map is.
+constexpr int FloorShadowMapSize = 2048;
 
 const std::string_view Plain = R"glsl(
 precision highp float;
@@ -136,7 +138,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
     GlFramebuffer shadowFramebuffer;
     glActiveTexture(GL_TEXTURE0 + unit::ShadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, View::ShadowMapSize, View::ShadowMapSize);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, FloorShadowMapSize, FloorShadowMapSize);
     SetSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -173,7 +175,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
         const auto start = std::chrono::steady_clock::now();
         const double workedBefore = WorkMilliseconds();
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glViewport(0, 0, View::ShadowMapSize, View::ShadowMapSize);
+        glViewport(0, 0, FloorShadowMapSize, FloorShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         casting.Use();
         glFrontFace(GL_CCW);

@@ -77,6 +77,16 @@ bool TestsDepth(const View& view) {
     return HasMeshes(view) || view.HasSky || FlatsTestDepth(view);
 }
 
+// The sky is the haze's colour wherever the view looks at or below the horizon. The view's rays are blends of the rays
+// to the far plane's corners, so when none of those rises, none does, and a clear paints the sky exactly.
+bool SkyRises(const View& view) {
+    const Mat4 clipToWorld = glm::inverse(view.WorldToClip);
+    return std::ranges::any_of(std::array{Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}, [&](Vec2 corner) {
+        const Vec4 far = clipToWorld * Vec4(corner, 1, 1);
+        return far.y / far.w > view.Eye.y;
+    });
+}
+
 // Only a view that covers the whole screen can be drawn apart from what lies below it.
 bool CoversScreen(const View& view) {
     return !view.Target && HasMeshes(view) && (view.HasSky || (view.Background && view.Background->A >= 1));
@@ -232,22 +242,29 @@ void GlGraphics::DrawEnlarged(const View& view) {
         glActiveTexture(GL_TEXTURE0 + unit::Image);
         glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size.x, size.y);
+        SetSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
     }
     DrawMeshes(view, *_sceneCanvas);
-    // Labels and bars in the scene are hidden behind what stands in front of them, so the depths come along.
+    // Labels and bars in the scene are hidden behind what stands in front of them, so the depths come along; the flats
+    // read them themselves, which costs less than enlarging them into the screen's depths.
     const bool depthTested = FlatsTestDepth(view);
     _sceneCanvas->ResolveInto(Bind(unit::Image, _scenePicture).Name(), depthTested ? GLuint{*_sceneDepths} : 0);
-    _screen->Fill(size, depthTested);
+    _screen->Fill(size);
     Count(1);
-    DrawFlats(view.Flats);
+    if (!depthTested) return DrawFlats(view.Flats);
+    glActiveTexture(GL_TEXTURE0 + unit::SceneDepths);
+    glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
+    DrawFlats(view.Flats, Vec2(size) / Vec2(_screen->Size()));
 }
 
 void GlGraphics::DrawMeshes(const View& view, const GlCanvas& canvas) {
     canvas.Bind();
     GLbitfield cleared = TestsDepth(view) ? GL_DEPTH_BUFFER_BIT : 0;
+    const bool drawsSky = view.HasSky && SkyRises(view);
+    const bool hazeForSky = view.HasSky && !drawsSky;
     // Targets share one canvas, so there is nothing of theirs to keep.
-    if (view.Background || view.Target) {
-        const Colour background = view.Background.value_or(Colour::Clear());
+    if (view.Background || view.Target || hazeForSky) {
+        const Colour background = hazeForSky ? view.Light.Haze.WithAlpha(1) : view.Background.value_or(Colour::Clear());
         glClearColor(background.R * background.A, background.G * background.A, background.B * background.A,
                      background.A);
         cleared |= GL_COLOR_BUFFER_BIT;
@@ -256,7 +273,7 @@ void GlGraphics::DrawMeshes(const View& view, const GlCanvas& canvas) {
     glClear(cleared);
 
     for (const MeshBatch& batch : view.Solids) DrawBatch(view, batch, Pass::Colour);
-    if (view.HasSky) DrawSky();
+    if (drawsSky) DrawSky();
     DrawFlats(view.BlobShadows);
     for (const MeshBatch& batch : view.Translucents) DrawBatch(view, batch, Pass::Colour);
 }
@@ -296,10 +313,15 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     Count(batch.Shape->TriangleCount() * batch.Instances.size());
 }
 
-void GlGraphics::DrawFlats(const DrawList& list) {
+void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale) {
     if (list.Runs().empty()) return;
     const auto& parameters = UseProgram(shaders::Flat).Parameters();
-    const GLint grey = std::ranges::find(parameters, "_Grey", &GlProgram::Parameter::Name)->Location;
+    const auto location = [&](std::string_view name) {
+        return std::ranges::find(parameters, name, &GlProgram::Parameter::Name)->Location;
+    };
+    const GLint grey = location("_Grey");
+    const GLint sceneDepths = location("_SceneDepths");
+    const Vec2 scale = sceneDepthsScale.value_or(Vec2(1));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_flatLayout);
@@ -309,7 +331,9 @@ void GlGraphics::DrawFlats(const DrawList& list) {
         Bind(unit::Image, run.State.Image);
         SetBlend(run.State.Blend);
         glUniform4f(grey, run.State.Grey ? 1.f : 0.f, 0, 0, 0);
-        Switch(GL_DEPTH_TEST, run.State.DepthTest);
+        const bool testsInShader = run.State.DepthTest && sceneDepthsScale;
+        glUniform4f(sceneDepths, testsInShader ? 1.f : 0.f, scale.x, scale.y, 0);
+        Switch(GL_DEPTH_TEST, run.State.DepthTest && !testsInShader);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
                        std::bit_cast<const void*>(run.FirstIndex * sizeof(std::uint32_t)));
         Count(run.IndexCount / 3);

@@ -37,7 +37,8 @@ private:
     void DrawEnlarged(const View& view);
     void DrawSky();
     void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
-    void DrawFlats(const DrawList& list);
+    // Those that test depth test it against the enlarged scene's depths when their scale to the screen is given.
+    void DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale = {});
 
     const GlProgram& UseProgram(std::string_view source, unsigned variant = 0);
     void SetParameters(const GlProgram& program, const ShaderParameters& own, const ShaderParameters& globals);

@@ -96,6 +96,7 @@ void GlProgram::FindUniforms() {
     glUniform1i(glGetUniformLocation(_name, "shadowMap"), unit::ShadowMap);
     glUniform1i(glGetUniformLocation(_name, "noise"), unit::Noise);
     glUniform1i(glGetUniformLocation(_name, "bones"), unit::Bones);
+    glUniform1i(glGetUniformLocation(_name, "sceneDepths"), unit::SceneDepths);
 
     GLint count = 0;
     glGetProgramiv(_name, GL_ACTIVE_UNIFORMS, &count);
@@ -178,13 +179,9 @@ void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
 }
 
-void GlCanvas::Fill(glm::ivec2 readSize, bool withDepths) const {
+void GlCanvas::Fill(glm::ivec2 readSize) const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled);
     glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    // Depths are never blended.
-    if (withDepths) {
-        glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
     Bind();
 }
 

@@ -54,7 +54,7 @@ enum : GLuint {
 };
 }
 namespace unit {
-enum : GLuint { Image, ShadowMap, Noise, Bones, FirstParameter };
+enum : GLuint { Image, ShadowMap, Noise, Bones, SceneDepths, FirstParameter };
 }
 
 // Feeds an attribute from the bound buffer. Bytes read as 0..1 when `normalised`.
@@ -122,8 +122,8 @@ public:
     // when one is given.
     void ResolveInto(GLuint texture, GLuint depths = 0) const;
     // Covers this canvas, which has one sample a pixel, with the bound read framebuffer's picture of that size,
-    // enlarged, and with its depths too when asked.
-    void Fill(glm::ivec2 readSize, bool withDepths) const;
+    // enlarged.
+    void Fill(glm::ivec2 readSize) const;
 
 private:
     glm::ivec2 _size;

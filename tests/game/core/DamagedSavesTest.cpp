@@ -292,12 +292,12 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
         // The player is told too, of a part of the saved game that did not read, or that held what did not and was
         // set aside.
         const std::string part = fs::path(file).stem().string();
-        if (damage.Said == Restored && file.starts_with("saves/"))
+        if (damage.Said == Restored)
             Play(
                 fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "
                             "restored from its last good copy.\"",
                             part));
-        else if (file.starts_with("saves/") && fs::exists(Data() / (file + ".damaged")))
+        else if (fs::exists(Data() / (file + ".damaged")))
             Play(
                 fmt::format("expect text SavingNotice/Banner/Label \"Part of the saved game ({}) could not be read "
                             "whole: what was lost starts anew.\"",

@@ -1,6 +1,9 @@
 #include "game/core/saves/SavingNotice.h"
 
+#include <array>
+
 #include "engine/async/Waits.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/localization/LocalizedLabel.h"
 
@@ -9,16 +12,26 @@ namespace greenhold {
 REGISTER(SavingNotice);
 
 void SavingNotice::OnEnable() {
-    SaveStore& store = Global<SaveStore>();
+    SaveStore& saves = Global<SaveStore>();
+    // The device's preferences are kept apart from the game's saves, and a damaged one is told the same.
+    const std::array<SaveStore*, 2> stores{&Global<Preferences>().Store(), &saves};
     _banner->SetActive(false);
-    if (!store.SetAsideFiles().empty()) ShowDamaged("saves_set_aside", store.SetAsideFiles().back());
-    if (!store.RestoredFiles().empty()) ShowDamaged("saves_restored", store.RestoredFiles().back());
-    if (!store.EmptiedFiles().empty()) ShowDamaged("saves_started_empty", store.EmptiedFiles().back());
-    if (store.IsFailing()) Show(true);
-    store.SavingFails.Subscribe(WhileEnabled(), [this](bool failing) { Show(failing); });
+    // A part that starts anew is the graver news, and is told last so that it stays.
+    for (SaveStore* store : stores)
+        if (!store->SetAsideFiles().empty()) ShowDamaged("saves_set_aside", store->SetAsideFiles().back());
+    for (SaveStore* store : stores)
+        if (!store->RestoredFiles().empty()) ShowDamaged("saves_restored", store->RestoredFiles().back());
+    for (SaveStore* store : stores)
+        if (!store->EmptiedFiles().empty()) ShowDamaged("saves_started_empty", store->EmptiedFiles().back());
+    if (saves.IsFailing()) Show(true);
+    saves.SavingFails.Subscribe(WhileEnabled(), [this](bool failing) { Show(failing); });
+    for (SaveStore* store : stores) Hear(*store);
+}
+
+void SavingNotice::Hear(SaveStore& store) {
     store.FileStartsEmpty.Subscribe(WhileEnabled(),
                                     [this](const std::string& file) { ShowDamaged("saves_started_empty", file); });
-    // A part that starts anew is the graver news, and is not covered by one that was restored or set aside.
+    // A part that starts anew is not covered by one that was restored or set aside.
     store.FileRestored.Subscribe(WhileEnabled(), [this](const std::string& file) {
         if (!_isTellingEmptied) ShowDamaged("saves_restored", file);
     });

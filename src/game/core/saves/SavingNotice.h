@@ -7,6 +7,7 @@
 namespace greenhold {
 
 class LocalizedLabel;
+class SaveStore;
 
 // Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again; and,
 // for a while, that a part of the saved game was found damaged and was restored from its last good copy, or, having
@@ -19,6 +20,8 @@ public:
 
 private:
     void OnEnable() override;
+    // Tells each file of the store that is found damaged from now on.
+    void Hear(SaveStore& store);
     void Show(bool failing);
     void ShowDamaged(std::string_view key, const std::string& file);
     Task<> HideLater(float seconds);

@@ -25,7 +25,7 @@ bool Blinks(const Object& part) {
 }
 
 void ShowSeconds(Text& label, float seconds) {
-    label.SetText("{:.1f} sec", seconds);
+    label.SetText("{} {}", LocalizedDecimal(seconds, 1), Localize("time_s"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/economy/estates/Estate.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/construction/ConstructionSite.h"
@@ -69,7 +70,7 @@ void BattlePowerStrip::OnEnable() {
 }
 
 void BattlePowerStrip::SetValue(const std::string& value) {
-    _valueText->SetText("POWER +" + value);
+    _valueText->SetText(Localize("hud_battle_power_gained", value));
 }
 
 void BattlePowerStrip::PlayHide(float seconds) {
