@@ -28,6 +28,8 @@ protected:
     // Launches straight into a scene, and plays until it has come up.
     void Enter(const std::string& scene);
     script::HeadlessGame& Game() { return GetPlaytest().Game(); }
+    // Whether the game has been launched.
+    bool HasLaunched() const { return _playtest.has_value(); }
     // Lets the popups of features that have just opened go by, for a test about something else.
     void DismissNewFeatures();
     // A feature's popup is open, or waits its turn.

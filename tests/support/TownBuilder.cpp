@@ -1,5 +1,6 @@
 #include "support/TownBuilder.h"
 
+#include "app/playtest/Sight.h"
 #include "engine/ui/Button.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -13,11 +14,6 @@
 #include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
 namespace greenhold::settlement {
-namespace {
-
-constexpr float TapDamage = 5;
-
-} // namespace
 
 bool TownBuilderTest::IsShown(std::string_view path) {
     const Object* object = Global<World>().ActiveScene().Root().Find(path);
@@ -64,7 +60,9 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
 }
 
 void TownBuilderTest::FightOff() {
-    for (Destructible* enemy : Get<Enemies>().GetEnemies()) enemy->Hit(TapDamage, DamageType::PlayerTap, {});
+    const auto alive = Get<Enemies>().GetEnemies();
+    if (alive.begin() == alive.end()) return;
+    for (const Vec2& point : script::ReachableEnemies()) Game().Tap(point);
 }
 
 void TownBuilderTest::StaffMills() {

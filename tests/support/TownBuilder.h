@@ -19,7 +19,7 @@ protected:
     // The record's estate, from its cell in the build menu to the end of its construction. Gives the seconds that it
     // took; what it still lacks must be within reach.
     int BuildThroughTheMenu(const ConstructableEstateRecord& record);
-    // A tap a second on each enemy in the settlement.
+    // A tap a second on each enemy in sight.
     void FightOff();
     // Nobody goes to a mill unasked, and while the site waits only a storage's own worker brings the mill its supply.
     void StaffMills();

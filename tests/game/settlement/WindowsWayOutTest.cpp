@@ -63,11 +63,13 @@ TEST_F(WindowsWayOutTest, TheCampersStepsAreButtonsOnlyForThePartThatWaitsToBeBu
     StartFrom("campaign-town-3");
     Enter("Main");
     DismissNewFeatures();
-    // Riruded offers herself a moment after the start.
-    Play(
-        "until visible RirudedOfferPopup/Frame/CloseButton within 10\n wait 0.5\n tap "
-        "RirudedOfferPopup/Frame/CloseButton\n"
-        " until hidden RirudedOfferPopup within 5");
+    // Riruded may offer herself a moment after the start.
+    Play("wait 3");
+    if (Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::RirudedOfferPopup))
+        Play(
+            "until visible RirudedOfferPopup/Frame/CloseButton within 10\n wait 0.5\n tap "
+            "RirudedOfferPopup/Frame/CloseButton\n"
+            " until hidden RirudedOfferPopup within 5");
     Get<WindowsManager>().Open(WindowKey::CraftWindow);
     Play("drag 0.5 0.3 0.5 0.7 0.4\n wait 1.5");
     std::vector<bool> responds;

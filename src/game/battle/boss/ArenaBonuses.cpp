@@ -239,7 +239,15 @@ void ArenaBonusManager::UseBonus(ISquadMember& member, const ArenaBonusData& dat
     GamePanel* panel = _uiFactory->FindItem<GamePanel>();
     const Camera* camera = Camera::Main();
     if (!panel || !camera) return;
-    Vec3 centre = squad->Center();
+    // Over the heroes where they stand: in the arena they run free of the squad's object, which stays behind.
+    Vec3 centre(0);
+    int standing = 0;
+    for (const Ref<Hero>& hero : squad->Heroes())
+        if (hero && hero->IsAlive()) {
+            centre += hero->Owner().Position();
+            ++standing;
+        }
+    centre = standing > 0 ? centre / static_cast<float>(standing) : squad->Center();
     centre.y = 1.5f;
     auto& view = Instantiate(_bonusViewPrefab, Vec3(Vec2(camera->WorldToScreenPoint(centre)), 0), NoRotation,
                              &panel->DamageContainer());

@@ -1,4 +1,5 @@
 #include "engine/base/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/battle/arena/BossZone.h"
 #include "game/battle/boss/ArenaBonuses.h"
@@ -189,9 +190,20 @@ TEST_F(ArenaFight, ABonusIsShownForAMemberFreeOfTheSquadsObjectAndOneShotBreaksI
     const ArenaBonusData& damage = *bonuses.AvailableBonuses().front().Prototype().Data();
     Hero& hero = *Squad().Heroes().front();
     ASSERT_EQ(hero.Owner().GetInParents<HeroesSquad>(), nullptr) << "the arena frees every member";
+    // The heroes run off sideways, away from the squad's object; the text rises over them, not over it.
+    Vec3 centre(0);
+    for (const Ref<Hero>& member : Squad().Heroes()) {
+        member->Owner().SetPosition(member->Owner().Position() + Vec3(8, 0, 0));
+        centre += member->Owner().Position();
+    }
+    centre /= static_cast<float>(Squad().Heroes().size());
+    centre.y = 1.5f;
     bonuses.UseBonus(hero, damage);
+    const ArenaBonusView* view =
+        Get<UIFactory>().FindItem<GamePanel>()->DamageContainer().GetInChildren<ArenaBonusView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(view->Owner().Position().x, Camera::Main()->WorldToScreenPoint(centre).x, 1.f);
     Play("wait 0.1");
-    EXPECT_NE(Get<UIFactory>().FindItem<GamePanel>()->DamageContainer().GetInChildren<ArenaBonusView>(), nullptr);
 
     Object* barrel = bonuses.SpawnBarrel();
     ASSERT_NE(barrel, nullptr);

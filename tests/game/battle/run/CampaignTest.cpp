@@ -1,5 +1,7 @@
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
@@ -61,6 +63,18 @@ struct Outcome {
 // to the pass's.
 class CampaignTest : public settlement::TownBuilderTest {
 protected:
+    // Each stage says how long it took: in game time, on the wall's clock and in the processor's seconds.
+    void TearDown() override {
+        if (HasLaunched()) {
+            const int played = static_cast<int>(Game().Elapsed().count());
+            fmt::print("the stage: {}:{:02} of game time, {:.1f} s wall, {:.1f} s of CPU\n", played / Minute,
+                       played % Minute,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - _stageWallStart).count(),
+                       static_cast<double>(std::clock() - _stageCpuStart) / CLOCKS_PER_SEC);
+        }
+        TownBuilderTest::TearDown();
+    }
+
     template <class State>
     bool IsIn() {
         return dynamic_cast<State*>(Get<GameStatesManager>().CurrentState()) != nullptr;
@@ -537,6 +551,8 @@ protected:
     }
 
     int _squadPower = 0;
+    const std::chrono::steady_clock::time_point _stageWallStart = std::chrono::steady_clock::now();
+    const std::clock_t _stageCpuStart = std::clock();
     // The settlement that battles lead back to.
     std::string _home = "Main";
 };
@@ -544,8 +560,7 @@ protected:
 // A new player's first session, from a new data directory and by taps alone: the comics tapped through, the first
 // morning, the lessons of the campfire, the wood store, the workbench's hurried workers, the cockroaches and the tasks,
 // then the first battle from the road's shelter and the treasure shop's lesson with its free chest, and the second
-// battle and the heroes shop's walkthrough. The valley's stage below starts a new game past the comics and the first
-// morning; this one shows that the way there holds.
+// battle and the heroes shop's walkthrough. The campaign's stages below go on from where it ends.
 TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattles) {
     Settings.SkipIntro = false;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -634,6 +649,7 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
     FollowHeroesWalkthrough();
     EXPECT_TRUE(UpgradeHeroRecord::Load(Get<ISaveLoad>()).IsCompleted) << "the heroes' walkthrough is not over";
     stage("the second battle and the heroes' walkthrough");
+    KeepAs("campaign-first-battles");
 
     EXPECT_EQ(LevelIndex(), 2);
     const auto& runner = Get<settlement::TutorialsRunner>();
@@ -648,8 +664,9 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
 }
 
 // The campaign is played in stages, side by side: each begins where the one before ended, from the moment that it
-// kept (tests/saved/make keeps them again). The valley's battles come first.
+// kept (tests/saved/make keeps them again). The rest of the valley's battles come first.
 TEST_F(CampaignTest, SlowASensiblePlayerClearsTheValley) {
+    StartFrom("campaign-first-battles");
     Enter("Main");
     ASSERT_NO_FATAL_FAILURE(ClearLocation());
     ASSERT_NO_FATAL_FAILURE(CloseClearedRoad());
@@ -727,27 +744,48 @@ TEST_F(CampaignTest, SlowASensiblePlayerMeetsWhatTheTownHasBroughtWithoutSpendin
                           until visible AdBreak
                           wait 6
                           tap AdBreak/CloseButton
-                          until hidden AdBreak within 5
-                          until visible WheelOfFortuneRewardPopup/TapHint within 10
-                          wait 0.6
-                          tap WheelOfFortuneRewardPopup/TapButton
-                          until hidden WheelOfFortuneRewardPopup within 5
-                          wait 1
+                          until hidden AdBreak within 5)");
+    // The ad's spin pays supplies, in a popup, or a hero's card, shown as it opens and skipped.
+    for (float waited = 0;; waited += 0.25f) {
+        ASSERT_LT(waited, 20) << "the wheel's spin for an ad pays nothing";
+        if (TryClick("WheelOfFortuneRewardPopup/TapButton")) {
+            Play("until hidden WheelOfFortuneRewardPopup within 5");
+            break;
+        }
+        if (TryClick("SkipButton")) {
+            Play("until hidden SkipButton within 10\n wait 1");
+            break;
+        }
+        Play("wait 0.25");
+    }
+    visit("the wheel's spin for an ad", R"(wait 1
                           tap WheelOfFortuneWindow/Frame/CloseButton
                           until hidden WheelOfFortuneWindow within 5
                           expect save Default wof_spin_count == 2)");
-    visit("the trader", R"(until visible Notifications/notification/Paul within 120
-                           tap Notifications/notification/Paul
-                           wait 2
-                           tap Traders/paul
-                           until visible SpecialResourceProposalRewardPopup/TakeButton within 5
-                           wait 1
-                           tap SpecialResourceProposalRewardPopup/TakeButton
-                           until visible AdBreak
-                           wait 6
-                           tap AdBreak/CloseButton
-                           until log "placement=trader_resource, result=watched" within 5
-                           until hidden SpecialResourceProposalRewardPopup within 5)");
+    // Whichever trader the day brings, as the log names him.
+    std::string trader;
+    for (float waited = 0; trader.empty(); waited += 0.5f) {
+        ASSERT_LT(waited, 120) << "no trader comes";
+        for (std::string_view line : Game().LogLines())
+            if (const auto end = line.find(" comes to trade"); end != std::string_view::npos)
+                trader = line.substr(0, end);
+        if (trader.empty()) Play("wait 0.5");
+    }
+    std::string lower = trader;
+    std::ranges::transform(lower, lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    visit("the trader", fmt::format(R"(until visible Notifications/notification/{} within 120
+                                       tap Notifications/notification/{}
+                                       wait 2
+                                       tap Traders/{}
+                                       until visible SpecialResourceProposalRewardPopup/TakeButton within 5
+                                       wait 1
+                                       tap SpecialResourceProposalRewardPopup/TakeButton
+                                       until visible AdBreak
+                                       wait 6
+                                       tap AdBreak/CloseButton
+                                       until log "placement=trader_resource, result=watched" within 5
+                                       until hidden SpecialResourceProposalRewardPopup within 5)",
+                                    trader, trader, lower));
     visit("the wood robot", R"(until visible Notifications/notification/RobotHarvester within 60
                                tap Notifications/notification/RobotHarvester
                                wait 1.5
