@@ -280,7 +280,7 @@ void IntroMap::MoveToCurrentPoint(std::function<void()> clicked) {
 
 void IntroMap::LoadGame() {
     _scenes->SwitchWithTransitionScreen(
-        {Global<World>().ActiveScene().Name(), _setOutFor.empty() ? GetTargetScene() : _setOutFor});
+        {Owner().GetScene().Name(), _setOutFor.empty() ? GetTargetScene() : _setOutFor});
 }
 
 std::string IntroMap::GetTargetScene() const {
