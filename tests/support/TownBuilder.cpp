@@ -10,6 +10,7 @@
 #include "game/settlement/construction/ConstructionSite.h"
 #include "game/settlement/construction/CraftWindow.h"
 #include "game/settlement/construction/CraftWindowItem.h"
+#include "game/settlement/construction/DestructibleBuildings.h"
 #include "game/settlement/defence/boss/BossRaidRunner.h"
 #include "game/settlement/survivors/WorkerToBuildingAssignator.h"
 
@@ -27,6 +28,13 @@ int TownBuilderTest::GameSeconds() {
 int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record) {
     const int start = GameSeconds();
     LevelEstates& estates = Get<LevelEstates>();
+    // A gate that a raid has felled is offered again at its level, in place of the next: it is built again first.
+    const EstateGroup group = record.Estate->Group();
+    const auto& ruins = Get<DestructibleBuildings>();
+    if (ruins.IsRuin(group))
+        if (const auto* fallen = dynamic_cast<const ConstructableEstateRecord*>(estates.GetCurrentBuiltRecord(group));
+            fallen && fallen != &record)
+            BuildThroughTheMenu(*fallen);
     Get<WindowsManager>().Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(record.Estate));
     Play("wait 1");
     const CraftWindowItem* cell = Get<CraftWindow>().GetCraftWindowItemByEstate(*record.Estate);
@@ -42,7 +50,7 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
     }
 
     int delivering = 0;
-    while (!estates.IsObtained(*record.Estate)) {
+    while (!estates.IsObtained(*record.Estate) || ruins.IsRuin(group)) {
         if (GameSeconds() - start > 10 * Minute) {
             Play("shot town-stuck.png");
             throw Error("{} is stuck: {}", record.Estate->Name(), Delivered());
