@@ -635,19 +635,8 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
             tap 0.5 0.5
             until visible CraftButton within 20)");
     stage("the comics and the first morning");
-    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5
-            tap MainPanel/CraftButton
-            until visible CraftWindow/CAMPFIRE_1/BuildButton
-            tap CraftWindow/CAMPFIRE_1/BuildButton
-            until save Estates CAMPFIRE_1 == true within 120
-            until visible Notifications/notification within 5
-            tap Notifications/notification
-            wait 2
-            tap MainPanel/CraftButton
-            wait 1.5
-            tap CraftWindow/WOOD_STORAGE_1/BuildButton
-            until save Estates WOOD_STORAGE_1 == true within 180)");
-    DismissNewFeatures();
+    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5)");
+    BuildCampfireAndWoodStore();
     // The workbench: the hand is over the first worker until a tap hurries him; then the cockroaches that come out by
     // it, each tapped dead.
     Play(R"(until text Materials/Counter "8/20" within 120
