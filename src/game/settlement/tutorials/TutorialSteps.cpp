@@ -358,7 +358,8 @@ void TasksTutorialStep::Update() {
     if (IsOpened(*_tasksWindow))
         for (const auto& [task, item] : dynamic_cast<InGameTasksWindow&>(*_tasksWindow).Items)
             if (item && _tasks.IsCompleted(*task) && !item->IsTransition) {
-                _ui->AttachPointer(PointerType::Right, item->ShownButton().GetRect(),
+                // Done tasks come first: the note goes above, where it covers no other task's button.
+                _ui->AttachPointer(PointerType::RightAbove, item->ShownButton().GetRect(),
                                    Localize(_data->CollectDescription.Key));
                 return;
             }
