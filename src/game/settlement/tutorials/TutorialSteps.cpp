@@ -1,6 +1,7 @@
 #include "game/settlement/tutorials/TutorialSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/async/Waits.h"
 #include "engine/di/Container.h"
@@ -454,6 +455,18 @@ Task<> KillCockroachesStep::Spawn() {
     Object& first = _enemies.front()->Owner();
     first.SetLocalScale(first.LocalScale() * MarkedScale);
     _ui->ShowHand(first, {});
+}
+
+void KillCockroachesStep::Update() {
+    // The main panel gives way to any window of its layer.
+    const bool covered =
+        !IsOpened(*_mainPanel) || _windows->IsAnyWindowOpened(WindowLayer::FullScreen) || SpecialWindowShown();
+    if (covered && IsHandOnAnEnemy()) {
+        _ui->HideHand();
+        _handAway = true;
+    } else if (!covered && std::exchange(_handAway, false)) {
+        PointAtFirstAlive();
+    }
 }
 
 bool KillCockroachesStep::IsHandOnAnEnemy() const {
