@@ -197,7 +197,7 @@ View ViewBuilder::Finish() {
         if (crowded && showing.Shadow == ShadowKind::Cast) showing.Shadow = ShadowKind::Blob;
         const Detail detail = crowded ? Detail::Coarse : DetailAt(box.Centre());
         // A figure's shadow is a small soft patch, which its coarse form casts as well as its finest. A coarse figure
-        // is small on the screen, and the shade that falls on it looks the same taken at its corners.
+        // is a few pixels across, so the shade that falls on it is the same taken at its corners.
         Place(model->MeshAt(detail, showing.MorphWeights), showing, box,
               showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr,
               detail == Detail::Coarse);
