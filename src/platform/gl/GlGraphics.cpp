@@ -18,8 +18,8 @@ namespace {
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 
-enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16, SunByVertex = 32 };
-constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "SUN_BY_VERTEX"};
+enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16 };
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY"};
 
 // The shaders' `Frame` block.
 struct alignas(16) FrameBlock {
@@ -299,7 +299,6 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     } else {
         if (material.Shader == Shading::Unlit) variant |= Unlit;
         if (material.Parameters.FindTexture(parameter::BaseMap)) variant |= Textured;
-        if (batch.SunByVertex) variant |= SunByVertex;
     }
     const std::string_view source = pass == Pass::Shadow ? shaders::Model : SourceOf(material.Shader);
     SetParameters(UseProgram(source, variant), material.Parameters, view.Globals);
