@@ -50,6 +50,13 @@ void DialogueView::OnCreate() {
         if (side->Root) side->Root->SetActive(false);
 }
 
+void DialogueView::CheckContent() const {
+    for (const DialogueMessageItem* side : {&_leftMessage, &_rightMessage})
+        if (!side->Root || !side->SpeakerNameText || !side->SpeakerNamePlate || !side->SpeakerIconImage ||
+            !side->MessageContainer || !side->MessageText)
+            throw Error("each side needs its root, name, name plate, portrait, bubble and message");
+}
+
 void DialogueView::SwitchToLeft() {
     _dir = -1;
 }
@@ -63,7 +70,7 @@ void DialogueView::Load(const DialoguePhrase& phrase) {
     if (_canvasGroup) _canvasGroup->Alpha = 0;
     const DialogueSpeaker& speaker = *phrase.Speaker;
     side.SpeakerNameText->SetText(ToUpper(Localize(speaker.NameKey)));
-    side.SpeakerNameText->SetColour(speaker.NameBackgroundColor);
+    side.SpeakerNamePlate->SetColour(speaker.NameBackgroundColor);
     side.SpeakerIconImage->SetSprite(speaker.Icon);
     if (speaker.OverrideRectTransform) speaker.OverrideInfo.Apply(side.SpeakerIconImage->GetRect());
     side.MessageText->SetText(phrase.ShownText());

@@ -16,6 +16,7 @@ class Button;
 class CanvasGroup;
 class EventTrigger;
 class Image;
+class Panel;
 class Rect;
 class ScrollView;
 class Sprite;
@@ -81,11 +82,14 @@ DESCRIBE_ENUM(PrintingSpeed, Default, Fast, Instant)
 struct DialogueMessageItem {
     Ref<Object> Root;
     Ref<Text> SpeakerNameText;
+    // Takes the speaker's colour, under a name in the house's white type, which reads over any road.
+    Ref<Panel> SpeakerNamePlate;
     Ref<Image> SpeakerIconImage;
     Ref<Object> MessageContainer;
     Ref<Text> MessageText;
 
-    DESCRIBE(DialogueMessageItem, (), Root, SpeakerNameText, SpeakerIconImage, MessageContainer, MessageText);
+    DESCRIBE(DialogueMessageItem, (), Root, SpeakerNameText, SpeakerNamePlate, SpeakerIconImage, MessageContainer,
+             MessageText);
 };
 
 // One row of a chat, shown on its right or its left side. Owned by the panel that made it.
@@ -111,6 +115,8 @@ public:
     void TryResizeTextContainer();
     // Logs the bounds of the left side's text, for authors who fit a phrase.
     void PrintMessageSize();
+
+    void CheckContent() const override;
 
 private:
     void OnCreate() override;

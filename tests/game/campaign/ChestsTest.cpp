@@ -2,6 +2,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/storage/SaveStore.h"
+#include "game/campaign/chests/AllChestRewardsPanel.h"
 #include "game/campaign/chests/ChestRewardsDistributor.h"
 #include "game/campaign/chests/ChestRewardsTracker.h"
 #include "game/campaign/chests/TreasureShop.h"
@@ -121,6 +122,14 @@ TEST_F(ChestsTest, AHeroIsNewOnceAndTheAdditionalCardIsGrantedOnce) {
     Play("wait 1\n expect hidden NewHero");
     EXPECT_TRUE(sequence.Summary().AdditionalRewardReceived());
     EXPECT_EQ(Cards(Simon), 14);
+    // The face-down card had a row of its own for its buttons; its reward joins the row of the others.
+    std::vector<Area> cards;
+    for (Object* cell : sequence.Summary().Owner().Find("Cards")->Children())
+        if (cell->IsActive() && !cell->IsDoomed() && cell->Get<ChestRewardCard>())
+            cards.push_back(Rect::Of(*cell).WorldArea());
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_FLOAT_EQ(cards[2].Min.y, cards[0].Min.y);
+    EXPECT_GT(cards[2].Min.x, cards[1].Min.x);
 }
 
 TEST_F(ChestsTest, SkippingIntoALastNewHeroFinishesOnce) {

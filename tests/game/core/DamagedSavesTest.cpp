@@ -11,6 +11,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/campaign/progression/BattleLevelsProgression.h"
 #include "game/core/saves/ISaveLoad.h"
+#include "game/core/saves/SavingNotice.h"
 #include "game/economy/supplies/Storages.h"
 #include "game/settlement/construction/Buildings.h"
 #include "game/settlement/golem/GolemConstructor.h"
@@ -290,8 +291,9 @@ TEST_P(EachFileDamaged, LeavesAGameThatStartsAndSaysWhatItDid) {
         Game().Launch();
         Play("until scene Main within 60\n wait 3");
         // The player is told too, of a part of the saved game that did not read, or that held what did not and was
-        // set aside.
-        const std::string part = fs::path(file).stem().string();
+        // set aside, in the player's words for what the file keeps.
+        const std::string part = SavedPartName(file);
+        EXPECT_NE(part, fs::path(file).stem().string()) << "the texts have no name for " << file;
         if (damage.Said == Restored)
             Play(
                 fmt::format("expect text SavingNotice/Banner/Label \"A saved part of the game ({}) was damaged and is "

@@ -72,7 +72,7 @@ TEST_F(WholeGameSavesTest, AGroupWithNoGoodCopyStartsEmptyAndTheScreenSaysSo) {
     Play(R"(kill
             until scene Main
             expect visible SavingNotice/Banner
-            expect text SavingNotice/Banner/Label "A saved part of the game (Storages) was damaged with no good copy, and starts anew."
+            expect text SavingNotice/Banner/Label "A saved part of the game (the stored supplies) was damaged with no good copy, and starts anew."
             wait 10
             expect hidden SavingNotice/Banner)");
     EXPECT_TRUE(std::filesystem::exists(saves / "Storages.es3.bak.kept"));

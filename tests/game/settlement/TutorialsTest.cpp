@@ -309,6 +309,12 @@ TEST_F(TutorialsTest, CockroachesComeOutOneByOneAndTheHandMovesToTheFirstLivingO
     const auto pointedAt = [this] { return Hand().Require<ToWorldAttacher>().AttachedTransform.Get(); };
     EXPECT_EQ(pointedAt(), &enemies[0]->Owner());
     EXPECT_TRUE(Hand().IsActive());
+    // A window over the settlement covers the cockroaches, and the hand is not left pointing through it.
+    Play("tap MainPanel/CraftButton\n until visible CraftWindow/Frame/CloseButton\n wait 0.5");
+    EXPECT_FALSE(Hand().IsActive());
+    Play("tap CraftWindow/Frame/CloseButton\n until hidden CraftWindow\n wait 0.6");
+    EXPECT_TRUE(Hand().IsActive());
+    EXPECT_EQ(pointedAt(), &enemies[0]->Owner());
 
     enemies[1]->Hit(5, DamageType::PlayerTap, {});
     Play("wait 0.1");

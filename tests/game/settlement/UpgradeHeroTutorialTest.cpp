@@ -7,6 +7,7 @@
 #include "game/campaign/shop/ShopWidgets.h"
 #include "game/core/startup/ScenesSwitcher.h"
 #include "game/core/triggers/GameObserversUpdater.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/tutorials/UpgradeHeroTutorial.h"
 #include "support/TownTest.h"
 
@@ -29,6 +30,8 @@ protected:
     // Whether a touch on it would reach it now.
     bool Takes(std::string_view path) { return Takes(Named<Rect>(path).Owner()); }
     bool Takes(const Object& object) { return Global<PointerSystem>().Admits(&object); }
+    // The settlement's lessons, which would name another step than the hand's.
+    bool LessonsShown() { return Get<TutorialUI>().Owner().Require<CanvasGroup>().Alpha > 0; }
     Object& CloseButton() { return Get<HeroesShopPanels>().Resources->CloseButton().Owner(); }
     Object& LevelButton() { return Get<HeroesShopPanels>().Upgrade->LevelButton().Owner(); }
     UpgradeHeroRecord Saved() { return UpgradeHeroRecord::Load(Get<ISaveLoad>()); }
@@ -49,6 +52,7 @@ TEST_F(UpgradeHeroTutorialTest, OnlyWhatTheHandPointsAtTakesATouchUntilTheShopIs
     EXPECT_FALSE(Takes("RightBar/TasksButton"));
     EXPECT_TRUE(Takes("BottomBar/HeroesShopButton"));
     ASSERT_TRUE(Walk().Hand());
+    EXPECT_FALSE(LessonsShown());
 
     Play("tap HeroesShopButton\n wait 0.5");
     EXPECT_EQ(Walk().CurrentStage(), Stage::SelectCard);
@@ -71,6 +75,7 @@ TEST_F(UpgradeHeroTutorialTest, OnlyWhatTheHandPointsAtTakesATouchUntilTheShopIs
     EXPECT_EQ(Walk().CurrentStage(), Stage::Finished);
     EXPECT_FALSE(Walk().Hand());
     EXPECT_FALSE(Global<PointerSystem>().IsLocked());
+    EXPECT_TRUE(LessonsShown());
     EXPECT_TRUE(Saved().IsCompleted);
 
     Play("restart\n until scene Main\n wait 2");

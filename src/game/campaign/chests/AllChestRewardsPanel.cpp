@@ -81,7 +81,8 @@ void AllChestRewardsPanel::Load(const std::vector<ChestReward>& rewards,
     for (const ChestReward& reward : rewards) cards.emplace_back(CreateRewardCard(reward));
     SetClickHandler(*_confirmButton, this, std::move(close));
 
-    // The additional card starts a row of its own.
+    // The additional card starts a row of its own, as its buttons hang below it; its reward joins the others.
+    _cardCount = static_cast<int>(cards.size());
     for (auto cell = std::ssize(cards); _columns > 0 && cell % _columns != 0; ++cell)
         Rect::Of(Object::Create("EmptyCell", &grid));
     _additionalCard = takeAdditional ? &Instantiate(_additionalCardTemplate, &grid) : nullptr;
@@ -94,6 +95,8 @@ void AllChestRewardsPanel::UpdateAdditionalCardReward(const ChestReward& reward)
         _additionalCard->Owner().SetActive(false);
         Destroy(_additionalCard->Owner());
         Object& card = CreateRewardCard(reward).Owner();
+        // Ahead of the empty cells, so that the grid keeps its rows and no other card moves.
+        card.SetSiblingIndex(_cardCount);
         card.SetLocalRotation(Euler(EdgeOn));
         Tween::LocalRotate(this, card, NoRotation, TurnSeconds).Ease(Ease::OutCubic);
         Tween::Scale(this, card, 1.f, TurnSeconds).From(EdgeOnScale).Ease(Ease::OutCubic).OnComplete([this] {

@@ -80,6 +80,8 @@ private:
     Ref<Object> _rewardsContainer;
     // Those of the container's grid.
     int _columns = 0;
+    // The cards before the additional one.
+    int _cardCount = 0;
     Ref<Button> _confirmButton;
     TemplateOf<AdditionalChestCardReward> _additionalCardTemplate;
     OrderedMap<ChestRewardType, TemplateOf<ChestRewardCard>> _cardTemplates;

@@ -5,11 +5,20 @@
 #include "engine/async/Waits.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/localization/LocalizationStrings.h"
 #include "game/core/localization/LocalizedLabel.h"
 
 namespace greenhold {
 
 REGISTER(SavingNotice);
+
+std::string SavedPartName(const std::string& file) {
+    const std::string stem = std::filesystem::path(file).stem().string();
+    const std::string key = "saves_part_" + stem;
+    const std::string name = Localize(key);
+    // A file that the game does not keep is named as it is, rather than by a key.
+    return name == key ? stem : name;
+}
 
 void SavingNotice::OnEnable() {
     SaveStore& saves = Global<SaveStore>();
@@ -51,7 +60,7 @@ void SavingNotice::Show(bool failing) {
 void SavingNotice::ShowDamaged(std::string_view key, const std::string& file) {
     _hiding.CancelWork();
     _isTellingEmptied = key == "saves_started_empty";
-    _label->ColorStr = std::filesystem::path(file).stem().string();
+    _label->ColorStr = SavedPartName(file);
     _label->SetLocalizationKey(std::string(key));
     _banner->SetActive(true);
     HideLater(DamagedSeconds).Within(&_hiding);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -8,6 +10,9 @@ namespace greenhold {
 
 class LocalizedLabel;
 class SaveStore;
+
+// The player's words, in the current language, for the part of the game that a save file keeps.
+std::string SavedPartName(const std::string& file);
 
 // Tells the player on screen for as long as the game cannot be saved, and once more, briefly, when it can again; and,
 // for a while, that a part of the saved game was found damaged and was restored from its last good copy, or, having

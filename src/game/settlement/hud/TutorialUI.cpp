@@ -126,8 +126,9 @@ void TutorialUI::CheckContent() const {
     // What `SetMuted` fades.
     Owner().Require<CanvasGroup>();
     _handInstance->Owner().Require<CanvasGroup>();
-    for (const auto& source : {_topLeftPointer, _topRightPointer, _topMidPointer, _leftPointer, _rightPointer})
-        if (!source || !source->Prototype().GetInChildren<Text>()) throw Error("five pointers with a text are needed");
+    for (const auto& source :
+         {_topLeftPointer, _topRightPointer, _topMidPointer, _leftPointer, _rightPointer, _rightAbovePointer})
+        if (!source || !source->Prototype().GetInChildren<Text>()) throw Error("six pointers with a text are needed");
 }
 
 Object& TutorialUI::DuplicateRectTransform(Rect& target) {
@@ -152,6 +153,7 @@ const TemplateOf<Rect>& TutorialUI::TemplateFor(PointerType type) const {
         case PointerType::TopMid: return _topMidPointer;
         case PointerType::Left: return _leftPointer;
         case PointerType::Right: return _rightPointer;
+        case PointerType::RightAbove: return _rightAbovePointer;
     }
     throw Error("There is no such pointer");
 }

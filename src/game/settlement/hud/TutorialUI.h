@@ -15,7 +15,8 @@ class Camera;
 namespace greenhold::settlement {
 
 // The side of its target on which a labelled pointer stands.
-enum class PointerType { TopLeft, TopRight, TopMid, Left, Right };
+// `RightAbove` is `Right` with its note above the arrow, for a button whose row has others below.
+enum class PointerType { TopLeft, TopRight, TopMid, Left, Right, RightAbove };
 
 // The settlement's one pointing hand, and its labelled arrows, one of each type. Whoever asked last has them.
 // On the tutorial canvas.
@@ -59,13 +60,14 @@ private:
     TemplateOf<Rect> _topMidPointer;
     TemplateOf<Rect> _leftPointer;
     TemplateOf<Rect> _rightPointer;
+    TemplateOf<Rect> _rightAbovePointer;
 
     Ref<Rect> _currentTarget;
     PointerType _currentPointerType = PointerType::TopLeft;
     OrderedMap<PointerType, Ref<Rect>> _baseInstances;
 
     DESCRIBE(TutorialUI, (Component), _handInstance, _topLeftPointer, _topRightPointer, _topMidPointer, _leftPointer,
-             _rightPointer);
+             _rightPointer, _rightAbovePointer);
 };
 
 } // namespace greenhold::settlement

@@ -1,6 +1,7 @@
 #include "game/settlement/tutorials/TutorialSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/async/Waits.h"
 #include "engine/di/Container.h"
@@ -358,7 +359,8 @@ void TasksTutorialStep::Update() {
     if (IsOpened(*_tasksWindow))
         for (const auto& [task, item] : dynamic_cast<InGameTasksWindow&>(*_tasksWindow).Items)
             if (item && _tasks.IsCompleted(*task) && !item->IsTransition) {
-                _ui->AttachPointer(PointerType::Right, item->ShownButton().GetRect(),
+                // Done tasks come first: the note goes above, where it covers no other task's button.
+                _ui->AttachPointer(PointerType::RightAbove, item->ShownButton().GetRect(),
                                    Localize(_data->CollectDescription.Key));
                 return;
             }
@@ -453,6 +455,18 @@ Task<> KillCockroachesStep::Spawn() {
     Object& first = _enemies.front()->Owner();
     first.SetLocalScale(first.LocalScale() * MarkedScale);
     _ui->ShowHand(first, {});
+}
+
+void KillCockroachesStep::Update() {
+    // The main panel gives way to any window of its layer.
+    const bool covered =
+        !IsOpened(*_mainPanel) || _windows->IsAnyWindowOpened(WindowLayer::FullScreen) || SpecialWindowShown();
+    if (covered && IsHandOnAnEnemy()) {
+        _ui->HideHand();
+        _handAway = true;
+    } else if (!covered && std::exchange(_handAway, false)) {
+        PointAtFirstAlive();
+    }
 }
 
 bool KillCockroachesStep::IsHandOnAnEnemy() const {

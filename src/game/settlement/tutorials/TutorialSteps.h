@@ -352,6 +352,8 @@ public:
                         GameObserversUpdater& triggers);
 
     void Start() override;
+    // A window over the settlement covers the cockroaches, and the hand goes until it closes.
+    void Update() override;
     bool IsCompleted() override;
     // Ends the spawning and the watch on the deaths with the markers; the cockroaches stay.
     void Dispose() override;
@@ -369,6 +371,8 @@ private:
     const KillCockroachesStepData* _data = nullptr;
     std::vector<Ref<Enemy>> _enemies;
     Ref<Object> _scene;
+    // The hand was taken off a cockroach for a window.
+    bool _handAway = false;
 
     DESCRIBE(KillCockroachesStep, ());
 };

@@ -17,6 +17,7 @@
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/MainPanel.h"
+#include "game/settlement/hud/TutorialUI.h"
 #include "game/settlement/tutorials/OpenChestTutorial.h"
 #include "game/settlement/tutorials/TutorialSteps.h"
 #include "game/settlement/tutorials/TutorialsRunner.h"
@@ -55,7 +56,7 @@ UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesSh
                                          WindowsManager& windows, GameObserversUpdater& triggers,
                                          MainEntryPlaceSaver& entryPlace, MainEntryPlaceLauncher& entryLauncher,
                                          ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
-                                         TutorialsRunner& lessons, ISaveLoad& saves)
+                                         TutorialsRunner& lessons, TutorialUI& pointers, ISaveLoad& saves)
     : _config(config),
       _panels(panels),
       _shop(shop),
@@ -66,6 +67,7 @@ UpgradeHeroTutorial::UpgradeHeroTutorial(const TutorialsConfig& config, HeroesSh
       _scenes(scenes),
       _chestLesson(chestLesson),
       _lessons(lessons),
+      _pointers(pointers),
       _saves(saves) {}
 
 void UpgradeHeroTutorial::Initialize() {
@@ -111,6 +113,8 @@ Task<> UpgradeHeroTutorial::Run(bool delayed) {
             return !_chestLesson.IsRunning() && !dynamic_cast<ShopTutorialStep*>(_lessons.CurrentStep()) &&
                    !ShopLessonDue();
         });
+    // The settlement's lessons would name another step than the one that the hand shows.
+    _pointers.SetMuted(true);
     if (_stage == Stage::OpenShop) co_await OpenShop().Completes();
     // Without Zezeziv's card there is nothing to teach, and nothing is held.
     const bool hasCard = co_await SelectCard();
@@ -213,6 +217,7 @@ void UpgradeHeroTutorial::Finish() {
     if (_hand) Destroy(_hand->Owner());
     _hand = {};
     _lock.Clear();
+    _pointers.SetMuted(false);
     if (sentByBattle) _scenes.FromMainToBattle();
 }
 

@@ -24,6 +24,7 @@ namespace greenhold::settlement {
 
 class MainPanel;
 class OpenChestTutorial;
+class TutorialUI;
 class TutorialsRunner;
 
 // Leads the player from the main panel into the heroes shop, onto Zezeziv's card, through one level and out again,
@@ -41,7 +42,7 @@ public:
     UpgradeHeroTutorial(const TutorialsConfig& config, HeroesShopPanels& panels, HeroesShop& shop,
                         WindowsManager& windows, GameObserversUpdater& triggers, MainEntryPlaceSaver& entryPlace,
                         MainEntryPlaceLauncher& entryLauncher, ScenesSwitcher& scenes, OpenChestTutorial& chestLesson,
-                        TutorialsRunner& lessons, ISaveLoad& saves);
+                        TutorialsRunner& lessons, TutorialUI& pointers, ISaveLoad& saves);
 
     void Initialize() override;
     // The hand follows its target; the lock gives way to a popup.
@@ -78,6 +79,7 @@ private:
     ScenesSwitcher& _scenes;
     OpenChestTutorial& _chestLesson;
     TutorialsRunner& _lessons;
+    TutorialUI& _pointers;
     ISaveLoad& _saves;
 
     UpgradeHeroRecord _record;
