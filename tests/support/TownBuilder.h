@@ -22,9 +22,12 @@ protected:
     // A tap a second on each enemy in sight.
     void FightOff();
     // Nobody goes to a mill unasked, and while the site waits only a storage's own worker brings the mill its supply.
+    // Each is staffed in its window, opened by a tap on the building.
     void StaffMills();
     // Taps cannot pierce the boss's plates; the tower's shots can.
     void StaffTower();
+    // Drags the view until that thing of the world stands near the middle of the screen.
+    void BringIntoView(const Object& thing);
     // What else the player does each second of the wait.
     virtual void WhileBuilding() {}
     // Whether the mill is to work now; one that is not has its workers sent off.
@@ -32,8 +35,11 @@ protected:
 
 private:
     bool IsShown(std::string_view path);
-    void GiveOneWorker(EstateGroup group);
-    void TakeWorkersFrom(EstateGroup group);
+    // A worker sent to the building of that group, or all its workers sent off, by the plus or minus of its window.
+    void StaffByTaps(EstateGroup group, std::string_view window, bool staffed);
+    // False when the window did not open, for something took the tap.
+    bool TryOpenByTap(EstateGroup group, std::string_view window);
+    Object& BuildingOf(EstateGroup group);
     std::string Delivered();
 };
 

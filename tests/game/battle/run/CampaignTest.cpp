@@ -2,7 +2,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <tuple>
 
+#include "app/playtest/Sight.h"
 #include "engine/base/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
@@ -377,20 +380,72 @@ protected:
         return true;
     }
 
-    // Caps and crystals on levels and grades, the cheapest step of the weakest hero first.
+    // Caps, crystals and gems on the heroes, by taps in the heroes shop: a grade raised wherever it can be, or bought
+    // for gems where they cover all that it lacks (the exchange sells nothing less), the cheapest such first; then a
+    // level at a time for the hero of the lowest level.
     void SpendOnHeroes() {
         auto& rules = Get<HeroUpgradeRules>();
-        for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes())
-            if (!rules.CanRaiseGrade(*info) && rules.NextGrade(*info)) rules.BuyShortfall(*info);
-        for (bool raised = true; raised;) {
-            raised = false;
+        enum class Step { Level, Grade, Exchange };
+        const auto next = [&]() -> std::pair<const HeroStorageInfo*, Step> {
+            const int gems = Get<Storages>()[SupplyType::Gems].Count();
+            const HeroStorageInfo* cheapest = nullptr;
+            int cheapestGems = 0;
             const HeroStorageInfo* weakest = nullptr;
             for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes()) {
-                if (rules.CanRaiseGrade(*info)) raised |= rules.TryRaiseGrade(*info);
-                if (rules.CanRaiseLevel(*info) && (!weakest || info->Level < weakest->Level)) weakest = info;
+                if (!rules.NextGrade(*info)) continue;
+                if (rules.CanRaiseGrade(*info)) return {info, Step::Grade};
+                const int price = rules.Shortfall(*info).Gems;
+                if (price <= gems && (!cheapest || price < cheapestGems)) cheapest = info, cheapestGems = price;
             }
-            if (weakest) raised |= rules.TryRaiseLevel(*weakest);
+            if (cheapest) return {cheapest, Step::Exchange};
+            for (const auto& [name, info] : Get<HeroesStorage>().AllUnlockedHeroes())
+                if (rules.CanRaiseLevel(*info) && (!weakest || info->Level < weakest->Level)) weakest = info;
+            return {weakest, Step::Level};
+        };
+        // The location's cleared road is told first; the heroes are raised after its popup, before the next battle.
+        if (!next().first || Get<WindowsManager>().IsWindowOpenedOrOpening(WindowKey::BattleLevelsOverPopup)) return;
+        // What the battle has begun comes first: the shop that a defeat opens on its list, a quest's panel, the
+        // features presented, Riruded's offer, and the walkthroughs of the treasure shop and of the heroes shop, which
+        // hold the screen until they are followed.
+        for (int i = 0; i < 4 && TryClick("ResourcesBar/CloseButton"); ++i) Play("wait 0.5");
+        if (TryClick("MainCanvas/Windows/mission-panel"))
+            Play("until hidden MainCanvas/Windows/mission-panel within 5\n wait 1.2");
+        DismissNewFeatures();
+        CloseRirudedOffer();
+        FollowChestWalkthrough();
+        FollowHeroesWalkthrough();
+        if (!next().first) return;
+        Play(
+            "until visible HeroesShopButton within 10\n tap HeroesShopButton\n until visible Squad within 5\n wait "
+            "0.8");
+        std::optional<HeroName> shown;
+        int taps = 0;
+        for (auto [hero, step] = next(); hero; std::tie(hero, step) = next()) {
+            if (++taps > 400) throw Error("the heroes shop does not take what {} is given", hero->Name);
+            if (shown != hero->Name) {
+                if (shown) Play("tap ResourcesBar/CloseButton\n wait 0.5");
+                const std::string card = fmt::format("Squad/{}", hero->Name);
+                ScrollTo(card);
+                Play(fmt::format("tap {}\n until visible LevelButton within 3\n wait 0.3", card));
+                shown = hero->Name;
+            }
+            if (step == Step::Level) {
+                Play("tap LevelButton\n wait 0.3");
+                continue;
+            }
+            Play("tap GradeButton\n until visible AddStarPopUp/PromoteButton within 3\n wait 0.5\n tap PromoteButton");
+            // Short of cards or crystals, the promotion offers them for gems; bought, the grade's popup comes back.
+            if (step == Step::Exchange)
+                Play(
+                    "until visible ExchangePopup/BuyButton within 3\n wait 0.5\n tap ExchangePopup/BuyButton\n"
+                    "until visible AddStarPopUp/PromoteButton within 3\n wait 0.5\n tap PromoteButton");
+            // The popup shows the grade after, if there is one, until it is closed.
+            Play("wait 0.6");
+            if (rules.NextGrade(*hero)) Play("tap AddStarPopUp/CloseButton");
+            Play("until hidden AddStarPopUp within 3\n wait 0.3");
         }
+        if (shown) Play("tap ResourcesBar/CloseButton\n wait 0.5");
+        Play("tap ResourcesBar/CloseButton\n until hidden HeroesShop within 5\n wait 0.5");
     }
 
     // Every level of the location where the player stands, each battle won in play and each pick passed by taps;
@@ -580,19 +635,8 @@ TEST_F(CampaignTest, SlowANewPlayerPlaysTheComicsTheFirstLessonsAndTheFirstBattl
             tap 0.5 0.5
             until visible CraftButton within 20)");
     stage("the comics and the first morning");
-    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5
-            tap MainPanel/CraftButton
-            until visible CraftWindow/CAMPFIRE_1/BuildButton
-            tap CraftWindow/CAMPFIRE_1/BuildButton
-            until save Estates CAMPFIRE_1 == true within 120
-            until visible Notifications/notification within 5
-            tap Notifications/notification
-            wait 2
-            tap MainPanel/CraftButton
-            wait 1.5
-            tap CraftWindow/WOOD_STORAGE_1/BuildButton
-            until save Estates WOOD_STORAGE_1 == true within 180)");
-    DismissNewFeatures();
+    Play(R"(until visible "Tap Build: a campfire keeps us alive!" within 5)");
+    BuildCampfireAndWoodStore();
     // The workbench: the hand is over the first worker until a tap hurries him; then the cockroaches that come out by
     // it, each tapped dead.
     Play(R"(until text Materials/Counter "8/20" within 120
@@ -734,30 +778,32 @@ TEST_F(CampaignTest, SlowASensiblePlayerMeetsWhatTheTownHasBroughtWithoutSpendin
                           tap WheelOfFortune/Stand/Tap
                           until visible WheelOfFortuneWindow/SpinButton within 5
                           wait 1
-                          tap WheelOfFortuneWindow/SpinButton
-                          until visible WheelOfFortuneRewardPopup/TapHint within 10
-                          wait 0.6
-                          tap WheelOfFortuneRewardPopup/TapButton
-                          until hidden WheelOfFortuneRewardPopup within 5
-                          wait 1
-                          tap WheelOfFortuneWindow/AdSpinButton
-                          until visible AdBreak
-                          wait 6
-                          tap AdBreak/CloseButton
-                          until hidden AdBreak within 5)");
-    // The ad's spin pays supplies, in a popup, or a hero's card, shown as it opens and skipped.
-    for (float waited = 0;; waited += 0.25f) {
-        ASSERT_LT(waited, 20) << "the wheel's spin for an ad pays nothing";
-        if (TryClick("WheelOfFortuneRewardPopup/TapButton")) {
-            Play("until hidden WheelOfFortuneRewardPopup within 5");
-            break;
+                          tap WheelOfFortuneWindow/SpinButton)");
+    // A spin pays supplies, in a popup, or a hero's card, shown as it opens and skipped.
+    const auto takeSpin = [&](std::string_view spin) {
+        for (float waited = 0;; waited += 0.25f) {
+            if (waited >= 20) throw Error("the wheel's {} pays nothing", spin);
+            if (script::Locate({"WheelOfFortuneRewardPopup/TapHint"})) {
+                Play(R"(wait 0.6
+                        tap WheelOfFortuneRewardPopup/TapButton
+                        until hidden WheelOfFortuneRewardPopup within 5)");
+                return;
+            }
+            if (TryClick("SkipButton")) {
+                Play("until hidden SkipButton within 10\n wait 1");
+                return;
+            }
+            Play("wait 0.25");
         }
-        if (TryClick("SkipButton")) {
-            Play("until hidden SkipButton within 10\n wait 1");
-            break;
-        }
-        Play("wait 0.25");
-    }
+    };
+    takeSpin("free spin");
+    visit("the wheel's free spin", R"(wait 1
+                                      tap WheelOfFortuneWindow/AdSpinButton
+                                      until visible AdBreak
+                                      wait 6
+                                      tap AdBreak/CloseButton
+                                      until hidden AdBreak within 5)");
+    takeSpin("spin for an ad");
     visit("the wheel's spin for an ad", R"(wait 1
                           tap WheelOfFortuneWindow/Frame/CloseButton
                           until hidden WheelOfFortuneWindow within 5
