@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 namespace greenhold {
 namespace {
@@ -21,9 +24,17 @@ void CollectBases(const std::type_info& type, std::vector<const std::type_info*>
     }
 }
 
+// A type's bases never change, and they are asked for at every load of an asset and every lookup of a service, so each
+// thread keeps them for each type that it has asked about.
+const std::vector<const std::type_info*>& SelfAndBasesOf(const std::type_info& type) {
+    thread_local std::unordered_map<std::type_index, std::vector<const std::type_info*>> known;
+    auto [at, isNew] = known.try_emplace(type);
+    if (isNew) CollectBases(type, at->second);
+    return at->second;
+}
+
 const std::type_info* FindBase(const std::type_info& type, TypeId base) {
-    std::vector<const std::type_info*> all;
-    CollectBases(type, all);
+    const std::vector<const std::type_info*>& all = SelfAndBasesOf(type);
     const auto found = std::ranges::find_if(all, [&](const auto* each) { return TypeId(*each) == base; });
     return found == all.end() ? nullptr : *found;
 }
@@ -47,10 +58,8 @@ std::string TypeId::Name() const {
 }
 
 std::vector<TypeId> SelfAndBases(const std::type_info& type) {
-    std::vector<const std::type_info*> all;
-    CollectBases(type, all);
     std::vector<TypeId> ids;
-    for (const auto* each : all) ids.emplace_back(*each);
+    for (const auto* each : SelfAndBasesOf(type)) ids.emplace_back(*each);
     return ids;
 }
 

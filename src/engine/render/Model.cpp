@@ -86,10 +86,16 @@ void Model::CheckContent() const {
 }
 
 void Model::Load(const Value& value, Reader& reader) {
-    Value shape = value;
-    shape.Remove("type");
-    shape.Remove("bones");
-    Read(shape, _root, reader);
+    // The root shape is the model's own fields but its bones. Read in place where no type is written beside them: a
+    // copy of the whole tree costs about as much as reading it.
+    if (value.Find("type")) {
+        Value shape = value;
+        shape.Remove("type");
+        shape.Remove("bones");
+        Read(shape, _root, reader);
+    } else {
+        TypeInfoOf<Shape>().Read(value, &_root, reader, "bones");
+    }
     std::vector<Joint> joints;
     if (const Value* bones = value.Find("bones")) Read(*bones, joints, reader);
 
