@@ -75,9 +75,10 @@ bool TownBuilderTest::TapBuild(const ConstructableEstateRecord& record) {
     const auto wanted = std::ranges::find(shown, &record);
     if (wanted == shown.end()) throw Error("{} is not offered", record.Estate->Name());
     const std::string cell = CellOf(record);
-    for (int drag = 0; drag < 20; ++drag) {
+    for (int look = 0; look < 40; ++look) {
         // A lesson or a raid may take the screen from the menu.
         if (!IsShown("CraftWindow")) return false;
+        if (DismissNews()) continue;
         // A card with a lock shows no build button.
         if (const CraftWindowItem* item = menu.GetCraftWindowItemByEstate(*record.Estate);
             item && !item->CraftButtonRect().Owner().IsActive())
@@ -92,9 +93,14 @@ bool TownBuilderTest::TapBuild(const ConstructableEstateRecord& record) {
             Play("tap CraftWindow/CloseButton\n until hidden CraftWindow within 5");
             return false;
         } catch (const Error&) {
-            // Out of sight, or cut by the list's edge: the list is dragged towards it.
         }
-        // The cards in sight, from the top.
+        // In sight but covered, by a panel of news or a lesson, it is tapped again once that has gone.
+        if (script::Locate({cell + "/BuildButton"})) {
+            WhileBuilding();
+            Play("wait 0.5");
+            continue;
+        }
+        // Out of sight: the list is dragged towards it. The cards in sight, from the top:
         std::vector<std::pair<int, Vec2>> seen;
         for (int index = 0; index < std::ssize(shown); ++index)
             if (const std::optional<Vec2> at = script::Locate({CellOf(*shown[index])})) seen.emplace_back(index, *at);
@@ -131,13 +137,24 @@ void TownBuilderTest::OpenTheMenu() {
             Play("wait 1");
             return;
         }
-        // The news of a feature that the last building opened is tapped away.
-        if (IsShown("NewFeatureUnlockedPopup/Backdrop")) Play("tap NewFeatureUnlockedPopup/Backdrop");
+        DismissNews();
         WhileBuilding();
         Play("wait 0.5");
     }
     Play("shot town-menu-shut.png");
     throw Error("the build menu does not open");
+}
+
+bool TownBuilderTest::DismissNews() {
+    if (!IsShown("NewFeatureUnlockedPopup/Backdrop")) return false;
+    // While it still rises it takes no tap, and is tapped again; the next news may follow it.
+    try {
+        Play("tap NewFeatureUnlockedPopup/Backdrop");
+    } catch (const Error&) {
+    }
+    for (float waited = 0; waited < 1 && IsShown("NewFeatureUnlockedPopup/Backdrop"); waited += 0.25f)
+        Play("wait 0.25");
+    return true;
 }
 
 std::string TownBuilderTest::CellOf(const ConstructableEstateRecord& record) {

@@ -40,6 +40,9 @@ private:
     bool TapBuild(const ConstructableEstateRecord& record);
     // By a tap on the main panel's build button, once nothing else holds the screen.
     void OpenTheMenu();
+    // The news of a feature that the last building opened, over the screen or over the menu, is tapped away. False
+    // when there is none.
+    bool DismissNews();
     // The path of the record's card in the build menu.
     static std::string CellOf(const ConstructableEstateRecord& record);
     // A worker sent to the building of that group, or all its workers sent off, by the plus or minus of its window.
