@@ -3,6 +3,7 @@
 #include "app/playtest/Sight.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/time/GameTimeService.h"
 #include "game/presentation/camera/TapInteractions.h"
 #include "game/presentation/windows/WindowsManager.h"
@@ -38,11 +39,8 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
         if (const auto* fallen = dynamic_cast<const ConstructableEstateRecord*>(estates.GetCurrentBuiltRecord(group));
             fallen && fallen != &record)
             BuildThroughTheMenu(*fallen);
-    Get<WindowsManager>().Open(WindowKey::CraftWindow, std::make_shared<CraftWindowContent>(record.Estate));
-    Play("wait 1");
-    const CraftWindowItem* cell = Get<CraftWindow>().GetCraftWindowItemByEstate(*record.Estate);
-    if (!cell || !cell->CraftButtonRect().Owner().IsActive()) throw Error("{} is not offered", record.Estate->Name());
-    cell->CraftButtonRect().Owner().Require<Button>().Click();
+    for (int tries = 0; !TapBuild(record); ++tries)
+        if (tries == 10) throw Error("the build menu does not take the order for {}", record.Estate->Name());
     if (Get<BuildingMover>().View()) {
         // A chat about the last building, or a popup, may hold the screen first.
         for (int i = 0; i < 40 && (IsShown("Skip") || !IsShown("ApproveButton")); ++i) {
@@ -68,6 +66,99 @@ int TownBuilderTest::BuildThroughTheMenu(const ConstructableEstateRecord& record
     fmt::print("{:3}:{:02} {:22} {:4} s, {} s of them delivering\n", GameSeconds() / Minute, GameSeconds() % Minute,
                record.Estate->Name(), GameSeconds() - start, delivering);
     return GameSeconds() - start;
+}
+
+bool TownBuilderTest::TapBuild(const ConstructableEstateRecord& record) {
+    OpenTheMenu();
+    const CraftWindow& menu = Get<CraftWindow>();
+    const CraftWindow::Records& shown = menu.ShownRecords();
+    const auto wanted = std::ranges::find(shown, &record);
+    if (wanted == shown.end()) throw Error("{} is not offered", record.Estate->Name());
+    const std::string cell = CellOf(record);
+    for (int look = 0; look < 40; ++look) {
+        // A lesson or a raid may take the screen from the menu.
+        if (!IsShown("CraftWindow")) return false;
+        if (DismissNews()) continue;
+        // A card with a lock shows no build button.
+        if (const CraftWindowItem* item = menu.GetCraftWindowItemByEstate(*record.Estate);
+            item && !item->CraftButtonRect().Owner().IsActive())
+            throw Error("{} is not offered", record.Estate->Name());
+        try {
+            Play(fmt::format("tap {}/BuildButton", cell));
+            // The menu closes once the site has taken the order, or the building waits for its place.
+            for (float waited = 0; waited < 3; waited += 0.25f) {
+                if (!IsShown("CraftWindow")) return true;
+                Play("wait 0.25");
+            }
+            Play("tap CraftWindow/CloseButton\n until hidden CraftWindow within 5");
+            return false;
+        } catch (const Error&) {
+        }
+        // In sight but covered, by a panel of news or a lesson, it is tapped again once that has gone.
+        if (script::Locate({cell + "/BuildButton"})) {
+            WhileBuilding();
+            Play("wait 0.5");
+            continue;
+        }
+        // Out of sight: the list is dragged towards it. The cards in sight, from the top:
+        std::vector<std::pair<int, Vec2>> seen;
+        for (int index = 0; index < std::ssize(shown); ++index)
+            if (const std::optional<Vec2> at = script::Locate({CellOf(*shown[index])})) seen.emplace_back(index, *at);
+        if (seen.empty()) {
+            Play("shot town-menu-empty.png");
+            throw Error("the build menu shows no card");
+        }
+        const Vec2 top = seen.front().second;
+        const Vec2 bottom = seen.back().second;
+        // A card cut by the list's edge is dragged to the middle; one out of sight comes by dragging the last card in
+        // sight to where the first one is, or the other way.
+        const std::optional<Vec2> partly = script::Locate({cell});
+        const bool below = wanted - shown.begin() > seen.back().first;
+        const Vec2 from = partly ? *partly : below ? bottom : top;
+        const Vec2 to = partly ? (top + bottom) / 2.f : below ? top : bottom;
+        Game().Drag(from, to, 0.5f);
+        const ScrollView& list = menu.Owner().Find("Frame/Body/Shelf/List")->Require<ScrollView>();
+        for (float waited = 0; waited < 3 && list.IsMoving(); waited += 0.25f) Play("wait 0.25");
+        Play("wait 0.25");
+    }
+    throw Error("{} cannot be brought into sight in the build menu", record.Estate->Name());
+}
+
+void TownBuilderTest::OpenTheMenu() {
+    for (int tries = 0; tries < 40; ++tries) {
+        // A chat about the last building, or a popup, may hold the screen first.
+        try {
+            Play("tap MainPanel/CraftButton");
+        } catch (const Error&) {
+        }
+        for (float waited = 0; waited < 2 && !IsShown("CraftWindow"); waited += 0.25f) Play("wait 0.25");
+        if (IsShown("CraftWindow")) {
+            // Its opening, and its glide to the first card that can be built.
+            Play("wait 1");
+            return;
+        }
+        DismissNews();
+        WhileBuilding();
+        Play("wait 0.5");
+    }
+    Play("shot town-menu-shut.png");
+    throw Error("the build menu does not open");
+}
+
+bool TownBuilderTest::DismissNews() {
+    if (!IsShown("NewFeatureUnlockedPopup/Backdrop")) return false;
+    // While it still rises it takes no tap, and is tapped again; the next news may follow it.
+    try {
+        Play("tap NewFeatureUnlockedPopup/Backdrop");
+    } catch (const Error&) {
+    }
+    for (float waited = 0; waited < 1 && IsShown("NewFeatureUnlockedPopup/Backdrop"); waited += 0.25f)
+        Play("wait 0.25");
+    return true;
+}
+
+std::string TownBuilderTest::CellOf(const ConstructableEstateRecord& record) {
+    return fmt::format("CraftWindow/{}_{}", EnumName(record.Estate->Group()), record.Estate->GetLevel());
 }
 
 void TownBuilderTest::FightOff() {

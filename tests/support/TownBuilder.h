@@ -35,6 +35,16 @@ protected:
 
 private:
     bool IsShown(std::string_view path);
+    // Opens the build menu by the main panel's button, drags its list until the record's card is in sight and taps
+    // its build button. False when the menu was shut before, by a lesson or a raid, or ignored the tap.
+    bool TapBuild(const ConstructableEstateRecord& record);
+    // By a tap on the main panel's build button, once nothing else holds the screen.
+    void OpenTheMenu();
+    // The news of a feature that the last building opened, over the screen or over the menu, is tapped away. False
+    // when there is none.
+    bool DismissNews();
+    // The path of the record's card in the build menu.
+    static std::string CellOf(const ConstructableEstateRecord& record);
     // A worker sent to the building of that group, or all its workers sent off, by the plus or minus of its window.
     void StaffByTaps(EstateGroup group, std::string_view window, bool staffed);
     // False when the window did not open, for something took the tap.
