@@ -28,6 +28,9 @@ Area ScreenArea(const Canvas& canvas, const Rect& rect) {
     return screen;
 }
 
+// Of what floats, under a control, that hides it.
+constexpr float CoveredShare = 0.2f;
+
 bool Floats(const Object& object) {
     return object.Get<ToWorldAttacher>() || object.Get<InWorldIndicator>();
 }
@@ -129,8 +132,10 @@ void WorldCanvasClearOfBars::Keep(Object& floating, const Canvas& canvas) {
     for (const Object* part : floating.Children())
         if (const Rect* rect = part->Get<Rect>(); rect && part->IsActiveInHierarchy())
             reach = reach.Enclosing(ScreenArea(canvas, *rect));
-    const bool covered = !reach.IsEmpty() && std::ranges::any_of(_covers, [&reach](const Area& cover) {
-        return !reach.Overlap(cover).IsEmpty();
+    // A corner that a control clips is let be: it goes once a good part of it would be out of sight.
+    const auto area = [](const Area& box) { return box.IsEmpty() ? 0.f : box.Size().x * box.Size().y; };
+    const bool covered = !reach.IsEmpty() && std::ranges::any_of(_covers, [&](const Area& cover) {
+        return area(reach.Overlap(cover)) >= CoveredShare * area(reach);
     });
 
     auto held = std::ranges::find(_held, &floating, [](const Held& each) { return each.Floating.Get(); });

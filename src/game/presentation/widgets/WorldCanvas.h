@@ -52,7 +52,7 @@ struct InterfaceBar {
     DESCRIBE(InterfaceBar, (), Window, Bar);
 };
 
-// Keeps what floats over the world clear of the bars of the interface: while any part of one would pass beneath a
+// Keeps what floats over the world clear of the bars of the interface: while a good part of one would pass beneath a
 // control or a counter of a bar, it fades out and takes no touch, and it comes back once clear. Each child of the
 // canvas that is attached to the world floats by itself; of another child, each of its own children does.
 class WorldCanvasClearOfBars : public Component {
