@@ -1,6 +1,5 @@
 #include "game/presentation/widgets/WorldCanvas.h"
 
-#include "engine/base/Time.h"
 #include "engine/di/Context.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
@@ -144,9 +143,11 @@ void WorldCanvasClearOfBars::Keep(Object& floating, const Canvas& canvas) {
         auto& group = floating.Add<CanvasGroup>();
         held = _held.insert(_held.end(), {floating, group});
     }
-    CanvasGroup& group = *held->Group;
-    group.BlocksRaycasts = !covered;
-    group.Alpha = MoveTowards(group.Alpha, covered ? 0.f : 1.f, _fadeSpeed * Time::UnscaledDelta());
+    if (held->Group->BlocksRaycasts == !covered && (held->Fade.IsPlaying() || held->Group->Alpha == (covered ? 0 : 1)))
+        return;
+    held->Group->BlocksRaycasts = !covered;
+    held->Fade.Kill();
+    held->Fade = Tween::To(this, held->Group, &CanvasGroup::Alpha, covered ? 0.f : 1.f, _fadeSeconds).Unscaled();
 }
 
 void ToWorldAttacher::OnEnable() {

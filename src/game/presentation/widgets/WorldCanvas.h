@@ -5,6 +5,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/base/Curve.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Area.h"
 #include "game/presentation/windows/WindowKey.h"
 
@@ -66,6 +67,7 @@ private:
     struct Held {
         Ref<Object> Floating;
         Ref<CanvasGroup> Group;
+        Tween Fade;
     };
 
     void OnLateUpdate() override;
@@ -74,14 +76,13 @@ private:
     void Keep(Object& floating, const Canvas& canvas);
 
     std::vector<InterfaceBar> _bars;
-    // Of the alpha, each second.
-    float _fadeSpeed = 8;
+    float _fadeSeconds = 0.12f;
 
     WindowsManager* _windows = nullptr;
     std::vector<Area> _covers;
     std::vector<Held> _held;
 
-    DESCRIBE(WorldCanvasClearOfBars, (Component), _bars, _fadeSpeed);
+    DESCRIBE(WorldCanvasClearOfBars, (Component), _bars, _fadeSeconds);
 };
 
 // Keeps an element of a canvas over an object or a place of the world. An object outside the canvas's own tree is
