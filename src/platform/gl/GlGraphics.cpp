@@ -18,8 +18,8 @@ namespace {
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 
-enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16 };
-constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY"};
+enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16, SunByVertex = 32 };
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "SUN_BY_VERTEX"};
 
 // The shaders' `Frame` block.
 struct alignas(16) FrameBlock {
@@ -142,12 +142,14 @@ void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
 DrawStats GlGraphics::EndFrame() {
     _meshes.DropUnused();
     _textures.DropUnused();
-    _screen->ResolveInto(Bind(unit::Image, _screenPicture).Name());
+    // A screen of one sample a pixel is read as it is; copying it would cost a pass over every pixel.
+    if (_screen->Samples() > 0) _screen->ResolveInto(Bind(unit::Image, _screenPicture).Name());
     return _stats;
 }
 
 void GlGraphics::Present(glm::ivec4 area) const {
     const glm::ivec2 size = _screen->Size();
+    _screen->BindForReading();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.07f, 0.08f, 0.11f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -158,6 +160,7 @@ void GlGraphics::Present(glm::ivec4 area) const {
 std::shared_ptr<Texture> GlGraphics::Capture() const {
     if (!_screen) throw std::logic_error("nothing has been drawn yet");
     const glm::ivec2 size = _screen->Size();
+    _screen->BindForReading();
     std::vector<std::uint8_t> pixels(std::size_t{4} * size.x * size.y);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = 255;
@@ -296,6 +299,7 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     } else {
         if (material.Shader == Shading::Unlit) variant |= Unlit;
         if (material.Parameters.FindTexture(parameter::BaseMap)) variant |= Textured;
+        if (batch.SunByVertex) variant |= SunByVertex;
     }
     const std::string_view source = pass == Pass::Shadow ? shaders::Model : SourceOf(material.Shader);
     SetParameters(UseProgram(source, variant), material.Parameters, view.Globals);

@@ -179,6 +179,10 @@ void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
 }
 
+void GlCanvas::BindForReading() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _resolved : _sampled);
+}
+
 void GlCanvas::Fill(glm::ivec2 readSize) const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled);
     glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);

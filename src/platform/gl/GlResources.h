@@ -124,6 +124,8 @@ public:
     // Covers this canvas, which has one sample a pixel, with the bound read framebuffer's picture of that size,
     // enlarged.
     void Fill(glm::ivec2 readSize) const;
+    // Binds the last picture for reading: the canvas itself with one sample a pixel, else what it was resolved into.
+    void BindForReading() const;
 
 private:
     glm::ivec2 _size;
