@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/triggers/GameObserversUpdater.h"
 #include "game/core/utility/NumberConverter.h"
@@ -7,6 +8,7 @@
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/Displays.h"
 #include "game/presentation/widgets/HpBar.h"
+#include "game/presentation/widgets/MapWidgets.h"
 #include "game/presentation/widgets/Switches.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "support/EngineTest.h"
@@ -141,6 +143,34 @@ TEST_F(WidgetsTest, AnInfoBoxTakesTheFirstSideThatFits) {
         Step();
         EXPECT_EQ(Rect::Of(box.Owner()).Pivot(), pivot) << place.x << ", " << place.y;
         EXPECT_LT(Distance(box.Owner().Position(), box.Target->Owner().Position()), 0.01f);
+    }
+}
+
+TEST_F(WidgetsTest, APointingHandByAnEdgeIsMirroredOrTurnedOverToStayWholeWithItsFingertipInPlace) {
+    // Where the fingertip is, as fractions of the screen, and how the hand's side must face there.
+    const std::pair<Vec2, Vec2> cases[] = {{{0.5f, 0.5f}, {1, 1}},     {{0.95f, 0.95f}, {-1, 1}},
+                                           {{0.95f, 0.03f}, {-1, -1}}, {{0.5f, 0.03f}, {-1, -1}},
+                                           {{0.04f, 0.03f}, {1, -1}},  {{0.5f, 0.5f}, {1, 1}}};
+    for (const Vec2& size : {Vec2(720, 960), Vec2(540, 960)}) {
+        Global<Screen>().Size = size;
+        Object& canvas = Spawn("Canvas: {}\nchildren: {Hand: {like: templates/tutorials/hand}}");
+        Object& hand = *canvas.Find("Hand");
+        const auto& keeper = hand.Require<HandOnScreen>();
+        const Rect& finger = Rect::Of(*hand.Find("Finger"));
+        // Its tapping carries the finger a little beyond its place at rest.
+        const Area screen = Area{{}, size}.Grown(20);
+        for (const auto& [place, facing] : cases) {
+            const Vec2 tip = place * size;
+            hand.SetPosition(Vec3(tip, 0));
+            Step(3);
+            const std::string where =
+                std::to_string(size.x) + " wide, at " + std::to_string(place.x) + ", " + std::to_string(place.y);
+            EXPECT_EQ(keeper.Facing(), facing) << where;
+            const Area shown = finger.WorldArea();
+            EXPECT_TRUE(screen.Contains(shown.Min) && screen.Contains(shown.Max)) << where;
+            EXPECT_LT(glm::distance(Vec2(hand.Find("Side")->Position()), tip), 0.5f) << where;
+        }
+        Destroy(canvas);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/economy/supplies/Storage.h"
 #include "game/presentation/camera/CameraController.h"
 #include "game/presentation/widgets/ChatBubbles.h"
+#include "game/presentation/widgets/WorldCanvas.h"
 #include "game/presentation/windows/WindowsManager.h"
 #include "game/settlement/hud/NewFeatureUnlocked.h"
 #include "support/GameTest.h"
@@ -58,6 +59,33 @@ TEST_F(WorldInterfaceTest, ARingFillsAndFollowsItsObjectThroughPanAndZoom) {
     Destroy(thing);
     Play("wait 0.1\n pinch 0.25");
     EXPECT_LT(Distance(ring.Owner().Position(), lastPlace), 0.05f);
+}
+
+TEST_F(WorldInterfaceTest, WhatFloatsFadesAndTakesNoTouchUnderTheBarsAndComesBackOnceClear) {
+    Object& thing = ThingAt({0.5f, 0.5f});
+    InWorldIndicator& ring = Ring(thing);
+    const auto& keeper = *FindComponents<WorldCanvasClearOfBars>().at(0);
+    const Object& panel = Get<WindowsManager>().GetWindow(WindowKey::MainPanel).Owner();
+    const auto centreOf = [&](std::string_view control) {
+        const Object& button = *panel.Find(control);
+        const Area local = button.Require<Rect>().LocalArea();
+        return Canvas::RootOf(button)->WorldToScreen(button.TransformPoint(Vec3(local.Centre(), 0)));
+    };
+    // In the open, under a button of the bottom bar, and in the open again.
+    const std::pair<Vec2, bool> cases[] = {{Global<Screen>().Size * 0.5f, false},
+                                           {centreOf("CraftButton"), true},
+                                           {Global<Screen>().Size * Vec2(0.5f, 0.55f), false}};
+    for (const auto& [pixel, hidden] : cases) {
+        // The ring stands over its thing, and is lifted near the foot of the screen.
+        thing.SetPosition(Rig().ConvertScreenToWorldPosition(pixel));
+        Play("wait 0.1");
+        thing.SetPosition(Rig().ConvertScreenToWorldPosition(2.f * pixel - Pixel(ring)));
+        Play("wait 0.5");
+        const std::string where = "at " + std::to_string(pixel.x) + ", " + std::to_string(pixel.y);
+        EXPECT_EQ(keeper.IsHidden(ring.Owner()), hidden) << where;
+        EXPECT_EQ(CanvasGroup::AlphaOf(ring.Owner()), hidden ? 0 : 1) << where;
+        EXPECT_EQ(CanvasGroup::AllowsTouches(ring.Owner()), !hidden) << where;
+    }
 }
 
 TEST_F(WorldInterfaceTest, LowTargetsAreLiftedAndTheNearestIsDrawnFirst) {

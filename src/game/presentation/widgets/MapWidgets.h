@@ -6,7 +6,9 @@
 namespace greenhold {
 
 class Animator;
+class Canvas;
 class Image;
+class Rect;
 class Sprite;
 class Text;
 
@@ -32,6 +34,28 @@ public:
     void Deactivate() {}
 
     DESCRIBE(TutorialHand, (Component));
+};
+
+// Keeps a pointing hand whole on screen. Where the finger, as its template leans it, would pass an edge, its side is
+// mirrored across to lean the other way, or turned to point down from above at the foot; the fingertip stays where it
+// points. The finger's tapping, on the side, is mirrored with it.
+class HandOnScreen : public Component {
+public:
+    // Of the side: 1 as the template has it, -1 on an axis where it is mirrored.
+    Vec2 Facing() const { return _facing; }
+
+private:
+    void OnLateUpdate() override;
+    // How far, in pixels, the finger's rectangle would pass the screen's edges with the side so faced.
+    float Overflow(const Canvas& canvas, Vec2 facing) const;
+
+    Ref<Object> _side;
+    Ref<Rect> _finger;
+    // A hand with a note over its fingertip is not turned over onto it.
+    bool _turnsOver = true;
+    Vec2 _facing{1};
+
+    DESCRIBE(HandOnScreen, (Component), _side, _finger, _turnsOver);
 };
 
 // A hand that swings from side to side, to show that a drag steers. A press of the right arrow starts it over, for

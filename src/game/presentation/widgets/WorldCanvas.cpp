@@ -3,12 +3,35 @@
 #include "engine/di/Context.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Widget.h"
+#include "game/presentation/widgets/InWorldIndicator.h"
+#include "game/presentation/windows/Window.h"
+#include "game/presentation/windows/WindowsManager.h"
 
 namespace greenhold {
 namespace {
 
 const Object& RootOf(const Object& object) {
     return object.Parent() ? RootOf(*object.Parent()) : object;
+}
+
+// The upright box round a rectangle's corners, in screen pixels.
+Area ScreenArea(const Canvas& canvas, const Rect& rect) {
+    const Area local = rect.LocalArea();
+    Area screen{Vec2(FloatMax), Vec2(-FloatMax)};
+    for (const Vec2& corner : {local.Min, local.Max, Vec2(local.Min.x, local.Max.y), Vec2(local.Max.x, local.Min.y)}) {
+        const Vec2 point = canvas.WorldToScreen(rect.Owner().TransformPoint(Vec3(corner, 0)));
+        screen = screen.Enclosing({point, point});
+    }
+    return screen;
+}
+
+// Of what floats, under a control, that hides it.
+constexpr float CoveredShare = 0.2f;
+
+bool Floats(const Object& object) {
+    return object.Get<ToWorldAttacher>() || object.Get<InWorldIndicator>();
 }
 
 class BasicUIProjectInstaller : public Installer {
@@ -33,6 +56,7 @@ REGISTER(WorldCanvasSettings);
 REGISTER(WorldCanvasScaler);
 REGISTER(WorldCanvasSorting);
 REGISTER(ToWorldAttacher);
+REGISTER(WorldCanvasClearOfBars);
 
 void WorldCanvasScaler::OnEnable() {
     CameraRig::Updated().Subscribe(WhileEnabled(), [this](CameraRig& rig) {
@@ -50,6 +74,80 @@ void WorldCanvasSorting::OnUpdate() {
     std::vector<Object*> children = Owner().Children();
     std::ranges::stable_sort(children, {}, distance);
     for (int i = 0; i < std::ssize(children); ++i) children[i]->SetSiblingIndex(i);
+}
+
+bool WorldCanvasClearOfBars::IsHidden(const Object& floating) const {
+    const auto held = std::ranges::find(_held, &floating, [](const Held& each) { return each.Floating.Get(); });
+    return held != _held.end() && held->Group && !held->Group->BlocksRaycasts;
+}
+
+void WorldCanvasClearOfBars::OnLateUpdate() {
+    const Canvas* canvas = Canvas::RootOf(Owner());
+    if (!canvas) return;
+    std::erase_if(_held, [](const Held& each) { return !each.Floating || !each.Group; });
+    GatherCovers();
+    for (Object* child : Owner().Children()) {
+        if (!child->IsActiveInHierarchy()) continue;
+        if (Floats(*child)) {
+            Keep(*child, *canvas);
+            continue;
+        }
+        for (Object* floating : child->Children())
+            if (floating->IsActiveInHierarchy()) Keep(*floating, *canvas);
+    }
+}
+
+void WorldCanvasClearOfBars::GatherCovers() {
+    _covers.clear();
+    if (!_windows) return;
+    for (const InterfaceBar& each : _bars) {
+        const Window* window = _windows->FindWindow(each.Window);
+        const Object* bar = window ? window->Owner().Find(each.Bar) : nullptr;
+        if (!bar || !bar->IsActiveInHierarchy() || CanvasGroup::AlphaOf(*bar) <= 0) continue;
+        const Canvas* canvas = Canvas::RootOf(*bar);
+        if (!canvas) continue;
+        // The bar's own rectangle spans gaps between its controls, where what floats may show; so does that of a
+        // column within it, which shows nothing of its own.
+        for (const Object* control : bar->Children()) {
+            if (!control->IsActiveInHierarchy()) continue;
+            if (control->Get<Graphic>()) {
+                Cover(*canvas, *control);
+                continue;
+            }
+            for (const Object* inner : control->Children())
+                if (inner->IsActiveInHierarchy()) Cover(*canvas, *inner);
+        }
+    }
+}
+
+void WorldCanvasClearOfBars::Cover(const Canvas& canvas, const Object& control) {
+    if (const Rect* rect = control.Get<Rect>()) _covers.push_back(ScreenArea(canvas, *rect));
+}
+
+void WorldCanvasClearOfBars::Keep(Object& floating, const Canvas& canvas) {
+    // It, and what its children hold out beyond it: a floating button stands over its pin.
+    Area reach{Vec2(FloatMax), Vec2(-FloatMax)};
+    if (const Rect* rect = floating.Get<Rect>()) reach = ScreenArea(canvas, *rect);
+    for (const Object* part : floating.Children())
+        if (const Rect* rect = part->Get<Rect>(); rect && part->IsActiveInHierarchy())
+            reach = reach.Enclosing(ScreenArea(canvas, *rect));
+    // A corner that a control clips is let be: it goes once a good part of it would be out of sight.
+    const auto area = [](const Area& box) { return box.IsEmpty() ? 0.f : box.Size().x * box.Size().y; };
+    const bool covered = !reach.IsEmpty() && std::ranges::any_of(_covers, [&](const Area& cover) {
+        return area(reach.Overlap(cover)) >= CoveredShare * area(reach);
+    });
+
+    auto held = std::ranges::find(_held, &floating, [](const Held& each) { return each.Floating.Get(); });
+    if (held == _held.end()) {
+        if (!covered) return;
+        auto& group = floating.Add<CanvasGroup>();
+        held = _held.insert(_held.end(), {floating, group});
+    }
+    if (held->Group->BlocksRaycasts == !covered && (held->Fade.IsPlaying() || held->Group->Alpha == (covered ? 0 : 1)))
+        return;
+    held->Group->BlocksRaycasts = !covered;
+    held->Fade.Kill();
+    held->Fade = Tween::To(this, held->Group, &CanvasGroup::Alpha, covered ? 0.f : 1.f, _fadeSeconds).Unscaled();
 }
 
 void ToWorldAttacher::OnEnable() {

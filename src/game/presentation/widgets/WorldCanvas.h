@@ -5,10 +5,16 @@
 #include "engine/assets/Asset.h"
 #include "engine/base/Curve.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Area.h"
+#include "game/presentation/windows/WindowKey.h"
 
 namespace greenhold {
 
 class Camera;
+class Canvas;
+class CanvasGroup;
+class WindowsManager;
 
 // Bound for the whole game.
 struct WorldCanvasSettings : Asset {
@@ -37,6 +43,46 @@ private:
     void OnUpdate() override;
 
     DESCRIBE(WorldCanvasSorting, (Component));
+};
+
+// A bar of the interface, by its window and its name there: the controls and counters in it stand over the world.
+struct InterfaceBar {
+    WindowKey Window = WindowKey::MainPanel;
+    std::string Bar;
+
+    DESCRIBE(InterfaceBar, (), Window, Bar);
+};
+
+// Keeps what floats over the world clear of the bars of the interface: while a good part of one would pass beneath a
+// control or a counter of a bar, it fades out and takes no touch, and it comes back once clear. Each child of the
+// canvas that is attached to the world floats by itself; of another child, each of its own children does.
+class WorldCanvasClearOfBars : public Component {
+public:
+    void Inject(WindowsManager* windows) { _windows = windows; }
+
+    // Whether it is held out of sight now.
+    bool IsHidden(const Object& floating) const;
+
+private:
+    struct Held {
+        Ref<Object> Floating;
+        Ref<CanvasGroup> Group;
+        Tween Fade;
+    };
+
+    void OnLateUpdate() override;
+    void GatherCovers();
+    void Cover(const Canvas& canvas, const Object& control);
+    void Keep(Object& floating, const Canvas& canvas);
+
+    std::vector<InterfaceBar> _bars;
+    float _fadeSeconds = 0.12f;
+
+    WindowsManager* _windows = nullptr;
+    std::vector<Area> _covers;
+    std::vector<Held> _held;
+
+    DESCRIBE(WorldCanvasClearOfBars, (Component), _bars, _fadeSeconds);
 };
 
 // Keeps an element of a canvas over an object or a place of the world. An object outside the canvas's own tree is
