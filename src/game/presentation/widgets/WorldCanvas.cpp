@@ -100,9 +100,15 @@ void WorldCanvasClearOfBars::OnLateUpdate() {
 void WorldCanvasClearOfBars::GatherCovers() {
     _covers.clear();
     if (!_windows) return;
-    for (const InterfaceBar& each : _bars) {
-        const Window* window = _windows->FindWindow(each.Window);
-        const Object* bar = window ? window->Owner().Find(each.Bar) : nullptr;
+    // Each bar is looked for once, and again only once its window has been made anew.
+    _found.resize(_bars.size());
+    for (std::size_t i = 0; i < _bars.size(); ++i) {
+        Ref<Object>& found = _found[i];
+        if (!found) {
+            const Window* window = _windows->FindWindow(_bars[i].Window);
+            found = window ? window->Owner().Find(_bars[i].Bar) : nullptr;
+        }
+        const Object* bar = found.Get();
         if (!bar || !bar->IsActiveInHierarchy() || CanvasGroup::AlphaOf(*bar) <= 0) continue;
         const Canvas* canvas = Canvas::RootOf(*bar);
         if (!canvas) continue;

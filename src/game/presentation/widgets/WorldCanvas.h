@@ -79,6 +79,8 @@ private:
     float _fadeSeconds = 0.12f;
 
     WindowsManager* _windows = nullptr;
+    // The bars' objects, as found in their windows.
+    std::vector<Ref<Object>> _found;
     std::vector<Area> _covers;
     std::vector<Held> _held;
 
