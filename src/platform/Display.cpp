@@ -1,12 +1,17 @@
 #include "platform/Display.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <malloc.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "engine/base/Global.h"
 #include "engine/render/Stage.h"
@@ -146,14 +151,66 @@ void Display::SavePng(const std::filesystem::path& file) const {
     WritePng(*Capture(), file);
 }
 
+namespace {
+
+// Screenshots are written by the hundred in a test run and looked at now and then, so their files are made fast rather
+// than smallest: each row is predicted from its neighbours and what is left is run-length coded. That takes about a
+// quarter of the time of the usual coding (every filter tried, zlib's default level), for files of much the same size.
+// False, with libpng's complaint, when the file could not be written.
+bool WritePngFile(const Texture& picture, bool opaque, std::FILE* file, std::string& complaint) {
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, &complaint,
+        [](png_structp failing, png_const_charp message) {
+            *static_cast<std::string*>(png_get_error_ptr(failing)) = message;
+            png_longjmp(failing, 1);
+        },
+        nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        complaint = "out of memory";
+        return false;
+    }
+    // Nothing from here on owns what a jump back would skip.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, picture.Width(), picture.Height(), 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    // An opaque picture leaves out its alpha, a quarter of the bytes to code.
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
+    const std::uint8_t* row = picture.Pixels().data();
+    const std::size_t rowBytes = std::size_t{4} * picture.Width();
+    for (int y = 0; y < picture.Height(); ++y, row += rowBytes) png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 void WritePng(const Texture& picture, const std::filesystem::path& file) {
-    // SDL only reads the pixels, but has no way to say so.
-    auto* pixels = const_cast<std::uint8_t*>(picture.Pixels().data());
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, picture.Width(), picture.Height(), 32, picture.Width() * 4,
-                                           SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
-    if (!surface || IMG_SavePNG(surface.get(), file.c_str()) != 0) Fail(fmt::format("cannot write {}", file.string()));
+    const std::span<const std::uint8_t> pixels = picture.Pixels();
+    bool opaque = true;
+    for (std::size_t alpha = 3; alpha < pixels.size() && opaque; alpha += 4) opaque = pixels[alpha] == 255;
+    std::FILE* stream = std::fopen(file.c_str(), "wb");
+    if (!stream) throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), std::strerror(errno)));
+    std::string complaint;
+    bool written = WritePngFile(picture, opaque, stream, complaint);
+    if (std::fclose(stream) != 0 && written) {
+        written = false;
+        complaint = std::strerror(errno);
+    }
+    if (written) return;
+    // A picture cut short would only mislead whoever opens it.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+    throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), complaint));
 }
 
 } // namespace greenhold

@@ -1,5 +1,7 @@
 #include "platform/Display.h"
 
+#include <png.h>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Portrait.h"
@@ -7,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Stage.h"
 #include "engine/render/Texture.h"
+#include "platform/DataDirectory.h"
 #include "support/EngineTest.h"
 
 namespace greenhold {
@@ -247,6 +250,35 @@ TEST_F(DisplayTest, TheSkyIsHazeBelowTheHorizonAndBluesAboveIt) {
     eye.SetLocalRotation(Quat(1, 0, 0, 0));
     EXPECT_LT(glm::length(ColourAt({0.5f, 0.02f}) - haze), 0.02f);
     EXPECT_GT(ColourAt({0.5f, 0.98f}).b, haze.b + 0.1f);
+}
+
+// The pixels of a PNG file, read by the library's own reader, with the file's kind of colour.
+std::pair<std::vector<std::uint8_t>, std::uint32_t> ReadPng(const std::filesystem::path& file) {
+    png_image image{.version = PNG_IMAGE_VERSION};
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    const std::uint32_t kind = image.format;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    return {pixels, kind};
+}
+
+TEST_F(DisplayTest, AShotReadsBackAsItWasDrawnAndAPictureKeepsItsTransparency) {
+    FlagUnderAnInterfaceFlag();
+    Output.Draw();
+    const auto drawn = Output.Capture();
+    Texture seeThrough(3, 2);
+    seeThrough.Write(0, 0, 3, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 128, 9, 9, 9, 0});
+
+    TemporaryDirectory folder;
+    Output.SavePng(folder.Path() / "shot.png");
+    WritePng(seeThrough, folder.Path() / "see-through.png");
+    const auto [shot, shotKind] = ReadPng(folder.Path() / "shot.png");
+    EXPECT_TRUE(std::ranges::equal(shot, drawn->Pixels()));
+    EXPECT_EQ(shotKind & PNG_FORMAT_FLAG_ALPHA, 0u) << "an opaque shot needs no alpha";
+    const auto [picture, pictureKind] = ReadPng(folder.Path() / "see-through.png");
+    EXPECT_TRUE(std::ranges::equal(picture, seeThrough.Pixels()));
+    EXPECT_NE(pictureKind & PNG_FORMAT_FLAG_ALPHA, 0u);
 }
 
 TEST_F(DisplayTest, APictureThatCannotBeWrittenIsAnError) {
