@@ -121,7 +121,10 @@ void Animation::Bind(const Clip& clip) {
         if (rig && rig->HasBone(path)) continue;
         Object* object = path == "." ? &Owner() : Owner().Find(path);
         if (!object || std::ranges::find(_puppets, Ref<Object>(object), &Puppet::Moved) != _puppets.end()) continue;
-        _puppets.push_back({path, object, {object->LocalPosition(), object->LocalRotation(), object->LocalScale()}});
+        _puppets.push_back({path,
+                            Clip::TargetOf(path),
+                            object,
+                            {object->LocalPosition(), object->LocalRotation(), object->LocalScale()}});
     }
 }
 
@@ -130,7 +133,7 @@ void Animation::Pose(Puppet& puppet) {
     if (!object) return;
 
     // Only what the clips change is written, and a move is added to wherever a layout has put the object since.
-    const Posture posture = Sample(Clip::TargetOf(puppet.Path));
+    const Posture posture = Sample(puppet.Target);
     const Posture shown = std::exchange(puppet.Shown, posture);
     const Placement placement = puppet.Rest.In(posture);
     if (posture.Move != shown.Move) object->SetLocalPosition(object->LocalPosition() + posture.Move - shown.Move);

@@ -51,6 +51,7 @@ private:
     // An object that a track names, and where it was before any clip had moved it.
     struct Puppet {
         std::string Path;
+        Clip::Target Target;
         Ref<Object> Moved;
         Placement Rest;
         Posture Shown;

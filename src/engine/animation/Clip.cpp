@@ -68,8 +68,8 @@ Value Keys::Write(Writer&) const {
 }
 
 void Clip::Sample(Target target, float normalizedTime, Posture& posture) const {
-    const auto lane = std::ranges::find(Lanes(), target, &Lane::Moved);
-    if (lane == _lanes.end()) return;
+    const Lane* lane = LaneOf(target);
+    if (!lane) return;
     const Track& track = Tracks.begin()[lane->TrackIndex].second;
     const float time = PhaseAt(normalizedTime + (lane->Mirrored ? *track.Mirror : 0));
     const float side = lane->Mirrored ? -1 : 1;
@@ -83,8 +83,8 @@ float Clip::PhaseAt(float normalizedTime) const {
 }
 
 Vec3 Clip::Travel(Target target, double normalizedTime) const {
-    const auto lane = std::ranges::find(Lanes(), target, &Lane::Moved);
-    if (lane == _lanes.end() || lane->Mirrored) return Vec3(0);
+    const Lane* lane = LaneOf(target);
+    if (!lane || lane->Mirrored) return Vec3(0);
     const Keys& move = Tracks.begin()[lane->TrackIndex].second.Move;
     if (move.IsEmpty()) return Vec3(0);
     const double laps = Loop ? std::floor(normalizedTime) : 0;
@@ -104,15 +104,19 @@ void Clip::Validate() const {
         if (track.Mirror && TwinName(name) == name) throw Error("'{}' has no other side to mirror to", name);
 }
 
-const std::vector<Clip::Lane>& Clip::Lanes() const {
-    if (!_lanes.empty()) return _lanes;
-    std::size_t index = 0;
-    for (const auto& [name, track] : Tracks) {
-        _lanes.push_back({TargetOf(name), index, false});
-        if (track.Mirror && !Tracks.Contains(TwinName(name))) _lanes.push_back({TargetOf(TwinName(name)), index, true});
-        ++index;
+const Clip::Lane* Clip::LaneOf(Target target) const {
+    if (_lanes.empty()) {
+        std::size_t index = 0;
+        for (const auto& [name, track] : Tracks) {
+            _lanes.push_back({TargetOf(name), index, false});
+            if (track.Mirror && !Tracks.Contains(TwinName(name)))
+                _lanes.push_back({TargetOf(TwinName(name)), index, true});
+            ++index;
+        }
+        std::ranges::stable_sort(_lanes, {}, &Lane::Moved);
     }
-    return _lanes;
+    const auto lane = std::ranges::lower_bound(_lanes, target, {}, &Lane::Moved);
+    return lane != _lanes.end() && lane->Moved == target ? &*lane : nullptr;
 }
 
 void ClipTransition::Read(const Value& value, Reader& reader) {

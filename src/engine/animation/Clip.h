@@ -50,7 +50,11 @@ public:
     explicit Keys(bool uniform = false) : _uniform(uniform) {}
 
     bool IsEmpty() const { return _rows.empty(); }
-    Vec3 At(float time) const { return {_axes[0].Evaluate(time), _axes[1].Evaluate(time), _axes[2].Evaluate(time)}; }
+    // The three axes have their points at the same times, so the key is found once.
+    Vec3 At(float time) const {
+        const std::size_t after = _axes[0].After(time);
+        return {_axes[0].EvaluateAt(after, time), _axes[1].EvaluateAt(after, time), _axes[2].EvaluateAt(after, time)};
+    }
 
     void Read(const Value& value, Reader& reader);
     Value Write(Writer& writer) const;
@@ -110,8 +114,10 @@ private:
         bool Mirrored;
     };
 
-    const std::vector<Lane>& Lanes() const;
+    // The target's lane, or null; the first of the clip's lanes for it, as they are found by their targets.
+    const Lane* LaneOf(Target target) const;
 
+    // Sorted by target, with the clip's order kept among lanes of the same target.
     mutable std::vector<Lane> _lanes;
 };
 

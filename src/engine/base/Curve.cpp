@@ -4,19 +4,28 @@
 
 namespace greenhold {
 
-float Curve::Evaluate(float x) const {
-    if (_points.empty()) return 0;
+std::size_t Curve::After(float x) const {
     const auto after = std::ranges::upper_bound(_points, x, {}, [](Vec2 point) { return point.x; });
-    if (after == _points.begin()) return _points.front().y;
-    if (after == _points.end()) return _points.back().y;
+    return static_cast<std::size_t>(after - _points.begin());
+}
 
-    const auto index = static_cast<std::size_t>(after - _points.begin());
-    const Vec2 from = _points[index - 1];
-    const Vec2 to = _points[index];
+float Curve::EvaluateAt(std::size_t after, float x) const {
+    if (_points.empty()) return 0;
+    if (after == 0) return _points.front().y;
+    if (after == _points.size()) return _points.back().y;
+
+    const Vec2 from = _points[after - 1];
+    const Vec2 to = _points[after];
     const float t = InverseLerp(from.x, to.x, x);
     if (!_smooth) return Lerp(from.y, to.y, t);
-    const float bend = (to.x - from.x) * t * (1 - t) * (SlopeAt(index - 1) * (1 - t) - SlopeAt(index) * t);
+    const float bend = (to.x - from.x) * t * (1 - t) * (_slopes[after - 1] * (1 - t) - _slopes[after] * t);
     return Lerp(from.y, to.y, t * t * (3 - 2 * t)) + bend;
+}
+
+void Curve::Prepare() {
+    _slopes.clear();
+    if (!_smooth) return;
+    for (std::size_t i = 0; i < _points.size(); ++i) _slopes.push_back(SlopeAt(i));
 }
 
 // The harmonic mean of the neighbouring slopes, and level at ends and peaks, keeps the curve between its points.
@@ -36,6 +45,7 @@ void Curve::Read(const Value& value, Reader& reader) {
         greenhold::Read(smooth ? *smooth : value, _points, reader);
     if (std::ranges::adjacent_find(_points, [](Vec2 a, Vec2 b) { return a.x >= b.x; }) != _points.end())
         value.Fail("a curve's points must go from left to right");
+    Prepare();
 }
 
 Value Curve::Write(Writer& writer) const {

@@ -11,21 +11,29 @@ namespace greenhold {
 class Curve {
 public:
     Curve() = default;
-    Curve(std::initializer_list<Vec2> points, bool smooth = false) : _points(points), _smooth(smooth) {}
-    Curve(std::vector<Vec2> points, bool smooth) : _points(std::move(points)), _smooth(smooth) {}
+    Curve(std::initializer_list<Vec2> points, bool smooth = false) : _points(points), _smooth(smooth) { Prepare(); }
+    Curve(std::vector<Vec2> points, bool smooth) : _points(std::move(points)), _smooth(smooth) { Prepare(); }
 
     // A curve without points is 0.
-    float Evaluate(float x) const;
+    float Evaluate(float x) const { return EvaluateAt(After(x), x); }
     const std::vector<Vec2>& Points() const { return _points; }
+
+    // The index of the first point beyond `x`: curves through points at the same places find it once for all.
+    std::size_t After(float x) const;
+    // `after` is what `After(x)` gives, for this curve or one with its points at the same places.
+    float EvaluateAt(std::size_t after, float x) const;
 
     void Read(const Value& value, Reader& reader);
     Value Write(Writer& writer) const;
 
 private:
     float SlopeAt(std::size_t index) const;
+    void Prepare();
 
     std::vector<Vec2> _points;
     bool _smooth = false;
+    // Of a smooth curve at each point, worked out once.
+    std::vector<float> _slopes;
 };
 
 } // namespace greenhold
