@@ -42,7 +42,21 @@ float Camera::Aspect() const {
 }
 
 Mat4 Camera::ViewMatrix() const {
-    return glm::translate(glm::mat4_cast(glm::inverse(Owner().Rotation())), -Owner().Position());
+    const auto read = [&] {
+        return glm::translate(glm::mat4_cast(glm::inverse(Owner().Rotation())), -Owner().Position());
+    };
+    if (HasScopeEnded()) return read();
+    if (!_watchingPose.IsCurrent()) {
+        // The event is raised at the first change after a reading of the pose, which the matrix below is.
+        Owner().PoseInvalidated.Subscribe(const_cast<Camera*>(this), [this] { _viewIsStale = true; });
+        _watchingPose = WorkStamp();
+        _viewIsStale = true;
+    }
+    if (_viewIsStale) {
+        _view = read();
+        _viewIsStale = false;
+    }
+    return _view;
 }
 
 Mat4 Camera::ProjectionMatrix() const {
@@ -52,7 +66,12 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec2 Camera::HalfExtentAt(float distance) const {
-    return Vec2(Aspect(), 1) * (Orthographic ? OrthographicSize : distance * std::tan(glm::radians(FieldOfView) / 2));
+    if (Orthographic) return Vec2(Aspect(), 1) * OrthographicSize;
+    if (_slopeOf != FieldOfView || _slope == 0) {
+        _slope = std::tan(glm::radians(FieldOfView) / 2);
+        _slopeOf = FieldOfView;
+    }
+    return Vec2(Aspect(), 1) * (distance * _slope);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 point) const {

@@ -61,6 +61,15 @@ private:
     // Half the width and height of what is seen at that distance.
     Vec2 HalfExtentAt(float distance) const;
 
+    // Kept from the last reading while the object's pose and the field of view stay the same: a canvas over the world
+    // asks for hundreds of points a frame.
+    mutable Mat4 _view{1};
+    mutable bool _viewIsStale = true;
+    // Current while the listener to the pose lives.
+    mutable Stamp _watchingPose;
+    mutable float _slopeOf = 0;
+    mutable float _slope = 0;
+
     DESCRIBE(Camera, (Component), IsMain, Orthographic, FieldOfView, OrthographicSize, Near, Far, Order, Layers, Clear,
              Background);
 };
