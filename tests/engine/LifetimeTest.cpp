@@ -79,6 +79,36 @@ TEST_F(Lifetimes, ABoundedWaitEndsAtItsConditionOrItsTime) {
     EXPECT_EQ(timed.Asked, asked);
 }
 
+// Waits that end in one frame resume in the order in which they began, whatever their ends, and one that is let go of
+// by another's resumption does not resume.
+TEST_F(Lifetimes, WaitsOverInOneFrameResumeInTheOrderThatTheyBegan) {
+    struct Waiter : Component {
+        Task<> Sleep(std::string name, float seconds) {
+            co_await Delay(seconds);
+            Trail.push_back(name);
+            if (name == "first") LetGo.CancelWork();
+        }
+        Task<> Watch(Scope*) {
+            co_await Until([] { return Time::Now() >= 0.99f; });
+            Trail.push_back("watched");
+        }
+        Trail Trail;
+        Scope LetGo;
+    };
+    Waiter& waiter = Object::Create("A").Add<Waiter>();
+    waiter.Sleep("first", 1);
+    Step(30);
+    waiter.Sleep("second", 0.49f);
+    waiter.Watch(&waiter.LetGo);
+    waiter.Watch(&waiter);
+    waiter.Sleep("late", 0.49f).Within(&waiter.LetGo);
+    waiter.Sleep("third", 0.485f);
+    Step(29);
+    EXPECT_THAT(waiter.Trail, ElementsAre());
+    Step();
+    EXPECT_THAT(waiter.Trail, ElementsAre("first", "second", "watched", "third"));
+}
+
 TEST_F(Lifetimes, AnOwnerDestroyedInMidWaitNeverResumesAndItsWaitersHearOfIt) {
     Trail trail;
     const Ref<Worker> doomed = Object::Create("A").Add<Worker>(trail);

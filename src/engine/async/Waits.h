@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@ namespace greenhold {
 class PolledWait : public Wait {
 public:
     PolledWait(Phase phase, bool mayEndAtOnce, std::function<bool()> isOver);
+    // Over once the clock reaches the end: the queue keeps it by its end and asks nothing until then.
+    PolledWait(bool mayEndAtOnce, double (*clock)(), double end);
     PolledWait(PolledWait&&) = default;
     ~PolledWait() override;
 
@@ -25,15 +28,23 @@ public:
 private:
     friend class WaitQueue;
 
+    // Where in its queue it is: asked each pass, kept by its end, or over and about to be woken.
+    enum class Place : std::uint8_t { Asked, Timed, Due };
+
     Phase _phase;
     bool _mayEndAtOnce;
     std::function<bool()> _isOver;
+    double (*_clock)() = nullptr;
+    double _end = 0;
     std::exception_ptr _error;
     WaitQueue* _queue = nullptr;
     std::size_t _index = 0;
+    std::uint64_t _order = 0;
+    Place _place = Place::Asked;
 };
 
-// Polls waits in the order in which they began. One begun during a pass is first asked in the next.
+// Polls waits in the order in which they began. One begun during a pass is first asked in the next. A wait for a clock
+// is kept by its end and touched only once it is due, and is woken in its turn among the others.
 class WaitQueue {
 public:
     WaitQueue() = default;
@@ -45,7 +56,23 @@ public:
 private:
     friend class PolledWait;
 
+    // The waits for one clock, the earliest end first.
+    struct Timed {
+        double (*Clock)();
+        std::vector<PolledWait*> Heap;
+    };
+
+    void Add(PolledWait& wait);
+    void Remove(PolledWait& wait);
+    void Settle(Timed& timed, std::size_t index);
+    void Put(Timed& timed, std::size_t index, PolledWait* wait);
+    Timed& TimedOf(double (*clock)());
+
     std::vector<PolledWait*> _waits;
+    std::vector<Timed> _timed;
+    // Those of the clocks' waits that this pass wakes, in the order in which they began.
+    std::vector<PolledWait*> _due;
+    std::uint64_t _begun = 0;
     bool _polling = false;
 };
 
