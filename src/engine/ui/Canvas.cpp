@@ -62,10 +62,12 @@ std::optional<Vec2> MeetPlane(const Object& object, const Ray& ray, bool perspec
 
 Area ScreenAreaOf(const Canvas& canvas, const Rect& rect) {
     Area area{Vec2(Infinity), Vec2(-Infinity)};
+    const Camera* camera = canvas.GetCamera();
     for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
         const Vec3 world = rect.Owner().TransformPoint(Vec3(rect.LocalArea().At(corner), 0));
-        if (const Camera* camera = canvas.GetCamera(); camera && camera->WorldToScreenPoint(world).z <= 0) return {};
-        area = {glm::min(area.Min, canvas.WorldToScreen(world)), glm::max(area.Max, canvas.WorldToScreen(world))};
+        const Vec3 screen = camera ? camera->WorldToScreenPoint(world) : world;
+        if (camera && screen.z <= 0) return {};
+        area = {glm::min(area.Min, Vec2(screen)), glm::max(area.Max, Vec2(screen))};
     }
     return area;
 }

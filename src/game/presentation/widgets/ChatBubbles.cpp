@@ -217,18 +217,23 @@ const std::vector<bool>& ChatBubblesFactory::UnderButtons(std::span<ChatBubble* 
     const Canvas* canvas = Canvas::RootOf(Owner());
     if (!canvas || bubbles.empty()) return _underButtons;
     _probes.clear();
+    const Camera* camera = canvas->GetCamera();
     for (const ChatBubble* bubble : bubbles) {
         const Area local = Rect::Of(bubble->Owner()).LocalArea();
         for (const float x : Probes)
-            for (const float y : Probes)
-                _probes.push_back(canvas->WorldToScreen(bubble->Owner().TransformPoint(Vec3(local.At({x, y}), 0))));
+            for (const float y : Probes) {
+                const Vec3 world = bubble->Owner().TransformPoint(Vec3(local.At({x, y}), 0));
+                _probes.push_back(Vec2(camera ? camera->WorldToScreenPoint(world) : world));
+            }
     }
     if (_probeHits.size() < _probes.size()) _probeHits.resize(_probes.size());
     for (std::vector<PointerHit>& hits : _probeHits) hits.clear();
     canvas->Raycast(_probes, std::span(_probeHits).first(_probes.size()));
+    // A bubble found under one button needs no more asking.
     for (std::size_t probe = 0; probe < _probes.size(); ++probe)
         for (const PointerHit& hit : _probeHits[probe])
-            for (const Object* each = hit.Target.Get(); each && each != &canvas->Owner(); each = each->Parent())
+            for (const Object* each = hit.Target.Get();
+                 each && each != &canvas->Owner() && !_underButtons[probe / PerBubble]; each = each->Parent())
                 if (each->Get<IPressHandler>()) _underButtons[probe / PerBubble] = true;
     return _underButtons;
 }

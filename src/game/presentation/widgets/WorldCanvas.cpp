@@ -16,12 +16,15 @@ const Object& RootOf(const Object& object) {
     return object.Parent() ? RootOf(*object.Parent()) : object;
 }
 
-// The upright box round a rectangle's corners, in screen pixels.
-Area ScreenArea(const Canvas& canvas, const Rect& rect) {
+// The upright box round a rectangle's corners, in screen pixels, as the canvas's camera shows them (or as they are on
+// an overlay, which has none).
+Area ScreenArea(const Camera* camera, const Rect& rect) {
     const Area local = rect.LocalArea();
+    const Mat4& pose = rect.Owner().WorldMatrix();
     Area screen{Vec2(FloatMax), Vec2(-FloatMax)};
     for (const Vec2& corner : {local.Min, local.Max, Vec2(local.Min.x, local.Max.y), Vec2(local.Max.x, local.Min.y)}) {
-        const Vec2 point = canvas.WorldToScreen(rect.Owner().TransformPoint(Vec3(corner, 0)));
+        const Vec3 world = Vec3(pose * Vec4(corner, 0, 1));
+        const Vec2 point = Vec2(camera ? camera->WorldToScreenPoint(world) : world);
         screen = screen.Enclosing({point, point});
     }
     return screen;
@@ -86,14 +89,15 @@ void WorldCanvasClearOfBars::OnLateUpdate() {
     if (!canvas) return;
     std::erase_if(_held, [](const Held& each) { return !each.Floating || !each.Group; });
     GatherCovers();
+    const Camera* camera = canvas->GetCamera();
     for (Object* child : Owner().Children()) {
         if (!child->IsActiveInHierarchy()) continue;
         if (Floats(*child)) {
-            Keep(*child, *canvas);
+            Keep(*child, camera);
             continue;
         }
         for (Object* floating : child->Children())
-            if (floating->IsActiveInHierarchy()) Keep(*floating, *canvas);
+            if (floating->IsActiveInHierarchy()) Keep(*floating, camera);
     }
 }
 
@@ -112,31 +116,32 @@ void WorldCanvasClearOfBars::GatherCovers() {
         if (!bar || !bar->IsActiveInHierarchy() || CanvasGroup::AlphaOf(*bar) <= 0) continue;
         const Canvas* canvas = Canvas::RootOf(*bar);
         if (!canvas) continue;
+        const Camera* camera = canvas->GetCamera();
         // The bar's own rectangle spans gaps between its controls, where what floats may show; so does that of a
         // column within it, which shows nothing of its own.
         for (const Object* control : bar->Children()) {
             if (!control->IsActiveInHierarchy()) continue;
             if (control->Get<Graphic>()) {
-                Cover(*canvas, *control);
+                Cover(camera, *control);
                 continue;
             }
             for (const Object* inner : control->Children())
-                if (inner->IsActiveInHierarchy()) Cover(*canvas, *inner);
+                if (inner->IsActiveInHierarchy()) Cover(camera, *inner);
         }
     }
 }
 
-void WorldCanvasClearOfBars::Cover(const Canvas& canvas, const Object& control) {
-    if (const Rect* rect = control.Get<Rect>()) _covers.push_back(ScreenArea(canvas, *rect));
+void WorldCanvasClearOfBars::Cover(const Camera* camera, const Object& control) {
+    if (const Rect* rect = control.Get<Rect>()) _covers.push_back(ScreenArea(camera, *rect));
 }
 
-void WorldCanvasClearOfBars::Keep(Object& floating, const Canvas& canvas) {
+void WorldCanvasClearOfBars::Keep(Object& floating, const Camera* camera) {
     // It, and what its children hold out beyond it: a floating button stands over its pin.
     Area reach{Vec2(FloatMax), Vec2(-FloatMax)};
-    if (const Rect* rect = floating.Get<Rect>()) reach = ScreenArea(canvas, *rect);
+    if (const Rect* rect = floating.Get<Rect>()) reach = ScreenArea(camera, *rect);
     for (const Object* part : floating.Children())
         if (const Rect* rect = part->Get<Rect>(); rect && part->IsActiveInHierarchy())
-            reach = reach.Enclosing(ScreenArea(canvas, *rect));
+            reach = reach.Enclosing(ScreenArea(camera, *rect));
     // A corner that a control clips is let be: it goes once a good part of it would be out of sight.
     const auto area = [](const Area& box) { return box.IsEmpty() ? 0.f : box.Size().x * box.Size().y; };
     const bool covered = !reach.IsEmpty() && std::ranges::any_of(_covers, [&](const Area& cover) {

@@ -72,8 +72,8 @@ private:
 
     void OnLateUpdate() override;
     void GatherCovers();
-    void Cover(const Canvas& canvas, const Object& control);
-    void Keep(Object& floating, const Canvas& canvas);
+    void Cover(const Camera* camera, const Object& control);
+    void Keep(Object& floating, const Camera* camera);
 
     std::vector<InterfaceBar> _bars;
     float _fadeSeconds = 0.12f;
