@@ -54,6 +54,17 @@ TEST_F(RenderTest, ScreenAndWorldPointsAgreeWithEachOtherAndWithWhatIsDrawn) {
     }
 }
 
+// What a camera keeps of its view between readings follows it when what holds it moves, and when it zooms.
+TEST_F(RenderTest, AScreenPointFollowsTheCameraAsItsHolderMovesAndAsItZooms) {
+    Object& holder = Spawn("{}");
+    Lens.Owner().SetParent(&holder, Keep::LocalPose);
+    EXPECT_THAT(Lens.WorldToScreenPoint({5, 0, 5}), IsNear(Vec3(500, 750, 10)));
+    holder.SetPosition({5, 0, 5});
+    EXPECT_THAT(Lens.WorldToScreenPoint({7.5f, 0, 5}), IsNear(Vec3(375, 500, 10)));
+    Lens.FieldOfView = 2 * glm::degrees(std::atan(0.5f));
+    EXPECT_THAT(Lens.WorldToScreenPoint({7.5f, 0, 5}), IsNear(Vec3(500, 500, 10)));
+}
+
 TEST_F(RenderTest, WhatIsAlikeSharesADrawAndWhatIsUnseenCostsNone) {
     Post({0, 0, 0});
     Post({2, 0, 0}).Tint = Colour::Black();
