@@ -229,6 +229,30 @@ TEST_F(Lifetimes, AnObjectMayDeactivateItselfWhileBeingEnabled) {
     EXPECT_THAT(trail, ElementsAre("create", "enable", "disable", "destroy"));
 }
 
+// A lookup by an interface finds the part of a component that is it, again and again, and none on one that lacks it.
+TEST_F(Lifetimes, LookupsByInterfaceFindTheRightPartEachTime) {
+    struct Named {
+        virtual ~Named() = default;
+        virtual std::string Name() const = 0;
+    };
+    struct Plain : Component {};
+    struct Both : Component, Named {
+        std::string Name() const override { return "both"; }
+    };
+    Object& object = Object::Create("A");
+    object.Add<Plain>();
+    const Both& both = object.Add<Both>();
+    Object& other = Object::Create("B");
+    other.Add<Plain>();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(object.Get<Named>(), static_cast<const Named*>(&both));
+        EXPECT_EQ(object.Get<Named>()->Name(), "both");
+        EXPECT_EQ(object.GetAll<Component>().size(), 2u);
+        EXPECT_EQ(other.Get<Named>(), nullptr);
+        EXPECT_EQ(other.Get<Both>(), nullptr);
+    }
+}
+
 TEST_F(Lifetimes, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     Object& parent = Spawn("{at: [10, 0, 0], turn: 90, scale: 2}");
     Object& child = Spawn("{at: [0, 0, 1]}");

@@ -14,7 +14,59 @@ Vec3 DivideOrZero(Vec3 value, Vec3 divisor) {
     return value;
 }
 
+// The casts' answers, by the two types, in open addressing: the lookup is on every frame's path.
+class CastTable {
+public:
+    std::ptrdiff_t& Find(const std::type_info& from, const std::type_info& to) {
+        for (;;) {
+            const std::size_t mask = _slots.size() - 1;
+            for (std::size_t at = Hash(from, to) & mask;; at = (at + 1) & mask) {
+                Slot& slot = _slots[at];
+                if (slot.From == &from && slot.To == &to) return slot.Offset;
+                if (slot.From) continue;
+                if (2 * (_used + 1) > _slots.size()) break;
+                ++_used;
+                slot = {&from, &to, detail::UnknownCast};
+                return slot.Offset;
+            }
+            Grow();
+        }
+    }
+
+private:
+    struct Slot {
+        const std::type_info* From = nullptr;
+        const std::type_info* To = nullptr;
+        std::ptrdiff_t Offset = detail::UnknownCast;
+    };
+
+    static std::size_t Hash(const std::type_info& from, const std::type_info& to) {
+        const auto mixed = reinterpret_cast<std::uintptr_t>(&from) * 0x9E3779B97F4A7C15u ^
+                           reinterpret_cast<std::uintptr_t>(&to) * 0xC2B2AE3D27D4EB4Fu;
+        return static_cast<std::size_t>(mixed >> 16);
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::exchange(_slots, std::vector<Slot>(_slots.size() * 2));
+        const std::size_t mask = _slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.From) continue;
+            std::size_t at = Hash(*slot.From, *slot.To) & mask;
+            while (_slots[at].From) at = (at + 1) & mask;
+            _slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> _slots = std::vector<Slot>(512);
+    std::size_t _used = 0;
+};
+
 } // namespace
+
+std::ptrdiff_t& detail::CastOffset(const std::type_info& from, const std::type_info& to) {
+    thread_local CastTable table;
+    return table.Find(from, to);
+}
 
 Object::Object(std::string name, Scene& scene, Object* parent)
     : _name(std::move(name)), _scene(&scene), _parent(parent) {

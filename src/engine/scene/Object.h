@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -16,6 +18,28 @@
 namespace greenhold {
 
 class Scene;
+
+namespace detail {
+
+// Where a component of one type holds another, as a cast first found it; `UnknownCast` until then.
+constexpr std::ptrdiff_t UnknownCast = PTRDIFF_MIN;
+constexpr std::ptrdiff_t NoCast = PTRDIFF_MIN + 1;
+std::ptrdiff_t& CastOffset(const std::type_info& from, const std::type_info& to);
+
+// A lookup meets the same few types again and again, and a cast that fails compares the names of all their bases: so
+// each pair's answer is kept for the thread. The layout of a type is fixed, and no component is a virtual base.
+template <class T>
+T* CastComponent(Component* component) {
+    std::ptrdiff_t& offset = CastOffset(typeid(*component), typeid(T));
+    if (offset == UnknownCast) {
+        T* match = dynamic_cast<T*>(component);
+        offset = match ? reinterpret_cast<char*>(match) - reinterpret_cast<char*>(component) : NoCast;
+        return match;
+    }
+    return offset == NoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+}
+
+} // namespace detail
 
 enum class Inactive { Skip, Include };
 enum class Keep { WorldPose, LocalPose };
@@ -102,7 +126,7 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& component : _components)
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+            if (auto* match = detail::CastComponent<T>(component.get())) return match;
         return nullptr;
     }
     template <class T>
@@ -155,7 +179,7 @@ private:
     template <class T>
     void AppendAll(std::vector<T*>& all) const {
         for (const auto& component : _components)
-            if (auto* match = dynamic_cast<T*>(component.get())) all.push_back(match);
+            if (auto* match = detail::CastComponent<T>(component.get())) all.push_back(match);
     }
     void Attach(std::unique_ptr<Component> component, bool needsInjection);
     void RefreshActivity();
