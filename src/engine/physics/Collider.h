@@ -76,6 +76,9 @@ private:
     bool _isReachStale = false;
     std::uint32_t _movedInPass = 0; // the physics world's count of trigger passes when it last moved
     std::unique_ptr<Dynamics::Body> _obstacle;
+    // The pass in which the obstacle was last placed, and as what.
+    std::uint32_t _placedInPass = 0;
+    Dynamics::Traits _placedAs;
 
     DESCRIBE(Collider, (Component), _centre, _isTrigger);
 };

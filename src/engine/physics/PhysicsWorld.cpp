@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Frame.h"
 #include "engine/base/Time.h"
@@ -117,18 +118,22 @@ void PhysicsWorld::PlaceObstacles() {
             collider->_obstacle.reset();
             continue;
         }
+        const int layer = LayerOf(*collider);
+        const Dynamics::Traits traits{.Layers = 1u << layer, .Meets = _meets[layer]};
+        // One that has not moved since the pass in which it was placed, as the same, lies where it was put: a move in
+        // that pass, before or after its placing, has it placed again.
+        if (collider->_obstacle && collider->_movedInPass < collider->_placedInPass && collider->_placedAs == traits)
+            continue;
         if (!collider->_obstacle) collider->_obstacle = std::make_unique<Dynamics::Body>(_dynamics);
         const Dynamics::Part part{collider, collider->WorldShape()};
-        const int layer = LayerOf(*collider);
-        collider->_obstacle->Place({&part, 1}, {.Layers = 1u << layer, .Meets = _meets[layer]});
+        collider->_obstacle->Place({&part, 1}, traits);
+        collider->_placedInPass = _passes;
+        collider->_placedAs = traits;
     }
 }
 
 void PhysicsWorld::FindTriggerContacts() {
     BoundsTree& tree = Tree();
-    _testedBefore.swap(_tested);
-    _tested.clear();
-    _testedBeforeAt = 0;
     // Two triggers find each other; the older one speaks for both.
     const auto speaksFor = [](const Collider& trigger, const Collider& other) {
         return trigger.IsTrigger() && !(other.IsTrigger() && other.Serial() <= trigger.Serial());
@@ -154,26 +159,28 @@ void PhysicsWorld::FindTriggerContacts() {
         std::ranges::sort(fresh, _meetings.end(), {}, &Meeting::Pair);
         std::ranges::inplace_merge(_meetings, fresh, {}, &Meeting::Pair);
     }
-    for (const auto& [trigger, other, pair] : _meetings) {
-        if (!CanMeet(*trigger, *other)) continue;
-        if (const auto when = FirstTouch(*trigger, *other, pair)) _contacts.AddOverlap(*trigger, *other, *when);
+    for (Meeting& meeting : _meetings) {
+        if (!CanMeet(*meeting.Trigger, *meeting.Other)) {
+            meeting.IsTested = false;
+            continue;
+        }
+        if (const auto when = FirstTouch(meeting)) _contacts.AddOverlap(*meeting.Trigger, *meeting.Other, *when);
     }
     ++_passes;
 }
 
-// Asked in the order of the pairs, as the meetings are kept, so the tests come out in order and the last pass's are
-// walked once.
-std::optional<float> PhysicsWorld::FirstTouch(const Collider& trigger, const Collider& other, std::uint64_t pair) {
+// A meeting kept from the last pass is of two that have not moved since, so what that pass found of their shapes at
+// rest holds still.
+std::optional<float> PhysicsWorld::FirstTouch(Meeting& meeting) {
+    const Collider& trigger = *meeting.Trigger;
+    const Collider& other = *meeting.Other;
     const Vec3 move = Travelled(trigger) - Travelled(other);
-    if (move != Vec3(0)) return trigger.WorldShape().FirstTouch(move, other.WorldShape());
-
-    while (_testedBeforeAt < _testedBefore.size() && _testedBefore[_testedBeforeAt].Pair < pair) ++_testedBeforeAt;
-    const bool isStill = trigger._movedInPass < _passes && other._movedInPass < _passes;
-    const bool wasTested = _testedBeforeAt < _testedBefore.size() && _testedBefore[_testedBeforeAt].Pair == pair;
-    const bool touches = isStill && wasTested ? _testedBefore[_testedBeforeAt].Touches
-                                              : trigger.WorldShape().Overlaps(other.WorldShape());
-    _tested.push_back({pair, touches});
-    return touches ? std::optional(1.f) : std::nullopt;
+    if (move != Vec3(0)) {
+        meeting.IsTested = false;
+        return trigger.WorldShape().FirstTouch(move, other.WorldShape());
+    }
+    if (!std::exchange(meeting.IsTested, true)) meeting.Touches = trigger.WorldShape().Overlaps(other.WorldShape());
+    return meeting.Touches ? std::optional(1.f) : std::nullopt;
 }
 
 bool PhysicsWorld::CanMeet(const Collider& a, const Collider& b) const {

@@ -41,7 +41,8 @@ private:
     bool GatherSolidParts();
     void PlaceObstacles();
     void FindTriggerContacts();
-    std::optional<float> FirstTouch(const Collider& trigger, const Collider& other, std::uint64_t pair);
+    struct Meeting;
+    std::optional<float> FirstTouch(Meeting& meeting);
     bool CanMeet(const Collider& a, const Collider& b) const;
     static bool IsCarried(const Collider& collider);
     static Vec3 Travelled(const Collider& collider);
@@ -54,22 +55,17 @@ private:
     // Trigger passes so far. A collider notes the count when it moves, so a pair that kept still since the last pass
     // has the same answer: most triggers lie on the ground and overlap their neighbours for good.
     std::uint32_t _passes = 0;
-    struct Test {
-        std::uint64_t Pair;
-        bool Touches;
-    };
     // The pairs whose reaches met in the last pass, a trigger first: a pair that kept still meets again, so only what
-    // moved looks for its neighbours. Kept in the order of their pairs' serials, so that the pairs tested come in
-    // order and are found again in one walk.
+    // moved looks for its neighbours. Kept in the order of their pairs' serials, as the contacts order them.
     struct Meeting {
         Collider* Trigger;
         Collider* Other;
         std::uint64_t Pair;
+        // Whether the last pass tested the shapes of the two at rest, and what it found.
+        bool IsTested = false;
+        bool Touches = false;
     };
     std::vector<Meeting> _meetings;
-    std::vector<Test> _tested;
-    std::vector<Test> _testedBefore;
-    std::size_t _testedBeforeAt = 0;
     std::array<std::array<int, Layer::Limit>, Layer::Limit> _apart{};
     std::array<std::uint32_t, Layer::Limit> _meets;
     BoundsTree _tree;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace greenhold {
@@ -67,21 +68,25 @@ std::optional<std::string> FileSystem::Read(const Path& file, std::size_t limit)
 }
 
 void FileSystem::Write(const Path& file, std::string_view bytes, Durability durability) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) Fail("create", file.parent_path(), error);
-
-    const Descriptor output(file, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!output.IsOpen()) Fail("create", file);
+    constexpr int Flags = O_WRONLY | O_CREAT | O_TRUNC;
+    std::optional<Descriptor> output(std::in_place, file, Flags);
+    // Its folder is made only when the file cannot be made without it, which spares a save a look at each folder.
+    if (!output->IsOpen()) {
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (error) Fail("create", file.parent_path(), error);
+        output.emplace(file, Flags);
+        if (!output->IsOpen()) Fail("create", file);
+    }
     while (!bytes.empty()) {
-        const ssize_t count = ::write(output.Number(), bytes.data(), bytes.size());
+        const ssize_t count = ::write(output->Number(), bytes.data(), bytes.size());
         if (count >= 0) {
             bytes.remove_prefix(static_cast<size_t>(count));
         } else if (errno != EINTR) {
             Fail("write", file);
         }
     }
-    if (durability == Durability::Synced && ::fsync(output.Number()) != 0) Fail("sync", file);
+    if (durability == Durability::Synced && ::fsync(output->Number()) != 0) Fail("sync", file);
 }
 
 void FileSystem::Rename(const Path& from, const Path& to) {

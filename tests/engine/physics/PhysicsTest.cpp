@@ -166,6 +166,22 @@ TEST_F(PhysicsTest, AFastSolidBodyStopsAtAThinWall) {
     EXPECT_THAT(hits.Heard, ElementsAre("!Wall"));
 }
 
+// Walls that lie still are not placed again in every step; one that is moved, or whose layer is kept apart from the
+// body's, is met as it now is.
+TEST_F(PhysicsTest, AWallThatLayStillBlocksWhereItIsMovedToAndLetsThroughWhatItsLayerNoLongerMeets) {
+    Object& moved = Spawn("{at: [0, 0, 50], BoxCollider: {size: [9, 9, 0.5]}}");
+    Spawn("{layer: Enemy, at: [20, 0, 3], BoxCollider: {size: [9, 9, 0.5]}}");
+    Object& stopped = Spawn("{SphereCollider: {radius: 0.2}, Rigidbody: {useGravity: false}}");
+    Object& passing = Spawn("{at: [20, 0, 0], SphereCollider: {radius: 0.2}, Rigidbody: {useGravity: false}}");
+    for (Object* ball : {&stopped, &passing}) ball->Require<Rigidbody>().SetVelocity({0, 0, 2});
+    Play(0.5f);
+    moved.SetPosition({0, 0, 3});
+    Spawn("CollisionMatrix: {apart: {Enemy: [Default]}}");
+    Play(2);
+    EXPECT_LT(stopped.Position().z, 3);
+    EXPECT_GT(passing.Position().z, 3.5f);
+}
+
 TEST_F(PhysicsTest, ABlownBodyFliesLandsAndObeysItsKinematicSwitch) {
     SpawnGround();
     Object& gem = Spawn("{at: [1, 0, 0], BoxCollider: {size: 0.6, centre: [0, 0.3, 0]}, Rigidbody: {}}");
