@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Colour.h"
+#include "engine/render/Model.h"
 #include "platform/DataDirectory.h"
 #include "support/EngineTest.h"
 
@@ -116,6 +117,28 @@ TEST_F(Contents, ADocumentFollowsChangesToItsFilesInTheNextContent) {
     EXPECT_EQ(stew().first, 5);
     write("stew", "like: menu/soup\nshares: {Plain: 1}\n");
     EXPECT_EQ(stew().second, (std::map<Flavour, float>{{Flavour::Plain, 1.f}, {Flavour::Sweet, 0.25f}}));
+}
+
+// A model's shapes and bones are read once for the process while its document stays the same, and anew once it changes.
+TEST_F(Contents, AModelIsReadAgainOnlyWhenItsDocumentChanges) {
+    const TemporaryDirectory folder;
+    std::filesystem::create_directories(folder.Path() / "models");
+    const auto write = [&](const std::string& yaml) { std::ofstream(folder.Path() / "models/crate.yaml") << yaml; };
+    const auto crate = [&] {
+        Content content;
+        content.Open(folder.Path());
+        const auto& model = static_cast<Model&>(content.Load(Value("models/crate"), TypeId::Of<Model>()));
+        return std::tuple(&model.Root(), model.Root().Box, model.Skeleton().size());
+    };
+    write("box: [1, 2, 3]\nbones: [{name: Hip}]\n");
+    const auto [first, box, bones] = crate();
+    EXPECT_EQ(box, std::vector<float>({1, 2, 3}));
+    EXPECT_EQ(bones, 1u);
+    EXPECT_EQ(std::get<0>(crate()), first) << "the second content shares the first's reading";
+    write("box: [4, 5, 6]\n");
+    const auto [_, changed, none] = crate();
+    EXPECT_EQ(changed, std::vector<float>({4, 5, 6}));
+    EXPECT_EQ(none, 0u);
 }
 
 // The names that content adds read, write and print as the code's own, which they cannot replace, and a name that is

@@ -80,6 +80,9 @@ std::shared_ptr<const Value> ParsedFile(const std::string& name, const std::stri
     return tree;
 }
 
+// The content whose asset is being read on this thread.
+thread_local Content* loading = nullptr;
+
 // A type with a field of its own called `type` is known by its folder alone, and that key is the field.
 bool HasTypeField(const TypeInfo& info) {
     return std::ranges::find(info.Fields, "type", &TypeInfo::Field::Key) != info.Fields.end();
@@ -384,6 +387,31 @@ std::shared_ptr<const Value> Content::ReadDocument(const Value& reference) {
     return (kept[path] = std::move(made)).Document;
 }
 
+std::shared_ptr<const void> Content::KeepMade(const Asset& asset, const Value& document, const std::type_info& kind,
+                                              const std::function<std::shared_ptr<const void>()>& make) {
+    if (!loading || loading->_checking) return make();
+    const auto kept = loading->_documents.find(asset.Path());
+    if (kept == loading->_documents.end() || kept->second.get() != &document) return make();
+    // By the document's address and what was made of it. An entry whose document has been let go is stale, even when
+    // another document has come to stand at that address since.
+    struct Made {
+        std::weak_ptr<const Value> Document;
+        std::shared_ptr<const void> Thing;
+    };
+    static std::mutex guard;
+    static std::map<std::pair<const Value*, std::string_view>, Made> made;
+    const std::pair key(&document, std::string_view(kind.name()));
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = made.find(key); found != made.end() && !found->second.Document.expired())
+            return found->second.Thing;
+    }
+    std::shared_ptr<const void> thing = make();
+    const std::lock_guard lock(guard);
+    made[key] = {kept->second, thing};
+    return thing;
+}
+
 const TypeInfo& Content::TypeOf(const std::string& path, const Value& document) {
     TypeId byFolder;
     // In the map's order the deepest folder that matches comes last.
@@ -402,13 +430,16 @@ Asset& Content::Make(const std::string& path, const TypeInfo& type, const Value&
     detail::NoteMade(*type.Type);
     _assets[path].reset(asset);
     asset->_path = path;
+    Content* const outer = std::exchange(loading, this);
     try {
         AssetReader reader(isContent);
         asset->Load(document, reader);
     } catch (...) {
+        loading = outer;
         _broken.push_back(std::move(_assets.extract(path).mapped()));
         throw;
     }
+    loading = outer;
     return *asset;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +53,15 @@ public:
     static std::unique_ptr<T> Copy(const T& asset) {
         return std::unique_ptr<T>(&dynamic_cast<T&>(*Global<Content>().CopyOf(asset).release()));
     }
+    // What `asset`, while it loads, makes of its document by `make` (`std::shared_ptr<const T>()`), for what depends
+    // on that document alone and is never changed: made once for the process and shared by every later game while the
+    // document that the content keeps for the process is the same (see `ReadDocument`). Made afresh for a document
+    // written inside another, and while checking, which notes what each read uses.
+    template <class T>
+    static std::shared_ptr<const T> MadeOnce(const Asset& asset, const Value& document, auto make) {
+        return std::static_pointer_cast<const T>(
+            KeepMade(asset, document, typeid(T), [&]() -> std::shared_ptr<const void> { return make(); }));
+    }
     // Everything in and below a folder, by path.
     template <class T>
     static std::vector<T*> LoadFolder(const std::string& folder) {
@@ -94,6 +105,8 @@ private:
     // `file`, if given, is set to the tree that holds the source.
     const Value* Source(const std::string& path, std::shared_ptr<const Value>* file = nullptr);
     std::shared_ptr<const Value> ReadDocument(const Value& reference);
+    static std::shared_ptr<const void> KeepMade(const Asset& asset, const Value& document, const std::type_info& kind,
+                                                const std::function<std::shared_ptr<const void>()>& make);
     static const TypeInfo& TypeOf(const std::string& path, const Value& document);
     Asset& Make(const std::string& path, const TypeInfo& type, const Value& document, bool isContent);
     std::vector<std::string> Files(const std::string& folder) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Content.h"
 #include "engine/base/Global.h"
 #include "engine/render/DrawnCache.h"
 #include "engine/render/Mesher.h"
@@ -17,6 +18,36 @@ template <class List, class Projection = std::identity>
 int IndexIn(const List& list, std::string_view name, Projection nameOf = {}) {
     const auto found = std::ranges::find(list, name, nameOf);
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+using RestBone = Model::RestBone;
+
+int BoneIn(const std::vector<RestBone>& skeleton, std::string_view name) {
+    return IndexIn(skeleton, name, &RestBone::Name);
+}
+
+void AddBone(std::vector<RestBone>& skeleton, const Joint& joint) {
+    if (std::ssize(skeleton) == Model::MostBones) throw Error("a model has at most {} bones", Model::MostBones);
+    if (BoneIn(skeleton, joint.Name) >= 0) throw Error("there are two bones named '{}'", joint.Name);
+    const int parent = BoneIn(skeleton, joint.Parent);
+    if (parent < 0 && !joint.Parent.empty()) throw Error("'{}' must come before '{}'", joint.Parent, joint.Name);
+
+    const Mat4 rest = Compose(joint.At, Euler(joint.Turn), Vec3(1));
+    const Mat4 local = parent < 0 ? rest : skeleton[parent].Unbind * rest;
+    skeleton.push_back({.Name = joint.Name,
+                        .Parent = parent,
+                        .Position = Vec3(local[3]),
+                        .Rotation = glm::quat_cast(local),
+                        .Unbind = glm::inverse(rest)});
+}
+
+void Survey(const Shape& shape, const std::vector<RestBone>& skeleton, std::vector<std::string>& morphs) {
+    // Clothes name their bones, yet can be shown by themselves.
+    if (!shape.Bone.empty() && !skeleton.empty() && BoneIn(skeleton, shape.Bone) < 0)
+        throw Error("there is no bone '{}'", shape.Bone);
+    for (const auto& [name, change] : shape.Morph)
+        if (IndexIn(morphs, name) < 0) morphs.push_back(name);
+    for (const Shape& child : shape.Shapes) Survey(child, skeleton, morphs);
 }
 
 } // namespace
@@ -74,11 +105,11 @@ const Bounds& Model::Box() const {
 }
 
 int Model::BoneIndex(std::string_view name) const {
-    return IndexIn(_skeleton, name, &RestBone::Name);
+    return BoneIn(_form->Skeleton, name);
 }
 
 int Model::MorphIndex(std::string_view name) const {
-    return IndexIn(_morphs, name);
+    return IndexIn(_form->Morphs, name);
 }
 
 void Model::CheckContent() const {
@@ -86,58 +117,45 @@ void Model::CheckContent() const {
 }
 
 void Model::Load(const Value& value, Reader& reader) {
+    _form = Content::MadeOnce<Form>(*this, value, [&] { return ReadForm(value, reader); });
+}
+
+std::shared_ptr<const Model::Form> Model::NoForm() {
+    static const auto none = std::make_shared<const Form>();
+    return none;
+}
+
+std::shared_ptr<const Model::Form> Model::ReadForm(const Value& value, Reader& reader) {
+    auto form = std::make_shared<Form>();
     // The root shape is the model's own fields but its bones. Read in place where no type is written beside them: a
     // copy of the whole tree costs about as much as reading it.
     if (value.Find("type")) {
         Value shape = value;
         shape.Remove("type");
         shape.Remove("bones");
-        Read(shape, _root, reader);
+        Read(shape, form->Root, reader);
     } else {
-        TypeInfoOf<Shape>().Read(value, &_root, reader, "bones");
+        TypeInfoOf<Shape>().Read(value, &form->Root, reader, "bones");
     }
     std::vector<Joint> joints;
     if (const Value* bones = value.Find("bones")) Read(*bones, joints, reader);
 
     try {
         for (const Joint& joint : joints) {
-            AddBone(joint);
+            AddBone(form->Skeleton, joint);
             if (!joint.Mirror) continue;
-            AddBone({TwinName(joint.Name), TwinName(joint.Parent), joint.At * Vec3(-1, 1, 1),
-                     joint.Turn * Vec3(1, -1, -1)});
+            AddBone(form->Skeleton, {TwinName(joint.Name), TwinName(joint.Parent), joint.At * Vec3(-1, 1, 1),
+                                     joint.Turn * Vec3(1, -1, -1)});
         }
-        for (RestBone& bone : _skeleton) {
-            const int twin = BoneIndex(TwinName(bone.Name));
-            bone.Twin = twin >= 0 ? twin : BoneIndex(bone.Name);
+        for (RestBone& bone : form->Skeleton) {
+            const int twin = BoneIn(form->Skeleton, TwinName(bone.Name));
+            bone.Twin = twin >= 0 ? twin : BoneIn(form->Skeleton, bone.Name);
         }
-        Survey(_root);
+        Survey(form->Root, form->Skeleton, form->Morphs);
     } catch (const Error& error) {
         value.Fail("{}", error.what());
     }
-}
-
-void Model::AddBone(const Joint& joint) {
-    if (std::ssize(_skeleton) == MostBones) throw Error("a model has at most {} bones", MostBones);
-    if (BoneIndex(joint.Name) >= 0) throw Error("there are two bones named '{}'", joint.Name);
-    const int parent = BoneIndex(joint.Parent);
-    if (parent < 0 && !joint.Parent.empty()) throw Error("'{}' must come before '{}'", joint.Parent, joint.Name);
-
-    const Mat4 rest = Compose(joint.At, Euler(joint.Turn), Vec3(1));
-    const Mat4 local = parent < 0 ? rest : _skeleton[parent].Unbind * rest;
-    _skeleton.push_back({.Name = joint.Name,
-                         .Parent = parent,
-                         .Position = Vec3(local[3]),
-                         .Rotation = glm::quat_cast(local),
-                         .Unbind = glm::inverse(rest)});
-}
-
-void Model::Survey(const Shape& shape) {
-    // Clothes name their bones, yet can be shown by themselves.
-    if (!shape.Bone.empty() && !_skeleton.empty() && BoneIndex(shape.Bone) < 0)
-        throw Error("there is no bone '{}'", shape.Bone);
-    for (const auto& [name, change] : shape.Morph)
-        if (MorphIndex(name) < 0) _morphs.push_back(name);
-    for (const Shape& child : shape.Shapes) Survey(child);
+    return form;
 }
 
 } // namespace greenhold

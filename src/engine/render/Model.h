@@ -54,13 +54,13 @@ public:
     std::shared_ptr<const Mesh> MeshAt(Detail detail, std::span<const float> morphWeights = {}) const;
     // Of the rest pose.
     const Bounds& Box() const;
-    const Shape& Root() const { return _root; }
+    const Shape& Root() const { return _form->Root; }
 
-    const std::vector<RestBone>& Skeleton() const { return _skeleton; }
+    const std::vector<RestBone>& Skeleton() const { return _form->Skeleton; }
     // Both give -1 for an unknown name.
     int BoneIndex(std::string_view name) const;
     int MorphIndex(std::string_view name) const;
-    int MorphCount() const { return static_cast<int>(_morphs.size()); }
+    int MorphCount() const { return static_cast<int>(_form->Morphs.size()); }
 
     void CheckContent() const override;
 
@@ -68,13 +68,20 @@ protected:
     void Load(const Value& value, Reader& reader) override;
 
 private:
-    void AddBone(const Joint& joint);
-    void Survey(const Shape& shape);
+    // All that the model's document says; it depends on nothing else, so a game shares the one that an earlier game
+    // of the process read from the same document.
+    struct Form {
+        Shape Root;
+        std::vector<RestBone> Skeleton;
+        std::vector<std::string> Morphs;
+    };
+
+    // The form of a model not yet read: one with no shapes.
+    static std::shared_ptr<const Form> NoForm();
+    static std::shared_ptr<const Form> ReadForm(const Value& value, Reader& reader);
     void ReleaseUndrawn(int oldestKept) const;
 
-    Shape _root;
-    std::vector<RestBone> _skeleton;
-    std::vector<std::string> _morphs;
+    std::shared_ptr<const Form> _form = NoForm();
     struct Morphed {
         std::shared_ptr<const Mesh> Mesh;
         int AskedAt = 0;
