@@ -1,9 +1,11 @@
 #include "platform/Display.h"
 
+#include <fmt/format.h>
 #include <png.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/Model.h"
 #include "engine/render/Portrait.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -156,6 +158,35 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
     EXPECT_GT(ColourAt(middle).r, ColourAt(middle).g);
     globals.SetVector("_CamSize", Vec4(0));
     globals.SetTexture("_GreenMap", nullptr);
+}
+
+// Holds a figure at rest in its one bone.
+struct AtRest : Poser {
+    std::span<const Mat4> Skinning() override { return {&Rest, 1}; }
+    Mat4 Rest{1};
+};
+
+// Seen from close by a figure takes the sun at each pixel, from far off at the corners of its coarse form.
+TEST_F(DisplayTest, AFigureNearOrFarStandsInTheShadeOfWhatIsAboveIt) {
+    Global<Content>().AddText("models/block", R"(shapes: [{box: [1, 1, 1], at: [0, 0.5, 0], colour: "#808080"}])");
+    Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
+    AtRest pose;
+    Renderer& figure = Spawn("Renderer: {model: models/block}").Require<Renderer>();
+    figure.SetPoser(&pose);
+    for (const float reach : {10.f, 14.f}) {
+        Object& eye =
+            Spawn(fmt::format("{{at: [0, 20, 0], turn: [90, 0, 0], Camera: {{orthographic: true, "
+                              "orthographicSize: {}, layers: {{except: [Biomes]}}}}}}",
+                              reach));
+        const Vec3 sunlit = ColourAt(Vec2(0.5f));
+        Object& roof = Spawn("{at: [-5, 5, 0], scale: 2, Renderer: {model: models/flag}}");
+        const Vec3 shaded = ColourAt(Vec2(0.5f));
+        EXPECT_LT(shaded.r, sunlit.r * 0.8f) << reach;
+        EXPECT_GT(shaded.b / shaded.r, sunlit.b / sunlit.r) << reach << ": the shade is bluish";
+        roof.SetActive(false);
+        eye.SetActive(false);
+    }
+    figure.SetPoser(nullptr);
 }
 
 // Glows over smoke over a backdrop, as particles and bars lie over each other in a raid.

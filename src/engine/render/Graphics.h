@@ -50,6 +50,8 @@ struct MeshBatch {
     bool Cut = false;
     // A negative scale turns the triangles inside out.
     bool Mirrored = false;
+    // Small on the screen: its sunlight is looked up at its corners rather than at each of its pixels.
+    bool SunByVertex = false;
     std::vector<Instance> Instances;
 };
 

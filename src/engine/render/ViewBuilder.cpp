@@ -139,7 +139,7 @@ void ViewBuilder::Add(const std::shared_ptr<const Mesh>& mesh, const Showing& sh
 }
 
 void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box,
-                        const std::shared_ptr<const Mesh>& caster) {
+                        const std::shared_ptr<const Mesh>& caster, bool small) {
     if (mesh->Indices.empty() || OpacityOf(showing) == 0) return;
     Instance instance = showing.Placing;
     MeshBatch kind{.Shape = mesh, .Surface = showing.Surface ? showing.Surface : &Global<Stock>().Plain};
@@ -147,6 +147,7 @@ void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& 
     if (kind.Blend == BlendMode::Opaque && OpacityOf(showing) < 1) kind.Blend = BlendMode::Alpha;
     kind.Cut = instance.CutHeight < box.Max.y || kind.Surface->Parameters.GetFloat(parameter::Cutout) > 0;
     kind.Mirrored = glm::determinant(glm::mat3(instance.World)) < 0;
+    kind.SunByVertex = small;
     if (showing.Pose) {
         const std::span<const Mat4> pose = showing.Pose->Skinning();
         kind.Posed = !pose.empty();
@@ -171,8 +172,8 @@ void ViewBuilder::Place(const std::shared_ptr<const Mesh>& mesh, const Showing& 
 
 void ViewBuilder::Gather(std::vector<MeshBatch>& batches, BatchIndex& index, const MeshBatch& kind,
                          const Instance& instance) {
-    const auto [entry, isNew] =
-        index.try_emplace({kind.Shape.get(), kind.Surface, kind.Posed, kind.Cut, kind.Mirrored}, batches.size());
+    const auto [entry, isNew] = index.try_emplace(
+        {kind.Shape.get(), kind.Surface, kind.Posed, kind.Cut, kind.Mirrored, kind.SunByVertex}, batches.size());
     if (isNew) batches.push_back(kind);
     batches[entry->second].Instances.push_back(instance);
 }
@@ -195,9 +196,11 @@ View ViewBuilder::Finish() {
     for (auto& [model, showing, box] : _characters) {
         if (crowded && showing.Shadow == ShadowKind::Cast) showing.Shadow = ShadowKind::Blob;
         const Detail detail = crowded ? Detail::Coarse : DetailAt(box.Centre());
-        // A figure's shadow is a small soft patch, which its coarse form casts as well as its finest.
+        // A figure's shadow is a small soft patch, which its coarse form casts as well as its finest. A coarse figure
+        // is small on the screen, and the shade that falls on it looks the same taken at its corners.
         Place(model->MeshAt(detail, showing.MorphWeights), showing, box,
-              showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr);
+              showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr,
+              detail == Detail::Coarse);
     }
     // The ground's pixels are the dearest, so it is drawn once all that hides it is there.
     std::ranges::stable_partition(_view.Solids,

@@ -55,11 +55,11 @@ private:
         Instance Placing;
         float Distance;
     };
-    using BatchIndex = std::map<std::tuple<const Mesh*, const Material*, bool, bool, bool>, std::size_t>;
+    using BatchIndex = std::map<std::tuple<const Mesh*, const Material*, bool, bool, bool, bool>, std::size_t>;
 
-    // `caster` stands in for the mesh in the sun's view, when given.
+    // `caster` stands in for the mesh in the sun's view, when given; a small one takes its sunlight by vertex.
     void Place(const std::shared_ptr<const Mesh>& mesh, const Showing& showing, const Bounds& box,
-               const std::shared_ptr<const Mesh>& caster = nullptr);
+               const std::shared_ptr<const Mesh>& caster = nullptr, bool small = false);
     void AddBlobShadow(const Bounds& box, float groundHeight, float opacity);
     bool ShadowShows(const Bounds& box) const;
     static void Gather(std::vector<MeshBatch>& batches, BatchIndex& index, const MeshBatch& kind,

@@ -18,8 +18,8 @@ namespace {
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 
-enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16 };
-constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY"};
+enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16, SunByVertex = 32 };
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "SUN_BY_VERTEX"};
 
 // The shaders' `Frame` block.
 struct alignas(16) FrameBlock {
@@ -226,6 +226,7 @@ void GlGraphics::DrawShadowMap(const View& view) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     for (const MeshBatch& batch : view.ShadowCasters) DrawBatch(view, batch, Pass::Shadow);
+    _shadowMapDrawn.Set();
     glActiveTexture(GL_TEXTURE0 + unit::ShadowMap);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
 }
@@ -299,6 +300,12 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     } else {
         if (material.Shader == Shading::Unlit) variant |= Unlit;
         if (material.Parameters.FindTexture(parameter::BaseMap)) variant |= Textured;
+        // The device fills a pass's pixels on threads of its own while it takes in the next pass's vertices, and a
+        // vertex program reads the shadow map as the draw is given, so the map has to be done by then.
+        if (batch.SunByVertex) {
+            variant |= SunByVertex;
+            _shadowMapDrawn.Wait();
+        }
     }
     const std::string_view source = pass == Pass::Shadow ? shaders::Model : SourceOf(material.Shader);
     SetParameters(UseProgram(source, variant), material.Parameters, view.Globals);

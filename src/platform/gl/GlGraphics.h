@@ -62,6 +62,7 @@ private:
     GlImage _bones;
     GlImage _shadowMap;
     GlFramebuffer _shadowFramebuffer;
+    GlFence _shadowMapDrawn;
 
     float _sceneScale;
     bool _enlarges = false;

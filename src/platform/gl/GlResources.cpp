@@ -150,6 +150,18 @@ void GlTexture::Bind(const Texture& texture) {
     if (texture.SamplingMode() == Texture::Sampling::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GlFence::Set() {
+    glDeleteSync(_sync);
+    _sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void GlFence::Wait() {
+    if (!_sync) return;
+    glClientWaitSync(_sync, 0, GL_TIMEOUT_IGNORED);
+    glDeleteSync(std::exchange(_sync, nullptr));
+}
+
 GlCanvas::GlCanvas(glm::ivec2 size, int samples) : _size(size), _samples(samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, _sampled);
     const auto attach = [&](GLuint buffer, GLenum format, GLenum place) {

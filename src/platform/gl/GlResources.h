@@ -36,6 +36,23 @@ using GlImage = GlName<glGenTextures, glDeleteTextures>;
 using GlRenderbuffer = GlName<glGenRenderbuffers, glDeleteRenderbuffers>;
 using GlVertexArray = GlName<glGenVertexArrays, glDeleteVertexArrays>;
 
+// A point in the commands given so far, which the program can wait to see done.
+class GlFence {
+public:
+    GlFence() = default;
+    GlFence(const GlFence&) = delete;
+    GlFence& operator=(const GlFence&) = delete;
+    ~GlFence() { glDeleteSync(_sync); }
+
+    // Sets the point after the commands given so far, and sends them on.
+    void Set();
+    // Returns once the commands before the point are done, without spinning; at once if none is set.
+    void Wait();
+
+private:
+    GLsync _sync = nullptr;
+};
+
 // The attribute locations and texture units that all shaders agree on.
 namespace attribute {
 enum : GLuint {

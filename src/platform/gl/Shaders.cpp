@@ -64,8 +64,10 @@ vec3 ShadowPoint(vec3 point, vec3 facing) {
 #define varying in
 
 out vec4 result;
-uniform sampler2DShadow shadowMap;
 uniform sampler2D noise;
+#endif
+
+uniform sampler2DShadow shadowMap;
 
 // Less sunlight than this, under half a step of the screen's colours, is not looked up in the shadow map.
 #define SUNLESS (0.5 / 255.0)
@@ -73,16 +75,19 @@ uniform sampler2D noise;
 // One read, which the device filters between the four texels about the point: a soft edge a texel wide.
 float Sunniness(vec3 point) {
     vec2 offCentre = abs(point.xy - 0.5);
-    return max(texture(shadowMap, point), smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
+    return max(textureLod(shadowMap, point, 0.0), smoothstep(0.48, 0.5, max(offCentre.x, offCentre.y)));
 }
-#endif
 )glsl";
 
 const std::string_view Model = R"glsl(
 // The colour out of the sun and in it; the shadow map only chooses between them.
 varying vec4 shaded;
+#ifdef SUN_BY_VERTEX
+vec3 sunny;
+#else
 varying vec3 sunny;
 varying vec3 shadowPoint;
+#endif
 #if defined(CUT) || defined(TEXTURED)
 varying vec3 modelPoint;
 varying float belowCut;
@@ -131,7 +136,14 @@ void main() {
     float hazy = HazeAt(point);
     shaded = vec4(mix(mix(dark, flash.rgb, flash.a), haze.rgb, hazy), paint.a * _Opacity.x);
     sunny = shaded.rgb + paint.rgb * SunLight(facing) * (1.0 - glow) * (1.0 - flash.a) * (1.0 - hazy);
+#ifdef SUN_BY_VERTEX
+    // What is small on the screen takes its sunlight at its corners: it stands in a shadow or out of it.
+    if (any(greaterThan(sunny - shaded.rgb, vec3(SUNLESS)))) {
+        shaded.rgb = mix(shaded.rgb, sunny, Sunniness(ShadowPoint(point, facing)));
+    }
+#else
     shadowPoint = ShadowPoint(point, facing);
+#endif
 #endif
 }
 #else
@@ -144,7 +156,7 @@ void main() {
 #endif
 #ifndef DEPTH_ONLY
     vec3 lit = shaded.rgb;
-#ifndef UNLIT
+#if !defined(UNLIT) && !defined(SUN_BY_VERTEX)
     // Faces turned from the sun, glowing ones and those lost in the haze take nothing from it: the map is not read.
     if (any(greaterThan(sunny - lit, vec3(SUNLESS)))) lit = mix(lit, sunny, Sunniness(shadowPoint));
 #endif
