@@ -116,6 +116,22 @@ std::map<std::string, Value> ReadSaves(const fs::path& directory) {
     return saves;
 }
 
+// The game's save files as its next start finds them: a save that a kill stopped half way, after its journal was in
+// place, is finished first, on a copy, so that the files checked are those that the start goes on from.
+std::map<std::string, Value> ReadSavesAsFound(const fs::path& directory) {
+    if (!fs::exists(directory / SaveStore::JournalName)) return ReadSaves(directory);
+    const fs::path copy = fs::path(directory) += ".finished";
+    fs::remove_all(copy);
+    fs::copy(directory, copy, fs::copy_options::recursive);
+    {
+        const Globals run;
+        Global<SaveStore>().Open(copy);
+    }
+    std::map<std::string, Value> saves = ReadSaves(copy);
+    fs::remove_all(copy);
+    return saves;
+}
+
 double PlayedTime(const std::map<std::string, Value>& saves) {
     const auto file = saves.find(std::string(PlayedTimeFile));
     const Value* seconds = file == saves.end() ? nullptr : file->second.Find(PlayedTimeKey);
@@ -190,7 +206,7 @@ void PlayRound(const Settings& settings, const fs::path& playtest, int round, in
     std::this_thread::sleep_for(milliseconds(killAfter));
     if (!played.Kill()) throw Error("the game ended by itself before the kill; see played.log");
 
-    const std::map<std::string, Value> written = ReadSaves(data / "saves");
+    const std::map<std::string, Value> written = ReadSavesAsFound(data / "saves");
     std::vector<std::string> starting{(work / "start.play").string(), "--data-dir", data.string(), "--seed", seed};
     starting.insert(starting.end(), signIn.begin(), signIn.end());
     Game started(playtest, starting, work / "started.log");
@@ -615,7 +631,7 @@ bool PlayKilledJourney(const Settings& settings, const fs::path& playtest, const
     // Kept as the kill left them, for a failed round.
     fs::remove_all(work / "killed");
     if (fs::exists(data / "saves")) fs::copy(data / "saves", work / "killed");
-    const Saves written = ReadSaves(data / "saves");
+    const Saves written = ReadSavesAsFound(data / "saves");
     const Saves started = StartAgain(settings, playtest, work / "started.log");
     const Saves again = StartAgain(settings, playtest, work / "started-again.log");
     for (const auto& [name, values] : written)
