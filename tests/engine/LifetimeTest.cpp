@@ -136,6 +136,41 @@ TEST_F(Lifetimes, CancellingResumesAtOnceAndATaskThatWaitsOnIsDropped) {
     EXPECT_TRUE(task.IsCancelled());
 }
 
+// A timer's cancellation drops it where it waits; one whose action ends its own scope still ends as done. A task that
+// catches its cancellation ends as cancelled if it lets it go on, and as failed if it throws something else instead.
+TEST_F(Lifetimes, TimersAreDroppedAndACaughtCancellationEndsAsItIsLetGo) {
+    struct Catcher : Component {
+        Task<> Catch(Scope*, bool rethrows) {
+            try {
+                co_await NextFrame();
+            } catch (const Cancelled&) {
+                if (rethrows) throw;
+                throw Error("gave up");
+            }
+        }
+    };
+    Scope timers;
+    int rang = 0;
+    const Task<> cancelled = After(&timers, 1, [&] { ++rang; });
+    const Task<> ending = After(&timers, 0.5f, [&] { ++rang, timers.CancelWork(); });
+    Step(31);
+    EXPECT_EQ(rang, 1);
+    EXPECT_TRUE(ending.IsDone() && !ending.IsCancelled());
+    EXPECT_TRUE(cancelled.IsCancelled());
+    Play(2);
+    EXPECT_EQ(rang, 1);
+
+    Catcher& catcher = Object::Create("A").Add<Catcher>();
+    Scope token;
+    const Task<> letGo = catcher.Catch(&token, true);
+    const Task<> replaced = catcher.Catch(&token, false);
+    token.CancelWork();
+    EXPECT_TRUE(letGo.IsCancelled());
+    EXPECT_FALSE(letGo.IsFailed());
+    EXPECT_TRUE(replaced.IsFailed());
+    EXPECT_THROW(replaced.Result(), Error);
+}
+
 TEST_F(Lifetimes, ARoutineStopsWithItsOwnHelpersButNotWithAnothersWork) {
     Trail own;
     Trail others;

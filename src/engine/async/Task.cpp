@@ -48,14 +48,29 @@ void TaskState::Suspend(Wait& wait, std::coroutine_handle<> frame) {
     wait.Begin();
 }
 
+namespace {
+
+// The one `Cancelled` that a cancelled task's wait throws: a task that ends with it is known to be cancelled without
+// throwing it again to ask.
+const std::exception_ptr& CancellationThrown() {
+    static const std::exception_ptr cancelled = std::make_exception_ptr(Cancelled());
+    return cancelled;
+}
+
+} // namespace
+
 void TaskState::Resumed() {
     _wait = nullptr;
     if (_cancellation != Cancellation::Requested) return;
     _cancellation = Cancellation::Thrown;
-    throw Cancelled();
+    std::rethrow_exception(CancellationThrown());
 }
 
 void TaskState::Fail(std::exception_ptr error) {
+    if (error == CancellationThrown()) {
+        _outcomeCancelled = true;
+        return;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const Cancelled&) {
@@ -81,6 +96,7 @@ void TaskState::Finish() {
 
 void TaskState::OnScopeCancelled(bool mayResume) {
     if (_done) return;
+    mayResume &= !_dropsOnCancel;
     if (!mayResume)
         _cancellation = Cancellation::Thrown;
     else if (_cancellation == Cancellation::None)

@@ -52,6 +52,8 @@ public:
     void SetOwner(Scope& owner);
     Scope* Owner() const { return _owner; }
     void Cancel() { OnScopeCancelled(true); }
+    // See `Task::DroppedOnCancel`.
+    void DropOnCancel() { _dropsOnCancel = true; }
 
     bool IsDone() const { return _done; }
     bool IsCancelled() const { return _done && _outcomeCancelled; }
@@ -86,6 +88,7 @@ private:
     bool _done = false;
     bool _outcomeCancelled = false;
     bool _errorSeen = false;
+    bool _dropsOnCancel = false;
 };
 
 // Waits for another task. When the waiter is cancelled, a task of the same owner is cancelled along with it, while
@@ -148,6 +151,12 @@ public:
     bool IsFailed() const { return _state && _state->IsFailed(); }
     void Cancel() const {
         if (_state) _state->Cancel();
+    }
+    // For a task that has nothing to do on its cancellation, catching nothing and waiting for nothing after its wait:
+    // it is dropped where it waits, as if its scope had ended, with no `Cancelled` thrown through it. A timer is one.
+    Task DroppedOnCancel() const {
+        if (_state) _state->DropOnCancel();
+        return *this;
     }
     // Also ends the task with that scope. A routine is `Blink().Within(WhileActive())`.
     Task Within(Scope* scope) const {

@@ -229,14 +229,21 @@ PolledWait While(std::function<bool()> condition, float atMostSeconds) {
     return Until([condition = std::move(condition)] { return !condition(); }, atMostSeconds);
 }
 
-Task<> After(Scope*, float seconds, std::function<void()> action) {
-    co_await Delay(seconds);
+namespace {
+
+Task<> Timer(Scope*, PolledWait delay, std::function<void()> action) {
+    co_await std::move(delay);
     action();
 }
 
-Task<> AfterReal(Scope*, float seconds, std::function<void()> action) {
-    co_await RealDelay(seconds);
-    action();
+} // namespace
+
+Task<> After(Scope* scope, float seconds, std::function<void()> action) {
+    return Timer(scope, Delay(seconds), std::move(action)).DroppedOnCancel();
+}
+
+Task<> AfterReal(Scope* scope, float seconds, std::function<void()> action) {
+    return Timer(scope, RealDelay(seconds), std::move(action)).DroppedOnCancel();
 }
 
 Task<> WhenAll(Scope*, std::vector<Task<>> tasks) {

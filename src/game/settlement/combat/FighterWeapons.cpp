@@ -30,10 +30,9 @@ void MeleeAttacker::DealDamage() {
     After(&_cooldown, _stats.Countdown, [this] { _isReady = true; });
 }
 
+// The pause before the next look matters only while there is a victim, so only a look that finds one begins it: one
+// that finds nobody is made again the next frame anyway.
 bool MeleeAttacker::TryFindVictim(Destructible*& victim) {
-    _isFindDue = false;
-    _findPause.CancelWork();
-    After(&_findPause, FindDelay, [this] { _isFindDue = true; });
     victim = nullptr;
     if (!_transform) return false;
     float best = std::numeric_limits<float>::max();
@@ -44,7 +43,11 @@ bool MeleeAttacker::TryFindVictim(Destructible*& victim) {
         best = distance;
         victim = enemy;
     }
-    return victim != nullptr;
+    if (!victim) return false;
+    _isFindDue = false;
+    _findPause.CancelWork();
+    After(&_findPause, FindDelay, [this] { _isFindDue = true; });
+    return true;
 }
 
 bool MeleeAttacker::CanFindNew() const {
