@@ -80,6 +80,26 @@ TEST_F(HealthBarsTest, DisplaysFollowWoundsTapsAndHealingAndGoWithDeath) {
     EXPECT_EQ(ringCount(), ringsBefore);
 }
 
+// Each hit of the radiation renews its mark, which a later wound clears only once three seconds have passed since the
+// last of them.
+TEST_F(HealthBarsTest, TheRadiationsMarkGrowsOldThreeSecondsAfterItsLastHit) {
+    Enter("Main");
+    Object& body = Object::Create("Body");
+    Destructible target(body, &Content::Load<Sprite>("icons/sword"), 100, 2);
+    Get<HealthBars>().AddAlivable(target, HitSource::Game);
+    const auto isMarked = [&] { return body.Find("Rad")->IsActive(); };
+    target.Hit(5, DamageType::Radiation, {});
+    EXPECT_TRUE(isMarked());
+    Play("wait 2");
+    target.Hit(5, DamageType::Radiation, {});
+    Play("wait 2");
+    target.Hit(1, DamageType::Jaws, {});
+    EXPECT_TRUE(isMarked()) << "two seconds after the last hit";
+    Play("wait 1.5");
+    target.Hit(1, DamageType::Jaws, {});
+    EXPECT_FALSE(isMarked());
+}
+
 TEST_F(HealthBarsTest, AHealthBonusWaitsForItsBuildingAndGrowsWithItsTriggers) {
     Settings.Scene = "Main";
     Game();

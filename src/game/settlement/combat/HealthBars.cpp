@@ -104,9 +104,9 @@ void HealthBars::OnHit(float, DamageType type, Vec3, Destructible& target) {
     if (type != DamageType::Radiation || !data || !data->Bar) return;
     data->Bar->SetRadInjury(true);
     data->IsRadMarkOld = false;
-    After(this, RadMarkSeconds, [this, victim = Ref<Destructible>(target), hit = ++data->RadHits] {
-        Data* marked = victim ? _active.Find(*victim) : nullptr;
-        if (marked && marked->RadHits == hit) marked->IsRadMarkOld = true;
+    data->RadMarkTimer.Cancel();
+    data->RadMarkTimer = After(this, RadMarkSeconds, [this, victim = Ref<Destructible>(target)] {
+        if (Data* marked = victim ? _active.Find(*victim) : nullptr) marked->IsRadMarkOld = true;
     });
 }
 
@@ -114,7 +114,10 @@ void HealthBars::OnDied(Destructible& target, Destructible::DieArgs) {
     target.Die.Unsubscribe(this);
     target.Health.Changed.Unsubscribe(this);
     target.Hitted.Unsubscribe(this);
-    if (Data* data = _active.Find(target)) RemoveDisplays(*data);
+    if (Data* data = _active.Find(target)) {
+        data->RadMarkTimer.Cancel();
+        RemoveDisplays(*data);
+    }
     _active.Remove(target);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/async/Task.h"
 #include "engine/base/CallbackPool.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/ui/Text.h"
@@ -33,8 +34,8 @@ private:
     struct Data {
         Ref<InWorldIndicator> Indicator;
         Ref<HpBar> Bar;
-        // Counts the radiation's hits, so that only the timer of the last one clears the mark.
-        int RadHits = 0;
+        // Makes the radiation's mark old once its last hit is long enough past; each hit starts it anew.
+        Task<> RadMarkTimer;
         bool IsRadMarkOld = false;
         float LastHealth = 0;
     };
