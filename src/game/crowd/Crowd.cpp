@@ -255,6 +255,8 @@ void Crowd::OnFixedUpdate() {
 }
 
 void Crowd::MoveCounterPoint() {
+    // Measured afresh: while losses go on the formation waits to close up, but its number follows what is left.
+    _bounds.UpdateBoundaries();
     if (_counterFollowPoint) _counterFollowPoint->SetLocalPosition(_bounds.Center + Vec3(0, _bounds.Up, 0));
 }
 

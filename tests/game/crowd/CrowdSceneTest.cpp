@@ -105,6 +105,24 @@ TEST_F(CrowdSceneTest, TwentyFramesAfterALossTheOuterUnitsCloseTheGap) {
     EXPECT_EQ(Placed(Heroes()), 9);
 }
 
+// Losses one after another keep the formation waiting, as along a saw; its number stays over the units that are left.
+TEST_F(CrowdSceneTest, TheCountStandsOverWhatIsLeftWhileTheLossesGoOn) {
+    std::vector<CrowdUnit*> right;
+    Heroes().ApplyToUnits([&](CrowdUnit& unit) {
+        if (unit.Owner().LocalPosition().x > 0.1f) right.push_back(&unit);
+    });
+    ASSERT_GE(right.size(), 3u);
+    for (CrowdUnit* unit : right) {
+        unit->Die();
+        for (int frame = 0; frame < CrowdBounds::CountdownFrames / 2; ++frame) Game().Step();
+    }
+    float sum = 0;
+    Heroes().ApplyToUnits([&](CrowdUnit& unit) { sum += unit.Owner().LocalPosition().x; });
+    const float middle = sum / static_cast<float>(Heroes().TotalCount());
+    ASSERT_LT(middle, -0.5f);
+    EXPECT_NEAR(Heroes().CounterFollowPoint()->LocalPosition().x, middle, 0.1f);
+}
+
 TEST_F(CrowdSceneTest, TheGateSideIsTheOneTheCrowdsCentreIsOn) {
     // The first pair: "+5" on the left, "x3" on the right; a centre on the middle line takes the right.
     Level().Gates().at(0)->Apply(Heroes());
