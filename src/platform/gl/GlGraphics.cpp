@@ -18,8 +18,16 @@ namespace {
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 
-enum Variant : unsigned { Posed = 1, Cut = 2, Unlit = 4, Textured = 8, DepthOnly = 16, SunByVertex = 32 };
-constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "SUN_BY_VERTEX"};
+enum Variant : unsigned {
+    Posed = 1,
+    Cut = 2,
+    Unlit = 4,
+    Textured = 8,
+    DepthOnly = 16,
+    SunByVertex = 32,
+    SceneDepths = 64
+};
+constexpr std::array VariantNames{"POSED", "CUT", "UNLIT", "TEXTURED", "DEPTH_ONLY", "SUN_BY_VERTEX", "SCENE_DEPTHS"};
 
 // The shaders' `Frame` block.
 struct alignas(16) FrameBlock {
@@ -325,12 +333,14 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
 
 void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale) {
     if (list.Runs().empty()) return;
-    const auto& parameters = UseProgram(shaders::Flat).Parameters();
+    // A program that may discard a pixel has the device test its depth only after shading it, so only the flats over
+    // an enlarged scene take the program that reads its depths.
+    const auto& parameters = UseProgram(shaders::Flat, sceneDepthsScale ? SceneDepths : 0u).Parameters();
     const auto location = [&](std::string_view name) {
         return std::ranges::find(parameters, name, &GlProgram::Parameter::Name)->Location;
     };
     const GLint grey = location("_Grey");
-    const GLint sceneDepths = location("_SceneDepths");
+    const GLint sceneDepths = sceneDepthsScale ? location("_SceneDepths") : -1;
     const Vec2 scale = sceneDepthsScale.value_or(Vec2(1));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -342,7 +352,7 @@ void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepths
         SetBlend(run.State.Blend);
         glUniform4f(grey, run.State.Grey ? 1.f : 0.f, 0, 0, 0);
         const bool testsInShader = run.State.DepthTest && sceneDepthsScale;
-        glUniform4f(sceneDepths, testsInShader ? 1.f : 0.f, scale.x, scale.y, 0);
+        if (sceneDepthsScale) glUniform4f(sceneDepths, testsInShader ? 1.f : 0.f, scale.x, scale.y, 0);
         Switch(GL_DEPTH_TEST, run.State.DepthTest && !testsInShader);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
                        std::bit_cast<const void*>(run.FirstIndex * sizeof(std::uint32_t)));

@@ -324,14 +324,18 @@ void main() {
 }
 #else
 uniform sampler2D image;
-uniform sampler2D sceneDepths;
 uniform vec4 _Grey;
+#ifdef SCENE_DEPTHS
+uniform sampler2D sceneDepths;
 // Whether to test against the depths of an enlarged scene, and how much smaller than the screen that is each way.
 uniform vec4 _SceneDepths;
+#endif
 
 void main() {
+#ifdef SCENE_DEPTHS
     if (_SceneDepths.x > 0.0 &&
         gl_FragCoord.z > texelFetch(sceneDepths, ivec2(gl_FragCoord.xy * _SceneDepths.yz), 0).r) discard;
+#endif
     vec4 texel = texture(image, imagePoint);
     texel.rgb = mix(texel.rgb, vec3(dot(texel.rgb, vec3(0.3, 0.59, 0.11))), _Grey.x);
     result = texel * paint;
