@@ -184,11 +184,17 @@ void ViewBuilder::AddBlobShadow(const Bounds& box, float groundHeight, float opa
     Vec3 centre = box.Centre() + _view.Light.Direction * (radius * 0.6f);
     centre.y = groundHeight + Lift;
     const PackedColour colour = Pack(BlobColour.WithAlpha(BlobColour.A * opacity));
-    const auto corner = [&](float u, float v) {
-        return FlatVertex{centre + Vec3(2 * u - 1, 0, 2 * v - 1) * radius, {u, v}, colour};
-    };
-    _view.BlobShadows.AddQuad({.Image = Global<Stock>().Blob, .DepthTest = true},
-                              {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+    // The blob is clear outside the circle that its square holds, so an octagon about that circle draws the same with a
+    // sixth fewer pixels, and there are many of them under a crowd.
+    constexpr float Cut = 0.41421356f;
+    constexpr std::array<Vec2, 8> Rim{Vec2(-Cut, -1), Vec2(Cut, -1), Vec2(1, -Cut), Vec2(1, Cut),
+                                      Vec2(Cut, 1),   Vec2(-Cut, 1), Vec2(-1, Cut), Vec2(-1, -Cut)};
+    std::array<FlatVertex, Rim.size()> corners;
+    for (std::size_t i = 0; i < Rim.size(); ++i) {
+        corners[i] = {centre + Vec3(Rim[i].x, 0, Rim[i].y) * radius, (Rim[i] + 1.f) / 2.f, colour};
+    }
+    constexpr std::array<std::uint32_t, 18> Fan{0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
+    _view.BlobShadows.AddTriangles({.Image = Global<Stock>().Blob, .DepthTest = true}, corners, Fan);
 }
 
 View ViewBuilder::Finish() {
