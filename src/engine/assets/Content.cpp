@@ -1,12 +1,11 @@
 #include "engine/assets/Content.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/assets/Document.h"
+#include "engine/storage/FileSystem.h"
 
 namespace greenhold {
 namespace {
@@ -65,19 +64,22 @@ void ShareCommonKeys(Value& file) {
 // tools that play many games) reads the same files each time. So a file's tree, as read and with its common keys
 // shared, is kept for the process for as long as its text is unchanged; it is shared, not copied, so that a game
 // holds it once.
-std::shared_ptr<const Value> ParsedFile(const std::string& name, const std::string& text) {
+std::shared_ptr<const Value> ParsedFile(const std::string& name, std::string text) {
+    struct Parsed {
+        std::string Text;
+        std::shared_ptr<const Value> Tree;
+    };
     static std::mutex guard;
     // By name and text, so that copies of the content folder (as tests make them) share their trees.
-    static std::unordered_map<std::string, std::shared_ptr<const Value>> parsed;
+    static std::unordered_map<std::string, std::vector<Parsed>> parsed;
     const std::lock_guard lock(guard);
-    std::shared_ptr<const Value>& tree = parsed[name + '\n' + text];
-    if (!tree) {
-        Value file = ParseYaml(text, name);
-        if (!file.IsMap()) file.Fail("expected a map");
-        ShareCommonKeys(file);
-        tree = std::make_shared<const Value>(std::move(file));
-    }
-    return tree;
+    std::vector<Parsed>& versions = parsed[name];
+    if (const auto known = std::ranges::find(versions, text, &Parsed::Text); known != versions.end())
+        return known->Tree;
+    Value file = ParseYaml(text, name);
+    if (!file.IsMap()) file.Fail("expected a map");
+    ShareCommonKeys(file);
+    return versions.emplace_back(std::move(text), std::make_shared<const Value>(std::move(file))).Tree;
 }
 
 // The content whose asset is being read on this thread.
@@ -144,6 +146,13 @@ fs::path Content::DefaultFolder() {
         if (fs::is_directory(folder / "content")) return folder / "content";
     }
     return "content";
+}
+
+void Content::Open(fs::path folder) {
+    _folder = std::move(folder);
+    _folderPrefix = (_folder / "").string();
+    _folderName = _folder.filename().empty() ? "" : (_folder.filename() / "").string();
+    _names.clear();
 }
 
 void Content::AddText(const std::string& path, const std::string& yaml) {
@@ -302,25 +311,32 @@ const Value* Content::File(const std::string& path) {
     if (const auto known = _files.find(path); known != _files.end()) return known->second.get();
 
     std::shared_ptr<const Value> file;
-    const std::string name = (_folder.filename() / path).string();
+    // A game looks up a few thousand names, so they are joined as text: a path's pieces cost as much again as the
+    // reading. An absolute path stands alone, as it would after a folder.
+    const bool isAbsolute = path.starts_with('/');
+    const std::string name = isAbsolute ? path : _folderName + path;
+    const std::string onDisk = isAbsolute ? path : _folderPrefix + path;
     if (const auto text = _texts.find(path); text != _texts.end()) {
         Value parsed = ParseYaml(text->second, name + ".yaml");
         if (!parsed.IsMap()) parsed.Fail("expected a map");
         ShareCommonKeys(parsed);
         file = std::make_shared<const Value>(std::move(parsed));
-    } else if (const fs::path yaml = _folder / (path + ".yaml"); !_folder.empty() && fs::exists(yaml)) {
-        // Opening a pipe or a device would wait for ever.
-        if (!fs::is_regular_file(yaml))
+    } else if (!_folder.empty()) {
+        // A pipe or a device in its place is no file: opening it would wait for ever.
+        std::optional<std::string> text;
+        try {
+            text = Global<FileSystem>().Read(onDisk + ".yaml");
+        } catch (const StorageError&) {
             throw DataError({std::make_shared<std::string>(name + ".yaml"), 1}, "not a plain file");
-        std::ifstream stream(yaml, std::ios::binary);
-        file = ParsedFile(name + ".yaml", (std::ostringstream() << stream.rdbuf()).str());
+        }
+        if (text) file = ParsedFile(name + ".yaml", std::move(*text));
     }
     for (const auto& [extension, type] : Registered().ByExtension) {
-        if (file || _folder.empty() || !fs::is_regular_file(_folder / (path + extension))) continue;
+        if (file || _folder.empty() || !fs::is_regular_file(onDisk + extension)) continue;
         Value named = Value::Map();
         named.Source = {std::make_shared<std::string>(name + extension), 1};
         named.Set("type", type.QualifiedName());
-        named.Set("file", (_folder / (path + extension)).string());
+        named.Set("file", onDisk + extension);
         file = std::make_shared<const Value>(std::move(named));
     }
     return (_files[path] = std::move(file)).get();

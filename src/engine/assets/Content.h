@@ -29,10 +29,7 @@ public:
     // The "content" folder nearest above the running program.
     static std::filesystem::path DefaultFolder();
 
-    void Open(std::filesystem::path folder) {
-        _folder = std::move(folder);
-        _names.clear();
-    }
+    void Open(std::filesystem::path folder);
     const std::filesystem::path& Folder() const { return _folder; }
     // A file that exists only in memory, for tests and tools.
     void AddText(const std::string& path, const std::string& yaml);
@@ -115,6 +112,9 @@ private:
     std::string FileOf(const std::string& path);
 
     std::filesystem::path _folder;
+    // What a path within the folder is put after: on the disk, and in the names that errors give.
+    std::string _folderPrefix;
+    std::string _folderName;
     std::map<std::string, std::shared_ptr<const Value>> _files;
     std::map<std::string, std::string> _texts;
     std::map<std::string, std::vector<std::string>, std::less<>> _names;

@@ -53,6 +53,7 @@ std::optional<std::string> FileSystem::Read(const Path& file, std::size_t limit)
         throw StorageError("cannot read {}: it is larger than {} bytes", file.string(), limit);
 
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::array<char, 16384> block;
     while (const ssize_t count = ::read(input.Number(), block.data(), block.size())) {
         if (count > 0) {
