@@ -43,11 +43,17 @@ const std::type_info* FindBase(const std::type_info& type, TypeId base) {
 
 std::string TypeId::QualifiedName() const {
     if (_mangled.empty()) return {};
+    // Every asset made inside another is named after its type, so each thread keeps the names that it has worked out,
+    // by the mangled names, which the program holds for its whole run.
+    thread_local std::unordered_map<const char*, std::string> known;
+    auto [at, isNew] = known.try_emplace(_mangled.data());
+    if (!isNew) return at->second;
     const std::unique_ptr<char, decltype(&std::free)> plain(
         abi::__cxa_demangle(_mangled.data(), nullptr, nullptr, nullptr), &std::free);
-    std::string name = plain ? plain.get() : std::string(_mangled);
+    std::string& name = at->second = plain ? plain.get() : std::string(_mangled);
     for (const std::string_view noise : {"greenhold::", "(anonymous namespace)::"})
-        for (auto at = name.find(noise); at != std::string::npos; at = name.find(noise)) name.erase(at, noise.size());
+        for (auto found = name.find(noise); found != std::string::npos; found = name.find(noise))
+            name.erase(found, noise.size());
     return name;
 }
 

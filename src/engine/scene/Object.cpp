@@ -155,7 +155,10 @@ bool Object::IsWithin(const Object& ancestor) const {
 }
 
 Object* Object::Find(std::string_view pathEnd) const {
-    std::vector<Object*> queue = _children;
+    // Every reference that a template makes to one of its objects is a search, so the queue's memory is kept for the
+    // next; nothing that the search calls searches again.
+    thread_local std::vector<Object*> queue;
+    queue.assign(_children.begin(), _children.end());
     for (std::size_t i = 0; i < queue.size(); ++i) {
         Object* each = queue[i];
         if (each->PathEndsWith(pathEnd)) return each;

@@ -284,7 +284,7 @@ Vec2 CameraController::GetIntersectionWithBounds(Vec2 direction) {
 CameraController::NextPosition CameraController::ValidNextPosi(Vec3 position, Vec3 delta) const {
     constexpr int Attempts = 10;
     constexpr float DegreesPerAttempt = 9;
-    const std::vector<Vec3> points = CameraUtils::FrustumBottomCornersAndCenter(CameraComponent());
+    const auto points = CameraUtils::FrustumBottomCornersAndCenter(CameraComponent());
     const float rayLength = std::max(2.f, 2 * glm::length(delta));
     const Vec3 direction = Normalized(delta);
 

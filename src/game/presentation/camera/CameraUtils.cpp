@@ -22,18 +22,25 @@ Vec3 FrustumCenter(const Camera& camera) {
     return GroundPoint(camera.ViewportPointToRay({0.5f, 0.5f}));
 }
 
-std::vector<Vec3> CalculateCorners(const Camera& camera, const std::vector<Vec2>& viewportPoints) {
-    std::vector<Vec3> corners;
-    for (const Vec2& point : viewportPoints) corners.push_back(GroundPoint(camera.ViewportPointToRay(point)));
-    return corners;
+namespace {
+
+// The camera asks for these in every frame.
+template <std::size_t Count>
+std::array<Vec3, Count> GroundPoints(const Camera& camera, const std::array<Vec2, Count>& viewportPoints) {
+    std::array<Vec3, Count> points;
+    std::ranges::transform(viewportPoints, points.begin(),
+                           [&](Vec2 point) { return GroundPoint(camera.ViewportPointToRay(point)); });
+    return points;
 }
 
-std::vector<Vec3> FrustumBottomCornersAndCenter(const Camera& camera) {
-    return CalculateCorners(camera, {{0, 0}, {1, 0}, {0.5f, 0.5f}});
+} // namespace
+
+std::array<Vec3, 3> FrustumBottomCornersAndCenter(const Camera& camera) {
+    return GroundPoints<3>(camera, {{{0, 0}, {1, 0}, {0.5f, 0.5f}}});
 }
 
-std::vector<Vec3> FrustumCornersAndCenter(const Camera& camera) {
-    return CalculateCorners(camera, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0.5f, 0.5f}});
+std::array<Vec3, 5> FrustumCornersAndCenter(const Camera& camera) {
+    return GroundPoints<5>(camera, {{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0.5f, 0.5f}}});
 }
 
 bool IsObjectInCameraFrustum(const Camera& camera, const Object& object) {

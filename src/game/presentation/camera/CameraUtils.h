@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -14,11 +15,10 @@ namespace CameraUtils {
 Vec3 GroundPoint(const Ray& ray);
 Vec3 ScreenToWorldPosition(Vec2 screenPoint, const Camera& camera);
 Vec3 FrustumCenter(const Camera& camera);
-std::vector<Vec3> CalculateCorners(const Camera& camera, const std::vector<Vec2>& viewportPoints);
 // Bottom left, bottom right, centre.
-std::vector<Vec3> FrustumBottomCornersAndCenter(const Camera& camera);
+std::array<Vec3, 3> FrustumBottomCornersAndCenter(const Camera& camera);
 // Bottom left, top left, bottom right, top right, centre.
-std::vector<Vec3> FrustumCornersAndCenter(const Camera& camera);
+std::array<Vec3, 5> FrustumCornersAndCenter(const Camera& camera);
 // False for an object with no renderer on or below it.
 bool IsObjectInCameraFrustum(const Camera& camera, const Object& object);
 

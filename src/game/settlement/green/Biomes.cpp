@@ -163,7 +163,7 @@ void BiomeTextureRenderer::OnCamerasUpdated(CameraRig&) {
     if (!IsActiveAndEnabled() || !main) return;
     const Vec3 ahead = main->Owner().Position() + main->Owner().Forward() * MapLead;
     Owner().SetPosition({std::ceil(ahead.x), 0, std::ceil(ahead.z)});
-    const std::vector<Vec3> ground = CameraUtils::FrustumBottomCornersAndCenter(*main);
+    const auto ground = CameraUtils::FrustumBottomCornersAndCenter(*main);
     const float size = ClampOrtographicSize(Distance(ground[0], ground[2]));
     _biomesCamera->OrthographicSize = size;
     _camPivot->SetLocalPosition({-size, 0, -size});
