@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Document.h"
+#include "engine/assets/MadeOfText.h"
 #include "engine/storage/FileSystem.h"
 
 namespace greenhold {
@@ -60,26 +61,15 @@ void ShareCommonKeys(Value& file) {
     }
 }
 
-// Parsing is most of what opening the content costs, and a process that runs one engine after another (the tests, the
-// tools that play many games) reads the same files each time. So a file's tree, as read and with its common keys
-// shared, is kept for the process for as long as its text is unchanged; it is shared, not copied, so that a game
-// holds it once.
+// Parsing is most of what opening the content costs, so a file's tree, as read and with its common keys shared, is
+// kept for the process for as long as its text is unchanged; a game holds it once.
 std::shared_ptr<const Value> ParsedFile(const std::string& name, std::string text) {
-    struct Parsed {
-        std::string Text;
-        std::shared_ptr<const Value> Tree;
-    };
-    static std::mutex guard;
-    // By name and text, so that copies of the content folder (as tests make them) share their trees.
-    static std::unordered_map<std::string, std::vector<Parsed>> parsed;
-    const std::lock_guard lock(guard);
-    std::vector<Parsed>& versions = parsed[name];
-    if (const auto known = std::ranges::find(versions, text, &Parsed::Text); known != versions.end())
-        return known->Tree;
-    Value file = ParseYaml(text, name);
-    if (!file.IsMap()) file.Fail("expected a map");
-    ShareCommonKeys(file);
-    return versions.emplace_back(std::move(text), std::make_shared<const Value>(std::move(file))).Tree;
+    return MadeOfText<Value>(name, std::move(text), [&](const std::string& yaml) {
+        Value file = ParseYaml(yaml, name);
+        if (!file.IsMap()) file.Fail("expected a map");
+        ShareCommonKeys(file);
+        return std::make_shared<const Value>(std::move(file));
+    });
 }
 
 // The content whose asset is being read on this thread.

@@ -1,6 +1,7 @@
 #include "game/core/localization/TextFile.h"
 
 #include "engine/assets/Content.h"
+#include "engine/assets/MadeOfText.h"
 #include "engine/base/Strings.h"
 #include "engine/storage/FileSystem.h"
 
@@ -34,32 +35,36 @@ REGISTER_FILES(TextFile, ".csv");
 bool TextFile::AnyHas(std::string_view key) {
     const auto& [files, areAll] = Global<ReadableFiles>();
     return !areAll || std::ranges::any_of(files, [&](const TextFile* file) {
-        return !file->_texts.Find(key, TextTable::FallbackLanguage).empty();
+        return !file->_sheet->Texts.Find(key, TextTable::FallbackLanguage).empty();
     });
 }
 
 void TextFile::CheckContent() const {
     TextTable all;
-    for (const TextFile* file : Global<ReadableFiles>().Files) all.Add(file->_records);
+    for (const TextFile* file : Global<ReadableFiles>().Files) all.Add(file->Records());
     all.DropUnfinishedLanguages();
 
-    for (std::size_t row = 1; row < _records.size(); ++row) {
-        const std::string_view key = Trim(_records[row].Cells[TextTable::KeyColumn(_records.front())]);
+    for (std::size_t row = 1; row < _sheet->Records.size(); ++row) {
+        const std::string_view key = Trim(_sheet->Records[row].Cells[TextTable::KeyColumn(_sheet->Records.front())]);
         for (const std::string& language : all.Languages()) {
-            if (_texts.Find(key, language).empty())
-                throw DataError(_records[row].Source, fmt::format("'{}' has no text in {}", key, language));
+            if (_sheet->Texts.Find(key, language).empty())
+                throw DataError(_sheet->Records[row].Source, fmt::format("'{}' has no text in {}", key, language));
         }
     }
 }
 
 void TextFile::Load(const Value& value, Reader&) {
     const Value* file = value.Find("file");
-    const auto text = file ? Global<FileSystem>().Read(file->AsText()) : std::nullopt;
+    auto text = file ? Global<FileSystem>().Read(file->AsText()) : std::nullopt;
     if (!text) value.Fail("the texts cannot be read");
-    _records = ParseCsv(*text, *value.Source.File);
-    // An emptied sheet would take all its texts with it unnoticed.
-    if (_records.empty()) value.Fail("there are no texts, not even the header");
-    _texts.Add(_records);
+    const std::string& name = *value.Source.File;
+    _sheet = MadeOfText<Sheet>(name, std::move(*text), [&](const std::string& csv) {
+        Sheet sheet{.Records = ParseCsv(csv, name)};
+        // An emptied sheet would take all its texts with it unnoticed.
+        if (sheet.Records.empty()) value.Fail("there are no texts, not even the header");
+        sheet.Texts.Add(sheet.Records);
+        return std::make_shared<const Sheet>(std::move(sheet));
+    });
 }
 
 } // namespace greenhold

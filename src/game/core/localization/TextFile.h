@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -16,15 +17,20 @@ public:
     // For the content check. A file that cannot be read might have the key, and is reported by itself.
     static bool AnyHas(std::string_view key);
 
-    const std::vector<CsvRecord>& Records() const { return _records; }
+    const std::vector<CsvRecord>& Records() const { return _sheet->Records; }
     // Every row must have every language that players are offered.
     void CheckContent() const override;
 
 private:
     void Load(const Value& value, Reader& reader) override;
 
-    std::vector<CsvRecord> _records;
-    TextTable _texts;
+    struct Sheet {
+        std::vector<CsvRecord> Records;
+        TextTable Texts;
+    };
+
+    // The same for every game of the process while the file's text stays the same.
+    std::shared_ptr<const Sheet> _sheet;
 
     DESCRIBE(TextFile, (Asset));
 };
