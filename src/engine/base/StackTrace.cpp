@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -25,6 +27,32 @@ std::string_view FileName(const char* path) {
     return whole.substr(whole.find_last_of('/') + 1);
 }
 
+// The line of one frame. Naming an address searches its object's whole table of symbols, and ours exports every
+// function, so each error logged paid that for each of its frames; the program's own frames are named once for the
+// process, as it is never unloaded, while a library's may be let go and another come to stand at its addresses.
+std::string FrameLine(const char* address) {
+    static std::mutex guard;
+    static std::unordered_map<const char*, std::string> named;
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = named.find(address); found != named.end()) return found->second;
+    }
+    Dl_info info{};
+    if (!dladdr(address, &info)) return fmt::format("{}", fmt::ptr(address));
+    const auto offset = address - static_cast<const char*>(info.dli_fbase);
+    const std::string function = info.dli_sname ? Demangled(info.dli_sname) : "?";
+    std::string line = fmt::format("{} ({}+{:#x})", function, FileName(info.dli_fname), offset);
+    static const void* const program = [] {
+        Dl_info own{};
+        return dladdr(reinterpret_cast<const void*>(&Demangled), &own) ? own.dli_fbase : nullptr;
+    }();
+    if (info.dli_fbase == program) {
+        const std::lock_guard lock(guard);
+        named.emplace(address, line);
+    }
+    return line;
+}
+
 } // namespace
 
 StackTrace StackTrace::Capture(int skip) {
@@ -38,18 +66,8 @@ StackTrace StackTrace::Capture(int skip) {
 
 std::string StackTrace::ToString() const {
     std::string text;
-    for (int i = 0; i < _count; ++i) {
-        // A return address points past its call, which may already be the next function's first byte.
-        const auto* address = static_cast<const char*>(_frames[i]) - 1;
-        Dl_info info{};
-        if (!dladdr(address, &info)) {
-            text += fmt::format("{}\n", fmt::ptr(address));
-            continue;
-        }
-        const auto offset = address - static_cast<const char*>(info.dli_fbase);
-        const std::string function = info.dli_sname ? Demangled(info.dli_sname) : "?";
-        text += fmt::format("{} ({}+{:#x})\n", function, FileName(info.dli_fname), offset);
-    }
+    // A return address points past its call, which may already be the next function's first byte.
+    for (int i = 0; i < _count; ++i) text += FrameLine(static_cast<const char*>(_frames[i]) - 1) + '\n';
     if (!text.empty()) text.pop_back();
     return text;
 }
