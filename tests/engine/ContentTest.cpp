@@ -183,6 +183,9 @@ TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
         {"type: Recipe\nportions: $count", ":2: there is no parameter 'count'"},
         {"type: Recipe\nportions: [1", "end of sequence"},
         {"type: Dish", ":1: there is no type 'Dish'"},
+        {"type: Clip\ntracks: {Hip: {move: [[0.5, 1], [0.2, 1]]}}", ":2: the times of keys rise from 0 to 1"},
+        {"type: Clip\ntracks: {Hip: {turn: [[0, 1, 2, 3, 4]]}}", ":2: a key is a time and up to three numbers"},
+        {"type: Clip\ntracks: {Hip: {scale: [[0, 1, 2]]}}", ":2: a scale is one number or three"},
         {"like: broken{}", "contains itself"},
         {"", ":1: expected a map"},
         {aliasBomb, ":7: aliases make over 1000000 values"},
@@ -198,6 +201,8 @@ TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
     const int objects = Global<World>().ObjectCount();
     EXPECT_THAT([&] { Spawn("\nPot: {lid: Cap}"); },
                 testing::ThrowsMessage<DataError>(HasSubstr(":2: there is no object 'Cap'")));
+    EXPECT_THAT([&] { Spawn("\nPot: {paint: white}\nPot#2: {paint: mauve}"); },
+                testing::ThrowsMessage<DataError>(HasSubstr(":3: the palette has no colour 'mauve'")));
     EXPECT_EQ(Global<World>().ObjectCount(), objects);
 }
 

@@ -37,15 +37,19 @@ Value FieldName::Write(Writer&) const {
     return fmt::format("{}.{}", TypeId(*Owner->Type).QualifiedName(), Field->Key);
 }
 
-void Keys::Read(const Value& value, Reader&) {
+void Keys::Read(const Value& value, Reader& reader) {
+    // The game's clips hold some thousands of keys, so a row is read in place rather than into a list of its own.
     _rows.clear();
+    _rows.reserve(value.Items().size());
     for (const Value& item : value.Items()) {
-        std::vector<float> row = FromValue<std::vector<float>>(item);
-        if (row.empty() || row.size() > 4) item.Fail("a key is a time and up to three numbers");
+        const std::vector<Value>& numbers = item.Items();
+        if (numbers.empty() || numbers.size() > 4) item.Fail("a key is a time and up to three numbers");
+        std::array<float, 4> row{};
+        for (std::size_t i = 0; i < numbers.size(); ++i) greenhold::Read(numbers[i], row[i], reader);
         if (row[0] < 0 || row[0] > 1 || (!_rows.empty() && row[0] <= _rows.back().w))
             item.Fail("the times of keys rise from 0 to 1");
-        if (_uniform && row.size() % 2 != 0) item.Fail("a scale is one number or three");
-        row.resize(4, _uniform ? row[1] : 0);
+        if (_uniform && numbers.size() % 2 != 0) item.Fail("a scale is one number or three");
+        if (_uniform) std::fill(row.begin() + static_cast<std::ptrdiff_t>(numbers.size()), row.end(), row[1]);
         _rows.emplace_back(row[1], row[2], row[3], row[0]);
     }
 
@@ -53,6 +57,7 @@ void Keys::Read(const Value& value, Reader&) {
     const int laps = !_rows.empty() && _rows.back().w < 1 ? 1 : 0;
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<Vec2> points;
+        points.reserve(_rows.size() * (2 * laps + 1));
         for (int lap = -laps; lap <= laps; ++lap)
             for (Vec4 row : _rows) points.emplace_back(row.w + lap, row[axis]);
         // Two keys alone are a steady change, such as a wheel's turning.

@@ -301,33 +301,43 @@ const Value* Content::File(const std::string& path) {
     if (const auto known = _files.find(path); known != _files.end()) return known->second.get();
 
     std::shared_ptr<const Value> file;
-    // A game looks up a few thousand names, so they are joined as text: a path's pieces cost as much again as the
-    // reading. An absolute path stands alone, as it would after a folder.
+    // A game looks up a few thousand names, most of which have no file of their own, so they are joined as text (a
+    // path's pieces cost as much again as the reading), once: each extension is put after the name in turn, and the
+    // name that errors give is made only for a file that is there. An absolute path stands alone, as it would after a
+    // folder.
     const bool isAbsolute = path.starts_with('/');
-    const std::string name = isAbsolute ? path : _folderName + path;
-    const std::string onDisk = isAbsolute ? path : _folderPrefix + path;
+    const auto nameWith = [&](std::string_view extension) {
+        return fmt::format("{}{}{}", isAbsolute ? "" : _folderName, path, extension);
+    };
     if (const auto text = _texts.find(path); text != _texts.end()) {
-        Value parsed = ParseYaml(text->second, name + ".yaml");
+        Value parsed = ParseYaml(text->second, nameWith(".yaml"));
         if (!parsed.IsMap()) parsed.Fail("expected a map");
         ShareCommonKeys(parsed);
         file = std::make_shared<const Value>(std::move(parsed));
     } else if (!_folder.empty()) {
+        constexpr std::size_t LongestExtension = 8;
+        std::string onDisk;
+        onDisk.reserve(_folderPrefix.size() + path.size() + LongestExtension);
+        onDisk.append(isAbsolute ? "" : _folderPrefix).append(path);
+        const std::size_t stem = onDisk.size();
         // A pipe or a device in its place is no file: opening it would wait for ever.
         std::optional<std::string> text;
         try {
-            text = Global<FileSystem>().Read(onDisk + ".yaml");
+            text = Global<FileSystem>().Read(onDisk.append(".yaml"));
         } catch (const StorageError&) {
-            throw DataError({std::make_shared<std::string>(name + ".yaml"), 1}, "not a plain file");
+            throw DataError({std::make_shared<std::string>(nameWith(".yaml")), 1}, "not a plain file");
         }
-        if (text) file = ParsedFile(name + ".yaml", std::move(*text));
-    }
-    for (const auto& [extension, type] : Registered().ByExtension) {
-        if (file || _folder.empty() || !fs::is_regular_file(onDisk + extension)) continue;
-        Value named = Value::Map();
-        named.Source = {std::make_shared<std::string>(name + extension), 1};
-        named.Set("type", type.QualifiedName());
-        named.Set("file", onDisk + extension);
-        file = std::make_shared<const Value>(std::move(named));
+        if (text) file = ParsedFile(nameWith(".yaml"), std::move(*text));
+        for (const auto& [extension, type] : Registered().ByExtension) {
+            if (file) break;
+            onDisk.resize(stem);
+            if (!IsPlainFile(onDisk.append(extension))) continue;
+            Value named = Value::Map();
+            named.Source = {std::make_shared<std::string>(nameWith(extension)), 1};
+            named.Set("type", type.QualifiedName());
+            named.Set("file", onDisk);
+            file = std::make_shared<const Value>(std::move(named));
+        }
     }
     return (_files[path] = std::move(file)).get();
 }

@@ -25,6 +25,7 @@ float Curve::EvaluateAt(std::size_t after, float x) const {
 void Curve::Prepare() {
     _slopes.clear();
     if (!_smooth) return;
+    _slopes.reserve(_points.size());
     for (std::size_t i = 0; i < _points.size(); ++i) _slopes.push_back(SlopeAt(i));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/TemplateBuilder.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/di/Context.h"
@@ -10,6 +11,11 @@ namespace {
 // A map cannot repeat a key, so "Tree#2" is one more "Tree".
 std::string WithoutNumber(const std::string& key) {
     return key.substr(0, key.find('#'));
+}
+
+// A component's key is its type's name, which begins with a capital or is qualified.
+bool NamesType(const std::string& key) {
+    return std::isupper(static_cast<unsigned char>(key[0])) || key.find("::") != std::string::npos;
 }
 
 void* Cast(Scope& target, TypeId type) {
@@ -55,14 +61,16 @@ Object& TemplateBuilder::Wake(Object& built) {
 }
 
 const TypeInfo* TemplateBuilder::ComponentType(const std::string& key, const Value& fields) {
-    const bool namesType = std::isupper(static_cast<unsigned char>(key[0])) || key.find("::") != std::string::npos;
-    if (!namesType) return nullptr;
+    if (!NamesType(key)) return nullptr;
     const TypeInfo& type = TypeInfo::Named(WithoutNumber(key), fields);
     if (!IsOrDerives(*type.Type, TypeId::Of<Component>())) fields.Fail("{} is no component", key);
     return &type;
 }
 
 void TemplateBuilder::Fill(Object& object, const Value& definition) {
+    // Each list takes its memory once: a game's start builds some thousands of objects.
+    object._components.reserve(object._components.size() +
+                               std::ranges::count_if(definition.Entries(), NamesType, &Value::Entry::Key));
     for (const auto& [key, value] : definition.Entries()) {
         if (const TypeInfo* type = ComponentType(key, value))
             _unread.push_back({&AddComponent(object, *type), type, &value});
@@ -84,6 +92,7 @@ void TemplateBuilder::Fill(Object& object, const Value& definition) {
     // Children come last, because they start out on their parent's layer.
     const Value* children = definition.Find("children");
     if (!children || children->IsNull()) return;
+    object._children.reserve(object._children.size() + children->Entries().size());
     for (const auto& [key, value] : children->Entries()) {
         auto* child = new Object(key, object.GetScene(), &object);
         if (!value.IsNull()) Fill(*child, value);

@@ -137,4 +137,11 @@ bool IsBareFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(Separators) == std::string_view::npos;
 }
 
+bool IsPlainFile(const std::string& file) {
+    struct stat status{};
+    if (::stat(file.c_str(), &status) == 0) return S_ISREG(status.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    Fail("look at", file);
+}
+
 } // namespace greenhold

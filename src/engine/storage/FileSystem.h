@@ -53,4 +53,8 @@ public:
 // Whether a name from outside can be put after a directory without leading out of it.
 bool IsBareFileName(std::string_view name);
 
+// Whether a regular file, or a link to one, is there; throws StorageError when that cannot be told. Without a path's
+// pieces, for a caller that asks of many names.
+bool IsPlainFile(const std::string& file);
+
 } // namespace greenhold
