@@ -160,6 +160,47 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
     globals.SetTexture("_GreenMap", nullptr);
 }
 
+// What keeps still is drawn into the sun's view once and kept; what moves takes its shadow along and leaves none
+// behind, also when something that had kept still moves again. Each picture is the one drawn with nothing kept.
+TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
+    Global<Content>().AddText("models/slab", R"(shapes: [{box: [4, 1, 2], colour: "#808080"}])");
+    Object& eye = Spawn(
+        "{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "
+        "layers: {except: [Biomes]}}}");
+    Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
+    Spawn("{at: [-5, 5, 5], Renderer: {model: models/slab}}");
+    Object& mover = Spawn("{at: [-5, 5, -5], scale: 2, Renderer: {model: models/flag}}");
+    const auto shadedPlaces = [](const Texture& picture) {
+        const float sunlit = ColourIn(picture, {0.9f, 0.5f}).r;
+        return (ColourIn(picture, {0.5f, 0.25f}).r < sunlit * 0.8f) +
+               (ColourIn(picture, {0.5f, 0.75f}).r < sunlit * 0.8f);
+    };
+    // A view of the sun's that moves keeps nothing, so the picture after one is drawn afresh.
+    const auto drawnAfresh = [&] {
+        eye.SetLocalPosition({1, 20, 0});
+        Output.Draw();
+        eye.SetLocalPosition({0, 20, 0});
+        Output.Draw();
+        return Output.Capture();
+    };
+    const auto frames = [&](int count, Vec3 step) {
+        for (int frame = 0; frame < count; ++frame) {
+            mover.SetLocalPosition(mover.LocalPosition() + step);
+            Output.Draw();
+        }
+        return Output.Capture();
+    };
+
+    EXPECT_EQ(shadedPlaces(*frames(3, Vec3(0))), 2);
+    const auto moved = frames(5, {2, 0, 0});
+    EXPECT_EQ(shadedPlaces(*moved), 1) << "the moved flag's shadow went with it";
+    EXPECT_TRUE(std::ranges::equal(moved->Pixels(), drawnAfresh()->Pixels()));
+    frames(3, Vec3(0));
+    const auto back = frames(2, {-5, 0, 0});
+    EXPECT_EQ(shadedPlaces(*back), 2);
+    EXPECT_TRUE(std::ranges::equal(back->Pixels(), drawnAfresh()->Pixels()));
+}
+
 // Holds a figure at rest in its one bone.
 struct AtRest : Poser {
     std::span<const Mat4> Skinning() override { return {&Rest, 1}; }

@@ -58,6 +58,8 @@ struct MeshBatch {
 // All that one camera shows, as plain data, in the order in which it is drawn.
 // It is drawn in the frame it was made in, since it only borrows its materials.
 struct View {
+    // A pose may swing limbs and tools this far out of the mesh's box, as a share of its height.
+    static constexpr float PoseReach = 0.5f;
     // Texels on a side of the shadow map; its matrix moves by whole texels so that edges do not crawl. The shadows'
     // edges are soft over a texel, so a map of more draws more and clears more without a difference to be seen.
     static constexpr int ShadowMapSize = 1792;

@@ -14,8 +14,6 @@ constexpr float FineBelow = 5;
 constexpr float CoarseAbove = 27;
 // More characters in view than this are a crowd: coarse, and with blob shadows.
 constexpr std::size_t CrowdSize = 36;
-// A pose may swing limbs and tools this far out of the model's box, as a share of its height.
-constexpr float PoseReach = 0.5f;
 
 constexpr float ShadowDistance = 95;
 // Shadows reach this many times as far as the middle of the view lies, so that a close view gets a finer map.
@@ -125,7 +123,7 @@ float ViewBuilder::GreenDepth(Vec3 point) const {
 void ViewBuilder::Add(const Model& model, const Showing& showing) {
     Bounds box = model.Box().Transformed(showing.Placing.World);
     if (showing.Pose && !box.IsEmpty()) {
-        box = Bounds::Around(box.Centre(), box.Size() + 2 * PoseReach * box.Size().y);
+        box = Bounds::Around(box.Centre(), box.Size() + 2 * View::PoseReach * box.Size().y);
     }
     if (!Reaches(box, showing.Shadow)) return;
     // Their detail has to wait until it is known how many they are.

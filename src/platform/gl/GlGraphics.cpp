@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -100,6 +101,55 @@ bool CoversScreen(const View& view) {
     return !view.Target && HasMeshes(view) && (view.HasSky || (view.Background && view.Background->A >= 1));
 }
 
+// Tells one batch's depths in the sun's view from another's: what is drawn, where, and how much of it is cut away.
+std::uint64_t PrintOf(const MeshBatch& batch) {
+    std::uint64_t print = 0;
+    const auto mix = [&](std::uint64_t value) {
+        print = (print ^ value) * 0x9e3779b97f4a7c15;
+        print ^= print >> 32;
+    };
+    mix(std::bit_cast<std::uintptr_t>(batch.Shape.get()));
+    mix(std::bit_cast<std::uintptr_t>(batch.Surface));
+    mix(batch.Posed | batch.Cut << 1 | batch.Mirrored << 2);
+    if (batch.Cut) mix(std::bit_cast<std::uint32_t>(batch.Surface->Parameters.GetFloat(parameter::Cutout)));
+    for (const Instance& instance : batch.Instances) {
+        const auto* numbers = &instance.World[0][0];
+        for (int i = 0; i < 16; i += 2) {
+            mix(std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
+                std::bit_cast<std::uint32_t>(numbers[i + 1]));
+        }
+        mix(std::bit_cast<std::uint32_t>(instance.CutHeight));
+    }
+    return print;
+}
+
+// The texels of the shadow map, corner and far corner, in which a batch's instances may fall, a texel to spare.
+void AddCover(const View& view, const MeshBatch& batch, std::vector<glm::ivec4>& rects) {
+    constexpr int Size = View::ShadowMapSize;
+    for (const Instance& instance : batch.Instances) {
+        Bounds box = batch.Shape->Box.Transformed(instance.World);
+        if (box.IsEmpty()) {
+            rects.emplace_back(0, 0, Size, Size);
+            continue;
+        }
+        if (batch.Posed) box = Bounds::Around(box.Centre(), box.Size() + 2 * View::PoseReach * box.Size().y);
+        const Bounds seen = box.Transformed(view.WorldToShadow);
+        const glm::ivec2 low = glm::clamp(glm::ivec2(glm::floor((Vec2(seen.Min) + 1.f) * (Size / 2.f))) - 1, 0, Size);
+        const glm::ivec2 high = glm::clamp(glm::ivec2(glm::ceil((Vec2(seen.Max) + 1.f) * (Size / 2.f))) + 1, 0, Size);
+        if (low.x < high.x && low.y < high.y) rects.emplace_back(low, high);
+    }
+    // Copying back costs a call for each; past a few dozen, one that holds them all is cheaper.
+    constexpr std::size_t MostRects = 48;
+    if (rects.size() <= MostRects) return;
+    glm::ivec2 low(Size);
+    glm::ivec2 high(0);
+    for (const glm::ivec4& rect : rects) {
+        low = glm::min(low, glm::ivec2(rect.x, rect.y));
+        high = glm::max(high, glm::ivec2(rect.z, rect.w));
+    }
+    rects.assign(1, glm::ivec4(low, high));
+}
+
 std::string_view SourceOf(Shading shading) {
     switch (shading) {
         case Shading::Ground: return shaders::Ground;
@@ -118,6 +168,10 @@ GlGraphics::GlGraphics(float sceneScale)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    glBindTexture(GL_TEXTURE_2D, _still.Map);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, View::ShadowMapSize, View::ShadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _still.Map, 0);
 
     glBindTexture(GL_TEXTURE_2D, _bones);
     SetSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
@@ -229,14 +283,76 @@ void GlGraphics::UploadBones(const View& view) {
 }
 
 void GlGraphics::DrawShadowMap(const View& view) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    std::vector<std::uint64_t> prints(view.ShadowCasters.size());
+    std::ranges::transform(view.ShadowCasters, prints.begin(), PrintOf);
+    std::vector<std::uint64_t> sorted = prints;
+    std::ranges::sort(sorted);
+    const std::vector<std::uint64_t> before = std::exchange(_lastPrints, std::move(sorted));
+    const bool steady = std::exchange(_lastWorldToShadow, view.WorldToShadow) == view.WorldToShadow;
+    const auto drawnStill = [&](std::size_t i) { return std::ranges::binary_search(_still.Prints, prints[i]); };
+
     glViewport(0, 0, View::ShadowMapSize, View::ShadowMapSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    for (const MeshBatch& batch : view.ShadowCasters) DrawBatch(view, batch, Pass::Shadow);
+    std::vector<const MeshBatch*> moving;
+    if (!steady) {
+        // While the sun's view moves, nothing in it keeps still.
+        _moved.reset();
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const MeshBatch& batch : view.ShadowCasters) moving.push_back(&batch);
+        DrawCasters(view, moving);
+    } else {
+        // What was drawn alike in the frame before keeps still; when there is more of it than the still map holds, or
+        // part of what it holds has moved, it is drawn again.
+        std::vector<const MeshBatch*> still;
+        bool more = false;
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            const MeshBatch& batch = view.ShadowCasters[i];
+            const bool keeps = !batch.Posed && std::ranges::binary_search(before, prints[i]);
+            if (keeps) still.push_back(&batch);
+            more |= keeps && !drawnStill(i);
+        }
+        if (more || !_still.Drawn || _still.WorldToShadow != view.WorldToShadow ||
+            !std::ranges::includes(_lastPrints, _still.Prints)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(view, still);
+            _still.WorldToShadow = view.WorldToShadow;
+            _still.Prints.clear();
+            _still.Shapes.clear();
+            for (const MeshBatch* batch : still) {
+                _still.Prints.push_back(PrintOf(*batch));
+                _still.Shapes.push_back(batch->Shape);
+            }
+            std::ranges::sort(_still.Prints);
+            _still.Drawn = true;
+            _moved.reset();
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
+        const std::vector<glm::ivec4> whole{{0, 0, View::ShadowMapSize, View::ShadowMapSize}};
+        for (const glm::ivec4& rect : _moved ? *_moved : whole) {
+            glBlitFramebuffer(rect.x, rect.y, rect.z, rect.w, rect.x, rect.y, rect.z, rect.w, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            if (!drawnStill(i)) moving.push_back(&view.ShadowCasters[i]);
+        }
+        _moved.emplace();
+        DrawCasters(view, moving, &*_moved);
+    }
     _shadowMapDrawn.Set();
     glActiveTexture(GL_TEXTURE0 + unit::ShadowMap);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
+}
+
+void GlGraphics::DrawCasters(const View& view, std::span<const MeshBatch* const> casters,
+                             std::vector<glm::ivec4>* moved) {
+    for (const MeshBatch* batch : casters) {
+        DrawBatch(view, *batch, Pass::Shadow);
+        if (moved) AddCover(view, *batch, *moved);
+    }
 }
 
 void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {

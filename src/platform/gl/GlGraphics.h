@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 #include "platform/gl/GlResources.h"
@@ -31,6 +34,9 @@ private:
     void UploadFrame(const View& view);
     void UploadBones(const View& view);
     void DrawShadowMap(const View& view);
+    // Draws the casters into the map of `framebuffer`; with `moved`, the texels that they may have covered.
+    void DrawCasters(const View& view, std::span<const MeshBatch* const> casters,
+                     std::vector<glm::ivec4>* moved = nullptr);
     void DrawScene(const View& view, const GlCanvas& canvas);
     void DrawMeshes(const View& view, const GlCanvas& canvas);
     // Meshes into the smaller canvas, that enlarged onto the screen, then the flats.
@@ -63,6 +69,25 @@ private:
     GlImage _shadowMap;
     GlFramebuffer _shadowFramebuffer;
     GlFence _shadowMapDrawn;
+    // What keeps still in the sun's view is drawn once into a map of its own, kept while the sun's matrix stays and
+    // those casters are drawn again as they were. Each frame the map is copied back where the moving casters of the
+    // frame before fell, and only what moves is drawn over it: the same depths as drawing all on a cleared map.
+    struct StillShadows {
+        GlImage Map;
+        GlFramebuffer Framebuffer;
+        Mat4 WorldToShadow{0};
+        // Sorted, of the batches drawn into it.
+        std::vector<std::uint64_t> Prints;
+        // Held so that no other mesh takes the place of one in the map.
+        std::vector<std::shared_ptr<const Mesh>> Shapes;
+        bool Drawn = false;
+    };
+    StillShadows _still;
+    // Of the casters drawn last, sorted, and the sun's matrix they were drawn with.
+    std::vector<std::uint64_t> _lastPrints;
+    Mat4 _lastWorldToShadow{0};
+    // Where moving casters fell since the shadow map was last the still map's copy; absent when it is not one.
+    std::optional<std::vector<glm::ivec4>> _moved;
 
     float _sceneScale;
     bool _enlarges = false;
