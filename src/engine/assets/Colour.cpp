@@ -40,16 +40,8 @@ Colour FromHex(const std::string& text, const Value& source) {
     return Colour::From(Vec4(bits >> 24, bits >> 16 & 0xFF, bits >> 8 & 0xFF, bits & 0xFF) / 255.f);
 }
 
-// The run's palette, once found: content names a colour some thousands of times in a game's start. Looked up anew
-// while checking, which notes the palette's use in each file that names one.
-struct FoundPalette {
-    const Palette* Colours = nullptr;
-};
-
 Colour FromPalette(const std::string& name, const Value& source) {
-    const Palette*& palette = Global<FoundPalette>().Colours;
-    if (!palette || Global<Content>().IsChecking()) palette = Content::Find<Palette>("settings/palette");
-    if (palette)
+    if (const Palette* palette = Content::Find<Palette>("settings/palette"))
         if (const auto colour = palette->Colours.find(name); colour != palette->Colours.end()) return colour->second;
     source.Fail("the palette has no colour '{}'", name);
 }
