@@ -46,6 +46,10 @@ void Collider::SetTrigger(bool isTrigger) {
     if (std::exchange(_isTrigger, isTrigger) != isTrigger && _serial != 0) Global<PhysicsWorld>().NoteChanged(*this);
 }
 
+void Collider::OnLayerChanged() {
+    if (_serial != 0) Global<PhysicsWorld>().NoteChanged(*this);
+}
+
 void Collider::OnMoved() {
     _isShapeStale = true;
     if (_serial != 0 && !_isReachStale) Global<PhysicsWorld>().NoteMoved(*this);

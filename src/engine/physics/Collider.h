@@ -61,6 +61,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnParentChanged() override { Attach(); }
+    void OnLayerChanged() override;
     void OnMoved();
     void Attach();
 

@@ -61,11 +61,15 @@ void PhysicsWorld::KeepApart(Layer layer, LayerMask others, int change) {
         _apart[a][b] += change;
         _meets[a] = _apart[a][b] > 0 ? _meets[a] & ~(1u << b) : _meets[a] | 1u << b;
     };
+    const auto before = _meets;
     for (int other = 0; other < Layer::Limit; ++other) {
         if (!others.Contains(Layer{other})) continue;
         count(layer.Index, other);
         count(other, layer.Index);
     }
+    // The pairs are found only of layers that meet, so all look again for neighbours when that changes.
+    if (_meets != before)
+        for (Collider* collider : _colliders) NoteChanged(*collider);
 }
 
 BoundsTree& PhysicsWorld::Tree() {
@@ -145,8 +149,12 @@ void PhysicsWorld::FindTriggerContacts() {
     const auto kept = std::ssize(_meetings);
     for (Collider* moved : _colliders) {
         if (!HasMoved(*moved)) continue;
+        // Only layers that meet are paired (in a crowd most neighbours are of its own), so a collider whose object
+        // goes into another layer, or whose layer comes to meet others, looks again as if it had moved.
+        const std::uint32_t meets = _meets[LayerOf(*moved)];
         for (Collider* other : tree.Near(moved->_reach)) {
-            if (other == moved || !moved->_reach.Intersects(other->_reach)) continue;
+            if (other == moved || (meets >> LayerOf(*other) & 1) == 0 || !moved->_reach.Intersects(other->_reach))
+                continue;
             // A trigger that kept still hears of what came to it from what came.
             if (speaksFor(*moved, *other))
                 meet(*moved, *other);

@@ -41,6 +41,8 @@ protected:
     virtual void OnDestroy() {}
     // The object or one of its ancestors has a new parent.
     virtual void OnParentChanged() {}
+    // The object has gone into another layer.
+    virtual void OnLayerChanged() {}
     // A child of the object came, went, changed its place among the others or was switched on or off.
     virtual void OnChildrenChanged() {}
 

@@ -95,7 +95,10 @@ std::string Object::Path() const {
 }
 
 void Object::SetLayer(Layer layer) {
-    _layer = layer;
+    if (std::exchange(_layer, layer) == layer) return;
+    for (const auto& owned : _components)
+        if (Component& component = *owned; component._created)
+            Guarded(typeid(component), [&] { component.OnLayerChanged(); });
 }
 
 void Object::SetActive(bool active) {

@@ -140,6 +140,29 @@ TEST_F(PhysicsTest, TriggersThatLieStillHearWhenANeighbourTurnsOrIsResized) {
     EXPECT_THAT(zone.Take(), ElementsAre("+Post"));
 }
 
+// Only layers that meet are paired, so a pair that lies still must be found again when its layers come to meet.
+TEST_F(PhysicsTest, TriggersThatLieStillHearWhenTheirLayersComeToMeetOrAreKeptApart) {
+    Object& matrix = Spawn("CollisionMatrix: {apart: {Enemy: [Player]}}");
+    auto& zone = Spawn("{name: Zone, layer: Player, BoxCollider: {size: 4, isTrigger: true}}").Add<Witness>();
+    Object& crate = Spawn("{name: Crate, layer: Enemy, BoxCollider: {size: 1}}");
+    Settle();
+    EXPECT_THAT(zone.Take(), IsEmpty());
+
+    crate.SetLayer(Layer::Named("Default"));
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Crate"));
+    crate.SetLayer(Layer::Named("Enemy"));
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("-Crate"));
+
+    matrix.SetActive(false);
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("+Crate"));
+    matrix.SetActive(true);
+    Settle();
+    EXPECT_THAT(zone.Take(), ElementsAre("-Crate"));
+}
+
 TEST_F(PhysicsTest, AFastBulletHitsTheNearestTargetAndNothingAfterItIsGone) {
     auto& far = Spawn("{name: Far, at: [0, 0, 7], BoxCollider: {size: [2, 2, 0.05]}}").Add<Witness>();
     auto& near = Spawn("{name: Near, at: [0, 0, 5], BoxCollider: {size: [2, 2, 0.05]}}").Add<Witness>();
