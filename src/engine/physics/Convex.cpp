@@ -20,9 +20,32 @@ Vec3 ClosestOnCore(const Convex& shape, Vec3 point) {
     return clamped == local ? point : shape.Centre + shape.Rotation * clamped;
 }
 
+// How far a box may lean from the other's axes and still be measured as lying along them: well within the
+// accuracy of the general search below.
+constexpr float Aligned = 1e-5f;
+
+// When the sides of `a` lie along those of `b` (a capsule's core is one side only, so an upright figure's lies along
+// any building turned about the vertical), the two are boxes of one frame, whose distance is that of their sides on
+// each axis.
+std::optional<float> DistanceOfAlignedCores(const Convex& a, const Convex& b) {
+    const glm::mat3 inB = glm::mat3_cast(glm::conjugate(b.Rotation) * a.Rotation);
+    Vec3 half(0);
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.Core[axis] == 0) continue;
+        const Vec3 along = glm::abs(inB[axis]);
+        const int onto = along.x > along.y ? (along.x > along.z ? 0 : 2) : (along.y > along.z ? 1 : 2);
+        if (along[(onto + 1) % 3] > Aligned || along[(onto + 2) % 3] > Aligned) return {};
+        half[onto] += a.Core[axis];
+    }
+    const Vec3 centre = glm::conjugate(b.Rotation) * (a.Centre - b.Centre);
+    return glm::length(glm::max(glm::abs(centre) - half - b.Core, Vec3(0)));
+}
+
 float DistanceOfCores(const Convex& a, const Convex& b) {
     if (a.Core == Vec3(0)) return glm::distance(a.Centre, ClosestOnCore(b, a.Centre));
     if (b.Core == Vec3(0)) return DistanceOfCores(b, a);
+    if (const auto aligned = DistanceOfAlignedCores(a, b)) return *aligned;
+    if (const auto aligned = DistanceOfAlignedCores(b, a)) return *aligned;
     btBoxShape first(ToBullet(a.Core));
     btBoxShape second(ToBullet(b.Core));
     first.setMargin(0);
