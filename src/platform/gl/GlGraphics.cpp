@@ -283,68 +283,81 @@ void GlGraphics::UploadBones(const View& view) {
 }
 
 void GlGraphics::DrawShadowMap(const View& view) {
-    std::vector<std::uint64_t> prints(view.ShadowCasters.size());
-    std::ranges::transform(view.ShadowCasters, prints.begin(), PrintOf);
-    std::vector<std::uint64_t> sorted = prints;
-    std::ranges::sort(sorted);
-    const std::vector<std::uint64_t> before = std::exchange(_lastPrints, std::move(sorted));
-    const bool steady = std::exchange(_lastWorldToShadow, view.WorldToShadow) == view.WorldToShadow;
-    const auto drawnStill = [&](std::size_t i) { return std::ranges::binary_search(_still.Prints, prints[i]); };
-
     glViewport(0, 0, View::ShadowMapSize, View::ShadowMapSize);
     glDepthMask(GL_TRUE);
-    std::vector<const MeshBatch*> moving;
-    if (!steady) {
-        // While the sun's view moves, nothing in it keeps still.
-        _moved.reset();
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        for (const MeshBatch& batch : view.ShadowCasters) moving.push_back(&batch);
-        DrawCasters(view, moving);
+    if (view.Target) {
+        _still.Moved.reset();
+        DrawAllCasters(view);
     } else {
-        // What was drawn alike in the frame before keeps still; when there is more of it than the still map holds, or
-        // part of what it holds has moved, it is drawn again.
-        std::vector<const MeshBatch*> still;
-        bool more = false;
-        for (std::size_t i = 0; i < prints.size(); ++i) {
-            const MeshBatch& batch = view.ShadowCasters[i];
-            const bool keeps = !batch.Posed && std::ranges::binary_search(before, prints[i]);
-            if (keeps) still.push_back(&batch);
-            more |= keeps && !drawnStill(i);
-        }
-        if (more || !_still.Drawn || _still.WorldToShadow != view.WorldToShadow ||
-            !std::ranges::includes(_lastPrints, _still.Prints)) {
-            glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawCasters(view, still);
-            _still.WorldToShadow = view.WorldToShadow;
-            _still.Prints.clear();
-            _still.Shapes.clear();
-            for (const MeshBatch* batch : still) {
-                _still.Prints.push_back(PrintOf(*batch));
-                _still.Shapes.push_back(batch->Shape);
-            }
-            std::ranges::sort(_still.Prints);
-            _still.Drawn = true;
-            _moved.reset();
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
-        const std::vector<glm::ivec4> whole{{0, 0, View::ShadowMapSize, View::ShadowMapSize}};
-        for (const glm::ivec4& rect : _moved ? *_moved : whole) {
-            glBlitFramebuffer(rect.x, rect.y, rect.z, rect.w, rect.x, rect.y, rect.z, rect.w, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-        for (std::size_t i = 0; i < prints.size(); ++i) {
-            if (!drawnStill(i)) moving.push_back(&view.ShadowCasters[i]);
-        }
-        _moved.emplace();
-        DrawCasters(view, moving, &*_moved);
+        DrawKeepingStill(view);
     }
     _shadowMapDrawn.Set();
     glActiveTexture(GL_TEXTURE0 + unit::ShadowMap);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
+}
+
+void GlGraphics::DrawAllCasters(const View& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    std::vector<const MeshBatch*> casters;
+    for (const MeshBatch& batch : view.ShadowCasters) casters.push_back(&batch);
+    DrawCasters(view, casters);
+}
+
+void GlGraphics::DrawKeepingStill(const View& view) {
+    std::vector<std::uint64_t> prints(view.ShadowCasters.size());
+    std::ranges::transform(view.ShadowCasters, prints.begin(), PrintOf);
+    std::vector<std::uint64_t> sorted = prints;
+    std::ranges::sort(sorted);
+    const std::vector<std::uint64_t> before = std::exchange(_still.LastPrints, std::move(sorted));
+    const bool steady = std::exchange(_still.LastWorldToShadow, view.WorldToShadow) == view.WorldToShadow;
+    const auto drawnStill = [&](std::size_t i) { return std::ranges::binary_search(_still.Prints, prints[i]); };
+
+    if (!steady) {
+        // While the sun's view moves, nothing in it keeps still.
+        _still.Moved.reset();
+        return DrawAllCasters(view);
+    }
+    // What was drawn alike in the frame before keeps still; when there is more of it than the still map holds, or
+    // part of what it holds has moved, it is drawn again.
+    std::vector<const MeshBatch*> still;
+    bool more = false;
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        const MeshBatch& batch = view.ShadowCasters[i];
+        const bool keeps = !batch.Posed && std::ranges::binary_search(before, prints[i]);
+        if (keeps) still.push_back(&batch);
+        more |= keeps && !drawnStill(i);
+    }
+    if (more || !_still.Drawn || _still.WorldToShadow != view.WorldToShadow ||
+        !std::ranges::includes(_still.LastPrints, _still.Prints)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(view, still);
+        _still.WorldToShadow = view.WorldToShadow;
+        _still.Prints.clear();
+        _still.Shapes.clear();
+        for (const MeshBatch* batch : still) {
+            _still.Prints.push_back(PrintOf(*batch));
+            _still.Shapes.push_back(batch->Shape);
+        }
+        std::ranges::sort(_still.Prints);
+        _still.Drawn = true;
+        _still.Moved.reset();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
+    const std::vector<glm::ivec4> whole{{0, 0, View::ShadowMapSize, View::ShadowMapSize}};
+    for (const glm::ivec4& rect : _still.Moved ? *_still.Moved : whole) {
+        glBlitFramebuffer(rect.x, rect.y, rect.z, rect.w, rect.x, rect.y, rect.z, rect.w, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    std::vector<const MeshBatch*> moving;
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        if (!drawnStill(i)) moving.push_back(&view.ShadowCasters[i]);
+    }
+    _still.Moved.emplace();
+    DrawCasters(view, moving, &*_still.Moved);
 }
 
 void GlGraphics::DrawCasters(const View& view, std::span<const MeshBatch* const> casters,

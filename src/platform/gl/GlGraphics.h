@@ -34,6 +34,9 @@ private:
     void UploadFrame(const View& view);
     void UploadBones(const View& view);
     void DrawShadowMap(const View& view);
+    void DrawAllCasters(const View& view);
+    // What keeps still is drawn from the still map, what moves over it.
+    void DrawKeepingStill(const View& view);
     // Draws the casters into the map of `framebuffer`; with `moved`, the texels that they may have covered.
     void DrawCasters(const View& view, std::span<const MeshBatch* const> casters,
                      std::vector<glm::ivec4>* moved = nullptr);
@@ -69,9 +72,11 @@ private:
     GlImage _shadowMap;
     GlFramebuffer _shadowFramebuffer;
     GlFence _shadowMapDrawn;
-    // What keeps still in the sun's view is drawn once into a map of its own, kept while the sun's matrix stays and
-    // those casters are drawn again as they were. Each frame the map is copied back where the moving casters of the
-    // frame before fell, and only what moves is drawn over it: the same depths as drawing all on a cleared map.
+    // What keeps still in the sun's view of the screen's views is drawn once into a map of its own, kept while the
+    // sun's matrix stays and those casters are drawn again as they were. Each frame the map is copied back where the
+    // moving casters of the frame before fell, and only what moves is drawn over it: the same depths as drawing all on
+    // a cleared map. A view into a picture (a portrait, drawn once) keeps nothing; it draws on the shadow map too, so
+    // the next of the screen's copies the still map back whole.
     struct StillShadows {
         GlImage Map;
         GlFramebuffer Framebuffer;
@@ -81,13 +86,13 @@ private:
         // Held so that no other mesh takes the place of one in the map.
         std::vector<std::shared_ptr<const Mesh>> Shapes;
         bool Drawn = false;
+        // Of the casters that the screen's view drew last, sorted, and the sun's matrix they were drawn with.
+        std::vector<std::uint64_t> LastPrints;
+        Mat4 LastWorldToShadow{0};
+        // Where moving casters fell since the shadow map was last the still map's copy; absent when it is not one.
+        std::optional<std::vector<glm::ivec4>> Moved;
     };
     StillShadows _still;
-    // Of the casters drawn last, sorted, and the sun's matrix they were drawn with.
-    std::vector<std::uint64_t> _lastPrints;
-    Mat4 _lastWorldToShadow{0};
-    // Where moving casters fell since the shadow map was last the still map's copy; absent when it is not one.
-    std::optional<std::vector<glm::ivec4>> _moved;
 
     float _sceneScale;
     bool _enlarges = false;
