@@ -161,7 +161,8 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
 }
 
 // What keeps still is drawn into the sun's view once and kept; what moves takes its shadow along and leaves none
-// behind, also when something that had kept still moves again. Each picture is the one drawn with nothing kept.
+// behind, also when something that had kept still moves again, and when a second view with shadows of its own is
+// drawn into a picture before the screen's in each frame. Each picture is the one drawn with nothing kept.
 TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
     Global<Content>().AddText("models/slab", R"(shapes: [{box: [4, 1, 2], colour: "#808080"}])");
     Object& eye = Spawn(
@@ -191,14 +192,23 @@ TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
         return Output.Capture();
     };
 
-    EXPECT_EQ(shadedPlaces(*frames(3, Vec3(0))), 2);
-    const auto moved = frames(5, {2, 0, 0});
-    EXPECT_EQ(shadedPlaces(*moved), 1) << "the moved flag's shadow went with it";
-    EXPECT_TRUE(std::ranges::equal(moved->Pixels(), drawnAfresh()->Pixels()));
-    frames(3, Vec3(0));
-    const auto back = frames(2, {-5, 0, 0});
-    EXPECT_EQ(shadedPlaces(*back), 2);
-    EXPECT_TRUE(std::ranges::equal(back->Pixels(), drawnAfresh()->Pixels()));
+    for (const bool twoViews : {false, true}) {
+        if (twoViews) {
+            Spawn(
+                "{at: [4, 12, 3], turn: [60, 20, 0], Camera: {orthographic: true, orthographicSize: 6, "
+                "layers: {except: [Biomes]}}}")
+                .Require<Camera>()
+                .Target = Texture::MakeTarget(32, 32);
+        }
+        EXPECT_EQ(shadedPlaces(*frames(3, Vec3(0))), 2) << twoViews;
+        const auto moved = frames(5, {2, 0, 0});
+        EXPECT_EQ(shadedPlaces(*moved), 1) << twoViews << ": the moved flag's shadow went with it";
+        EXPECT_TRUE(std::ranges::equal(moved->Pixels(), drawnAfresh()->Pixels())) << twoViews;
+        frames(3, Vec3(0));
+        const auto back = frames(2, {-5, 0, 0});
+        EXPECT_EQ(shadedPlaces(*back), 2) << twoViews;
+        EXPECT_TRUE(std::ranges::equal(back->Pixels(), drawnAfresh()->Pixels())) << twoViews;
+    }
 }
 
 // Holds a figure at rest in its one bone.
