@@ -206,9 +206,30 @@ View ViewBuilder::Finish() {
               showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr,
               detail == Detail::Coarse);
     }
-    // The ground's pixels are the dearest, so it is drawn once all that hides it is there.
-    std::ranges::stable_partition(_view.Solids,
-                                  [](const MeshBatch& batch) { return batch.Surface->Shader != Shading::Ground; });
+    // Nearer batches first, so that what they hide fails the depth test before it is shaded; the ground's pixels are
+    // the dearest, so it is drawn once all that hides it is there.
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(_view.Solids.size());
+    for (std::size_t i = 0; i < _view.Solids.size(); ++i) {
+        const MeshBatch& batch = _view.Solids[i];
+        float nearest = FloatMax;
+        if (batch.Surface->Shader != Shading::Ground) {
+            // The nearest instance's centre, less the reach of its mesh about it: close enough to order by.
+            const Vec3 centre = batch.Shape->Box.Centre();
+            const float reach = glm::length(batch.Shape->Box.Size()) / 2;
+            for (const Instance& instance : batch.Instances) {
+                const float scale = glm::length(Vec3(instance.World[1]));
+                nearest =
+                    std::min(nearest, Distance(_view.Eye, Vec3(instance.World * Vec4(centre, 1))) - reach * scale);
+            }
+        }
+        order.emplace_back(nearest, i);
+    }
+    std::ranges::stable_sort(order, std::less(), &std::pair<float, std::size_t>::first);
+    std::vector<MeshBatch> solids;
+    solids.reserve(order.size());
+    for (const auto& [nearest, i] : order) solids.push_back(std::move(_view.Solids[i]));
+    _view.Solids = std::move(solids);
 
     std::ranges::stable_sort(_translucents, std::greater(), &Translucent::Distance);
     BatchIndex latest;

@@ -167,6 +167,27 @@ TEST_F(ModelTest, FiguresCastTheirShadowsTogetherWithTheirCoarseMesh) {
     EXPECT_LT(figure.MeshAt(Detail::Coarse)->TriangleCount(), figure.MeshAt(Detail::Normal)->TriangleCount());
 }
 
+// What is nearer is drawn first, so that what it hides is not shaded; a batch is as near as its nearest instance, and
+// the ground comes last however near it lies.
+TEST_F(ModelTest, SolidsAreDrawnNearestFirstAndTheGroundLast) {
+    Material ground, far, near;
+    ground.Shader = Shading::Ground;
+    const auto pebble = Make("shapes: [{box: [1, 1, 1]}]").MeshAt(Detail::Normal);
+    const auto slab = Make("shapes: [{box: [12, 1, 1]}]").MeshAt(Detail::Normal);
+    ViewBuilder builder({}, glm::lookAtLH(Vec3(0, 1, -8), Vec3(0), Axis::Up),
+                        glm::perspectiveLH_NO(glm::radians(40.f), 0.56f, 0.3f, 300.f));
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {0, 0, -5})}, .Surface = &ground});
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {0, 0, 20})}, .Surface = &far});
+    builder.Add(slab, {.Placing = {.World = glm::translate(Mat4(1), {0, 0, 14})}, .Surface = &far});
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {0.5f, 0, 4})}, .Surface = &near});
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {-0.5f, 0, -2})}, .Surface = &far});
+    const View view = builder.Finish();
+    std::vector<std::pair<const Material*, std::size_t>> order;
+    for (const MeshBatch& batch : view.Solids) order.emplace_back(batch.Surface, batch.Instances.size());
+    EXPECT_EQ(order,
+              (std::vector<std::pair<const Material*, std::size_t>>{{&far, 2}, {&near, 1}, {&far, 1}, {&ground, 1}}));
+}
+
 TEST_F(ModelTest, RefusesWhatCannotBeMeshed) {
     for (const char* yaml :
          {"{box: [1, 1]}", "{box: [1, 1, 1], sphere: 1}", "{cone: [1], from: [0, 0, 0]}", "{lathe: [[1, 0]]}",
