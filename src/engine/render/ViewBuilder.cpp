@@ -84,7 +84,10 @@ float OpacityOf(const Showing& showing) {
 } // namespace
 
 ViewBuilder::ViewBuilder(View view, const Mat4& worldToEye, const Mat4& projection)
-    : _view(std::move(view)), _frustum(projection * worldToEye), _spread(1 / projection[1][1]) {
+    : _view(std::move(view)),
+      _frustum(projection * worldToEye),
+      _spread(1 / projection[1][1]),
+      _forward(Normalized(Vec3(worldToEye[0][2], worldToEye[1][2], worldToEye[2][2]))) {
     _view.WorldToClip = projection * worldToEye;
     _view.Eye = glm::inverse(worldToEye)[3];
     _view.Light.Direction = Normalized(_view.Light.Direction);
@@ -214,13 +217,14 @@ View ViewBuilder::Finish() {
         const MeshBatch& batch = _view.Solids[i];
         float nearest = FloatMax;
         if (batch.Surface->Shader != Shading::Ground) {
-            // The nearest instance's centre, less the reach of its mesh about it: close enough to order by.
+            // The depth of the nearest instance's centre, less the reach of its mesh about it: close enough to order
+            // by. Things side by side keep the order they came in, so that where two touch the same one shows whichever
+            // way the camera moves.
             const Vec3 centre = batch.Shape->Box.Centre();
             const float reach = glm::length(batch.Shape->Box.Size()) / 2;
             for (const Instance& instance : batch.Instances) {
-                const float scale = glm::length(Vec3(instance.World[1]));
-                nearest =
-                    std::min(nearest, Distance(_view.Eye, Vec3(instance.World * Vec4(centre, 1))) - reach * scale);
+                const float depth = glm::dot(Vec3(instance.World * Vec4(centre, 1)) - _view.Eye, _forward);
+                nearest = std::min(nearest, depth - reach * glm::length(Vec3(instance.World[1])));
             }
         }
         order.emplace_back(nearest, i);

@@ -69,6 +69,8 @@ private:
     Frustum _frustum;
     // The tangent of half the field of view; for an orthographic view, half its height.
     float _spread;
+    // The way the camera looks, in the world.
+    Vec3 _forward;
     std::optional<Detail> _forcedDetail;
     BatchIndex _solids;
     BatchIndex _casters;

@@ -167,10 +167,11 @@ TEST_F(ModelTest, FiguresCastTheirShadowsTogetherWithTheirCoarseMesh) {
     EXPECT_LT(figure.MeshAt(Detail::Coarse)->TriangleCount(), figure.MeshAt(Detail::Normal)->TriangleCount());
 }
 
-// What is nearer is drawn first, so that what it hides is not shaded; a batch is as near as its nearest instance, and
-// the ground comes last however near it lies.
+// What is nearer is drawn first, so that what it hides is not shaded; a batch is as near as its nearest instance, what
+// stands side by side keeps its order (where two touch, the same one shows as the camera moves), and the ground comes
+// last however near it lies.
 TEST_F(ModelTest, SolidsAreDrawnNearestFirstAndTheGroundLast) {
-    Material ground, far, near;
+    Material ground, far, near, aside, beside;
     ground.Shader = Shading::Ground;
     const auto pebble = Make("shapes: [{box: [1, 1, 1]}]").MeshAt(Detail::Normal);
     const auto slab = Make("shapes: [{box: [12, 1, 1]}]").MeshAt(Detail::Normal);
@@ -181,11 +182,13 @@ TEST_F(ModelTest, SolidsAreDrawnNearestFirstAndTheGroundLast) {
     builder.Add(slab, {.Placing = {.World = glm::translate(Mat4(1), {0, 0, 14})}, .Surface = &far});
     builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {0.5f, 0, 4})}, .Surface = &near});
     builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {-0.5f, 0, -2})}, .Surface = &far});
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {3, 0, 8})}, .Surface = &aside});
+    builder.Add(pebble, {.Placing = {.World = glm::translate(Mat4(1), {0, 0, 8})}, .Surface = &beside});
     const View view = builder.Finish();
     std::vector<std::pair<const Material*, std::size_t>> order;
     for (const MeshBatch& batch : view.Solids) order.emplace_back(batch.Surface, batch.Instances.size());
-    EXPECT_EQ(order,
-              (std::vector<std::pair<const Material*, std::size_t>>{{&far, 2}, {&near, 1}, {&far, 1}, {&ground, 1}}));
+    EXPECT_EQ(order, (std::vector<std::pair<const Material*, std::size_t>>{
+                         {&far, 2}, {&near, 1}, {&aside, 1}, {&beside, 1}, {&far, 1}, {&ground, 1}}));
 }
 
 TEST_F(ModelTest, RefusesWhatCannotBeMeshed) {
