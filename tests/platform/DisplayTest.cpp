@@ -313,6 +313,45 @@ TEST_F(EnlargedDisplayTest, MeshesOverTheSceneAreDrawnWholeOverItFromTheFrameAft
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Column(), "R G G B ") << frame;
 }
 
+// The enlarged scene has one sample a pixel; its edges are smoothed, so that a slanting edge rises evenly from column
+// to column rather than in a staircase of the scene's texels.
+TEST_F(EnlargedDisplayTest, ASlantingEdgeRisesEvenlyAcrossTheColumns) {
+    AddCamera();
+    Spawn("{turn: [0, 0, 8], Renderer: {model: models/flag}}");
+    Output.Draw();
+    const auto picture = Output.Capture();
+    // How far down each column the blue above the flag reaches, in pixels, with the blended pixels counted in part.
+    std::vector<float> heights;
+    for (int x = 20; x <= 38; ++x) {
+        float blue = 0;
+        for (int y = 4; y < 28; ++y) {
+            const Vec3 colour = ColourIn(*picture, {(x + 0.5f) / Size, 1 - (y + 0.5f) / Size});
+            blue += colour.b / std::max(colour.r + colour.b, 1e-3f);
+        }
+        heights.push_back(blue);
+    }
+    const auto count = static_cast<float>(heights.size());
+    float meanX = 0;
+    float meanHeight = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        meanX += static_cast<float>(i) / count;
+        meanHeight += heights[i] / count;
+    }
+    float covariance = 0;
+    float spread = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        covariance += (static_cast<float>(i) - meanX) * (heights[i] - meanHeight);
+        spread += (static_cast<float>(i) - meanX) * (static_cast<float>(i) - meanX);
+    }
+    const float slope = covariance / spread;
+    EXPECT_NEAR(std::abs(slope), std::tan(glm::radians(8.f)), 0.03f);
+    float worst = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        worst = std::max(worst, std::abs(heights[i] - meanHeight - slope * (static_cast<float>(i) - meanX)));
+    }
+    EXPECT_LT(worst, 0.3f);
+}
+
 TEST_F(EnlargedDisplayTest, TheFirstFrameIsSunlitAndShadowed) {
     Spawn(
         "{at: [0, 20, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "

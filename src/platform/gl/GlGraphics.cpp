@@ -188,8 +188,8 @@ GlGraphics::GlGraphics(float sceneScale)
 
 void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
     _stats = {};
-    // An enlarged scene has had its samples, and the interface's edges are smooth in its pictures; meshes drawn over
-    // what lies below need the screen's own, so while the last frame had such a view nothing is enlarged.
+    // An enlarged scene is smoothed as it is enlarged, and the interface's edges are smooth in its pictures; meshes
+    // drawn over what lies below need the screen's own, so while the last frame had such a view nothing is enlarged.
     _enlarges = _sceneScale < 1 && !std::exchange(_meshesOverScreen, false);
     const int samples = _enlarges ? 0 : Samples;
     if (!_screen || _screen->Size() != screenSize || _screen->Samples() != samples) {
@@ -376,7 +376,8 @@ void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
 void GlGraphics::DrawEnlarged(const View& view) {
     const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Vec2(_screen->Size()) * _sceneScale)), 1);
     if (!_sceneCanvas || _sceneCanvas->Size() != size) {
-        _sceneCanvas.emplace(size, Samples);
+        // Its edges are smoothed as it is enlarged, which costs far less than samples of its own.
+        _sceneCanvas.emplace(size, 0);
         _scenePicture = std::make_shared<Texture>(size.x, size.y);
         _sceneDepths.emplace();
         // Any unit but the shadow map's, which is bound by now.
@@ -390,12 +391,27 @@ void GlGraphics::DrawEnlarged(const View& view) {
     // read them themselves, which costs less than enlarging them into the screen's depths.
     const bool depthTested = FlatsTestDepth(view);
     _sceneCanvas->ResolveInto(Bind(unit::Image, _scenePicture).Name(), depthTested ? GLuint{*_sceneDepths} : 0);
+    Smooth(*_sceneCanvas, _scenePicture);
+    _sceneCanvas->BindForReading();
     _screen->Fill(size);
     Count(1);
     if (!depthTested) return DrawFlats(view.Flats);
     glActiveTexture(GL_TEXTURE0 + unit::SceneDepths);
     glBindTexture(GL_TEXTURE_2D, *_sceneDepths);
     DrawFlats(view.Flats, Vec2(size) / Vec2(_screen->Size()));
+}
+
+void GlGraphics::Smooth(const GlCanvas& canvas, const std::shared_ptr<const Texture>& picture) {
+    canvas.Bind();
+    UseProgram(shaders::Smooth);
+    Bind(unit::Image, picture);
+    SetBlend(BlendMode::Opaque);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_noLayout);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Count(1);
 }
 
 void GlGraphics::DrawMeshes(const View& view, const GlCanvas& canvas) {
@@ -464,12 +480,9 @@ void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepths
     if (list.Runs().empty()) return;
     // A program that may discard a pixel has the device test its depth only after shading it, so only the flats over
     // an enlarged scene take the program that reads its depths.
-    const auto& parameters = UseProgram(shaders::Flat, sceneDepthsScale ? SceneDepths : 0u).Parameters();
-    const auto location = [&](std::string_view name) {
-        return std::ranges::find(parameters, name, &GlProgram::Parameter::Name)->Location;
-    };
-    const GLint grey = location("_Grey");
-    const GLint sceneDepths = sceneDepthsScale ? location("_SceneDepths") : -1;
+    const GlProgram& program = UseProgram(shaders::Flat, sceneDepthsScale ? SceneDepths : 0u);
+    const GLint grey = program.LocationOf("_Grey");
+    const GLint sceneDepths = program.LocationOf("_SceneDepths");
     const Vec2 scale = sceneDepthsScale.value_or(Vec2(1));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -13,8 +13,9 @@ namespace greenhold {
 
 // Draws views with OpenGL ES 3.0. Owned by the display, whose context outlives it.
 // Every picture, the screen's too, is drawn top row first, as textures are laid out; `Present` turns it over.
-// A view of meshes that covers the screen may be drawn smaller and enlarged onto it (the scene's scale, each way), its
-// flat triangles after that at the screen's size, so that labels and bars stay sharp.
+// A view of meshes that covers the screen may be drawn smaller and enlarged onto it (the scene's scale, each way), with
+// one sample a pixel and its edges smoothed as it is enlarged; its flat triangles after that at the screen's size, so
+// that labels and bars stay sharp.
 class GlGraphics : public IGraphics {
 public:
     explicit GlGraphics(float sceneScale = 1);
@@ -44,6 +45,8 @@ private:
     void DrawMeshes(const View& view, const GlCanvas& canvas);
     // Meshes into the smaller canvas, that enlarged onto the screen, then the flats.
     void DrawEnlarged(const View& view);
+    // Draws into a canvas of one sample a pixel its own picture with the steps along its edges smoothed.
+    void Smooth(const GlCanvas& canvas, const std::shared_ptr<const Texture>& picture);
     void DrawSky();
     void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
     // Those that test depth test it against the enlarged scene's depths when their scale to the screen is given.

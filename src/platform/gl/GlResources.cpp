@@ -73,6 +73,11 @@ void GlProgram::Use() const {
     glUseProgram(_name);
 }
 
+GLint GlProgram::LocationOf(std::string_view name) const {
+    const auto found = std::ranges::find(_parameters, name, &Parameter::Name);
+    return found == _parameters.end() ? -1 : found->Location;
+}
+
 void GlProgram::Attach(GLenum stage, std::string_view source) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.data();
@@ -191,14 +196,14 @@ void GlCanvas::ResolveInto(GLuint texture, GLuint depths) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolved);
 }
 
-void GlCanvas::BindForReading() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _resolved : _sampled);
-}
-
 void GlCanvas::Fill(glm::ivec2 readSize) const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled);
     glBlitFramebuffer(0, 0, readSize.x, readSize.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     Bind();
+}
+
+void GlCanvas::BindForReading() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _resolved : _sampled);
 }
 
 } // namespace greenhold

@@ -95,6 +95,8 @@ public:
 
     void Use() const;
     const std::vector<Parameter>& Parameters() const { return _parameters; }
+    // Where a parameter of the name is set, or -1 when the program has none.
+    GLint LocationOf(std::string_view name) const;
 
 private:
     void Attach(GLenum stage, std::string_view source);
@@ -127,7 +129,7 @@ private:
     int _version = -1;
 };
 
-// Colour and depth to draw into, with several samples a pixel.
+// Colour and depth to draw into, with several samples a pixel or, with none asked for, one.
 class GlCanvas {
 public:
     GlCanvas(glm::ivec2 size, int samples);

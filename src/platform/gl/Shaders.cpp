@@ -311,6 +311,94 @@ void main() {
 #endif
 )glsl";
 
+const std::string_view Smooth = R"glsl(
+#ifdef VERTEX
+void main() {
+    // One triangle that covers the picture.
+    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+#else
+uniform sampler2D image;
+
+float Brightness(vec3 colour) {
+    return dot(colour, vec3(0.299, 0.587, 0.114));
+}
+
+float BrightnessOf(ivec2 texel) {
+    return Brightness(texelFetch(image, clamp(texel, ivec2(0), textureSize(image, 0) - 1), 0).rgb);
+}
+
+vec3 ColourAt(vec2 point) {
+    return textureLod(image, point / vec2(textureSize(image, 0)), 0.0).rgb;
+}
+
+// An edge steps from texel to texel. Where a texel and the one across an edge from it differ, the edge is followed
+// each way to where it steps, and the texel takes as much of the one across as lies on its side of the line that runs
+// through the steps: most at a step, none halfway between two.
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec2 centre = gl_FragCoord.xy;
+    vec3 colour = texelFetch(image, texel, 0).rgb;
+    float here = Brightness(colour);
+    float north = BrightnessOf(texel + ivec2(0, 1));
+    float south = BrightnessOf(texel - ivec2(0, 1));
+    float east = BrightnessOf(texel + ivec2(1, 0));
+    float west = BrightnessOf(texel - ivec2(1, 0));
+    float darkest = min(here, min(min(north, south), min(east, west)));
+    float brightest = max(here, max(max(north, south), max(east, west)));
+    if (brightest - darkest < max(0.0833, brightest * 0.166)) {
+        result = vec4(colour, 1.0);
+        return;
+    }
+
+    // An edge that runs along the rows changes the brightness more up the column than along the row.
+    bool alongRows = abs(north - south) + abs(north + south - 2.0 * here) >=
+                     abs(east - west) + abs(east + west - 2.0 * here);
+    vec2 along = alongRows ? vec2(1.0, 0.0) : vec2(0.0, 1.0);
+    vec2 across = alongRows ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
+    float before = alongRows ? south : west;
+    float after = alongRows ? north : east;
+    // The edge lies on the side of the greater step.
+    float step = abs(after - here);
+    float neighbour = after;
+    if (abs(before - here) > step) {
+        step = abs(before - here);
+        neighbour = before;
+        across = -across;
+    }
+    float onEdge = (here + neighbour) / 2.0;
+
+    vec2 ahead = centre + across * 0.5;
+    vec2 behind = ahead;
+    float aheadChange = 0.0;
+    float behindChange = 0.0;
+    bool aheadEnds = false;
+    bool behindEnds = false;
+    for (int i = 0; i < 3 && !(aheadEnds && behindEnds); ++i) {
+        // Strides of one, two and four texels: seven each way in three looks.
+        vec2 stride = along * float(1 << i);
+        if (!aheadEnds) {
+            ahead += stride;
+            aheadChange = Brightness(ColourAt(ahead)) - onEdge;
+            aheadEnds = abs(aheadChange) >= step / 4.0;
+        }
+        if (!behindEnds) {
+            behind -= stride;
+            behindChange = Brightness(ColourAt(behind)) - onEdge;
+            behindEnds = abs(behindChange) >= step / 4.0;
+        }
+    }
+    float toAhead = dot(ahead - centre, along);
+    float toBehind = dot(centre - behind, along);
+    // Only the end towards which the edge steps to this texel's side brings the line to it.
+    float nearestChange = toAhead < toBehind ? aheadChange : behindChange;
+    bool stepsHere = (nearestChange < 0.0) != (here < onEdge);
+    float share = stepsHere ? 0.5 - min(toAhead, toBehind) / (toAhead + toBehind) : 0.0;
+    result = vec4(ColourAt(centre + across * share), 1.0);
+}
+#endif
+)glsl";
+
 const std::string_view Flat = R"glsl(
 varying vec4 paint;
 varying vec2 imagePoint;

@@ -13,6 +13,8 @@ extern const std::string_view Model;
 extern const std::string_view Ground;
 extern const std::string_view Water;
 extern const std::string_view Sky;
+// Smooths the steps along the edges of a picture drawn with one sample a pixel.
+extern const std::string_view Smooth;
 extern const std::string_view Flat;
 
 } // namespace greenhold::shaders
