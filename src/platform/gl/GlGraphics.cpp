@@ -316,6 +316,7 @@ void GlGraphics::DrawKeepingStill(const View& view) {
     if (!steady) {
         // While the sun's view moves, nothing in it keeps still.
         _still.Moved.reset();
+        _stats.ShadowsDrawnWhole = true;
         return DrawAllCasters(view);
     }
     // What was drawn alike in the frame before keeps still; when there is more of it than the still map holds, or
@@ -333,6 +334,7 @@ void GlGraphics::DrawKeepingStill(const View& view) {
         glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(view, still);
+        _stats.ShadowsDrawnWhole = true;
         _still.WorldToShadow = view.WorldToShadow;
         _still.Prints.clear();
         _still.Shapes.clear();
