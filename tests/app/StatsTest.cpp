@@ -27,7 +27,8 @@ TEST(StatsTest, PercentilesAreThoseOfTheSortedFramesToWithinTheirSpan) {
     };
     for (const auto& [milliseconds, median, worst] : cases) {
         Stats stats;
-        for (double each : milliseconds) stats.AddFrame({each, each}, Stats::Drawing{each, 3 * each, 1, 1}, false);
+        for (double each : milliseconds)
+            stats.AddFrame({each, each}, Stats::Drawing{each, 3 * each, 1, 1, each > 10}, false);
         for (const char* name : {"sim_ms_p50", "sim_ran_ms_p50"})
             EXPECT_NEAR(Figure(stats, name), median, median * 0.01 + 0.001) << name << " of " << milliseconds.size();
         // A drawn frame's time is its simulation's and its drawing's; nothing drawn, no figure.
@@ -35,6 +36,9 @@ TEST(StatsTest, PercentilesAreThoseOfTheSortedFramesToWithinTheirSpan) {
         if (!milliseconds.empty()) {
             EXPECT_NEAR(Figure(stats, "frame_ms_p50"), 2 * median, median * 0.02 + 0.001);
             EXPECT_NEAR(Figure(stats, "draw_work_ms_p50"), 3 * median, median * 0.03 + 0.001);
+            EXPECT_EQ(Figure(stats, "drawn_frames"), milliseconds.size());
+            EXPECT_EQ(Figure(stats, "shadows_whole_frames"),
+                      std::ranges::count_if(milliseconds, [](double each) { return each > 10; }));
         }
         EXPECT_NEAR(Figure(stats, "sim_ms_p99"), worst, worst * 0.01 + 0.001);
         EXPECT_EQ(Figure(stats, "frames"), milliseconds.size());

@@ -160,9 +160,10 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
     globals.SetTexture("_GreenMap", nullptr);
 }
 
-// What keeps still is drawn into the sun's view once and kept; what moves takes its shadow along and leaves none
-// behind, also when something that had kept still moves again, and when a second view with shadows of its own is
-// drawn into a picture before the screen's in each frame. Each picture is the one drawn with nothing kept.
+// What keeps still is drawn into the sun's view once and kept, also while the camera moves and the sun's view with it;
+// what moves takes its shadow along and leaves none behind, also when something that had kept still moves again, and
+// when a second view with shadows of its own is drawn into a picture before the screen's in each frame. Each picture
+// is the one drawn with nothing kept.
 TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
     Global<Content>().AddText("models/slab", R"(shapes: [{box: [4, 1, 2], colour: "#808080"}])");
     Object& eye = Spawn(
@@ -170,18 +171,24 @@ TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
         "layers: {except: [Biomes]}}}");
     Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
     Spawn("{at: [-5, 5, 5], Renderer: {model: models/slab}}");
+    // Reaching far out of the sun's view, to come further into it as the camera moves.
+    Global<Content>().AddText("models/rail", R"(shapes: [{box: [1, 1, 30], colour: "#808080"}])");
+    Spawn("{at: [3, 1, 13], Renderer: {model: models/rail}}");
+    Spawn("{at: [13, 1, 2], turn: [0, 90, 0], Renderer: {model: models/rail}}");
     Object& mover = Spawn("{at: [-5, 5, -5], scale: 2, Renderer: {model: models/flag}}");
     const auto shadedPlaces = [](const Texture& picture) {
         const float sunlit = ColourIn(picture, {0.9f, 0.5f}).r;
         return (ColourIn(picture, {0.5f, 0.25f}).r < sunlit * 0.8f) +
                (ColourIn(picture, {0.5f, 0.75f}).r < sunlit * 0.8f);
     };
-    // A view of the sun's that moves keeps nothing, so the picture after one is drawn afresh.
+    // A sun's view of another size keeps nothing of the one before, so the picture after one is drawn afresh.
+    Camera& lens = eye.Require<Camera>();
     const auto drawnAfresh = [&] {
-        eye.SetLocalPosition({1, 20, 0});
+        lens.OrthographicSize = 14;
         Output.Draw();
-        eye.SetLocalPosition({0, 20, 0});
         Output.Draw();
+        lens.OrthographicSize = 10;
+        EXPECT_TRUE(Output.Draw().ShadowsDrawnWhole);
         return Output.Capture();
     };
     const auto frames = [&](int count, Vec3 step) {
@@ -208,6 +215,21 @@ TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
         const auto back = frames(2, {-5, 0, 0});
         EXPECT_EQ(shadedPlaces(*back), 2) << twoViews;
         EXPECT_TRUE(std::ranges::equal(back->Pixels(), drawnAfresh()->Pixels())) << twoViews;
+
+        // The camera goes one way and back, and the flag along with it: the sun's view moves by whole texels, and the
+        // slab's shadow is kept, moved by as many.
+        for (const Vec3& step : {Vec3(0.93f, 0, 0.87f), Vec3(-0.89f, 0, -0.97f)}) {
+            Output.Draw();
+            for (int frame = 0; frame < 4; ++frame) {
+                eye.SetLocalPosition(eye.LocalPosition() + step);
+                mover.SetLocalPosition(mover.LocalPosition() + step);
+                EXPECT_FALSE(Output.Draw().ShadowsDrawnWhole) << twoViews << ", frame " << frame;
+            }
+            const auto panned = Output.Capture();
+            EXPECT_TRUE(std::ranges::equal(panned->Pixels(), drawnAfresh()->Pixels())) << twoViews << ", " << step.x;
+        }
+        eye.SetLocalPosition({0, 20, 0});
+        mover.SetLocalPosition({-5, 5, -5});
     }
 }
 

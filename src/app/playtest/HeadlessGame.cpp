@@ -110,7 +110,8 @@ void HeadlessGame::Step() {
         DrawStats drawn;
         const double workedBefore = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double took = Milliseconds([&] { drawn = display.Draw(); });
-        drawing = {took, ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - workedBefore, drawn.DrawCalls, drawn.Triangles};
+        drawing = {took, ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - workedBefore, drawn.DrawCalls, drawn.Triangles,
+                   drawn.ShadowsDrawnWhole};
     }
     _stats.AddFrame({simulation, ran}, drawing, IsLoading());
     // What is heard keeps to the speakers' pace, so that the sounds come as far apart as a player hears them.

@@ -52,6 +52,7 @@ void Stats::AddFrame(Simulation simulation, std::optional<Drawing> drawing, bool
         _since.DrawingWork.Add(drawing->WorkMilliseconds);
         _since.MostCalls = std::max(_since.MostCalls, drawing->Calls);
         _since.MostTriangles = std::max(_since.MostTriangles, drawing->Triangles);
+        _since.ShadowsDrawnWhole += drawing->ShadowsDrawnWhole;
     }
 
     if (!loading && _loadingSoFar == 0) return;
@@ -79,8 +80,10 @@ std::string Stats::ToJson() const {
         _since.SimulationRan.Percentile(99), ResidentMegabytes(), world ? world->ObjectCount() : 0);
     if (!_since.Drawn.IsEmpty()) {
         json += fmt::format(
-            R"(, "frame_ms_p50": {:.2f}, "draw_work_ms_p50": {:.2f}, "draw_calls_max": {}, "triangles_max": {})",
-            _since.Drawn.Percentile(50), _since.DrawingWork.Percentile(50), _since.MostCalls, _since.MostTriangles);
+            R"(, "frame_ms_p50": {:.2f}, "draw_work_ms_p50": {:.2f}, "draw_calls_max": {}, "triangles_max": {}, )"
+            R"("drawn_frames": {}, "shadows_whole_frames": {})",
+            _since.Drawn.Percentile(50), _since.DrawingWork.Percentile(50), _since.MostCalls, _since.MostTriangles,
+            _since.Drawn.Size(), _since.ShadowsDrawnWhole);
     }
     return json + '}';
 }

@@ -19,6 +19,7 @@ public:
         double WorkMilliseconds;
         int Calls;
         int Triangles;
+        bool ShadowsDrawnWhole;
     };
 
     struct Simulation {
@@ -67,6 +68,7 @@ private:
         double LongestSwitch = 0;
         int MostCalls = 0;
         int MostTriangles = 0;
+        int ShadowsDrawnWhole = 0;
     };
 
     Stretch _since;

@@ -91,6 +91,8 @@ struct View {
 struct DrawStats {
     int DrawCalls = 0;
     int Triangles = 0;
+    // Whether the screen's sun's view drew every caster afresh, what keeps still too.
+    bool ShadowsDrawnWhole = false;
 };
 
 // What a graphics device keeps of its own.

@@ -68,13 +68,23 @@ Mat4 FitShadows(const Mat4& worldToClip, Vec3 lightDirection) {
         const float nearest = std::min(length * 0.3f, focus * 0.5f);
         for (const float along : {nearest, length}) seen.Include(Vec3(worldToSun * Vec4(edge.At(along), 1)));
     }
-    // The size moves in steps and the place in whole texels, so that shadows keep still while the camera moves.
+    // The size moves in steps, the depths by a quarter of the size and the place in whole texels, so that shadows keep
+    // still while the camera moves, and that what the sun's view holds may be kept, moved by whole texels.
     const float widest = std::max({seen.Size().x, seen.Size().y, 1.f}) * 1.08f;
     const float size = std::exp2(std::ceil(std::log2(widest) * 4) / 4);
     const float texel = size / View::ShadowMapSize;
-    const Vec2 low = glm::floor(Vec2(seen.Centre()) / texel) * texel - size / 2;
-    return glm::orthoLH_NO(low.x, low.x + size, low.y, low.y + size, seen.Min.z - HighestCaster, seen.Max.z + 1) *
-           worldToSun;
+    const float step = size / 4;
+    const float nearest = std::floor((seen.Min.z - HighestCaster) / step) * step;
+    // As deep as a view of this size reaches, whatever step it is at, so that the depths keep while the camera moves; a
+    // view deeper than it is wide takes what it needs.
+    const float deepest = std::max(size + HighestCaster + 1 + step, seen.Max.z + 1 - nearest);
+    Mat4 worldToShadow =
+        glm::orthoLH_NO(-size / 2, size / 2, -size / 2, size / 2, nearest, nearest + std::ceil(deepest / step) * step) *
+        worldToSun;
+    // The place is added last, so that the rest of the matrix is the same to the bit wherever it lies.
+    const Vec2 middle = glm::floor(Vec2(seen.Centre()) / texel);
+    worldToShadow[3] -= Vec4(middle * (2.f / View::ShadowMapSize), 0, 0);
+    return worldToShadow;
 }
 
 float OpacityOf(const Showing& showing) {

@@ -101,8 +101,8 @@ bool CoversScreen(const View& view) {
     return !view.Target && HasMeshes(view) && (view.HasSky || (view.Background && view.Background->A >= 1));
 }
 
-// Tells one batch's depths in the sun's view from another's: what is drawn, where, and how much of it is cut away.
-std::uint64_t PrintOf(const MeshBatch& batch) {
+// Tells one caster's depths in the sun's view from another's: what is drawn, where, and how much of it is cut away.
+std::uint64_t PrintOf(const MeshBatch& batch, const Instance& instance) {
     std::uint64_t print = 0;
     const auto mix = [&](std::uint64_t value) {
         print = (print ^ value) * 0x9e3779b97f4a7c15;
@@ -112,42 +112,67 @@ std::uint64_t PrintOf(const MeshBatch& batch) {
     mix(std::bit_cast<std::uintptr_t>(batch.Surface));
     mix(batch.Posed | batch.Cut << 1 | batch.Mirrored << 2);
     if (batch.Cut) mix(std::bit_cast<std::uint32_t>(batch.Surface->Parameters.GetFloat(parameter::Cutout)));
-    for (const Instance& instance : batch.Instances) {
-        const auto* numbers = &instance.World[0][0];
-        for (int i = 0; i < 16; i += 2) {
-            mix(std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
-                std::bit_cast<std::uint32_t>(numbers[i + 1]));
-        }
-        mix(std::bit_cast<std::uint32_t>(instance.CutHeight));
+    const auto* numbers = &instance.World[0][0];
+    for (int i = 0; i < 16; i += 2) {
+        mix(std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
+            std::bit_cast<std::uint32_t>(numbers[i + 1]));
     }
+    mix(std::bit_cast<std::uint32_t>(instance.CutHeight));
     return print;
 }
 
-// The texels of the shadow map, corner and far corner, in which a batch's instances may fall, a texel to spare.
-void AddCover(const View& view, const MeshBatch& batch, std::vector<glm::ivec4>& rects) {
-    constexpr int Size = View::ShadowMapSize;
-    for (const Instance& instance : batch.Instances) {
-        Bounds box = batch.Shape->Box.Transformed(instance.World);
-        if (box.IsEmpty()) {
-            rects.emplace_back(0, 0, Size, Size);
-            continue;
-        }
-        if (batch.Posed) box = Bounds::Around(box.Centre(), box.Size() + 2 * View::PoseReach * box.Size().y);
-        const Bounds seen = box.Transformed(view.WorldToShadow);
-        const glm::ivec2 low = glm::clamp(glm::ivec2(glm::floor((Vec2(seen.Min) + 1.f) * (Size / 2.f))) - 1, 0, Size);
-        const glm::ivec2 high = glm::clamp(glm::ivec2(glm::ceil((Vec2(seen.Max) + 1.f) * (Size / 2.f))) + 1, 0, Size);
-        if (low.x < high.x && low.y < high.y) rects.emplace_back(low, high);
-    }
-    // Copying back costs a call for each; past a few dozen, one that holds them all is cheaper.
+// Texels of the shadow map, corner and far corner; they may lie beyond its edges, and are clipped to it when used.
+using Texels = glm::ivec4;
+constexpr int Beyond = 1 << 24;
+constexpr Texels Everywhere{-Beyond, -Beyond, Beyond, Beyond};
+
+Texels Clipped(Texels rect) {
+    return glm::clamp(rect, 0, View::ShadowMapSize);
+}
+
+bool IsEmpty(Texels rect) {
+    return rect.x >= rect.z || rect.y >= rect.w;
+}
+
+bool Overlap(Texels a, Texels b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+// The texels in which an instance of a batch may fall, a texel to spare.
+Texels CoverOf(const View& view, const MeshBatch& batch, const Instance& instance) {
+    constexpr float Half = View::ShadowMapSize / 2.f;
+    Bounds box = batch.Shape->Box.Transformed(instance.World);
+    if (box.IsEmpty()) return Everywhere;
+    if (batch.Posed) box = Bounds::Around(box.Centre(), box.Size() + 2 * View::PoseReach * box.Size().y);
+    const Bounds seen = box.Transformed(view.WorldToShadow);
+    const Vec2 low = glm::clamp(glm::floor((Vec2(seen.Min) + 1.f) * Half), -float(Beyond), float(Beyond));
+    const Vec2 high = glm::clamp(glm::ceil((Vec2(seen.Max) + 1.f) * Half), -float(Beyond), float(Beyond));
+    return {glm::ivec2(low) - 1, glm::ivec2(high) + 1};
+}
+
+// Copying back or clearing costs a call for each; past a few dozen, one that holds them all is cheaper.
+void Merge(std::vector<Texels>& rects) {
     constexpr std::size_t MostRects = 48;
     if (rects.size() <= MostRects) return;
-    glm::ivec2 low(Size);
-    glm::ivec2 high(0);
-    for (const glm::ivec4& rect : rects) {
-        low = glm::min(low, glm::ivec2(rect.x, rect.y));
+    glm::ivec2 low(Beyond);
+    glm::ivec2 high(-Beyond);
+    for (const Texels& rect : rects) {
+        low = glm::min(low, glm::ivec2(rect));
         high = glm::max(high, glm::ivec2(rect.z, rect.w));
     }
-    rects.assign(1, glm::ivec4(low, high));
+    rects.assign(1, Texels(low, high));
+}
+
+// How many whole texels the sun's view `to` lies from `from`, if that is all that differs between them.
+std::optional<glm::ivec2> TexelsMoved(const Mat4& from, const Mat4& to) {
+    for (int column = 0; column < 3; ++column) {
+        if (from[column] != to[column]) return std::nullopt;
+    }
+    if (from[3].z != to[3].z || from[3].w != to[3].w) return std::nullopt;
+    const Vec2 texels = (Vec2(to[3]) - Vec2(from[3])) * (View::ShadowMapSize / 2.f);
+    const glm::ivec2 whole(glm::round(texels));
+    if (glm::any(glm::greaterThan(glm::abs(texels - Vec2(whole)), Vec2(0.01f)))) return std::nullopt;
+    return whole;
 }
 
 std::string_view SourceOf(Shading shading) {
@@ -299,73 +324,167 @@ void GlGraphics::DrawShadowMap(const View& view) {
 void GlGraphics::DrawAllCasters(const View& view) {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
-    std::vector<const MeshBatch*> casters;
-    for (const MeshBatch& batch : view.ShadowCasters) casters.push_back(&batch);
-    DrawCasters(view, casters);
+    for (const MeshBatch& batch : view.ShadowCasters) DrawBatch(view, batch, Pass::Shadow);
 }
 
 void GlGraphics::DrawKeepingStill(const View& view) {
-    std::vector<std::uint64_t> prints(view.ShadowCasters.size());
-    std::ranges::transform(view.ShadowCasters, prints.begin(), PrintOf);
-    std::vector<std::uint64_t> sorted = prints;
-    std::ranges::sort(sorted);
-    const std::vector<std::uint64_t> before = std::exchange(_still.LastPrints, std::move(sorted));
-    const bool steady = std::exchange(_still.LastWorldToShadow, view.WorldToShadow) == view.WorldToShadow;
-    const auto drawnStill = [&](std::size_t i) { return std::ranges::binary_search(_still.Prints, prints[i]); };
-
-    if (!steady) {
-        // While the sun's view moves, nothing in it keeps still.
-        _still.Moved.reset();
-        return DrawAllCasters(view);
-    }
-    // What was drawn alike in the frame before keeps still; when there is more of it than the still map holds, or
-    // part of what it holds has moved, it is drawn again.
-    std::vector<const MeshBatch*> still;
-    bool more = false;
+    constexpr int Size = View::ShadowMapSize;
+    // Each unposed instance's print, batch by batch.
+    std::vector<std::vector<std::uint64_t>> prints(view.ShadowCasters.size());
+    std::vector<std::uint64_t> sorted;
     for (std::size_t i = 0; i < prints.size(); ++i) {
         const MeshBatch& batch = view.ShadowCasters[i];
-        const bool keeps = !batch.Posed && std::ranges::binary_search(before, prints[i]);
-        if (keeps) still.push_back(&batch);
-        more |= keeps && !drawnStill(i);
+        if (batch.Posed) continue;
+        for (const Instance& instance : batch.Instances) prints[i].push_back(PrintOf(batch, instance));
+        sorted.insert(sorted.end(), prints[i].begin(), prints[i].end());
     }
-    if (more || !_still.Drawn || _still.WorldToShadow != view.WorldToShadow ||
-        !std::ranges::includes(_still.LastPrints, _still.Prints)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _still.Framebuffer);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawCasters(view, still);
-        _still.WorldToShadow = view.WorldToShadow;
-        _still.Prints.clear();
-        _still.Shapes.clear();
-        for (const MeshBatch* batch : still) {
-            _still.Prints.push_back(PrintOf(*batch));
-            _still.Shapes.push_back(batch->Shape);
-        }
-        std::ranges::sort(_still.Prints);
-        _still.Drawn = true;
-        _still.Moved.reset();
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
-    const std::vector<glm::ivec4> whole{{0, 0, View::ShadowMapSize, View::ShadowMapSize}};
-    for (const glm::ivec4& rect : _still.Moved ? *_still.Moved : whole) {
-        glBlitFramebuffer(rect.x, rect.y, rect.z, rect.w, rect.x, rect.y, rect.z, rect.w, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-    std::vector<const MeshBatch*> moving;
-    for (std::size_t i = 0; i < prints.size(); ++i) {
-        if (!drawnStill(i)) moving.push_back(&view.ShadowCasters[i]);
-    }
-    _still.Moved.emplace();
-    DrawCasters(view, moving, &*_still.Moved);
-}
+    std::ranges::sort(sorted);
+    const std::vector<std::uint64_t> before = std::exchange(_still.LastPrints, std::move(sorted));
+    const std::vector<std::uint64_t>& now = _still.LastPrints;
+    const bool follows =
+        TexelsMoved(std::exchange(_still.LastWorldToShadow, view.WorldToShadow), view.WorldToShadow).has_value();
+    // What was drawn alike in the frame before keeps still.
+    const auto keeps = [&](std::uint64_t print) { return std::ranges::binary_search(before, print); };
 
-void GlGraphics::DrawCasters(const View& view, std::span<const MeshBatch* const> casters,
-                             std::vector<glm::ivec4>* moved) {
-    for (const MeshBatch* batch : casters) {
-        DrawBatch(view, *batch, Pass::Shadow);
-        if (moved) AddCover(view, *batch, *moved);
+    // While the sun's view moves by whole texels alone, the still map is kept, moved by as many; by the map's width or
+    // in any other way, nothing of it is left. It is drawn anew once the sun's view keeps to whole texels from one
+    // frame to the next, and until then every caster is drawn.
+    std::optional<glm::ivec2> shift =
+        _still.Drawn ? TexelsMoved(_still.WorldToShadow, view.WorldToShadow) : std::nullopt;
+    if (shift && glm::any(glm::greaterThanEqual(glm::abs(*shift), glm::ivec2(Size)))) shift.reset();
+    if (!shift && !follows) {
+        _still.Moved.reset();
+        _stats.ShadowsDrawnWhole = true;
+        return DrawAllCasters(view);
     }
+
+    const bool moves = shift && *shift != glm::ivec2(0);
+    // What of the still map is to be drawn again: what comes newly into the sun's view, and where what it held has
+    // moved or gone out of it.
+    std::vector<Texels> stale;
+    if (moves) {
+        const glm::ivec2 from = glm::max(-*shift, 0);
+        const glm::ivec2 to = glm::max(*shift, 0);
+        const glm::ivec2 kept = glm::ivec2(Size) - glm::abs(*shift);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
+        glBlitFramebuffer(from.x, from.y, from.x + kept.x, from.y + kept.y, to.x, to.y, to.x + kept.x, to.y + kept.y,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        if (shift->x != 0) {
+            stale.emplace_back(shift->x > 0 ? 0 : Size + shift->x, 0, shift->x > 0 ? shift->x : Size, Size);
+        }
+        // Beside the other edge, so that no texel is drawn twice.
+        if (shift->y != 0) {
+            stale.emplace_back(to.x, shift->y > 0 ? 0 : Size + shift->y, to.x + kept.x, shift->y > 0 ? shift->y : Size);
+        }
+        for (auto& [print, held] : _still.Held) {
+            if (held.Cover != Everywhere) held.Cover += glm::ivec4(*shift, *shift);
+        }
+    }
+    if (shift) {
+        std::erase_if(_still.Held, [&](const auto& entry) {
+            const bool gone = !std::ranges::binary_search(now, entry.first);
+            if (gone && !IsEmpty(Clipped(entry.second.Cover))) stale.push_back(Clipped(entry.second.Cover));
+            return gone;
+        });
+    }
+    // Past a few dozen places, or half the map, it is drawn anew.
+    std::int64_t staleArea = 0;
+    for (const Texels& rect : stale) staleArea += std::int64_t{rect.z - rect.x} * (rect.w - rect.y);
+    const bool anew = !shift || stale.size() > 48 || staleArea > std::int64_t{Size} * Size / 2;
+
+    // The still map is drawn where it is stale, and what newly keeps still over it: drawing a caster again over its own
+    // depths leaves them as they are, so the map is the one drawn at once.
+    glBindFramebuffer(GL_FRAMEBUFFER, moves && !anew ? _shadowFramebuffer : _still.Framebuffer);
+    if (anew) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _still.Held.clear();
+        _stats.ShadowsDrawnWhole = true;
+    } else if (!stale.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const Texels& rect : stale) {
+            glScissor(rect.x, rect.y, rect.z - rect.x, rect.w - rect.y);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    std::vector<Texels> changed = stale;
+    // Some of a batch's instances, drawn as it is.
+    MeshBatch part;
+    const auto drawPart = [&](const MeshBatch& batch) {
+        part.Shape = batch.Shape;
+        part.Surface = batch.Surface;
+        part.Blend = batch.Blend;
+        part.Cut = batch.Cut;
+        part.Mirrored = batch.Mirrored;
+        DrawBatch(view, part, Pass::Shadow);
+    };
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        const MeshBatch& batch = view.ShadowCasters[i];
+        part.Instances.clear();
+        for (std::size_t j = 0; j < prints[i].size(); ++j) {
+            const std::uint64_t print = prints[i][j];
+            const Instance& instance = batch.Instances[j];
+            if (const auto held = _still.Held.find(print); held != _still.Held.end()) {
+                const Texels cover = held->second.Cover;
+                if (std::ranges::any_of(stale, [&](const Texels& rect) { return Overlap(cover, rect); })) {
+                    part.Instances.push_back(instance);
+                }
+            } else if (keeps(print)) {
+                part.Instances.push_back(instance);
+                const Texels cover = CoverOf(view, batch, instance);
+                _still.Held.emplace(print, StillShadows::Kept{cover, batch.Shape});
+                if (!anew && !IsEmpty(Clipped(cover))) changed.push_back(Clipped(cover));
+            }
+        }
+        if (!part.Instances.empty()) drawPart(batch);
+    }
+    if (anew || moves) {
+        _still.WorldToShadow = view.WorldToShadow;
+        _still.Drawn = true;
+    }
+
+    if (moves && !anew) {
+        // The shadow map is now the still map's copy, with nothing moved over it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _shadowFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _still.Framebuffer);
+        glBlitFramebuffer(0, 0, Size, Size, 0, 0, Size, Size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    } else {
+        std::vector<Texels> copied{{0, 0, Size, Size}};
+        if (_still.Moved && !anew) {
+            copied = std::move(*_still.Moved);
+            copied.insert(copied.end(), changed.begin(), changed.end());
+            Merge(copied);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _still.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFramebuffer);
+        for (const Texels& rect : copied) {
+            glBlitFramebuffer(rect.x, rect.y, rect.z, rect.w, rect.x, rect.y, rect.z, rect.w, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+    }
+
+    // What moves is drawn over the still map's copy, and where it fell noted, to be copied back over in the next frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    _still.Moved.emplace();
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        const MeshBatch& batch = view.ShadowCasters[i];
+        if (batch.Posed) {
+            DrawBatch(view, batch, Pass::Shadow);
+        } else {
+            part.Instances.clear();
+            for (std::size_t j = 0; j < prints[i].size(); ++j) {
+                if (!_still.Held.contains(prints[i][j])) part.Instances.push_back(batch.Instances[j]);
+            }
+            if (part.Instances.empty()) continue;
+            drawPart(batch);
+        }
+        for (const Instance& instance : batch.Posed ? batch.Instances : part.Instances) {
+            const Texels cover = Clipped(CoverOf(view, batch, instance));
+            if (!IsEmpty(cover)) _still.Moved->push_back(cover);
+        }
+    }
+    Merge(*_still.Moved);
 }
 
 void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {

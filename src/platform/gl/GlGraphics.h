@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Graphics.h"
@@ -38,9 +39,6 @@ private:
     void DrawAllCasters(const View& view);
     // What keeps still is drawn from the still map, what moves over it.
     void DrawKeepingStill(const View& view);
-    // Draws the casters into the map of `framebuffer`; with `moved`, the texels that they may have covered.
-    void DrawCasters(const View& view, std::span<const MeshBatch* const> casters,
-                     std::vector<glm::ivec4>* moved = nullptr);
     void DrawScene(const View& view, const GlCanvas& canvas);
     void DrawMeshes(const View& view, const GlCanvas& canvas);
     // Meshes into the smaller canvas, that enlarged onto the screen, then the flats.
@@ -76,20 +74,26 @@ private:
     GlFramebuffer _shadowFramebuffer;
     GlFence _shadowMapDrawn;
     // What keeps still in the sun's view of the screen's views is drawn once into a map of its own, kept while the
-    // sun's matrix stays and those casters are drawn again as they were. Each frame the map is copied back where the
-    // moving casters of the frame before fell, and only what moves is drawn over it: the same depths as drawing all on
-    // a cleared map. A view into a picture (a portrait, drawn once) keeps nothing; it draws on the shadow map too, so
-    // the next of the screen's copies the still map back whole.
+    // sun's matrix stays or moves by whole texels alone, and moved along with it: only what comes newly into view, and
+    // where what it held has gone, is drawn again. Each frame the map is copied back where the moving casters of the
+    // frame before fell, and only what moves is drawn over it: the same depths as drawing all on a cleared map. A view
+    // into a picture (a portrait, drawn once) keeps nothing; it draws on the shadow map too, so the next of the
+    // screen's copies the still map back whole.
     struct StillShadows {
+        // A caster instance drawn into the still map: the texels it may cover there, a texel to spare and some perhaps
+        // beyond the map's edges, and its mesh, held so that no other takes its place.
+        struct Kept {
+            glm::ivec4 Cover;
+            std::shared_ptr<const Mesh> Shape;
+        };
+
         GlImage Map;
         GlFramebuffer Framebuffer;
         Mat4 WorldToShadow{0};
-        // Sorted, of the batches drawn into it.
-        std::vector<std::uint64_t> Prints;
-        // Held so that no other mesh takes the place of one in the map.
-        std::vector<std::shared_ptr<const Mesh>> Shapes;
+        // By the print of each instance drawn into it.
+        std::unordered_map<std::uint64_t, Kept> Held;
         bool Drawn = false;
-        // Of the casters that the screen's view drew last, sorted, and the sun's matrix they were drawn with.
+        // Of the unposed instances that the screen's view drew last, sorted, and the sun's matrix they were drawn with.
         std::vector<std::uint64_t> LastPrints;
         Mat4 LastWorldToShadow{0};
         // Where moving casters fell since the shadow map was last the still map's copy; absent when it is not one.
