@@ -1,5 +1,8 @@
 #include "engine/terrain/Landform.h"
 
+#include <array>
+#include <cstdint>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -130,7 +133,87 @@ Mesh Landform::MakeGround(Vec2 corner, float size) const {
         return Vertex{.Position = {place.x, height(0, 0), place.y},
                       .Normal = Normalized(Vec3(height(-1, 0) - height(1, 0), 2 * cell, height(0, -1) - height(0, 1)))};
     };
-    return MakeGrid(vertexAt, [](int, int) { return true; });
+
+    // Level land is drawn in larger cells, halved until each is level or one cell: the device pays for every
+    // triangle's edges. A larger cell takes as corners those of the smaller cells beside it, so no crack opens.
+    // A block of cells is given by its first column and row, in cells from the corner, and its side.
+    struct Block {
+        int Column, Row, Side;
+    };
+    // Level to its edges and one cell beyond, for the normals there; the distances change no faster than the place.
+    const auto isLevel = [&](Block block) {
+        const Vec2 centre = corner + (Vec2(block.Column, block.Row) + static_cast<float>(block.Side) / 2) * cell;
+        const float reach = (static_cast<float>(block.Side) * 0.71f + 1) * cell;
+        const float fromFloor = FromFloor(centre);
+        return FromWater(centre) - reach >= BankOutside &&
+               (fromFloor + reach <= SlopeFoot || fromFloor - reach >= SlopeTop);
+    };
+    // The block that holds a cell, which may lie in the square beside this one.
+    const auto blockOf = [&](int column, int row) {
+        const auto start = [](int at) {
+            return at < 0 ? -((CellsPerSide - 1 - at) / CellsPerSide) : at / CellsPerSide;
+        };
+        Block block{start(column) * CellsPerSide, start(row) * CellsPerSide, CellsPerSide};
+        while (block.Side > 1 && !isLevel(block)) {
+            block.Side /= 2;
+            if (column >= block.Column + block.Side) block.Column += block.Side;
+            if (row >= block.Row + block.Side) block.Row += block.Side;
+        }
+        return block;
+    };
+
+    Mesh mesh;
+    std::array<std::array<std::uint32_t, CellsPerSide + 1>, CellsPerSide + 1> indices;
+    for (auto& row : indices) row.fill(UINT32_MAX);
+    const auto index = [&](glm::ivec2 at) {
+        std::uint32_t& found = indices[at.y][at.x];
+        if (found == UINT32_MAX) {
+            found = static_cast<std::uint32_t>(mesh.Vertices.size());
+            mesh.Vertices.push_back(vertexAt(at.x, at.y));
+            mesh.Box.Include(mesh.Vertices.back().Position);
+        }
+        return found;
+    };
+    const auto addBlock = [&](Block block) {
+        const glm::ivec2 first(block.Column, block.Row);
+        const int side = block.Side;
+        // Its corners and those of its neighbours' that lie on its edges, counterclockwise from the first.
+        std::vector<glm::ivec2> rim;
+        for (int step = 0; step < side; ++step) {
+            if (step == 0 || blockOf(first.x + step, first.y - 1).Column == first.x + step)
+                rim.push_back(first + glm::ivec2(step, 0));
+        }
+        for (int step = 0; step < side; ++step) {
+            if (step == 0 || blockOf(first.x + side, first.y + step).Row == first.y + step)
+                rim.push_back(first + glm::ivec2(side, step));
+        }
+        for (int step = side; step > 0; --step) {
+            if (step == side || blockOf(first.x + step, first.y + side).Column == first.x + step)
+                rim.push_back(first + glm::ivec2(step, side));
+        }
+        for (int step = side; step > 0; --step) {
+            if (step == side || blockOf(first.x - 1, first.y + step).Row == first.y + step)
+                rim.push_back(first + glm::ivec2(0, step));
+        }
+        if (rim.size() == 4) {
+            mesh.Indices.insert(mesh.Indices.end(), {index(rim[0]), index(rim[3]), index(rim[1]), index(rim[1]),
+                                                     index(rim[3]), index(rim[2])});
+            return;
+        }
+        const std::uint32_t centre = index(first + side / 2);
+        for (std::size_t i = 0; i < rim.size(); ++i) {
+            mesh.Indices.insert(mesh.Indices.end(), {centre, index(rim[(i + 1) % rim.size()]), index(rim[i])});
+        }
+    };
+    const auto split = [&](const auto& self, Block block) -> void {
+        if (block.Side == 1 || isLevel(block)) return addBlock(block);
+        const int half = block.Side / 2;
+        for (const glm::ivec2& quarter : {glm::ivec2(0, 0), {half, 0}, {0, half}, {half, half}}) {
+            self(self, {block.Column + quarter.x, block.Row + quarter.y, half});
+        }
+    };
+    split(split, {0, 0, CellsPerSide});
+    return mesh;
 }
 
 Mesh Landform::MakeWater(Vec2 corner, float size) const {

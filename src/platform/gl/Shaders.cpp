@@ -25,6 +25,10 @@ layout(std140) uniform Frame {
     float shadowTexelSize;
 };
 
+float HazeAt(vec3 point) {
+    return clamp((distance(point, eye.xyz) - hazeStart) / (hazeEnd - hazeStart), 0.0, 1.0);
+}
+
 #ifdef VERTEX
 #define varying out
 
@@ -40,10 +44,6 @@ layout(location = 11) in vec4 flash;
 layout(location = 12) in float cutHeight;
 layout(location = 13) in float firstBone;
 layout(location = 14) in float adds;
-
-float HazeAt(vec3 point) {
-    return clamp((distance(point, eye.xyz) - hazeStart) / (hazeEnd - hazeStart), 0.0, 1.0);
-}
 
 vec3 FillLight(vec3 facing) {
     return mix(groundFill.rgb, skyFill.rgb, facing.y * 0.5 + 0.5);
@@ -177,31 +177,22 @@ const std::string_view Ground = R"glsl(
 varying vec3 fill;
 varying vec3 sun;
 varying vec3 shadowPoint;
-varying vec2 place;
-// How far inside green land, in metres; how steep; how hazy.
-varying vec3 greenSteepHazy;
+varying vec3 point;
+varying float steep;
 
 #ifdef VERTEX
-uniform sampler2D _GreenMap;
-uniform vec4 _PivotPos;
-uniform vec4 _CamSize;
-
 void main() {
-    vec3 point = (world * vec4(position, 1.0)).xyz;
+    point = (world * vec4(position, 1.0)).xyz;
     gl_Position = worldToClip * vec4(point, 1.0);
-    // Without a map there is no green; off its edge the ground is dry.
-    float green = -MAP_EDGE;
-    vec2 onMap = (point.xz - _PivotPos.xy) * _CamSize.xy;
-    if (_CamSize.x > 0.0 && onMap == clamp(onMap, 0.0, 1.0)) {
-        green = (textureLod(_GreenMap, vec2(onMap.x, 1.0 - onMap.y), 0.0).a * 2.0 - 1.0) * MAP_EDGE;
-    }
     fill = FillLight(normal);
     sun = SunLight(normal);
     shadowPoint = ShadowPoint(point, normal);
-    place = point.xz;
-    greenSteepHazy = vec3(green, 1.0 - normal.y, HazeAt(point));
+    steep = 1.0 - normal.y;
 }
 #else
+uniform sampler2D _GreenMap;
+uniform vec4 _PivotPos;
+uniform vec4 _CamSize;
 uniform sampler2D _Map;
 uniform vec4 _MapArea;
 uniform vec4 _Sand;
@@ -215,7 +206,19 @@ float Inside(float depth, float softness) {
     return clamp(depth / softness + 0.5, 0.0, 1.0);
 }
 
+// How far inside green land, in metres. Without a map there is no green; off its edge the ground is dry.
+float GreenDepth(vec2 at) {
+    vec2 onMap = (at - _PivotPos.xy) * _CamSize.xy;
+    if (_CamSize.x > 0.0 && onMap == clamp(onMap, 0.0, 1.0)) {
+        return (textureLod(_GreenMap, vec2(onMap.x, 1.0 - onMap.y), 0.0).a * 2.0 - 1.0) * MAP_EDGE;
+    }
+    return -MAP_EDGE;
+}
+
 void main() {
+    // Level ground comes in large triangles, so what changes across it is worked out here.
+    vec2 place = point.xz;
+    float hazy = HazeAt(point);
     vec3 map = texture(_Map, (place - _MapArea.xy) * _MapArea.zw).rgb;
     vec3 broad = texture(noise, place / 61.0).rgb;
     vec3 fine = texture(noise, place / 13.0).rgb;
@@ -230,7 +233,7 @@ void main() {
     float crack = Inside(clamp((patches - 0.57) * 1.2, -0.1, 0.11) - fine.b, 0.06);
     dry = mix(dry, _Rock.rgb, crack * 0.45);
 
-    float green = greenSteepHazy.x + ragged * 2.0 + (broad.g - 0.5) * 3.0;
+    float green = GreenDepth(place) + ragged * 2.0 + (broad.g - 0.5) * 3.0;
     vec3 lawn = mix(_Grass.rgb, _Leaf.rgb, 0.17 * Inside(patches - 0.5, 0.008) + 0.22 * fine.r);
     lawn *= 1.0 + vec3(0.15, 0.06, 0.0) * Inside(0.4 - fine.g * 0.6 - broad.g * 0.4, 0.01);
     lawn = mix(lawn * vec3(1.16, 1.07, 0.95), lawn, Inside(green - 0.55, 0.06));
@@ -242,12 +245,12 @@ void main() {
     vec3 path = _Path.rgb * mix(vec3(0.98, 0.955, 0.92), vec3(1.0), Inside(-0.55 - fromPath - ragged, 0.1));
     paint = mix(paint, path, Inside(-fromPath, 0.05));
     paint = mix(paint, _Dust.rgb * 0.93, Inside(0.9 - fromWater, 0.06));
-    paint = mix(paint, _Rock.rgb, Inside(greenSteepHazy.y - 0.22, 0.1));
+    paint = mix(paint, _Rock.rgb, Inside(steep - 0.22, 0.1));
     paint *= mix(vec3(0.76, 0.68, 0.76), vec3(1.0), map.b);
 
     vec3 light = fill;
-    if (max(sun.r, max(sun.g, sun.b)) * (1.0 - greenSteepHazy.z) > SUNLESS) light += sun * Sunniness(shadowPoint);
-    result = vec4(mix(paint * light, haze.rgb, greenSteepHazy.z), 1.0);
+    if (max(sun.r, max(sun.g, sun.b)) * (1.0 - hazy) > SUNLESS) light += sun * Sunniness(shadowPoint);
+    result = vec4(mix(paint * light, haze.rgb, hazy), 1.0);
 }
 #endif
 )glsl";
