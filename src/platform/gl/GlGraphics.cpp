@@ -522,15 +522,27 @@ void GlGraphics::DrawEnlarged(const View& view) {
 
 void GlGraphics::Smooth(const GlCanvas& canvas, const std::shared_ptr<const Texture>& picture) {
     canvas.Bind();
-    UseProgram(shaders::Smooth);
     Bind(unit::Image, picture);
     SetBlend(BlendMode::Opaque);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_noLayout);
+    // The renderer runs every branch of a program for every pixel, so a program that tells the edges from the rest
+    // saves nothing by it; the depth test, which it makes before shading, does. A cheap pass first sets the depths of
+    // the texels that need no smoothing nearest (the scene's own have been read by now), and the dear one then shades
+    // only the texels behind them: the edges.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    UseProgram(shaders::Smooth, DepthOnly);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    Count(1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    UseProgram(shaders::Smooth);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LEQUAL);
+    Count(2);
 }
 
 void GlGraphics::DrawMeshes(const View& view, const GlCanvas& canvas) {

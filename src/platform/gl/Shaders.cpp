@@ -317,8 +317,8 @@ void main() {
 const std::string_view Smooth = R"glsl(
 #ifdef VERTEX
 void main() {
-    // One triangle that covers the picture.
-    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+    // One triangle that covers the picture, nearest of all.
+    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, -1.0, 1.0);
 }
 #else
 uniform sampler2D image;
@@ -337,7 +337,8 @@ vec3 ColourAt(vec2 point) {
 
 // An edge steps from texel to texel. Where a texel and the one across an edge from it differ, the edge is followed
 // each way to where it steps, and the texel takes as much of the one across as lies on its side of the line that runs
-// through the steps: most at a step, none halfway between two.
+// through the steps: most at a step, none halfway between two. Drawn for depths only, the program keeps the texels that
+// are on no edge, whose colour stays as it is, and leaves out the rest.
 void main() {
     ivec2 texel = ivec2(gl_FragCoord.xy);
     vec2 centre = gl_FragCoord.xy;
@@ -349,10 +350,10 @@ void main() {
     float west = BrightnessOf(texel - ivec2(1, 0));
     float darkest = min(here, min(min(north, south), min(east, west)));
     float brightest = max(here, max(max(north, south), max(east, west)));
-    if (brightest - darkest < max(0.0833, brightest * 0.166)) {
-        result = vec4(colour, 1.0);
-        return;
-    }
+#ifdef DEPTH_ONLY
+    if (brightest - darkest >= max(0.0833, brightest * 0.166)) discard;
+    result = vec4(colour, 1.0);
+#else
 
     // An edge that runs along the rows changes the brightness more up the column than along the row.
     bool alongRows = abs(north - south) + abs(north + south - 2.0 * here) >=
@@ -398,6 +399,7 @@ void main() {
     bool stepsHere = (nearestChange < 0.0) != (here < onEdge);
     float share = stepsHere ? 0.5 - min(toAhead, toBehind) / (toAhead + toBehind) : 0.0;
     result = vec4(ColourAt(centre + across * share), 1.0);
+#endif
 }
 #endif
 )glsl";
