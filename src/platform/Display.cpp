@@ -61,16 +61,21 @@ struct Video {
 // system when freed. Left to itself, the allocator raises that threshold to the largest block freed so far; from then
 // on such blocks come from the heap, whose free pages between live blocks are never given back, and a drawn session
 // grew by tens of megabytes an hour with no more in use.
-void MapLargeBlocksApart() {
-    constexpr int Threshold = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, Threshold);
+// A fixed threshold also fixes the one for giving back the free top of the heap, at the threshold's size; but the
+// software renderer takes and frees some megabytes of working memory in every frame, which then went back to the system
+// at each free and was faulted in again the next frame. Up to this much is kept at the top instead.
+void TuneTheAllocator() {
+    constexpr int LargeBlock = 128 * 1024;
+    constexpr int KeptTop = 16 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    mallopt(M_TRIM_THRESHOLD, KeptTop);
 }
 
 } // namespace
 
 struct Display::Surface {
     Surface(Mode mode, std::optional<glm::ivec2> wantedSize) : IsShown(mode == Mode::Window), Running(mode) {
-        MapLargeBlocksApart();
+        TuneTheAllocator();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
