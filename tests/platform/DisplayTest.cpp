@@ -239,14 +239,15 @@ struct AtRest : Poser {
     Mat4 Rest{1};
 };
 
-// Seen from close by a figure takes the sun at each pixel, from far off at the corners of its coarse form.
+// Seen from close by a figure takes the sun at each pixel, from further off at the corners of its finer form, and from
+// far off at those of its coarse form.
 TEST_F(DisplayTest, AFigureNearOrFarStandsInTheShadeOfWhatIsAboveIt) {
     Global<Content>().AddText("models/block", R"(shapes: [{box: [1, 1, 1], at: [0, 0.5, 0], colour: "#808080"}])");
     Spawn("{like: templates/world/ground, Sun: {direction: [1, -1, 0]}}");
     AtRest pose;
     Renderer& figure = Spawn("Renderer: {model: models/block}").Require<Renderer>();
     figure.SetPoser(&pose);
-    for (const float reach : {10.f, 14.f}) {
+    for (const float reach : {6.f, 10.f, 14.f}) {
         Object& eye =
             Spawn(fmt::format("{{at: [0, 20, 0], turn: [90, 0, 0], Camera: {{orthographic: true, "
                               "orthographicSize: {}, layers: {{except: [Biomes]}}}}}}",

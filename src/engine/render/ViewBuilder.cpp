@@ -12,6 +12,9 @@ namespace {
 // Detail follows how many metres fit the height of the view where a thing stands.
 constexpr float FineBelow = 5;
 constexpr float CoarseAbove = 27;
+// From this far on a figure stands at most an eighth of the view's height, and the shade that falls on its finer form
+// looks the same taken at its corners.
+constexpr float FigureSunByVertexAbove = 14;
 // More characters in view than this are a crowd: coarse, and with blob shadows.
 constexpr std::size_t CrowdSize = 36;
 
@@ -118,9 +121,13 @@ bool ViewBuilder::ShadowShows(const Bounds& box) const {
     return _frustum.Touches(swept);
 }
 
+float ViewBuilder::ViewHeightAt(Vec3 point) const {
+    return 2 * _spread * (_view.WorldToClip * Vec4(point, 1)).w;
+}
+
 Detail ViewBuilder::DetailAt(Vec3 point) const {
     if (_forcedDetail) return *_forcedDetail;
-    const float viewHeight = 2 * _spread * (_view.WorldToClip * Vec4(point, 1)).w;
+    const float viewHeight = ViewHeightAt(point);
     if (viewHeight > CoarseAbove) return Detail::Coarse;
     return viewHeight > 0 && viewHeight < FineBelow ? Detail::Fine : Detail::Normal;
 }
@@ -217,7 +224,7 @@ View ViewBuilder::Finish() {
         // is small on the screen, and the shade that falls on it looks the same taken at its corners.
         Place(model->MeshAt(detail, showing.MorphWeights), showing, box,
               showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr,
-              detail == Detail::Coarse);
+              detail == Detail::Coarse || ViewHeightAt(box.Centre()) > FigureSunByVertexAbove);
     }
     // Nearer batches first, so that what they hide fails the depth test before it is shaded; the ground's pixels are
     // the dearest, so it is drawn once all that hides it is there.

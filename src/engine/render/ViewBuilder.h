@@ -35,6 +35,8 @@ public:
 
     // Whether something in this box could show, itself or by its shadow.
     bool Reaches(const Bounds& box, ShadowKind shadow) const;
+    // How many metres fit the height of the view where a point lies.
+    float ViewHeightAt(Vec3 point) const;
     Detail DetailAt(Vec3 point) const;
     void ForceDetail(Detail detail) { _forcedDetail = detail; }
     // How far inside green land a point is; negative outside.
