@@ -13,7 +13,6 @@ bool IsMergeable(const MeshBatch& batch) {
     const Material& surface = *batch.Surface;
     // A textured surface is laid out in the model's own space, which a merged mesh no longer has.
     return !batch.Posed && !batch.Cut && !batch.SunByVertex && batch.Blend == BlendMode::Opaque &&
-           (surface.Shader == Shading::Lit || surface.Shader == Shading::Unlit) &&
            !surface.Parameters.FindTexture(parameter::BaseMap);
 }
 
@@ -28,9 +27,10 @@ void Mix(std::uint64_t& print, std::uint64_t value) {
     print ^= print >> 32;
 }
 
-std::uint64_t PrintOf(const MeshBatch& batch, const Instance& instance) {
+// Where and how a thing is shown, whatever its detail: one that keeps its place and only changes its detail keeps
+// still.
+std::uint64_t PlaceOf(const MeshBatch& batch, const Instance& instance) {
     std::uint64_t print = 0;
-    Mix(print, std::bit_cast<std::uintptr_t>(batch.Shape.get()));
     Mix(print, std::bit_cast<std::uintptr_t>(batch.Surface));
     const auto* numbers = &instance.World[0][0];
     for (int i = 0; i < 16; i += 2) {
@@ -50,9 +50,12 @@ struct Part {
     std::size_t InstanceIndex;
 };
 
-// The parts in world space, as the lit program places, turns and tints each instance.
+// The parts in world space, as the programs place each instance; the lit one also turns and tints it, where the
+// ground's and the water's take their facings as they are.
 std::shared_ptr<const Mesh> Merge(std::span<const Part> parts) {
     Mesh merged;
+    const Shading shading = parts.front().Batch->Surface->Shader;
+    const bool turnsFacings = shading == Shading::Lit || shading == Shading::Unlit;
     for (const auto& [print, batch, placing, batchIndex, instanceIndex] : parts) {
         const Mesh& mesh = *batch->Shape;
         const Mat4& world = placing->World;
@@ -62,7 +65,7 @@ std::shared_ptr<const Mesh> Merge(std::span<const Part> parts) {
         const auto firstVertex = static_cast<std::uint32_t>(merged.Vertices.size());
         for (Vertex vertex : mesh.Vertices) {
             vertex.Position = world * Vec4(vertex.Position, 1);
-            vertex.Normal = Normalized(axes * (vertex.Normal / squaredScale));
+            if (turnsFacings) vertex.Normal = Normalized(axes * (vertex.Normal / squaredScale));
             for (std::size_t i = 0; i < vertex.Rgba.size(); ++i) {
                 vertex.Rgba[i] = static_cast<std::uint8_t>((vertex.Rgba[i] * placing->Tint[i] + 127) / 255);
             }
@@ -92,9 +95,11 @@ void StillSolids::Gather(std::vector<MeshBatch>& solids) {
         if (!IsMergeable(batch)) continue;
         for (std::size_t j = 0; j < batch.Instances.size(); ++j) {
             const Instance& instance = batch.Instances[j];
-            const std::uint64_t print = PrintOf(batch, instance);
-            _seenNow.insert(print);
-            if (!IsPlain(instance) || !_seenBefore.contains(print)) continue;
+            const std::uint64_t place = PlaceOf(batch, instance);
+            _seenNow.insert(place);
+            if (!IsPlain(instance) || !_seenBefore.contains(place)) continue;
+            std::uint64_t print = place;
+            Mix(print, std::bit_cast<std::uintptr_t>(batch.Shape.get()));
             const glm::ivec2 cell(glm::floor(Vec2(instance.World[3].x, instance.World[3].z) / CellSize));
             cells[{batch.Surface, cell.x, cell.y}].push_back({print, &batch, &instance, i, j});
         }

@@ -10,10 +10,10 @@
 
 namespace greenhold {
 
-// Draws together the solids that keep still: a plain instance that the screen's views showed alike in the frame before
-// is merged with the others of its material in its stretch of ground into one mesh in world space, kept for as long as
-// that stretch shows the same ones. What moves, glows, flashes, is cut or is textured keeps a batch of its own, as does
-// what is posed or small. The merged mesh draws as its parts would.
+// Draws together the solids that keep still: a plain instance that the screen's views showed in the same place in the
+// frame before, at whatever detail, is merged with the others of its material in its stretch of ground into one mesh in
+// world space, kept for as long as that stretch shows the same ones. What moves, glows, flashes, is cut or is textured
+// keeps a batch of its own, as does what is posed or small. The merged mesh draws as its parts would.
 class StillSolids {
 public:
     // The side of a stretch of ground, in metres: a town's few dozen buildings take a handful of draws.
