@@ -233,6 +233,43 @@ TEST_F(DisplayTest, ShadowsGoWithWhatMovesAndStayWithWhatKeepsStill) {
     }
 }
 
+// From their second frame things that keep still share a draw, turned, scaled, mirrored and tinted as they were; what
+// moves keeps its own until it stops, and is then drawn where it stopped.
+TEST_F(DisplayTest, WhatKeepsStillSharesADrawAndLooksAsItDidApart) {
+    Global<Content>().AddText("models/block", R"(shapes: [{box: [1, 1, 1], colour: "#C08040"}])");
+    Global<Content>().AddText("models/wedge", R"(shapes: [{wedge: [1, 1, 1], colour: "#40A0C0"}])");
+    Spawn("Sun: {direction: [-0.5, -0.8, 0.4]}");
+    // Looking down at a slant on a few metres about (10, 0, 10), all of it in one stretch of ground.
+    Spawn(
+        "{at: [10, 7, 4], turn: [45, 0, 0], Camera: {orthographic: true, orthographicSize: 2, clear: Solid, "
+        "background: '#000000'}}");
+    const auto add = [&](std::string_view model, std::string_view placing) -> Object& {
+        return Spawn(fmt::format("{{{}, Renderer: {{model: models/{}, shadow: None}}}}", placing, model));
+    };
+    add("block", "at: [9, 0, 9], turn: [10, 30, 0], scale: [0.8, 1.2, 0.6]");
+    add("wedge", "at: [11, 0, 11], turn: [0, -20, 0], scale: [-0.7, 0.9, 0.8]");
+    add("wedge", "at: [11, 0, 9]").Require<Renderer>().Tint = Colour::From(Vec4(0.5f, 1, 0.25f, 1));
+    Object& mover = add("flag", "at: [9, 0, 11], scale: 0.6");
+    const auto differing = [](const Texture& a, const Texture& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < a.Pixels().size(); ++i) count += std::abs(a.Pixels()[i] - b.Pixels()[i]) > 2;
+        return count;
+    };
+
+    EXPECT_EQ(Output.Draw().DrawCalls, 4);
+    const auto first = Output.Capture();
+    EXPECT_EQ(Output.Draw().DrawCalls, 1);
+    EXPECT_EQ(differing(*first, *Output.Capture()), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        mover.Translate({0.2f, 0, 0});
+        EXPECT_EQ(Output.Draw().DrawCalls, 2) << frame;
+    }
+    const auto moved = Output.Capture();
+    EXPECT_GT(differing(*first, *moved), 0);
+    EXPECT_EQ(Output.Draw().DrawCalls, 1);
+    EXPECT_EQ(differing(*moved, *Output.Capture()), 0);
+}
+
 // Holds a figure at rest in its one bone.
 struct AtRest : Poser {
     std::span<const Mat4> Skinning() override { return {&Rest, 1}; }

@@ -88,7 +88,9 @@ void Stage::Draw(IGraphics& graphics) {
     std::ranges::stable_sort(cameras, {},
                              [](const Camera* camera) { return std::pair(!camera->Target, camera->Order); });
     std::vector<View> views = std::exchange(_wantedViews, {});
-    for (const Camera* camera : cameras) views.push_back(MakeView(*camera));
+    // The screen's views are drawn again next frame, so what keeps still in them is worth merging.
+    _stillSolids.NextFrame();
+    for (const Camera* camera : cameras) views.push_back(MakeView(*camera, camera->Target ? nullptr : &_stillSolids));
     views.push_back(MakeOverlay());
 
     // Making the views may have asked for more of these.
@@ -105,6 +107,10 @@ void Stage::DrawOnce(const Camera& camera) {
 }
 
 View Stage::MakeView(const Camera& camera) const {
+    return MakeView(camera, nullptr);
+}
+
+View Stage::MakeView(const Camera& camera, StillSolids* still) const {
     View view{.Target = camera.Target, .HasSky = camera.Clear == Backdrop::Sky, .Globals = Parameters};
     if (!_suns.empty()) view.Light = *_suns.back();
     if (camera.Clear != Backdrop::Keep) view.Background = view.HasSky ? view.Light.Haze : camera.Background;
@@ -123,7 +129,7 @@ View Stage::MakeView(const Camera& camera) const {
     for (Visual* visual : _visuals) {
         if (isSeen(visual)) Guarded(typeid(*visual), [&] { visual->Show(builder); });
     }
-    view = builder.Finish();
+    view = builder.Finish(still);
 
     std::vector<Drawable*> drawables;
     std::ranges::copy_if(_drawables, std::back_inserter(drawables), isSeen);

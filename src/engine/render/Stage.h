@@ -6,6 +6,7 @@
 #include "engine/base/Global.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/StillSolids.h"
 
 namespace greenhold {
 
@@ -78,6 +79,7 @@ private:
     friend Sun;
     friend Visual;
 
+    View MakeView(const Camera& camera, StillSolids* still) const;
     View MakeOverlay() const;
 
     std::vector<Camera*> _cameras;
@@ -87,6 +89,7 @@ private:
     std::vector<GreenPatch*> _greenPatches;
     std::vector<const Portrait*> _wantedPortraits;
     std::vector<View> _wantedViews;
+    StillSolids _stillSolids;
 };
 
 } // namespace greenhold

@@ -4,6 +4,7 @@
 
 #include "engine/base/Global.h"
 #include "engine/render/Model.h"
+#include "engine/render/StillSolids.h"
 #include "engine/render/Texture.h"
 
 namespace greenhold {
@@ -215,7 +216,7 @@ void ViewBuilder::AddBlobShadow(const Bounds& box, float groundHeight, float opa
     _view.BlobShadows.AddTriangles({.Image = Global<Stock>().Blob, .DepthTest = true}, corners, Fan);
 }
 
-View ViewBuilder::Finish() {
+View ViewBuilder::Finish(StillSolids* still) {
     const bool crowded = _characters.size() > CrowdSize;
     for (auto& [model, showing, box] : _characters) {
         if (crowded && showing.Shadow == ShadowKind::Cast) showing.Shadow = ShadowKind::Blob;
@@ -226,6 +227,7 @@ View ViewBuilder::Finish() {
               showing.Shadow == ShadowKind::Cast ? model->MeshAt(Detail::Coarse, showing.MorphWeights) : nullptr,
               detail == Detail::Coarse || ViewHeightAt(box.Centre()) > FigureSunByVertexAbove);
     }
+    if (still) still->Gather(_view.Solids);
     // Nearer batches first, so that what they hide fails the depth test before it is shaded; the ground's pixels are
     // the dearest, so it is drawn once all that hides it is there.
     std::vector<std::pair<float, std::size_t>> order;

@@ -11,6 +11,7 @@ namespace greenhold {
 
 class Model;
 class Poser;
+class StillSolids;
 
 enum class ShadowKind { None, Cast, Blob };
 DESCRIBE_ENUM(ShadowKind, None, Cast, Blob)
@@ -44,7 +45,8 @@ public:
 
     void Add(const Model& model, const Showing& showing);
     void Add(const std::shared_ptr<const Mesh>& mesh, const Showing& showing);
-    View Finish();
+    // With `still`, what keeps still from the frame before is drawn together.
+    View Finish(StillSolids* still = nullptr);
 
 private:
     struct Character {
