@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +26,27 @@ struct Daylight {
     float HazeEnd = 190;
 
     DESCRIBE(Daylight, (), Direction, Sunlight, SkyFill, GroundFill, Zenith, Haze, HazeStart, HazeEnd);
+};
+
+// A running fingerprint of what is drawn, which tells one thing from another without keeping it.
+class Print {
+public:
+    void Mix(std::uint64_t value) {
+        _value = (_value ^ value) * 0x9e3779b97f4a7c15;
+        _value ^= _value >> 32;
+    }
+    // The numbers as they are, so that the least change tells.
+    void Mix(const Mat4& matrix) {
+        const float* numbers = &matrix[0][0];
+        for (int i = 0; i < 16; i += 2) {
+            Mix(std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
+                std::bit_cast<std::uint32_t>(numbers[i + 1]));
+        }
+    }
+    std::uint64_t Value() const { return _value; }
+
+private:
+    std::uint64_t _value = 0;
 };
 
 // One appearance of a mesh.

@@ -22,23 +22,14 @@ bool IsPlain(const Instance& instance) {
            instance.Flash[3] == 0;
 }
 
-void Mix(std::uint64_t& print, std::uint64_t value) {
-    print = (print ^ value) * 0x9e3779b97f4a7c15;
-    print ^= print >> 32;
-}
-
 // Where and how a thing is shown, whatever its detail: one that keeps its place and only changes its detail keeps
 // still.
 std::uint64_t PlaceOf(const MeshBatch& batch, const Instance& instance) {
-    std::uint64_t print = 0;
-    Mix(print, std::bit_cast<std::uintptr_t>(batch.Surface));
-    const auto* numbers = &instance.World[0][0];
-    for (int i = 0; i < 16; i += 2) {
-        Mix(print, std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
-                       std::bit_cast<std::uint32_t>(numbers[i + 1]));
-    }
-    Mix(print, std::bit_cast<std::uint32_t>(instance.Tint));
-    return print;
+    Print print;
+    print.Mix(std::bit_cast<std::uintptr_t>(batch.Surface));
+    print.Mix(instance.World);
+    print.Mix(std::bit_cast<std::uint32_t>(instance.Tint));
+    return print.Value();
 }
 
 struct Part {
@@ -98,10 +89,11 @@ void StillSolids::Gather(std::vector<MeshBatch>& solids) {
             const std::uint64_t place = PlaceOf(batch, instance);
             _seenNow.insert(place);
             if (!IsPlain(instance) || !_seenBefore.contains(place)) continue;
-            std::uint64_t print = place;
-            Mix(print, std::bit_cast<std::uintptr_t>(batch.Shape.get()));
+            Print print;
+            print.Mix(place);
+            print.Mix(std::bit_cast<std::uintptr_t>(batch.Shape.get()));
             const glm::ivec2 cell(glm::floor(Vec2(instance.World[3].x, instance.World[3].z) / CellSize));
-            cells[{batch.Surface, cell.x, cell.y}].push_back({print, &batch, &instance, i, j});
+            cells[{batch.Surface, cell.x, cell.y}].push_back({print.Value(), &batch, &instance, i, j});
         }
     }
 
@@ -111,9 +103,9 @@ void StillSolids::Gather(std::vector<MeshBatch>& solids) {
         // One batch's instances already share a draw.
         if (std::ranges::all_of(parts, [&](const Part& part) { return part.Batch == parts[0].Batch; })) continue;
         std::ranges::sort(parts, {}, &Part::Print);
-        std::uint64_t print = 0;
-        for (const Part& part : parts) Mix(print, part.Print);
-        auto [entry, isNew] = _merged.try_emplace(print);
+        Print print;
+        for (const Part& part : parts) print.Mix(part.Print);
+        auto [entry, isNew] = _merged.try_emplace(print.Value());
         if (isNew) {
             entry->second.Shape = Merge(parts);
             for (const Part& part : parts) entry->second.Parts.push_back(part.Batch->Shape);

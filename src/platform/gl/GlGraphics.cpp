@@ -103,22 +103,14 @@ bool CoversScreen(const View& view) {
 
 // Tells one caster's depths in the sun's view from another's: what is drawn, where, and how much of it is cut away.
 std::uint64_t PrintOf(const MeshBatch& batch, const Instance& instance) {
-    std::uint64_t print = 0;
-    const auto mix = [&](std::uint64_t value) {
-        print = (print ^ value) * 0x9e3779b97f4a7c15;
-        print ^= print >> 32;
-    };
-    mix(std::bit_cast<std::uintptr_t>(batch.Shape.get()));
-    mix(std::bit_cast<std::uintptr_t>(batch.Surface));
-    mix(batch.Posed | batch.Cut << 1 | batch.Mirrored << 2);
-    if (batch.Cut) mix(std::bit_cast<std::uint32_t>(batch.Surface->Parameters.GetFloat(parameter::Cutout)));
-    const auto* numbers = &instance.World[0][0];
-    for (int i = 0; i < 16; i += 2) {
-        mix(std::uint64_t{std::bit_cast<std::uint32_t>(numbers[i])} << 32 |
-            std::bit_cast<std::uint32_t>(numbers[i + 1]));
-    }
-    mix(std::bit_cast<std::uint32_t>(instance.CutHeight));
-    return print;
+    Print print;
+    print.Mix(std::bit_cast<std::uintptr_t>(batch.Shape.get()));
+    print.Mix(std::bit_cast<std::uintptr_t>(batch.Surface));
+    print.Mix(batch.Posed | batch.Cut << 1 | batch.Mirrored << 2);
+    if (batch.Cut) print.Mix(std::bit_cast<std::uint32_t>(batch.Surface->Parameters.GetFloat(parameter::Cutout)));
+    print.Mix(instance.World);
+    print.Mix(std::bit_cast<std::uint32_t>(instance.CutHeight));
+    return print.Value();
 }
 
 // Texels of the shadow map, corner and far corner; they may lie beyond its edges, and are clipped to it when used.
