@@ -140,19 +140,27 @@ TEST_F(DisplayTest, TheGroundTurnsGreenWhereItsMapSaysAndLiesInBluishShadow) {
     roof.SetActive(false);
 
     // The patch reaches the ground only through a map filmed from above.
-    Spawn("{layer: Biomes, scale: 5, GreenPatch: {radius: 1}}");
+    Object& patch = Spawn("{layer: Biomes, scale: 5, GreenPatch: {radius: 1}}");
     EXPECT_GT(sand.r, ColourAt(middle).g) << "the main camera shows no disc of its own";
     Camera& mapping = Spawn(
                           "{at: [0, 50, 0], turn: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10, "
                           "clear: Solid, layers: Biomes}}")
                           .Require<Camera>();
-    mapping.Target = Texture::MakeTarget(64, 64);
+    mapping.Target = Texture::MakeTarget(64, 64, Texture::Sampling::Clamped);
     ShaderParameters& globals = Global<Stage>().Parameters;
     globals.SetTexture("_GreenMap", mapping.Target);
     globals.SetVector("_CamSize", Vec4(1.f / 20, 1.f / 20, 0, 0));
     globals.SetVector("_PivotPos", Vec4(-10, -10, 0, 0));
     EXPECT_GT(ColourAt(middle).g, ColourAt(middle).r);
     EXPECT_GT(ColourAt({0.05f, 0.05f}).r, ColourAt({0.05f, 0.05f}).g);
+    // The map is drawn again only when what it shows has changed: the patch moved away and back.
+    const int keptCalls = Output.Draw().DrawCalls;
+    patch.SetPosition({7, 0, 0});
+    EXPECT_GT(Output.Draw().DrawCalls, keptCalls);
+    EXPECT_GT(ColourIn(*Output.Capture(), middle).r, ColourIn(*Output.Capture(), middle).g);
+    EXPECT_EQ(Output.Draw().DrawCalls, keptCalls);
+    patch.SetPosition({0, 0, 0});
+    EXPECT_GT(ColourAt(middle).g, ColourAt(middle).r);
     // Moved off its place, the map leaves the middle dry.
     globals.SetVector("_PivotPos", Vec4(0, 0, 0, 0));
     EXPECT_GT(ColourAt(middle).r, ColourAt(middle).g);

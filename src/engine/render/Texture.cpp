@@ -20,8 +20,8 @@ Texture::Texture(int width, int height, Sampling sampling)
     _rowVersions.resize(height);
 }
 
-std::shared_ptr<Texture> Texture::MakeTarget(int width, int height) {
-    auto target = std::make_shared<Texture>(width, height, Sampling::Mipmapped);
+std::shared_ptr<Texture> Texture::MakeTarget(int width, int height, Sampling sampling) {
+    auto target = std::make_shared<Texture>(width, height, sampling);
     target->_pixels = std::vector<std::uint8_t>();
     return target;
 }

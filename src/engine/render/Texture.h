@@ -21,7 +21,8 @@ public:
 
     // Transparent until written.
     Texture(int width, int height, Sampling sampling = Sampling::Clamped);
-    static std::shared_ptr<Texture> MakeTarget(int width, int height);
+    // A mipmapped target is a picture, drawn with smooth edges; any other is a map that a shader reads texel by texel.
+    static std::shared_ptr<Texture> MakeTarget(int width, int height, Sampling sampling = Sampling::Mipmapped);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -113,6 +113,38 @@ std::uint64_t PrintOf(const MeshBatch& batch, const Instance& instance) {
     return print.Value();
 }
 
+// Tells one picture of flats from another: where they are seen from, and every corner and draw of them. A picture that
+// shows another drawn one has none, as what that holds may change.
+std::optional<std::uint64_t> PrintOf(const View& view) {
+    const auto bits = [](float a, float b) {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(a)} << 32 | std::bit_cast<std::uint32_t>(b);
+    };
+    Print print;
+    print.Mix(view.WorldToClip);
+    const Colour background = view.Background.value_or(Colour::Clear());
+    print.Mix(bits(background.R, background.G));
+    print.Mix(bits(background.B, background.A));
+    print.Mix(view.Background.has_value() | view.HasSky << 1);
+    for (const DrawList* list : {&view.BlobShadows, &view.Flats}) {
+        for (const FlatVertex& vertex : list->Vertices()) {
+            print.Mix(bits(vertex.Position.x, vertex.Position.y));
+            print.Mix(bits(vertex.Position.z, vertex.Uv.x));
+            print.Mix(bits(vertex.Uv.y, std::bit_cast<float>(vertex.Rgba)));
+            print.Mix(vertex.Adds);
+        }
+        for (std::uint32_t index : list->Indices()) print.Mix(index);
+        for (const DrawList::Run& run : list->Runs()) {
+            const DrawState& state = run.State;
+            if (state.Image && state.Image->IsTarget()) return std::nullopt;
+            print.Mix(std::bit_cast<std::uintptr_t>(state.Image.get()));
+            print.Mix(std::uint64_t(state.Image ? state.Image->Version() : 0) << 32 | std::uint64_t(state.Blend) << 2 |
+                      state.DepthTest << 1 | state.Grey);
+            print.Mix(std::uint64_t{run.FirstIndex} << 32 | run.IndexCount);
+        }
+    }
+    return print.Value();
+}
+
 // Texels of the shadow map, corner and far corner; they may lie beyond its edges, and are clipped to it when used.
 using Texels = glm::ivec4;
 constexpr int Beyond = 1 << 24;
@@ -213,6 +245,12 @@ void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
         _screen.emplace(screenSize, samples);
         _screenPicture = std::make_shared<Texture>(screenSize.x, screenSize.y);
     }
+    // A clear costs a pass of its own, which an enlarged scene over the whole screen makes needless.
+    _screenCleared = false;
+}
+
+void GlGraphics::ClearScreen() {
+    if (std::exchange(_screenCleared, true)) return;
     _screen->Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -221,6 +259,7 @@ void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
 DrawStats GlGraphics::EndFrame() {
     _meshes.DropUnused();
     _textures.DropUnused();
+    ClearScreen();
     // A screen of one sample a pixel is read as it is; copying it would cost a pass over every pixel.
     if (_screen->Samples() > 0) _screen->ResolveInto(Bind(unit::Image, _screenPicture).Name());
     return _stats;
@@ -250,20 +289,32 @@ std::shared_ptr<Texture> GlGraphics::Capture() const {
 
 void GlGraphics::Draw(const View& view) {
     if (!HasMeshes(view) && view.Flats.Runs().empty() && !view.Background && !view.Target) return;
+    // A map of flats that would come out as it is, as a map that follows a camera does while it keeps still, is kept.
+    std::optional<std::uint64_t> print;
+    if (view.Target && !HasMeshes(view)) print = PrintOf(view);
+    if (print && _textures.Of(view.Target).Holds(*print)) return;
     UploadFrame(view);
     UploadBones(view);
     Bind(unit::Noise, _noise);
     if (HasMeshes(view)) DrawShadowMap(view);
     if (!view.Target) {
         if (HasMeshes(view) && !CoversScreen(view)) _meshesOverScreen = true;
-        return _enlarges && CoversScreen(view) ? DrawEnlarged(view) : DrawScene(view, *_screen);
+        if (_enlarges && CoversScreen(view)) return DrawEnlarged(view);
+        ClearScreen();
+        return DrawScene(view, *_screen);
     }
 
+    // A picture is smoothed along its edges and shown smaller too; a map that a shader reads is drawn as it is.
+    const bool isPicture = view.Target->SamplingMode() == Texture::Sampling::Mipmapped;
     const glm::ivec2 size(view.Target->Width(), view.Target->Height());
-    if (!_targetCanvas || _targetCanvas->Size() != size) _targetCanvas.emplace(size, Samples);
+    const int samples = isPicture ? Samples : 0;
+    if (!_targetCanvas || _targetCanvas->Size() != size || _targetCanvas->Samples() != samples) {
+        _targetCanvas.emplace(size, samples);
+    }
     DrawScene(view, *_targetCanvas);
     _targetCanvas->ResolveInto(Bind(unit::Image, view.Target).Name());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (isPicture) glGenerateMipmap(GL_TEXTURE_2D);
+    _textures.Of(view.Target).NowHolds(print);
 }
 
 void GlGraphics::UploadFrame(const View& view) {
@@ -504,6 +555,7 @@ void GlGraphics::DrawEnlarged(const View& view) {
     _sceneCanvas->ResolveInto(Bind(unit::Image, _scenePicture).Name(), depthTested ? GLuint{*_sceneDepths} : 0);
     Smooth(*_sceneCanvas, _scenePicture);
     _sceneCanvas->BindForReading();
+    _screenCleared = true;
     _screen->Fill(size);
     Count(1);
     if (!depthTested) return DrawFlats(view.Flats);

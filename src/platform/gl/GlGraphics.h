@@ -42,6 +42,7 @@ private:
     void DrawScene(const View& view, const GlCanvas& canvas);
     void DrawMeshes(const View& view, const GlCanvas& canvas);
     // Meshes into the smaller canvas, that enlarged onto the screen, then the flats.
+    void ClearScreen();
     void DrawEnlarged(const View& view);
     // Draws into a canvas of one sample a pixel its own picture with the steps along its edges smoothed.
     void Smooth(const GlCanvas& canvas, const std::shared_ptr<const Texture>& picture);
@@ -104,6 +105,7 @@ private:
     float _sceneScale;
     bool _enlarges = false;
     bool _meshesOverScreen = false;
+    bool _screenCleared = false;
     std::optional<GlCanvas> _screen;
     std::optional<GlCanvas> _sceneCanvas;
     std::shared_ptr<const Texture> _scenePicture;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,10 +124,14 @@ public:
     // Brings the copy up to date and leaves it bound to the active unit.
     void Bind(const Texture& texture);
     GLuint Name() const { return _image; }
+    // Whether a target holds what was drawn into it last, as its print tells; one drawn without a print holds nothing.
+    bool Holds(std::uint64_t print) const { return _drawn == print; }
+    void NowHolds(std::optional<std::uint64_t> print) { _drawn = print; }
 
 private:
     GlImage _image;
     int _version = -1;
+    std::optional<std::uint64_t> _drawn;
 };
 
 // Colour and depth to draw into, with several samples a pixel or, with none asked for, one.

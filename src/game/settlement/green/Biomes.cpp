@@ -144,7 +144,8 @@ void BiomeTextureRenderer::CheckContent() const {
 }
 
 void BiomeTextureRenderer::OnCreate() {
-    _biomesCamera->Target = Texture::MakeTarget(_resolution, _resolution);
+    // The ground reads it texel by texel, and the patches fade out at their rims already.
+    _biomesCamera->Target = Texture::MakeTarget(_resolution, _resolution, Texture::Sampling::Clamped);
     CameraRig::Updated().Subscribe(this, &BiomeTextureRenderer::OnCamerasUpdated);
 }
 
