@@ -81,9 +81,10 @@ bool FlatsTestDepth(const View& view) {
     return std::ranges::any_of(view.Flats.Runs(), [](const DrawList::Run& run) { return run.State.DepthTest; });
 }
 
-// The interface seldom does, and clearing depth is dear on a software renderer.
+// Whether a view has depths to test: flats never write any, so in a view of nothing else, as the interface's, there is
+// nothing for them to be hidden behind. Clearing depth is dear on a software renderer, and so is testing it.
 bool TestsDepth(const View& view) {
-    return HasMeshes(view) || view.HasSky || FlatsTestDepth(view);
+    return HasMeshes(view) || view.HasSky;
 }
 
 // The sky is the haze's colour wherever the view looks at or below the horizon. The view's rays are blends of the rays
@@ -532,7 +533,7 @@ void GlGraphics::DrawKeepingStill(const View& view) {
 
 void GlGraphics::DrawScene(const View& view, const GlCanvas& canvas) {
     DrawMeshes(view, canvas);
-    DrawFlats(view.Flats);
+    DrawFlats(view.Flats, std::nullopt, TestsDepth(view));
 }
 
 void GlGraphics::DrawEnlarged(const View& view) {
@@ -651,7 +652,7 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     Count(batch.Shape->TriangleCount() * batch.Instances.size());
 }
 
-void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale) {
+void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale, bool overDepths) {
     if (list.Runs().empty()) return;
     // A program that may discard a pixel has the device test its depth only after shading it, so only the flats over
     // an enlarged scene take the program that reads its depths.
@@ -670,7 +671,7 @@ void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepths
         glUniform4f(grey, run.State.Grey ? 1.f : 0.f, 0, 0, 0);
         const bool testsInShader = run.State.DepthTest && sceneDepthsScale;
         if (sceneDepthsScale) glUniform4f(sceneDepths, testsInShader ? 1.f : 0.f, scale.x, scale.y, 0);
-        Switch(GL_DEPTH_TEST, run.State.DepthTest && !testsInShader);
+        Switch(GL_DEPTH_TEST, overDepths && run.State.DepthTest && !testsInShader);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.IndexCount), GL_UNSIGNED_INT,
                        std::bit_cast<const void*>(run.FirstIndex * sizeof(std::uint32_t)));
         Count(run.IndexCount / 3);

@@ -49,7 +49,7 @@ private:
     void DrawSky();
     void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
     // Those that test depth test it against the enlarged scene's depths when their scale to the screen is given.
-    void DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale = {});
+    void DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale = {}, bool overDepths = true);
 
     const GlProgram& UseProgram(std::string_view source, unsigned variant = 0);
     void SetParameters(const GlProgram& program, const ShaderParameters& own, const ShaderParameters& globals);
