@@ -734,6 +734,15 @@ GlTexture& GlGraphics::Bind(GLuint unit, const std::shared_ptr<const Texture>& t
 void GlGraphics::Count(std::size_t triangles) {
     ++_stats.DrawCalls;
     _stats.Triangles += static_cast<int>(triangles);
+    // The software renderer takes in a pass's vertices on this thread and fills its pixels on threads of its own, but
+    // only once it is handed the pass: until then they wait, and this thread waits for them after. Handed what it has
+    // been given every half millisecond, it fills that while the rest comes in. A device of its own starts by itself,
+    // and a hand-over every few dozen draws costs it nothing to speak of.
+    constexpr auto HandOverEvery = std::chrono::microseconds(500);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - _handedOver < HandOverEvery) return;
+    glFlush();
+    _handedOver = now;
 }
 
 } // namespace greenhold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -56,6 +57,7 @@ private:
     void SetInstances(std::span<const Instance> instances);
     // Binds white when there is no texture.
     GlTexture& Bind(GLuint unit, const std::shared_ptr<const Texture>& texture);
+    // Counts a draw, and now and then hands the device what it has been given.
     void Count(std::size_t triangles);
 
     std::map<std::pair<const char*, unsigned>, GlProgram> _programs;
@@ -113,6 +115,7 @@ private:
     std::optional<GlCanvas> _targetCanvas;
     std::shared_ptr<const Texture> _screenPicture;
     DrawStats _stats;
+    std::chrono::steady_clock::time_point _handedOver;
 };
 
 } // namespace greenhold
