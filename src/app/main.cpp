@@ -58,6 +58,8 @@ void Play(const Options& options) {
         Global<Screen>().Size = display.ScreenSize();
         game.Step(std::chrono::duration<float>(now - std::exchange(lastFrame, now)).count());
         Guarded(typeid(Display), [&] { display.Draw(); });
+        // A frame that leaves time to spare is shown before the wait, not after it.
+        if (Clock::now() < now + ShortestFrame) Guarded(typeid(Display), [&] { display.ShowDrawn(); });
         std::this_thread::sleep_until(now + ShortestFrame);
     }
     game.Close();

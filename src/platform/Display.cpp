@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/base/Global.h"
 #include "engine/render/Stage.h"
@@ -131,17 +132,25 @@ Vec2 Display::ToScreen(Vec2 windowPoint) const {
 }
 
 DrawStats Display::Draw() {
+    const Stage::Frame frame = Global<Stage>().MakeFrame();
+    ShowDrawn();
     _graphics->BeginFrame(ScreenSize());
-    Global<Stage>().Draw(*_graphics);
+    Stage::Draw(frame, *_graphics);
     const DrawStats stats = _graphics->EndFrame();
+    if (_surface->IsShown) _graphics->Present(ScreenArea());
+    glFlush();
+    _drawnUnshown = true;
+    return stats;
+}
+
+void Display::ShowDrawn() {
+    if (!std::exchange(_drawnUnshown, false)) return;
     if (_surface->IsShown) {
-        _graphics->Present(ScreenArea());
         SDL_GL_SwapWindow(_surface->Window.get());
     } else {
         // With no swap to wait for, a frame's time would leave out the drawing.
         glFinish();
     }
-    return stats;
 }
 
 std::shared_ptr<Texture> Display::Capture() const {

@@ -26,9 +26,12 @@ public:
     // From a point of a mouse event to screen pixels.
     Vec2 ToScreen(Vec2 windowPoint) const;
 
-    // Draws the current run's stage and shows it.
+    // Draws the current run's stage: makes the frame, shows the one before, and gives the device the new one, which
+    // it draws while the next is simulated and made.
     DrawStats Draw();
-    // What the last `Draw` showed, as `Texture::Pixels` lays it out.
+    // Waits for the frame that the last `Draw` gave the device, and shows it.
+    void ShowDrawn();
+    // What the last `Draw` drew, as `Texture::Pixels` lays it out.
     std::shared_ptr<Texture> Capture() const;
     void SavePng(const std::filesystem::path& file) const;
     DeviceHoldings Holdings() const;
@@ -41,6 +44,7 @@ private:
 
     std::unique_ptr<Surface> _surface;
     std::unique_ptr<GlGraphics> _graphics;
+    bool _drawnUnshown = false;
 };
 
 // Throws when the file cannot be written.

@@ -104,14 +104,18 @@ void HeadlessGame::Step() {
     const double ranBefore = ThreadMilliseconds();
     const double simulation = Milliseconds([&] { game.Step(FrameSeconds); });
     const double ran = ThreadMilliseconds() - ranBefore;
+    _simulatedSinceDrawn += ran;
     std::optional<Stats::Drawing> drawing;
     if (_options.Draw && ++_frames % _options.DrawEvery == 0) {
         Display& display = GetDisplay();
         DrawStats drawn;
         const double workedBefore = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double took = Milliseconds([&] { drawn = display.Draw(); });
-        drawing = {took, ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - workedBefore, drawn.DrawCalls, drawn.Triangles,
-                   drawn.ShadowsDrawnWhole};
+        const double worked = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double work = _workedWhenDrawn ? worked - *_workedWhenDrawn - _simulatedSinceDrawn : worked - workedBefore;
+        drawing = {took, work, drawn.DrawCalls, drawn.Triangles, drawn.ShadowsDrawnWhole};
+        _workedWhenDrawn = worked;
+        _simulatedSinceDrawn = 0;
     }
     _stats.AddFrame({simulation, ran}, drawing, IsLoading());
     // What is heard keeps to the speakers' pace, so that the sounds come as far apart as a player hears them.

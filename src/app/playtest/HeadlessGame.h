@@ -85,6 +85,10 @@ private:
     Stats _stats;
     int _launches = 0;
     int _frames = 0;
+    // The time that all the program's threads had run when the last frame was given to the renderer, and what of it
+    // since then was simulation; none before the first.
+    std::optional<double> _workedWhenDrawn;
+    double _simulatedSinceDrawn = 0;
     // With sound: the wall time that the last frame was due.
     std::chrono::steady_clock::time_point _paced;
     bool _isBeingKilled = false;

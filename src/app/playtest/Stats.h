@@ -15,7 +15,8 @@ public:
     struct Drawing {
         double Milliseconds;
         // The time that all the program's threads ran in it, the renderer's own too: the work, which other work on
-        // the machine lengthens little.
+        // the machine lengthens little. The renderer draws a frame on while the next is simulated, so it is all that
+        // the program ran since the frame before was given, less the simulation.
         double WorkMilliseconds;
         int Calls;
         int Triangles;

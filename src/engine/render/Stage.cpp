@@ -83,21 +83,28 @@ void GreenPatch::Draw(const Camera&, DrawList& list) {
     list.AddTriangles({}, vertices, indices);
 }
 
-void Stage::Draw(IGraphics& graphics) {
+Stage::Frame Stage::MakeFrame() {
     std::vector<Camera*> cameras = _cameras;
     std::ranges::stable_sort(cameras, {},
                              [](const Camera* camera) { return std::pair(!camera->Target, camera->Order); });
-    std::vector<View> views = std::exchange(_wantedViews, {});
+    Frame frame{.Views = std::exchange(_wantedViews, {})};
     // The screen's views are drawn again next frame, so what keeps still in them is worth merging.
     _stillSolids.NextFrame();
-    for (const Camera* camera : cameras) views.push_back(MakeView(*camera, camera->Target ? nullptr : &_stillSolids));
-    views.push_back(MakeOverlay());
+    for (const Camera* camera : cameras) {
+        frame.Views.push_back(MakeView(*camera, camera->Target ? nullptr : &_stillSolids));
+    }
+    frame.Views.push_back(MakeOverlay());
 
     // Making the views may have asked for more of these.
     for (const Portrait* portrait : std::exchange(_wantedPortraits, {})) {
-        Guarded(typeid(Portrait), [&] { graphics.Draw(portrait->MakeView()); });
+        Guarded(typeid(Portrait), [&] { frame.Portraits.push_back(portrait->MakeView()); });
     }
-    for (const View& view : views) graphics.Draw(view);
+    return frame;
+}
+
+void Stage::Draw(const Frame& frame, IGraphics& graphics) {
+    for (const View& portrait : frame.Portraits) Guarded(typeid(Portrait), [&] { graphics.Draw(portrait); });
+    for (const View& view : frame.Views) graphics.Draw(view);
 }
 
 void Stage::DrawOnce(const Camera& camera) {

@@ -61,8 +61,15 @@ private:
 // components enter and leave by themselves.
 class Stage {
 public:
+    // All that is seen in a frame. It is made whole before any of it is drawn, so that the device can still be drawing
+    // the frame before while it is made.
+    struct Frame {
+        std::vector<View> Portraits;
+        std::vector<View> Views;
+    };
     // Portraits and cameras with a target come first, so that the screen shows their pictures of this frame.
-    void Draw(IGraphics& graphics);
+    Frame MakeFrame();
+    static void Draw(const Frame& frame, IGraphics& graphics);
     View MakeView(const Camera& camera) const;
     // Takes what a camera with a target sees now; the picture arrives with the next draw.
     void DrawOnce(const Camera& camera);
