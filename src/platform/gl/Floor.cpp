@@ -2,8 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 
 #include "engine/render/Graphics.h"
@@ -18,6 +21,19 @@ constexpr float GroundReach = 120;
 constexpr float FieldReach = 16;
 // The floor's own, which it has kept since it was first measured, whatever the game's map is.
 constexpr int FloorShadowMapSize = 2048;
+// The software renderer fills pixels only once it is handed what it has been given, as the game's drawing knows: a
+// frame drawn in parts of this many triangles, each handed over, is its quickest.
+constexpr int TrianglesAPart = 2000;
+
+// Draws that many of the bound indices, part by part.
+void DrawInParts(std::size_t indices) {
+    for (std::size_t first = 0; first < indices; first += 3 * TrianglesAPart) {
+        const std::size_t count = std::min<std::size_t>(3 * TrianglesAPart, indices - first);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        glFlush();
+    }
+}
 
 const std::string_view Plain = R"glsl(
 precision highp float;
@@ -179,7 +195,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
         glClear(GL_DEPTH_BUFFER_BIT);
         casting.Use();
         glFrontFace(GL_CCW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapes.CasterIndices), GL_UNSIGNED_INT, nullptr);
+        DrawInParts(shapes.CasterIndices);
 
         canvas.Bind();
         glClearColor(0.6f, 0.7f, 0.8f, 1);
@@ -187,7 +203,7 @@ FloorFrames DrawFloor(glm::ivec2 size, int triangles, int frames) {
         lit.Use();
         // The picture's rows are turned over, and so is the winding.
         glFrontFace(GL_CW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shapes.Indices.size()), GL_UNSIGNED_INT, nullptr);
+        DrawInParts(shapes.Indices.size());
         canvas.ResolveInto(resolved);
         glFinish();
         drawn.WorkMilliseconds.push_back(WorkMilliseconds() - workedBefore);
