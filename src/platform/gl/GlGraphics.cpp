@@ -18,6 +18,8 @@ namespace {
 
 constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
+// The most triangles of a batch's instances that are given at once (see `GlGraphics::Count`).
+constexpr std::size_t TrianglesAPart = 4000;
 
 enum Variant : unsigned {
     Posed = 1,
@@ -646,10 +648,18 @@ void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) 
     glFrontFace((pass == Pass::Shadow) != batch.Mirrored ? GL_CW : GL_CCW);
 
     glBindVertexArray(_meshes.Of(batch.Shape).Layout);
-    SetInstances(batch.Instances);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.Shape->Indices.size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.Instances.size()));
-    Count(batch.Shape->TriangleCount() * batch.Instances.size());
+    Stream(GL_ARRAY_BUFFER, _instances, std::span<const Instance>(batch.Instances));
+    // Many instances are given in parts, so that what comes first can be handed over while the rest comes in.
+    const std::size_t triangles = batch.Shape->TriangleCount();
+    const std::size_t all = batch.Instances.size();
+    const std::size_t part = std::max<std::size_t>(1, TrianglesAPart / std::max<std::size_t>(triangles, 1));
+    for (std::size_t first = 0; first < all; first += part) {
+        const std::size_t count = std::min(part, all - first);
+        FeedInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.Shape->Indices.size()), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(count));
+        Count(triangles * count);
+    }
 }
 
 void GlGraphics::DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale, bool overDepths) {
@@ -707,10 +717,11 @@ void GlGraphics::SetParameters(const GlProgram& program, const ShaderParameters&
     }
 }
 
-void GlGraphics::SetInstances(std::span<const Instance> instances) {
-    Stream(GL_ARRAY_BUFFER, _instances, instances);
-    const auto feed = [](GLuint location, int count, GLenum type, std::size_t offset) {
-        SetAttribute(location, count, type, type == GL_UNSIGNED_BYTE, sizeof(Instance), offset);
+void GlGraphics::FeedInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instances);
+    const auto feed = [&](GLuint location, int count, GLenum type, std::size_t offset) {
+        SetAttribute(location, count, type, type == GL_UNSIGNED_BYTE, sizeof(Instance),
+                     first * sizeof(Instance) + offset);
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint column = 0; column < 4; ++column) {

@@ -54,7 +54,8 @@ private:
 
     const GlProgram& UseProgram(std::string_view source, unsigned variant = 0);
     void SetParameters(const GlProgram& program, const ShaderParameters& own, const ShaderParameters& globals);
-    void SetInstances(std::span<const Instance> instances);
+    // Points the instances' attributes at the streamed instances from that one on.
+    void FeedInstances(std::size_t first);
     // Binds white when there is no texture.
     GlTexture& Bind(GLuint unit, const std::shared_ptr<const Texture>& texture);
     // Counts a draw, and now and then hands the device what it has been given.
