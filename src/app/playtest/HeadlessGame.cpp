@@ -112,7 +112,8 @@ void HeadlessGame::Step() {
         const double workedBefore = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const double took = Milliseconds([&] { drawn = display.Draw(); });
         const double worked = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-        const double work = _workedWhenDrawn ? worked - *_workedWhenDrawn - _simulatedSinceDrawn : worked - workedBefore;
+        const double work =
+            _workedWhenDrawn ? worked - *_workedWhenDrawn - _simulatedSinceDrawn : worked - workedBefore;
         drawing = {took, work, drawn.DrawCalls, drawn.Triangles, drawn.ShadowsDrawnWhole};
         _workedWhenDrawn = worked;
         _simulatedSinceDrawn = 0;

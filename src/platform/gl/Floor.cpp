@@ -23,12 +23,12 @@ constexpr float FieldReach = 16;
 constexpr int FloorShadowMapSize = 2048;
 // The software renderer fills pixels only once it is handed what it has been given, as the game's drawing knows: a
 // frame drawn in parts of this many triangles, each handed over, is its quickest.
-constexpr int TrianglesAPart = 2000;
+constexpr int FloorTrianglesAPart = 2000;
 
 // Draws that many of the bound indices, part by part.
 void DrawInParts(std::size_t indices) {
-    for (std::size_t first = 0; first < indices; first += 3 * TrianglesAPart) {
-        const std::size_t count = std::min<std::size_t>(3 * TrianglesAPart, indices - first);
+    for (std::size_t first = 0; first < indices; first += 3 * FloorTrianglesAPart) {
+        const std::size_t count = std::min<std::size_t>(3 * FloorTrianglesAPart, indices - first);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         glFlush();
