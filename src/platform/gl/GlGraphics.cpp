@@ -236,6 +236,10 @@ GlGraphics::GlGraphics(float sceneScale)
     SetAttribute(attribute::Adds, 1, GL_UNSIGNED_BYTE, true, sizeof(FlatVertex), offsetof(FlatVertex, Adds));
 
     glDepthFunc(GL_LEQUAL);
+
+    // The device makes its programs for a picture's smaller copies when it is first asked for them, which would cost
+    // the first scene that shows a portrait a twelfth of a second: they are asked for once here, as the game starts.
+    Bind(unit::Image, std::make_shared<const Texture>(1024, 1024, Texture::Sampling::Mipmapped));
 }
 
 void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
