@@ -134,7 +134,7 @@ Vec2 Display::ToScreen(Vec2 windowPoint) const {
 DrawStats Display::Draw() {
     const Stage::Frame frame = Global<Stage>().MakeFrame();
     ShowDrawn();
-    _graphics->BeginFrame(ScreenSize());
+    _graphics->BeginFrame(ScreenSize(), frame.Views);
     Stage::Draw(frame, *_graphics);
     const DrawStats stats = _graphics->EndFrame();
     if (_surface->IsShown) _graphics->Present(ScreenArea());

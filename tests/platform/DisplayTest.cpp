@@ -381,6 +381,42 @@ TEST_F(EnlargedDisplayTest, MeshesOverTheSceneAreDrawnWholeOverItFromTheFrameAft
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Column(), "R G G B ") << frame;
 }
 
+// A red square over a band of half white, and a green one that moves over them.
+struct Marks : Drawable {
+    void Draw(const Camera&, DrawList&) override {}
+    void DrawOverlay(DrawList& list) override {
+        const auto square = [&](float left, float foot, float width, PackedColour colour) {
+            const auto corner = [&](float x, float y) {
+                return FlatVertex{{left + x * width, foot + y * width, 0}, {x, y}, colour};
+            };
+            list.AddQuad({}, {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)});
+        };
+        square(0, 24, 64, {255, 255, 255, 128});
+        square(8, 28, 8, {255, 0, 0, 255});
+        square(Moving, 28, 8, {0, 255, 0, 255});
+    }
+
+    float Moving = 40;
+};
+
+// The interface's picture is kept from frame to frame and drawn again where it changes; it looks as drawn afresh.
+TEST_F(EnlargedDisplayTest, TheInterfaceShowsWhatChangesAndWhereItWasWhatLiesBelow) {
+    AddCamera();
+    Marks& marks = Spawn("{}").Add<Marks>();
+    const float pixel = 1.f / Size;
+    const auto colourAt = [&](float x) { return ColourAt({x * pixel, 0.5f}); };
+    // The camera's blue under the band.
+    const Vec3 band(0.5f, 0.5f, 1);
+    for (const float moving : {40.f, 40.f, 48.f, 24.f, 24.f}) {
+        marks.Moving = moving;
+        for (float x = 2; x < Size; x += 4) {
+            const bool green = x >= moving && x < moving + 8;
+            const Vec3 expected = green ? Vec3(0, 1, 0) : x >= 8 && x < 16 ? Vec3(1, 0, 0) : band;
+            EXPECT_LT(glm::length(colourAt(x) - expected), 0.02f) << "moved to " << moving << ", at " << x;
+        }
+    }
+}
+
 // The enlarged scene has one sample a pixel; its edges are smoothed, so that a slanting edge rises evenly from column
 // to column rather than in a staircase of the scene's texels.
 TEST_F(EnlargedDisplayTest, ASlantingEdgeRisesEvenlyAcrossTheColumns) {

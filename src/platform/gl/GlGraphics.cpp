@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <numeric>
 #include <utility>
 
 #include "engine/render/Noise.h"
 #include "engine/render/Stage.h"
 #include "engine/render/Texture.h"
+#include "platform/gl/Rectangles.h"
 #include "platform/gl/Shaders.h"
 
 namespace greenhold {
@@ -20,6 +22,8 @@ constexpr int Samples = 4;
 constexpr std::size_t BonesPerRow = 128;
 // The most triangles of a batch's instances that are given at once (see `GlGraphics::Count`).
 constexpr std::size_t TrianglesAPart = 4000;
+// The most views of the interface kept in pictures of their own; one more is drawn straight onto the screen.
+constexpr std::size_t MostKeptInterfaces = 4;
 
 enum Variant : unsigned {
     Posed = 1,
@@ -99,6 +103,11 @@ bool SkyRises(const View& view) {
     });
 }
 
+// Flats alone over what lies below, as the interface is.
+bool IsInterface(const View& view) {
+    return !view.Target && !HasMeshes(view) && !view.Background && !view.HasSky && !view.Flats.Runs().empty();
+}
+
 // Only a view that covers the whole screen can be drawn apart from what lies below it.
 bool CoversScreen(const View& view) {
     return !view.Target && HasMeshes(view) && (view.HasSky || (view.Background && view.Background->A >= 1));
@@ -157,14 +166,6 @@ Texels Clipped(Texels rect) {
     return glm::clamp(rect, 0, View::ShadowMapSize);
 }
 
-bool IsEmpty(Texels rect) {
-    return rect.x >= rect.z || rect.y >= rect.w;
-}
-
-bool Overlap(Texels a, Texels b) {
-    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
-}
-
 // The texels in which an instance of a batch may fall, a texel to spare.
 Texels CoverOf(const View& view, const MeshBatch& batch, const Instance& instance) {
     constexpr float Half = View::ShadowMapSize / 2.f;
@@ -181,13 +182,7 @@ Texels CoverOf(const View& view, const MeshBatch& batch, const Instance& instanc
 void Merge(std::vector<Texels>& rects) {
     constexpr std::size_t MostRects = 48;
     if (rects.size() <= MostRects) return;
-    glm::ivec2 low(Beyond);
-    glm::ivec2 high(-Beyond);
-    for (const Texels& rect : rects) {
-        low = glm::min(low, glm::ivec2(rect));
-        high = glm::max(high, glm::ivec2(rect.z, rect.w));
-    }
-    rects.assign(1, Texels(low, high));
+    rects.assign(1, std::accumulate(rects.begin(), rects.end(), rects[0], Union));
 }
 
 // How many whole texels the sun's view `to` lies from `from`, if that is all that differs between them.
@@ -242,8 +237,11 @@ GlGraphics::GlGraphics(float sceneScale)
     Bind(unit::Image, std::make_shared<const Texture>(1024, 1024, Texture::Sampling::Mipmapped));
 }
 
-void GlGraphics::BeginFrame(glm::ivec2 screenSize) {
+void GlGraphics::BeginFrame(glm::ivec2 screenSize, std::span<const View> views) {
     _stats = {};
+    _views = views;
+    _interfaceDrawn = false;
+    for (KeptInterface& kept : _interface) kept.LaidFor = nullptr;
     // An enlarged scene is smoothed as it is enlarged, and the interface's edges are smooth in its pictures; meshes
     // drawn over what lies below need the screen's own, so while the last frame had such a view nothing is enlarged.
     _enlarges = _sceneScale < 1 && !std::exchange(_meshesOverScreen, false);
@@ -296,6 +294,10 @@ std::shared_ptr<Texture> GlGraphics::Capture() const {
 
 void GlGraphics::Draw(const View& view) {
     if (!HasMeshes(view) && view.Flats.Runs().empty() && !view.Background && !view.Target) return;
+    if (!view.Target && !std::exchange(_interfaceDrawn, true)) DrawInterface();
+    if (const auto kept = std::ranges::find(_interface, &view, &KeptInterface::LaidFor); kept != _interface.end()) {
+        return LayInterface(*kept);
+    }
     // A map of flats that would come out as it is, as a map that follows a camera does while it keeps still, is kept.
     std::optional<std::uint64_t> print;
     if (view.Target && !HasMeshes(view)) print = PrintOf(view);
@@ -321,7 +323,7 @@ void GlGraphics::Draw(const View& view) {
     DrawScene(view, *_targetCanvas);
     _targetCanvas->ResolveInto(Bind(unit::Image, view.Target).Name());
     if (isPicture) glGenerateMipmap(GL_TEXTURE_2D);
-    _textures.Of(view.Target).NowHolds(print);
+    _textures.Of(view.Target).Drawn(print);
 }
 
 void GlGraphics::UploadFrame(const View& view) {
@@ -625,6 +627,86 @@ void GlGraphics::DrawSky() {
     glBindVertexArray(_noLayout);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     Count(1);
+}
+
+void GlGraphics::DrawInterface() {
+    if (!_enlarges) {
+        // The screen has samples of its own, which a picture of one sample a pixel would not fill.
+        _interface.clear();
+        return;
+    }
+    const glm::ivec2 size = _screen->Size();
+    const auto contentOf = [&](const std::shared_ptr<const Texture>& picture) -> std::uint64_t {
+        return picture->IsTarget() ? _textures.Of(picture).Drawings() : std::uint64_t(picture->Version());
+    };
+    std::size_t count = 0;
+    for (const View& view : _views) {
+        if (!IsInterface(view) || count == MostKeptInterfaces) continue;
+        if (count == _interface.size()) _interface.emplace_back();
+        KeptInterface& kept = _interface[count++];
+        if (!kept.Picture || kept.Picture->Width() != size.x || kept.Picture->Height() != size.y) {
+            kept.Picture = Texture::MakeTarget(size.x, size.y, Texture::Sampling::Clamped);
+            const GLuint picture = Bind(unit::Image, kept.Picture).Name();
+            glBindFramebuffer(GL_FRAMEBUFFER, kept.Framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+            kept.Shows = false;
+        }
+        KeptFlats::Changes changes = kept.Flats.Take(view, size, contentOf);
+        kept.ChangedWhole = changes.Whole ? kept.ChangedWhole + 1 : 0;
+        if (kept.ChangedWhole > 1) {
+            kept.Shows = false;
+            continue;
+        }
+        if (!kept.Shows) changes.Whole = true;
+        kept.Shows = true;
+        kept.LaidFor = &view;
+        if (!changes.Whole && changes.Stale.empty()) continue;
+
+        UploadFrame(view);
+        glBindFramebuffer(GL_FRAMEBUFFER, kept.Framebuffer);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0, 0, 0, 0);
+        if (changes.Whole) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawFlats(view.Flats, std::nullopt, false);
+            continue;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        for (const KeptFlats::Pixels& area : changes.Stale) {
+            glScissor(area.x, area.y, area.z - area.x, area.w - area.y);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawFlats(kept.Flats.Within(area), std::nullopt, false);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // The pictures of views that are gone are let go.
+    _interface.resize(count);
+}
+
+void GlGraphics::LayInterface(const KeptInterface& kept) {
+    const glm::ivec2 size = _screen->Size();
+    // Pictures are drawn top row first, and the screen's pixels are counted so here.
+    View laid{.WorldToClip = glm::scale(Mat4(1), {1, -1, 1}) * glm::ortho(0.f, float(size.x), 0.f, float(size.y))};
+    for (const KeptFlats::Pixels& area : kept.Flats.Covered()) {
+        const auto corner = [&](int x, int y) { return FlatVertex{{x, y, 0}}; };
+        laid.Flats.AddQuad(
+            {}, {corner(area.x, area.y), corner(area.z, area.y), corner(area.z, area.w), corner(area.x, area.w)});
+    }
+    ClearScreen();
+    const DrawList& quads = laid.Flats;
+    if (quads.Indices().empty()) return;
+    UploadFrame(laid);
+    _screen->Bind();
+    UseProgram(shaders::Lay);
+    Bind(unit::Image, kept.Picture);
+    SetBlend(BlendMode::Alpha);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_flatLayout);
+    Stream(GL_ARRAY_BUFFER, _flatVertices, quads.Vertices());
+    Stream(GL_ELEMENT_ARRAY_BUFFER, _flatIndices, quads.Indices());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.Indices().size()), GL_UNSIGNED_INT, nullptr);
+    Count(quads.Indices().size() / 3);
 }
 
 void GlGraphics::DrawBatch(const View& view, const MeshBatch& batch, Pass pass) {

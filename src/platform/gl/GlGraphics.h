@@ -10,6 +10,7 @@
 
 #include "engine/render/Graphics.h"
 #include "platform/gl/GlResources.h"
+#include "platform/gl/KeptFlats.h"
 
 namespace greenhold {
 
@@ -22,7 +23,8 @@ class GlGraphics : public IGraphics {
 public:
     explicit GlGraphics(float sceneScale = 1);
 
-    void BeginFrame(glm::ivec2 screenSize);
+    // Takes the frame's views, which `Draw` is then given one by one and which outlive the frame's drawing.
+    void BeginFrame(glm::ivec2 screenSize, std::span<const View> views);
     void Draw(const View& view) override;
     DrawStats EndFrame();
 
@@ -33,6 +35,21 @@ public:
 
 private:
     enum class Pass { Shadow, Colour };
+    // Over an enlarged scene, each of the interface's views (flats alone, over what lies below) is kept in a picture
+    // of its own, drawn again only where it changes and laid over the scene where it has anything: laying costs a
+    // pass over those pixels, where drawing it costs a pass for each of its layers. The pictures are brought up to
+    // date before the scene is drawn, so that they are done by the time the scene is and laying them waits for
+    // nothing. A view that changes whole from one frame to the next is drawn straight onto the screen.
+    struct KeptInterface {
+        KeptFlats Flats;
+        std::shared_ptr<Texture> Picture;
+        GlFramebuffer Framebuffer;
+        // Whether the picture shows the flats kept.
+        bool Shows = false;
+        // Frames in a row in which all of the view changed.
+        int ChangedWhole = 0;
+        const View* LaidFor = nullptr;
+    };
 
     void UploadFrame(const View& view);
     void UploadBones(const View& view);
@@ -48,6 +65,9 @@ private:
     // Draws into a canvas of one sample a pixel its own picture with the steps along its edges smoothed.
     void Smooth(const GlCanvas& canvas, const std::shared_ptr<const Texture>& picture);
     void DrawSky();
+    // Brings the pictures of the frame's views of the interface up to date, where they are kept.
+    void DrawInterface();
+    void LayInterface(const KeptInterface& kept);
     void DrawBatch(const View& view, const MeshBatch& batch, Pass pass);
     // Those that test depth test it against the enlarged scene's depths when their scale to the screen is given.
     void DrawFlats(const DrawList& list, std::optional<Vec2> sceneDepthsScale = {}, bool overDepths = true);
@@ -104,6 +124,10 @@ private:
         std::optional<std::vector<glm::ivec4>> Moved;
     };
     StillShadows _still;
+
+    std::vector<KeptInterface> _interface;
+    std::span<const View> _views;
+    bool _interfaceDrawn = false;
 
     float _sceneScale;
     bool _enlarges = false;

@@ -126,12 +126,19 @@ public:
     GLuint Name() const { return _image; }
     // Whether a target holds what was drawn into it last, as its print tells; one drawn without a print holds nothing.
     bool Holds(std::uint64_t print) const { return _drawn == print; }
-    void NowHolds(std::optional<std::uint64_t> print) { _drawn = print; }
+    // Notes that the target has been drawn into, and what it holds now.
+    void Drawn(std::optional<std::uint64_t> print) {
+        _drawn = print;
+        ++_drawings;
+    }
+    // How often the target has been drawn into.
+    std::uint64_t Drawings() const { return _drawings; }
 
 private:
     GlImage _image;
     int _version = -1;
     std::optional<std::uint64_t> _drawn;
+    std::uint64_t _drawings = 0;
 };
 
 // Colour and depth to draw into, with several samples a pixel or, with none asked for, one.

@@ -404,6 +404,20 @@ void main() {
 #endif
 )glsl";
 
+const std::string_view Lay = R"glsl(
+#ifdef VERTEX
+void main() {
+    gl_Position = worldToClip * vec4(position, 1.0);
+}
+#else
+uniform sampler2D image;
+
+void main() {
+    result = texelFetch(image, ivec2(gl_FragCoord.xy), 0);
+}
+#endif
+)glsl";
+
 const std::string_view Flat = R"glsl(
 varying vec4 paint;
 varying vec2 imagePoint;

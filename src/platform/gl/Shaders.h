@@ -16,5 +16,7 @@ extern const std::string_view Sky;
 // Smooths the steps along the edges of a picture drawn with one sample a pixel.
 extern const std::string_view Smooth;
 extern const std::string_view Flat;
+// Lays a picture of the screen's size over it where it is drawn, as it is.
+extern const std::string_view Lay;
 
 } // namespace greenhold::shaders
