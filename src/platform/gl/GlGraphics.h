@@ -39,7 +39,7 @@ private:
     // of its own, drawn again only where it changes and laid over the scene where it has anything: laying costs a
     // pass over those pixels, where drawing it costs a pass for each of its layers. The pictures are brought up to
     // date before the scene is drawn, so that they are done by the time the scene is and laying them waits for
-    // nothing. A view that changes whole from one frame to the next is drawn straight onto the screen.
+    // nothing. A view that has changed whole two frames running is drawn straight onto the screen until it keeps still.
     struct KeptInterface {
         KeptFlats Flats;
         std::shared_ptr<Texture> Picture;
@@ -48,6 +48,7 @@ private:
         bool Shows = false;
         // Frames in a row in which all of the view changed.
         int ChangedWhole = 0;
+        // The view of this frame that it is laid for, if any.
         const View* LaidFor = nullptr;
     };
 
