@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Texture.h"
+#include "platform/gl/Rectangles.h"
 
 namespace greenhold {
 namespace {
@@ -49,10 +50,6 @@ bool Encloses(Pixels outer, Pixels inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.z >= inner.z && outer.w >= inner.w;
 }
 
-bool Meet(Pixels a, Pixels b) {
-    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
-}
-
 TEST(KeptFlatsTest, TellsWhereAViewDiffersFromTheOneBefore) {
     const auto picture = std::make_shared<Texture>(2, 2);
     const Square still{.Left = 4, .Foot = 4};
@@ -76,9 +73,10 @@ TEST(KeptFlatsTest, TellsWhereAViewDiffersFromTheOneBefore) {
             EXPECT_TRUE(std::ranges::any_of(seen.Stale, [&](Pixels stale) { return Encloses(stale, place); })) << what;
         }
         for (const Square& quad : quads) {
-            const bool changed = std::ranges::any_of(expected, [&](Pixels place) { return Meet(place, Reach(quad)); });
+            const bool changed =
+                std::ranges::any_of(expected, [&](Pixels place) { return Overlap(place, Reach(quad)); });
             if (changed) continue;
-            EXPECT_FALSE(std::ranges::any_of(seen.Stale, [&](Pixels stale) { return Meet(stale, Reach(quad)); }))
+            EXPECT_FALSE(std::ranges::any_of(seen.Stale, [&](Pixels stale) { return Overlap(stale, Reach(quad)); }))
                 << what << ": a quad that kept still at " << quad.Left << ", " << quad.Foot;
         }
     };
