@@ -181,7 +181,7 @@ TEST_F(Contents, BrokenContentNamesItsFileAndLine) {
         {"type: Recipe\nshares: {Sour: 1}", ":2: 'Sour' is no Flavour"},
         {"type: Recipe\ntype: Recipe", ":2: 'type' is given twice"},
         {"type: Recipe\nportions: $count", ":2: there is no parameter 'count'"},
-        {"type: Recipe\nportions: [1", "end of sequence"},
+        {"type: Recipe\nportions: [1", ":2: '[' is not closed"},
         {"type: Dish", ":1: there is no type 'Dish'"},
         {"type: Clip\ntracks: {Hip: {move: [[0.5, 1], [0.2, 1]]}}", ":2: the times of keys rise from 0 to 1"},
         {"type: Clip\ntracks: {Hip: {turn: [[0, 1, 2, 3, 4]]}}", ":2: a key is a time and up to three numbers"},
