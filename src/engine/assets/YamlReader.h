@@ -12,10 +12,12 @@
 namespace greenhold {
 
 // Reads the YAML that content is written in into a value tree: maps and lists in block and flow style, plain, quoted,
-// literal and folded texts, comments, anchors and aliases. Only the first document is read. Tags, directives and keys
-// that are not texts are refused, as is anything that YAML itself does not allow; the error names the line.
+// literal and folded texts, comments, anchors and aliases. Only the first document is read. Tags, directives, keys
+// that are not texts and tabs in an indent are refused, and so is what YAML does not allow in the ways that a hand
+// slips (a key under a deeper map, a quote left open, a value where a map would begin); the error names the line.
 // Plain words become `Value::Word`s, quoted and block texts `Value` texts, and `~`, `null` and nothing nulls. Each
-// value's source is the line where it starts, and a map's entries that of their key.
+// value's source is the line where it starts, and a map's entries that of their key. Owned by whoever reads a text;
+// it holds a view of that text.
 class YamlReader {
 public:
     YamlReader(std::string_view text, const std::string& file);
