@@ -155,8 +155,13 @@ void YamlReader::Count(std::size_t values) {
     if (_values > MostValues) Fail(fmt::format("aliases make over {} values", MostValues));
 }
 
-void YamlReader::Deeper() {
+// A map or a list begins here, a level deeper than what holds it; its end takes the level back.
+Value YamlReader::Begin(Value collection) {
     if (_depth >= DeepestNesting) Fail(fmt::format("nested more than {} deep", DeepestNesting));
+    ++_depth;
+    Count(1);
+    collection.Source = Here();
+    return collection;
 }
 
 void YamlReader::Fail(std::string_view what) const {
@@ -238,11 +243,7 @@ Value YamlReader::BlockNode(int indent) {
 }
 
 Value YamlReader::BlockList(int column) {
-    Deeper();
-    ++_depth;
-    Count(1);
-    Value list = Value::List();
-    list.Source = Here();
+    Value list = Begin(Value::List());
     while (true) {
         ++_at;
         list.Add(BlockValue(column, false));
@@ -256,11 +257,7 @@ Value YamlReader::BlockList(int column) {
 }
 
 Value YamlReader::BlockMap(int column) {
-    Deeper();
-    ++_depth;
-    Count(1);
-    Value map = Value::Map();
-    map.Source = Here();
+    Value map = Begin(Value::Map());
     while (true) {
         Value key = Peek() == '"' || Peek() == '\'' ? Quoted() : Plain(column, Within::Key);
         SkipSpaces();
@@ -568,13 +565,9 @@ Value YamlReader::BlockText(int indent) {
 }
 
 Value YamlReader::FlowCollection() {
-    Deeper();
-    ++_depth;
-    Count(1);
     const bool isMap = Peek() == '{';
     const char closing = isMap ? '}' : ']';
-    Value collection = isMap ? Value::Map() : Value::List();
-    collection.Source = Here();
+    Value collection = Begin(isMap ? Value::Map() : Value::List());
     ++_at;
     while (true) {
         SkipFlowSpace();

@@ -71,7 +71,7 @@ private:
     void RefuseTabIndent() const;
     void EndOfValue();
     void Count(std::size_t values);
-    void Deeper();
+    Value Begin(Value collection);
     SourceLine Here() const { return {_file, _line}; }
     [[noreturn]] void Fail(std::string_view what) const;
 
