@@ -21,6 +21,18 @@ constexpr int MostSettlingFrames = 45;
 // leave.
 constexpr int StuckSeconds = 60;
 
+// Where the buttons in reach are. One that would take a click and do nothing with it is a fault of its screen.
+std::vector<Vec2> ButtonsInReach() {
+    std::vector<Vec2> points;
+    for (const auto& [point, source] : ReachableButtons()) {
+        if (IsDeaf(*source))
+            throw Error("{} on the screen of {} is a button that nothing hears", source->Path(),
+                        Global<World>().ActiveScene().Name());
+        points.push_back(point);
+    }
+    return points;
+}
+
 // A stored value and a script's word compare as numbers where both are, and otherwise as texts.
 std::partial_ordering Compare(const Value& stored, const std::string& text, const std::string& word) {
     const Value expected = Value::Word(word);
@@ -162,7 +174,7 @@ void Playtest::Do(const Monkey& monkey) {
     const auto anywhere = [this] { return Vec2{_whims.Value(), _whims.Value()} * _game.ScreenSize(); };
     auto wayOutSeen = Running().Elapsed();
     for (const auto end = _game.Elapsed() + std::chrono::duration<double>(monkey.Seconds); _game.Elapsed() < end;) {
-        std::vector<Vec2> buttons = ReachableButtons();
+        std::vector<Vec2> buttons = ButtonsInReach();
         if (buttons.empty()) buttons = ReachableEnemies();
         if (!buttons.empty() || _game.IsLoading()) wayOutSeen = _game.Elapsed();
         if (_game.Elapsed() - wayOutSeen > std::chrono::duration<double>(StuckSeconds))
@@ -192,6 +204,8 @@ void Playtest::Do(const Allow& allow) {
 
 void Playtest::Do(const Shot& shot) {
     Running().SaveShot(shot.File);
+    // What is worth a look is worth checking for buttons that do nothing.
+    ButtonsInReach();
 }
 
 void Playtest::Do(const Dump&) {

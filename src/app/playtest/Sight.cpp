@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerSystem.h"
 #include "game/presentation/camera/TapTap.h"
@@ -117,14 +118,22 @@ Vec2 AimAt(const Target& target) {
     throw obstacle ? Error("a touch there hits {}", *obstacle) : Error("it is not visible");
 }
 
-std::vector<Vec2> ReachableButtons() {
-    std::vector<Vec2> points;
+std::vector<Reachable> ReachableButtons() {
+    std::vector<Reachable> reachable;
     for (const VisibleElement& element : VisibleElements()) {
         const Vec2 centre = element.ScreenArea.Centre();
         if (element.IsPressable && !Obstacle({element.Source, element.ScreenArea, true}, centre))
-            points.push_back(centre);
+            reachable.push_back({centre, element.Source});
     }
-    return points;
+    return reachable;
+}
+
+bool IsDeaf(const Object& pressable) {
+    // What a touch passes through only looks like a button for the one behind it.
+    if (!CanvasGroup::AllowsTouches(pressable)) return false;
+    if (const auto* button = pressable.Get<Button>()) return button->Responds() && !button->IsHeard();
+    if (const auto* trigger = pressable.Get<EventTrigger>()) return trigger->IsEnabled() && !trigger->IsHeard();
+    return false;
 }
 
 std::vector<Vec2> ReachableEnemies() {

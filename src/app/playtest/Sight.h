@@ -15,7 +15,13 @@ std::optional<Vec2> Locate(const Target& target);
 std::vector<std::string> TextsOf(const Target& target);
 // A point at which a touch hits the target. Throws `Error`, saying what is in the way, if there is none.
 Vec2 AimAt(const Target& target);
-std::vector<Vec2> ReachableButtons();
+struct Reachable {
+    Vec2 Point;
+    Object* Source;
+};
+std::vector<Reachable> ReachableButtons();
+// A button or tap area that would take a click and do nothing with it: a fault of its screen.
+bool IsDeaf(const Object& pressable);
 // Enemies of the world in sight where a tap would strike them: a screen that asks for one to be struck is left that
 // way.
 std::vector<Vec2> ReachableEnemies();

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/ui/Painter.h"
@@ -22,9 +24,15 @@ std::optional<Area> Control::TouchArea() const {
 }
 
 void Button::Click() {
+    Feedback.Raise();
     for (const Ref<IButtonListener>& each : _listeners)
         if (IButtonListener* listener = each.Get()) Guarded(typeid(*listener), [&] { listener->OnButtonClicked(); });
     Clicked.Raise();
+}
+
+bool Button::IsHeard() const {
+    return Clicked.HasListeners() ||
+           std::ranges::any_of(_listeners, [](const auto& each) { return each.Get() != nullptr; });
 }
 
 void Button::Affect(Painter& painter) const {

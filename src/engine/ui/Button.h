@@ -39,8 +39,11 @@ protected:
 // Sinks under a finger and springs back. That is only how it is drawn, so its object's scale stays free for tweens.
 class Button : public Control {
 public:
-    // As a click does: the listeners that content gave it hear first, in order, and then `Clicked`.
+    // As a click does: `Feedback` first, then the listeners that content gave it, in order, and then `Clicked`.
     virtual void Click();
+    // Whether a click does anything: a listener that content gave it, something subscribed to `Clicked`, or what a
+    // kind of button does by itself. One that does not is a fault of its screen.
+    virtual bool IsHeard() const;
 
     void Affect(Painter& painter) const override;
     void OnPointerDown(const PointerEvent&) override { SetHeld(Responds()); }
@@ -48,6 +51,8 @@ public:
     void OnPointerExit(const PointerEvent&) override { SetHeld(false); }
     void OnPointerClick(const PointerEvent&) override;
 
+    // How the button shows and sounds that a click was taken; that alone does nothing with it.
+    Event<> Feedback;
     Event<> Clicked;
 
 protected:
@@ -69,6 +74,7 @@ class EventTrigger : public Widget, public IPressHandler {
 public:
     // Makes the action the only thing that it does.
     void SetClickHandler(Scope* owner, std::function<void()> action);
+    bool IsHeard() const { return Pressed.HasListeners() || Released.HasListeners() || Clicked.HasListeners(); }
 
     std::optional<Area> TouchArea() const override { return GetRect().LocalArea(); }
     void OnPointerDown(const PointerEvent& event) override { Pressed.Raise(event); }

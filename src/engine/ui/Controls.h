@@ -16,6 +16,8 @@ public:
     void SetOn(bool on);
     void SetOnSilently(bool on);
     void Click() override;
+    // It shows what it is switched to, even when nothing else hears it.
+    bool IsHeard() const override { return _whenOn || _whenOff || Changed.HasListeners() || Button::IsHeard(); }
 
     Event<bool> Changed;
 
@@ -68,6 +70,8 @@ public:
     void Select(int index);
     void SelectSilently(int index);
     void Click() override;
+    // It unfolds its options and shows the one chosen, whoever reads the choice later.
+    bool IsHeard() const override { return true; }
 
     void Validate() const;
 
@@ -98,6 +102,8 @@ public:
     // Raises nothing.
     void SetText(std::string text);
     void Click() override;
+    // It takes what is typed, whoever reads it later.
+    bool IsHeard() const override { return true; }
 
     void Validate() const;
 

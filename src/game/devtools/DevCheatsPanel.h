@@ -36,6 +36,7 @@ class CheatButton : public Button {
 public:
     void Show(CheatMethodInfo& cheat);
     void Click() override;
+    bool IsHeard() const override { return true; }
 
 private:
     // A failure is logged, and leaves a checkbox as it was.

@@ -45,6 +45,30 @@ TEST_F(PointerTest, ATapGoesToWhatIsInFront) {
     }
 }
 
+// A click is heard by what subscribes to it, for as long as that works, or by what a kind of button does by itself;
+// how a button shows and sounds that it was clicked is not enough.
+TEST_F(PointerTest, AButtonIsHeardOnlyByWhatItsClickDoes) {
+    Object& shown = Show(
+        "children: {A: {Button: }, B: {Button: }, T: {Toggle: }, U: {Toggle: {whenOn: U}}, "
+        "E: {EventTrigger: }}");
+    auto heard = [&](const char* name) {
+        const Object& each = *shown.Find(name);
+        if (const auto* trigger = each.Get<EventTrigger>()) return trigger->IsHeard();
+        return each.Require<Button>().IsHeard();
+    };
+    Button& a = shown.Find("A")->Require<Button>();
+    a.Feedback.Subscribe(&Own, [] {});
+    shown.Find("E")->Require<EventTrigger>().Pressed.Subscribe(&Own, [] {});
+    Scope listener;
+    shown.Find("B")->Require<Button>().Clicked.Subscribe(&listener, [] {});
+    EXPECT_THAT((std::vector{heard("A"), heard("B"), heard("T"), heard("U"), heard("E")}),
+                ElementsAre(false, true, false, true, true));
+    listener.CancelWork();
+    EXPECT_FALSE(heard("B"));
+    a.Clicked.Subscribe(&Own, [] {});
+    EXPECT_TRUE(heard("A"));
+}
+
 // Each group that an object carries counts, and any one of them that ignores the groups above lets it through theirs.
 TEST_F(PointerTest, EveryGroupOfAnObjectCounts) {
     Object& shown = ShowButtons("children: {G: {CanvasGroup: {blocksRaycasts: false}, children: {B: {Button: }}}}");

@@ -95,6 +95,7 @@ public:
         _saves = saves;
     }
     void Click() override;
+    bool IsHeard() const override { return true; }
 
 private:
     Task<> Upload();

@@ -16,7 +16,7 @@ private:
     void OnCreate() override {
         if (!_button) _button = Owner().Require<Button>();
         if (!_targetTransform) _targetTransform = _button->Owner();
-        _button->Clicked.Subscribe(this, &ButtonClickHandler::OnClick);
+        _button->Feedback.Subscribe(this, &ButtonClickHandler::OnClick);
     }
 
     void OnClick() {
