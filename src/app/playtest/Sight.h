@@ -15,6 +15,7 @@ std::optional<Vec2> Locate(const Target& target);
 std::vector<std::string> TextsOf(const Target& target);
 // A point at which a touch hits the target. Throws `Error`, saying what is in the way, if there is none.
 Vec2 AimAt(const Target& target);
+// A button, or another thing that takes touches, and where a tap on it lands unhindered.
 struct Reachable {
     Vec2 Point;
     Object* Source;
