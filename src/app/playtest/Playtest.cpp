@@ -21,13 +21,17 @@ constexpr int MostSettlingFrames = 45;
 // leave.
 constexpr int StuckSeconds = 60;
 
+// The scene the player is looking at, as the world has it.
+const std::string& ActiveSceneName() {
+    return Global<World>().ActiveScene().Name();
+}
+
 // Where the buttons in reach are. One that would take a click and do nothing with it is a fault of its screen.
 std::vector<Vec2> ButtonsInReach() {
     std::vector<Vec2> points;
     for (const auto& [point, source] : ReachableButtons()) {
         if (IsDeaf(*source))
-            throw Error("{} on the screen of {} is a button that nothing hears", source->Path(),
-                        Global<World>().ActiveScene().Name());
+            throw Error("{} on the screen of {} is a button that nothing hears", source->Path(), ActiveSceneName());
         points.push_back(point);
     }
     return points;
@@ -178,8 +182,7 @@ void Playtest::Do(const Monkey& monkey) {
         if (buttons.empty()) buttons = ReachableEnemies();
         if (!buttons.empty() || _game.IsLoading()) wayOutSeen = _game.Elapsed();
         if (_game.Elapsed() - wayOutSeen > std::chrono::duration<double>(StuckSeconds))
-            throw Error("for {} s the screen of {} has had no button to leave it by", StuckSeconds,
-                        Global<World>().ActiveScene().Name());
+            throw Error("for {} s the screen of {} has had no button to leave it by", StuckSeconds, ActiveSceneName());
         // Blind taps seldom find a button, so half of the moves look for one.
         const float whim = _whims.Value();
         if (whim < 0.5f && !buttons.empty()) {
@@ -210,7 +213,7 @@ void Playtest::Do(const Shot& shot) {
 
 void Playtest::Do(const Dump&) {
     Running();
-    fmt::print("scene {}\n{}", Global<World>().ActiveScene().Name(), DescribeScreen());
+    fmt::print("scene {}\n{}", ActiveSceneName(), DescribeScreen());
     std::fflush(stdout);
 }
 
@@ -254,7 +257,7 @@ Playtest::Objection Playtest::Test(const Condition& condition) {
 }
 
 Playtest::Objection Playtest::Test(const InScene& scene) {
-    const std::string& active = Global<World>().ActiveScene().Name();
+    const std::string& active = ActiveSceneName();
     if (active != scene.Name) return fmt::format("the scene is {}", active);
     if (active != "EntryPoint" && _game.IsLoading()) return "a loading screen is up";
     return std::nullopt;
